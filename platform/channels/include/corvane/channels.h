@@ -1,0 +1,109 @@
+// Method and event channels over the engine's messenger. Used by both sides: the application's clients
+// and the host's plug-ins. Every argument, result and event is a corvane::Value, CBOR-encoded.
+//
+// Method call envelope:   {"method": text, "args": value}
+// Success reply:          {"ok": value}
+// Error reply:            {"error": {"code": text, "message": text, "details": value}}
+// Empty reply (no bytes): the channel has no handler -> ChannelError with code "no-handler".
+// Event channels: the listener calls "listen"/"cancel" on the channel (args: the listen arguments); the
+// handler sends events as messages on the same channel name: {"event": value} | {"error": {...}} | {"end": true}.
+#pragma once
+
+#include <corvane/corvane_desktop.h>
+#include <corvane/value.h>
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <qcorotask.h>
+
+namespace corvane {
+
+// An error reply: the code the callers switch on, a message, optional details.
+class ChannelError : public std::exception {
+ public:
+  ChannelError(QString code, QString message, Value details = {});
+  const char* what() const noexcept override;
+  const QString& code() const { return code_; }
+  const QString& message() const { return message_; }
+  const Value& details() const { return details_; }
+
+ private:
+  QString code_, message_;
+  Value details_;
+  QByteArray what_;
+};
+
+// Answers one method call exactly once. Dropping it unanswered sends an "unanswered" error.
+class MethodResult {
+ public:
+  virtual ~MethodResult() = default;
+  virtual void success(Value result = {}) = 0;
+  virtual void error(const QString& code, const QString& message, Value details = {}) = 0;
+};
+
+class MethodChannel {
+ public:
+  using Handler = std::function<void(const QString& method, const Value& args, std::unique_ptr<MethodResult> result)>;
+
+  MethodChannel(CorvaneDesktopMessengerRef messenger, QString name);
+  ~MethodChannel();  // removes its handler
+  MethodChannel(const MethodChannel&) = delete;
+  MethodChannel& operator=(const MethodChannel&) = delete;
+
+  const QString& name() const { return name_; }
+  // Calls a method; the result, or a ChannelError, arrives on the event loop.
+  QCoro::Task<Value> invoke(const QString& method, Value args = {}) const;
+  // Installs the handler (null removes it).
+  void setMethodCallHandler(Handler handler);
+
+ private:
+  CorvaneDesktopMessengerRef messenger_;
+  QString name_;
+  struct HandlerBox;
+  std::unique_ptr<HandlerBox> handler_;
+};
+
+// The sending side of an event stream, given to a stream handler on "listen".
+class EventSink {
+ public:
+  virtual ~EventSink() = default;
+  virtual void success(Value event) = 0;
+  virtual void error(const QString& code, const QString& message, Value details = {}) = 0;
+  virtual void endOfStream() = 0;
+};
+
+class EventChannel {
+ public:
+  struct StreamHandler {
+    // Returns an error to refuse the listen; nullopt to accept.
+    std::function<std::optional<ChannelError>(const Value& args, std::unique_ptr<EventSink> sink)> onListen;
+    std::function<std::optional<ChannelError>(const Value& args)> onCancel;
+  };
+  // Receiving side: a subscription; destroying it cancels.
+  class Subscription {
+   public:
+    virtual ~Subscription() = default;
+  };
+  using OnEvent = std::function<void(const Value& event)>;
+  using OnError = std::function<void(const ChannelError& error)>;
+  using OnDone = std::function<void()>;
+
+  EventChannel(CorvaneDesktopMessengerRef messenger, QString name);
+  ~EventChannel();
+
+  void setStreamHandler(std::optional<StreamHandler> handler);  // host side
+  // Application side: starts listening; the callbacks run on the event loop.
+  std::unique_ptr<Subscription> listen(Value args, OnEvent onEvent, OnError onError = {}, OnDone onDone = {});
+
+ private:
+  CorvaneDesktopMessengerRef messenger_;
+  QString name_;
+  struct HandlerBox;
+  std::unique_ptr<HandlerBox> handler_;
+};
+
+}  // namespace corvane

@@ -1,0 +1,148 @@
+// The document value: what crosses the document store, the channels and the workout draft.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <variant>
+#include <vector>
+
+class QByteArray;
+class QCborValue;
+
+namespace corvane {
+
+// An instant as the store keeps it: microseconds since the Unix epoch (UTC).
+struct Timestamp {
+  int64_t micros = 0;
+  friend auto operator<=>(const Timestamp&, const Timestamp&) = default;
+};
+
+class Value;
+using ValueList = std::vector<Value>;
+
+// A string-keyed map that keeps insertion order. Look-ups are linear: the maps are small documents.
+class ValueMap {
+ public:
+  using Entry = std::pair<QString, Value>;
+  ValueMap() = default;
+  ValueMap(std::initializer_list<Entry> entries);
+
+  bool contains(const QString& key) const;
+  const Value* find(const QString& key) const;  // null when absent
+  Value* find(const QString& key);
+  const Value& value(const QString& key) const;  // a null Value when absent
+  // Sets a key: replaces the value in place when present, appends otherwise.
+  void insert(const QString& key, Value value);
+  bool remove(const QString& key);
+  Value& operator[](const QString& key);  // appends a null when absent
+
+  size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+  auto begin() const { return entries_.begin(); }
+  auto end() const { return entries_.end(); }
+  auto begin() { return entries_.begin(); }
+  auto end() { return entries_.end(); }
+  const std::vector<Entry>& entries() const { return entries_; }
+
+  friend bool operator==(const ValueMap&, const ValueMap&);  // same keys in the same order, same values
+
+ private:
+  std::vector<Entry> entries_;
+};
+
+class Value {
+ public:
+  enum class Type { Null, Bool, Int, Double, String, Timestamp, List, Map };
+
+  Value() = default;
+  Value(std::nullptr_t) {}
+  Value(bool b) : v_(b) {}
+  Value(int i) : v_(int64_t{i}) {}
+  Value(int64_t i) : v_(i) {}
+  Value(double d) : v_(d) {}
+  Value(QString s) : v_(std::move(s)) {}
+  Value(const char* s) : v_(QString::fromUtf8(s)) {}
+  Value(Timestamp t) : v_(t) {}
+  Value(ValueList l) : v_(std::make_shared<ValueList>(std::move(l))) {}
+  Value(ValueMap m) : v_(std::make_shared<ValueMap>(std::move(m))) {}
+
+  Type type() const { return static_cast<Type>(v_.index()); }
+  bool isNull() const { return type() == Type::Null; }
+  bool isBool() const { return type() == Type::Bool; }
+  bool isInt() const { return type() == Type::Int; }
+  bool isDouble() const { return type() == Type::Double; }
+  bool isNumber() const { return isInt() || isDouble(); }
+  bool isString() const { return type() == Type::String; }
+  bool isTimestamp() const { return type() == Type::Timestamp; }
+  bool isList() const { return type() == Type::List; }
+  bool isMap() const { return type() == Type::Map; }
+
+  // Strict accessors: throw TypeError when the value is of another type.
+  bool toBool() const;
+  int64_t toInt() const;
+  double toDouble() const;  // an Int is not accepted: use toNumber for either
+  double toNumber() const;  // Int or Double
+  const QString& toString() const;
+  Timestamp toTimestamp() const;
+  const ValueList& toList() const;
+  const ValueMap& toMap() const;
+  ValueList& toList();  // copy-on-write: detaches a shared list first
+  ValueMap& toMap();
+
+  // Value of a key of a map; a null Value when this is not a map or the key is absent.
+  const Value& operator[](const QString& key) const;
+
+  // Text form as a reader would show it: "null", "true", 12, 12.5, the text itself, ISO instant, JSON.
+  QString toDisplayString() const;
+  static const char* typeName(Type t);
+
+  friend bool operator==(const Value& a, const Value& b);  // Int 1 and Double 1.0 differ
+
+ private:
+  std::variant<std::monostate, bool, int64_t, double, QString, Timestamp, std::shared_ptr<ValueList>,
+               std::shared_ptr<ValueMap>>
+      v_;
+};
+
+// A value of the wrong type where a record or a reader requires one. Reaches the caller.
+class TypeError : public std::exception {
+ public:
+  explicit TypeError(QString message) : message_(std::move(message)), utf8_(message_.toUtf8()) {}
+  const char* what() const noexcept override { return utf8_.constData(); }
+  const QString& message() const { return message_; }
+
+ private:
+  QString message_;
+  QByteArray utf8_;
+};
+
+// ---- JSON (key order kept; a Double always carries a decimal point or exponent so it reads back as one;
+// a Timestamp is written as {"__timestamp__": micros} only by toTaggedJson, for the store's own files) ----
+
+QByteArray toJson(const Value& value, bool indented = false);
+// Throws JsonError on malformed text. Integers without a fraction read as Int, others as Double.
+Value fromJson(const QByteArray& json);
+
+class JsonError : public std::exception {
+ public:
+  explicit JsonError(QString message) : message_(std::move(message)), utf8_(message_.toUtf8()) {}
+  const char* what() const noexcept override { return utf8_.constData(); }
+  const QString& message() const { return message_; }
+
+ private:
+  QString message_;
+  QByteArray utf8_;
+};
+
+// ---- CBOR (the channels' encoding; a Timestamp is tag 1001 over its microseconds) ----
+
+QCborValue toCbor(const Value& value);
+Value fromCbor(const QCborValue& cbor);
+QByteArray encodeCbor(const Value& value);
+Value decodeCbor(const QByteArray& bytes);  // throws TypeError on malformed bytes
+
+}  // namespace corvane
