@@ -1,0 +1,33 @@
+// The plug-ins' registration functions and RegisterAllPlugins (Part 4.103). Each registration function takes
+// the registrar the engine gives for the plug-in's name and registers the plug-in's channels on it.
+#pragma once
+
+#include <corvane/corvane_desktop.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// The three cloud plug-ins, linked into the host.
+void CloudFirestorePluginCApiRegisterWithRegistrar(CorvaneDesktopPluginRegistrarRef registrar);
+void FirebaseAuthPluginCApiRegisterWithRegistrar(CorvaneDesktopPluginRegistrarRef registrar);
+void FirebaseCorePluginCApiRegisterWithRegistrar(CorvaneDesktopPluginRegistrarRef registrar);
+// The secure-storage plug-in (registrar name "SecureStoragePlugin").
+void SecureStoragePluginRegisterWithRegistrar(CorvaneDesktopPluginRegistrarRef registrar);
+// The URL-launcher plug-in (registrar name "UrlLauncherPlugin").
+void UrlLauncherPluginRegisterWithRegistrar(CorvaneDesktopPluginRegistrarRef registrar);
+
+#ifdef __cplusplus
+}  // extern "C"
+
+namespace vorbel {
+
+class Engine;
+
+// Registers the five plug-ins in the spec's order, each with the registrar of its name. No outcome is
+// examined between the calls.
+void RegisterAllPlugins(CorvaneDesktopEngineRef engine);
+void RegisterAllPlugins(Engine& engine);
+
+}  // namespace vorbel
+#endif
