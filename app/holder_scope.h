@@ -2,7 +2,7 @@
 //
 // Each holder is created on the first look-up of its type, never before, and the scope disposes of
 // every created holder when it goes away. QML reaches a holder as a singleton of the Vorbel module whose
-// factory asks the scope (see HOLDER_SINGLETON), so a screen's first use creates it there too.
+// factory asks the scope (see HOLDER_SINGLETON_FACTORY), so a screen's first use creates it there too.
 #pragma once
 
 #include <QJSEngine>
@@ -49,9 +49,9 @@ class HolderScope : public QObject {
   HolderScope* previous_ = nullptr;
 };
 
-// Put in a holder's class body, after QML_ELEMENT: makes the holder a QML singleton served by the scope.
-#define HOLDER_SINGLETON(T)                                              \
-  QML_SINGLETON                                                          \
+// Put in a holder's class body after QML_ELEMENT and QML_SINGLETON (written out, so that moc sees them):
+// the singleton's factory asks the scope.
+#define HOLDER_SINGLETON_FACTORY(T)                                      \
  public:                                                                 \
   static T* create(QQmlEngine*, QJSEngine*) {                            \
     T* holder = HolderScope::instance().lookup<T>();                     \
