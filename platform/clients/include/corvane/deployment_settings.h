@@ -1,0 +1,60 @@
+// Deployment settings: which cloud project to use, the OAuth client of the Google sign-in, the calendar,
+// the administrator and the web site. Read from a JSON file, never compiled in:
+//   $VORBEL_CONFIG when set, otherwise config.json in the user's config folder (~/.config/vorbel/).
+// A missing file gives empty settings: the embedded cloud backend and no Google features.
+//
+// Keys (all texts, all optional):
+//   "apiKey", "appId", "messagingSenderId", "projectId", "authDomain", "storageBucket"   cloud options
+//   "oauthClientId", "oauthClientSecret"                                                 Google OAuth client
+//   "oauthAuthorizationHost", "oauthTokenHost", "googleApisRoot"                         Google endpoints
+//   "calendarId", "adminEmail", "adminUid", "websiteUrl"
+#pragma once
+
+#include <corvane/platform_exception.h>
+
+#include <QString>
+
+namespace corvane {
+
+// The six options of the default cloud application.
+struct CloudOptions {
+  QString apiKey;
+  QString appId;
+  QString messagingSenderId;
+  QString projectId;
+  QString authDomain;
+  QString storageBucket;
+
+  // No project configured: the embedded backend serves the cloud plug-ins.
+  bool isEmbedded() const { return projectId.isEmpty(); }
+  friend bool operator==(const CloudOptions&, const CloudOptions&) = default;
+};
+
+struct DeploymentSettings {
+  CloudOptions cloud;
+  QString oauthClientId;
+  QString oauthClientSecret;
+  QString oauthAuthorizationHost;  // e.g. accounts.google.com
+  QString oauthTokenHost;          // e.g. oauth2.googleapis.com
+  QString googleApisRoot;          // e.g. https://www.googleapis.com
+  QString calendarId;
+  QString adminEmail;
+  QString adminUid;
+  QString websiteUrl;
+
+  // Whether the Google sign-in (and with it the calendar export) can run.
+  bool hasGoogleSignIn() const {
+    return !oauthClientId.isEmpty() && !oauthClientSecret.isEmpty() && !oauthAuthorizationHost.isEmpty() &&
+           !oauthTokenHost.isEmpty();
+  }
+
+  // The file the settings come from (it need not exist).
+  static QString filePath();
+  // Reads filePath(). Throws PlatformException("invalid-config") for a file that exists but is not a JSON
+  // object of texts; a missing file gives empty settings.
+  static DeploymentSettings load();
+  // Reads the given JSON text; same rules.
+  static DeploymentSettings fromJson(const QByteArray& json);
+};
+
+}  // namespace corvane

@@ -1,0 +1,24 @@
+// A failure reported by a platform service: a code callers switch on and a readable message.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <exception>
+
+namespace corvane {
+
+class PlatformException : public std::exception {
+ public:
+  PlatformException(QString code, QString message)
+      : code_(std::move(code)), message_(std::move(message)), what_(("[" + code_ + "] " + message_).toUtf8()) {}
+  const QString& code() const { return code_; }
+  const QString& message() const { return message_; }
+  const char* what() const noexcept override { return what_.constData(); }
+
+ private:
+  QString code_, message_;
+  QByteArray what_;
+};
+
+}  // namespace corvane
