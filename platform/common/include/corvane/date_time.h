@@ -19,8 +19,10 @@ class LocalDateTime {
   LocalDateTime() = default;
   static LocalDateTime fromMicrosSinceEpoch(int64_t micros) { return LocalDateTime(micros); }
   static LocalDateTime fromMillisSinceEpoch(int64_t millis) { return LocalDateTime(millis * 1000); }
-  static LocalDateTime fromQDateTime(const QDateTime& dt);
-  // Local fields; microsecond in 0..999999.
+  // None for an invalid QDateTime.
+  static std::optional<LocalDateTime> fromQDateTime(const QDateTime& dt);
+  // Local fields; microsecond in 0..999999. None when a field is out of range. A time that the clocks skip
+  // (a daylight-saving gap) moves forward by the gap, so 02:30 in a one-hour gap is 03:30.
   static std::optional<LocalDateTime> fromLocal(int year, int month, int day, int hour = 0, int minute = 0,
                                                 int second = 0, int microsecond = 0);
   static LocalDateTime fromTimestamp(Timestamp t) { return LocalDateTime(t.micros); }
@@ -28,15 +30,16 @@ class LocalDateTime {
   int64_t microsSinceEpoch() const { return micros_; }
   int64_t millisSinceEpoch() const;  // floor
   Timestamp toTimestamp() const { return Timestamp{micros_}; }
-  QDateTime toQDateTime() const;  // local, milliseconds
+  QDateTime toQDateTime() const;  // local, milliseconds (the microseconds are dropped)
   int microsecond() const;        // 0..999999 within the second
 
-  // "2024-03-05T18:04:09.012" or "2024-03-05T18:04:09.012345" when the microsecond part is not zero.
+  // "2024-03-05T18:04:09.012", or "2024-03-05T18:04:09.012345" when the part below the millisecond is not
+  // zero. Local time, no zone designator.
   QString toIso8601() const;
   // "2024-03-05 18:04:09.012" / "2024-03-05 18:04:09.012345": the identifier form of new entries.
   QString toStandardString() const;
-  // Lenient: accepts the two forms above, fewer fraction digits, no fraction, a date alone, a "Z" or an
-  // offset (converted to local). Gives none instead of failing.
+  // Lenient: accepts the two forms above, 0 to 6 fraction digits, no seconds, a date alone (midnight), a "Z"
+  // or an offset +hh, +hhmm, +hh:mm (the instant it names). Gives none instead of failing.
   static std::optional<LocalDateTime> tryParse(const QString& text);
 
   LocalDateTime addMicros(int64_t us) const { return LocalDateTime(micros_ + us); }
@@ -58,7 +61,7 @@ class Clock {
  public:
   static LocalDateTime now();
   static void setFixed(LocalDateTime t);  // freezes the clock at t
-  static void advance(Micros by);         // moves a fixed clock forward
+  static void advance(Micros by);         // moves a fixed clock forward; freezes a real one at now + by
   static void reset();                    // back to real time
 };
 

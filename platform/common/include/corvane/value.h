@@ -1,6 +1,7 @@
 // The document value: what crosses the document store, the channels and the workout draft.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -10,7 +11,6 @@
 #include <variant>
 #include <vector>
 
-class QByteArray;
 class QCborValue;
 
 namespace corvane {
@@ -61,8 +61,10 @@ class Value {
   Value() = default;
   Value(std::nullptr_t) {}
   Value(bool b) : v_(b) {}
+  // int, long and long long so that int64_t and qint64 both convert without ambiguity on every platform.
   Value(int i) : v_(int64_t{i}) {}
-  Value(int64_t i) : v_(i) {}
+  Value(long i) : v_(int64_t{i}) {}
+  Value(long long i) : v_(int64_t{i}) {}
   Value(double d) : v_(d) {}
   Value(QString s) : v_(std::move(s)) {}
   Value(const char* s) : v_(QString::fromUtf8(s)) {}
@@ -120,11 +122,13 @@ class TypeError : public std::exception {
   QByteArray utf8_;
 };
 
-// ---- JSON (key order kept; a Double always carries a decimal point or exponent so it reads back as one;
-// a Timestamp is written as {"__timestamp__": micros} only by toTaggedJson, for the store's own files) ----
+// ---- JSON (key order kept; a Double always carries a decimal point or exponent so it reads back as one) ----
 
+// Throws TypeError for a Timestamp (JSON has no date-time: local files keep date-times as ISO text) and for
+// an infinite or NaN double (JSON has no form for them).
 QByteArray toJson(const Value& value, bool indented = false);
-// Throws JsonError on malformed text. Integers without a fraction read as Int, others as Double.
+// Throws JsonError on malformed text. Integers without a fraction or exponent read as Int (those beyond
+// 64 bits as Double), others as Double.
 Value fromJson(const QByteArray& json);
 
 class JsonError : public std::exception {
@@ -143,6 +147,8 @@ class JsonError : public std::exception {
 QCborValue toCbor(const Value& value);
 Value fromCbor(const QCborValue& cbor);
 QByteArray encodeCbor(const Value& value);
-Value decodeCbor(const QByteArray& bytes);  // throws TypeError on malformed bytes
+// fromCbor and decodeCbor throw TypeError for malformed bytes and for what has no Value form (byte strings,
+// undefined, other tags, keys that are not text).
+Value decodeCbor(const QByteArray& bytes);
 
 }  // namespace corvane

@@ -1,0 +1,162 @@
+#include <corvane/date_time.h>
+#include <corvane/value.h>
+
+namespace corvane {
+
+namespace {
+
+const Value& nullValue() {
+  static const Value null;
+  return null;
+}
+
+[[noreturn]] void throwWrongType(Value::Type expected, Value::Type actual) {
+  throw TypeError(QStringLiteral("expected %1, found %2")
+                      .arg(QLatin1String(Value::typeName(expected)), QLatin1String(Value::typeName(actual))));
+}
+
+// Makes the shared container behind `ptr` this value's own before it is changed.
+template <typename T>
+T& detach(std::shared_ptr<T>& ptr) {
+  if (ptr.use_count() > 1) ptr = std::make_shared<T>(*ptr);
+  return *ptr;
+}
+
+}  // namespace
+
+// ---- ValueMap ----
+
+ValueMap::ValueMap(std::initializer_list<Entry> entries) {
+  for (const auto& [key, value] : entries) insert(key, value);
+}
+
+bool ValueMap::contains(const QString& key) const { return find(key) != nullptr; }
+
+const Value* ValueMap::find(const QString& key) const {
+  for (const auto& entry : entries_)
+    if (entry.first == key) return &entry.second;
+  return nullptr;
+}
+
+Value* ValueMap::find(const QString& key) {
+  return const_cast<Value*>(static_cast<const ValueMap*>(this)->find(key));
+}
+
+const Value& ValueMap::value(const QString& key) const {
+  const Value* found = find(key);
+  return found ? *found : nullValue();
+}
+
+void ValueMap::insert(const QString& key, Value value) {
+  if (Value* found = find(key))
+    *found = std::move(value);
+  else
+    entries_.emplace_back(key, std::move(value));
+}
+
+bool ValueMap::remove(const QString& key) {
+  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+    if (it->first == key) {
+      entries_.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+Value& ValueMap::operator[](const QString& key) {
+  if (Value* found = find(key)) return *found;
+  return entries_.emplace_back(key, Value()).second;
+}
+
+bool operator==(const ValueMap& a, const ValueMap& b) { return a.entries_ == b.entries_; }
+
+// ---- Value ----
+
+bool Value::toBool() const {
+  if (!isBool()) throwWrongType(Type::Bool, type());
+  return std::get<bool>(v_);
+}
+
+int64_t Value::toInt() const {
+  if (!isInt()) throwWrongType(Type::Int, type());
+  return std::get<int64_t>(v_);
+}
+
+double Value::toDouble() const {
+  if (!isDouble()) throwWrongType(Type::Double, type());
+  return std::get<double>(v_);
+}
+
+double Value::toNumber() const {
+  if (isInt()) return static_cast<double>(std::get<int64_t>(v_));
+  return toDouble();
+}
+
+const QString& Value::toString() const {
+  if (!isString()) throwWrongType(Type::String, type());
+  return std::get<QString>(v_);
+}
+
+Timestamp Value::toTimestamp() const {
+  if (!isTimestamp()) throwWrongType(Type::Timestamp, type());
+  return std::get<Timestamp>(v_);
+}
+
+const ValueList& Value::toList() const {
+  if (!isList()) throwWrongType(Type::List, type());
+  return *std::get<std::shared_ptr<ValueList>>(v_);
+}
+
+const ValueMap& Value::toMap() const {
+  if (!isMap()) throwWrongType(Type::Map, type());
+  return *std::get<std::shared_ptr<ValueMap>>(v_);
+}
+
+ValueList& Value::toList() {
+  if (!isList()) throwWrongType(Type::List, type());
+  return detach(std::get<std::shared_ptr<ValueList>>(v_));
+}
+
+ValueMap& Value::toMap() {
+  if (!isMap()) throwWrongType(Type::Map, type());
+  return detach(std::get<std::shared_ptr<ValueMap>>(v_));
+}
+
+const Value& Value::operator[](const QString& key) const {
+  return isMap() ? toMap().value(key) : nullValue();
+}
+
+const char* Value::typeName(Type t) {
+  switch (t) {
+    case Type::Null: return "null";
+    case Type::Bool: return "bool";
+    case Type::Int: return "int";
+    case Type::Double: return "double";
+    case Type::String: return "string";
+    case Type::Timestamp: return "timestamp";
+    case Type::List: return "list";
+    case Type::Map: return "map";
+  }
+  return "unknown";
+}
+
+bool operator==(const Value& a, const Value& b) {
+  if (a.type() != b.type()) return false;
+  switch (a.type()) {
+    case Value::Type::List: {
+      const auto& l = std::get<std::shared_ptr<ValueList>>(a.v_);
+      const auto& r = std::get<std::shared_ptr<ValueList>>(b.v_);
+      return l == r || *l == *r;
+    }
+    case Value::Type::Map: {
+      const auto& l = std::get<std::shared_ptr<ValueMap>>(a.v_);
+      const auto& r = std::get<std::shared_ptr<ValueMap>>(b.v_);
+      return l == r || *l == *r;
+    }
+    default:
+      return a.v_ == b.v_;
+  }
+}
+
+}  // namespace corvane

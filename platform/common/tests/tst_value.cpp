@@ -1,0 +1,270 @@
+#include <corvane/value.h>
+
+#include <QCborArray>
+#include <QCborMap>
+#include <QCborValue>
+#include <QTest>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+using namespace corvane;
+
+Q_DECLARE_METATYPE(corvane::Value)
+
+namespace corvane {
+// Failure messages show the values.
+char* toString(const Value& value) { return QTest::toString(value.toDisplayString()); }
+}  // namespace corvane
+
+namespace {
+
+Value sampleDocument() {
+  return ValueMap{{"zeta", 1},
+                  {"alpha", 80.0},
+                  {"name", "Développé couché"},
+                  {"sets", ValueList{ValueMap{{"weight", 62.5}, {"rpe", nullptr}}, ValueMap{{"weight", 70.0}}}},
+                  {"done", true},
+                  {"nested", ValueMap{{"b", ValueList{}}, {"a", ValueMap{}}}}};
+}
+
+QStringList keysOf(const Value& map) {
+  QStringList keys;
+  for (const auto& entry : map.toMap()) keys << entry.first;
+  return keys;
+}
+
+}  // namespace
+
+class TestValue : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // ---- accessors ----
+
+  void strictAccessorNamesBothTypes_data() {
+    QTest::addColumn<Value>("value");
+    QTest::addColumn<QString>("accessor");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("int as double") << Value(3) << "double" << "expected double, found int";
+    QTest::newRow("double as int") << Value(3.0) << "int" << "expected int, found double";
+    QTest::newRow("text as bool") << Value("yes") << "bool" << "expected bool, found string";
+    QTest::newRow("null as string") << Value() << "string" << "expected string, found null";
+    QTest::newRow("map as list") << Value(ValueMap{}) << "list" << "expected list, found map";
+    QTest::newRow("int as timestamp") << Value(5) << "timestamp" << "expected timestamp, found int";
+    QTest::newRow("list as map") << Value(ValueList{}) << "map" << "expected map, found list";
+  }
+  void strictAccessorNamesBothTypes() {
+    QFETCH(Value, value);
+    QFETCH(QString, accessor);
+    QFETCH(QString, message);
+    const std::map<QString, std::function<void(const Value&)>> accessors{
+        {"bool", [](const Value& v) { v.toBool(); }},
+        {"int", [](const Value& v) { v.toInt(); }},
+        {"double", [](const Value& v) { v.toDouble(); }},
+        {"string", [](const Value& v) { v.toString(); }},
+        {"timestamp", [](const Value& v) { v.toTimestamp(); }},
+        {"list", [](const Value& v) { v.toList(); }},
+        {"map", [](const Value& v) { v.toMap(); }},
+    };
+    try {
+      accessors.at(accessor)(value);
+      QFAIL("no TypeError");
+    } catch (const TypeError& e) {
+      QCOMPARE(e.message(), message);
+      QCOMPARE(QString::fromUtf8(e.what()), message);
+    }
+  }
+
+  void numberAcceptsIntAndDouble() {
+    QCOMPARE(Value(4).toNumber(), 4.0);
+    QCOMPARE(Value(4.5).toNumber(), 4.5);
+    QVERIFY_THROWS_EXCEPTION(TypeError, Value("4").toNumber());
+  }
+
+  void integerKindsConvertWithoutAmbiguity() {
+    QCOMPARE(Value(qint64{1} << 40).toInt(), int64_t{1} << 40);
+    QCOMPARE(Value(int64_t{-7}).toInt(), -7);
+    QCOMPARE(Value(7L).type(), Value::Type::Int);
+  }
+
+  void intAndDoubleAreDifferentValues() {
+    QVERIFY(Value(1) != Value(1.0));
+    QVERIFY(Value(ValueList{1}) != Value(ValueList{1.0}));
+    QCOMPARE(Value(ValueMap{{"a", 1}}), Value(ValueMap{{"a", 1}}));
+    QVERIFY(Value(ValueMap{{"a", 1}, {"b", 2}}) != Value(ValueMap{{"b", 2}, {"a", 1}}));
+  }
+
+  // ---- maps ----
+
+  void mapKeepsInsertionOrderAndReplacesInPlace() {
+    ValueMap map{{"c", 1}, {"a", 2}};
+    map.insert("b", 3);
+    map.insert("c", 10);  // stays first
+    map["d"];             // appends a null
+    QCOMPARE(keysOf(map), (QStringList{"c", "a", "b", "d"}));
+    QCOMPARE(map.value("c"), Value(10));
+    QVERIFY(map.value("d").isNull());
+    QVERIFY(map.value("missing").isNull());
+    QVERIFY(map.remove("a"));
+    QVERIFY(!map.remove("a"));
+    QCOMPARE(keysOf(map), (QStringList{"c", "b", "d"}));
+    QCOMPARE(Value(map)["b"], Value(3));
+    QVERIFY(Value(5)["b"].isNull());
+  }
+
+  // ---- copy-on-write ----
+
+  void changingACopyLeavesTheOriginal() {
+    const Value original = sampleDocument();
+    Value copy = original;
+    copy.toMap().insert("zeta", 2);
+    copy.toMap()["sets"].toList().front().toMap().insert("weight", 65.0);
+    QCOMPARE(original["zeta"], Value(1));
+    QCOMPARE(original["sets"].toList().front()["weight"], Value(62.5));
+    QCOMPARE(copy["sets"].toList().front()["weight"], Value(65.0));
+    QCOMPARE(copy["sets"].toList().back(), original["sets"].toList().back());
+  }
+
+  // ---- JSON ----
+
+  void jsonKeepsKeyOrderAndNumberKinds() {
+    const Value document = sampleDocument();
+    const QByteArray json = toJson(document);
+    QCOMPARE(json,
+             QByteArray(R"({"zeta":1,"alpha":80.0,"name":"Développé couché","sets":[{"weight":62.5,"rpe":null},)"
+                        R"({"weight":70.0}],"done":true,"nested":{"b":[],"a":{}}})"));
+    const Value back = fromJson(json);
+    QCOMPARE(back, document);
+    QCOMPARE(keysOf(back), keysOf(document));
+    QVERIFY(back["alpha"].isDouble());
+    QVERIFY(back["zeta"].isInt());
+    QCOMPARE(fromJson(toJson(document, true)), document);
+  }
+
+  void jsonNumbers_data() {
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<Value>("value");
+    QTest::newRow("integer") << QByteArray("80") << Value(80);
+    QTest::newRow("negative integer") << QByteArray("-12") << Value(-12);
+    QTest::newRow("fraction") << QByteArray("80.0") << Value(80.0);
+    QTest::newRow("exponent") << QByteArray("8e1") << Value(80.0);
+    QTest::newRow("largest int64") << QByteArray("9223372036854775807")
+                                   << Value(std::numeric_limits<int64_t>::max());
+    QTest::newRow("smallest int64") << QByteArray("-9223372036854775808")
+                                    << Value(std::numeric_limits<int64_t>::min());
+    QTest::newRow("beyond int64") << QByteArray("18446744073709551615") << Value(18446744073709551615.0);
+  }
+  void jsonNumbers() {
+    QFETCH(QByteArray, json);
+    QFETCH(Value, value);
+    QCOMPARE(fromJson(json), value);
+  }
+
+  void doublesWriteSoTheyReadBackAsDoubles_data() {
+    QTest::addColumn<double>("number");
+    QTest::newRow("whole") << 80.0;
+    QTest::newRow("zero") << 0.0;
+    QTest::newRow("negative whole") << -3.0;
+    QTest::newRow("fraction") << 0.1;
+    QTest::newRow("large") << 1e300;
+    QTest::newRow("tiny") << 5e-324;
+  }
+  void doublesWriteSoTheyReadBackAsDoubles() {
+    QFETCH(double, number);
+    const Value back = fromJson(toJson(ValueList{number}));
+    QCOMPARE(back, Value(ValueList{number}));
+  }
+
+  void malformedJsonIsAJsonError_data() {
+    QTest::addColumn<QByteArray>("json");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("unclosed") << QByteArray("{\"a\":1");
+    QTest::newRow("trailing comma") << QByteArray("[1,]");
+    QTest::newRow("missing value") << QByteArray("{\"a\":}");
+    QTest::newRow("bare word") << QByteArray("nul");
+    QTest::newRow("two values") << QByteArray("1 2");
+    QTest::newRow("bad utf-8") << QByteArray("\"\xff\"");
+    QTest::newRow("too deep") << QByteArray(600, '[') + QByteArray(600, ']');
+  }
+  void malformedJsonIsAJsonError() {
+    QFETCH(QByteArray, json);
+    QVERIFY_THROWS_EXCEPTION(JsonError, fromJson(json));
+  }
+
+  void jsonRefusesWhatItCannotHold() {
+    QVERIFY_THROWS_EXCEPTION(TypeError, toJson(ValueMap{{"at", Timestamp{1}}}));
+    QVERIFY_THROWS_EXCEPTION(TypeError, toJson(ValueList{std::nan("")}));
+    QVERIFY_THROWS_EXCEPTION(TypeError, toJson(std::numeric_limits<double>::infinity()));
+  }
+
+  void displayString_data() {
+    QTest::addColumn<Value>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("null") << Value() << "null";
+    QTest::newRow("bool") << Value(true) << "true";
+    QTest::newRow("int") << Value(12) << "12";
+    QTest::newRow("double") << Value(12.5) << "12.5";
+    QTest::newRow("text") << Value("plain \"text\"") << "plain \"text\"";
+    QTest::newRow("list") << Value(ValueList{1, "a"}) << "[1,\"a\"]";
+  }
+  void displayString() {
+    QFETCH(Value, value);
+    QFETCH(QString, text);
+    QCOMPARE(value.toDisplayString(), text);
+  }
+
+  // ---- CBOR ----
+
+  void cborRoundTrip_data() {
+    QTest::addColumn<Value>("value");
+    QTest::newRow("null") << Value();
+    QTest::newRow("false") << Value(false);
+    QTest::newRow("true") << Value(true);
+    QTest::newRow("int") << Value(42);
+    QTest::newRow("int min") << Value(std::numeric_limits<int64_t>::min());
+    QTest::newRow("int max") << Value(std::numeric_limits<int64_t>::max());
+    QTest::newRow("whole double") << Value(80.0);
+    QTest::newRow("double") << Value(-0.125);
+    QTest::newRow("text") << Value("séance ✓");
+    QTest::newRow("empty text") << Value("");
+    QTest::newRow("timestamp") << Value(Timestamp{1709658249012345});
+    QTest::newRow("timestamp before epoch") << Value(Timestamp{-1});
+    QTest::newRow("empty list") << Value(ValueList{});
+    QTest::newRow("empty map") << Value(ValueMap{});
+    QTest::newRow("document") << Value(ValueMap{{"doc", sampleDocument()}, {"at", Timestamp{5}}});
+  }
+  void cborRoundTrip() {
+    QFETCH(Value, value);
+    const Value back = decodeCbor(encodeCbor(value));
+    QCOMPARE(back, value);
+    if (value.isMap()) QCOMPARE(keysOf(back), keysOf(value));
+  }
+
+  void timestampIsTaggedMicros() {
+    const QCborValue cbor = toCbor(Timestamp{-42});
+    QCOMPARE(cbor.tag(), QCborTag(1001));
+    QCOMPARE(cbor.taggedValue(), QCborValue(-42));
+  }
+
+  void cborWithoutValueFormIsATypeError_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("truncated array") << QByteArray("\x82\x01", 2);
+    QTest::newRow("trailing bytes") << QByteArray("\x01\x02", 2);
+    QTest::newRow("byte string") << QCborValue(QByteArray("ab")).toCbor();
+    QTest::newRow("undefined") << QCborValue().toCbor();
+    QTest::newRow("other tag") << QCborValue(QCborTag(1002), 5).toCbor();
+    QTest::newRow("timestamp of text") << QCborValue(QCborTag(1001), "5").toCbor();
+    QTest::newRow("integer key") << QCborValue(QCborMap{{1, 2}}).toCbor();
+    QTest::newRow("nested bad") << QCborValue(QCborArray{1, QCborValue()}).toCbor();
+  }
+  void cborWithoutValueFormIsATypeError() {
+    QFETCH(QByteArray, bytes);
+    QVERIFY_THROWS_EXCEPTION(TypeError, decodeCbor(bytes));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestValue)
+#include "tst_value.moc"
