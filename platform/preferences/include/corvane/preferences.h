@@ -1,5 +1,9 @@
 // The key-value preferences store: typed values in one JSON file, replaced atomically on every write.
+// The file is one JSON object in insertion order; each value's JSON kind is its type (80 an integer, 80.0
+// a double, "80" a text, true, ["a", "b"]), so values read back with the type they were written with.
 #pragma once
+
+#include <corvane/value.h>
 
 #include <QString>
 #include <QStringList>
@@ -20,9 +24,12 @@ class Preferences {
   // The process-wide store, in <data folder>/preferences.json (QStandardPaths::AppDataLocation unless
   // setDirectory was called first).
   static Preferences& instance();
-  // Points the store at another folder (tests); reloads from there.
+  // Points the store at another folder (tests); reloads from there. An empty text means the data folder.
   static void setDirectory(const QString& directory);
 
+  // The file is read on first use; a file that cannot be read throws PreferencesError. A corrupt file is
+  // logged, moved aside to preferences.json.corrupt-<time> and the store starts empty. A value stored with
+  // another type than the getter's gives none.
   std::optional<QString> getString(const QString& key) const;
   std::optional<QStringList> getStringList(const QString& key) const;
   std::optional<qint64> getInt(const QString& key) const;
@@ -39,6 +46,16 @@ class Preferences {
   void remove(const QString& key);
 
   QString filePath() const;
+
+ private:
+  Preferences() = default;
+  const ValueMap& entries() const;
+  ValueMap load() const;
+  void set(const QString& key, Value value);
+  void write(const ValueMap& entries);
+
+  QString directory_;  // empty: the data folder
+  mutable std::optional<ValueMap> cache_;
 };
 
 }  // namespace corvane

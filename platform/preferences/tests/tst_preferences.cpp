@@ -1,0 +1,178 @@
+#include <corvane/preferences.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+using namespace corvane;
+
+namespace {
+
+QByteArray readFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Drops the cache so that the next read comes from the file, as in a new process.
+void reload(const QString& directory) {
+  Preferences::setDirectory(QString());
+  Preferences::setDirectory(directory);
+}
+
+}  // namespace
+
+class TestPreferences : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<QTemporaryDir> dir_;
+  Preferences& prefs() { return Preferences::instance(); }
+  QString path() const { return dir_->filePath(QStringLiteral("preferences.json")); }
+
+ private slots:
+  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    Preferences::setDirectory(dir_->path());
+  }
+
+  void typedValuesSurviveANewInstance() {
+    prefs().setString("name", "Séance du soir");
+    prefs().setStringList("favourites", {"Squat", "Deadlift"});
+    prefs().setStringList("empty", {});
+    prefs().setInt("count", 80);
+    prefs().setDouble("weight", 80.0);
+    prefs().setBool("dark", true);
+    QCOMPARE(prefs().filePath(), path());
+
+    reload(dir_->path());
+    QCOMPARE(prefs().getString("name"), std::optional<QString>("Séance du soir"));
+    QCOMPARE(prefs().getStringList("favourites"), std::optional<QStringList>({"Squat", "Deadlift"}));
+    QCOMPARE(prefs().getStringList("empty"), std::optional<QStringList>(QStringList()));
+    QCOMPARE(prefs().getInt("count"), std::optional<qint64>(80));
+    QCOMPARE(prefs().getDouble("weight"), std::optional<double>(80.0));
+    QCOMPARE(prefs().getBool("dark"), std::optional<bool>(true));
+
+    // The file keeps the order of first writes and each value's kind.
+    const Value stored = fromJson(readFile(path()));
+    QStringList keys;
+    for (const auto& entry : stored.toMap()) keys << entry.first;
+    QCOMPARE(keys, (QStringList{"name", "favourites", "empty", "count", "weight", "dark"}));
+    QVERIFY(stored["weight"].isDouble());
+    QVERIFY(stored["count"].isInt());
+  }
+
+  void overwriteAndRemovePersist() {
+    prefs().setInt("a", 1);
+    prefs().setInt("b", 2);
+    prefs().setString("a", "now text");
+    prefs().remove("b");
+    prefs().remove("never set");
+    reload(dir_->path());
+    QCOMPARE(prefs().getString("a"), std::optional<QString>("now text"));
+    QVERIFY(!prefs().getInt("a"));
+    QVERIFY(!prefs().containsKey("b"));
+    QVERIFY(!prefs().getInt("b"));
+  }
+
+  void getterOfAnotherTypeGivesNone() {
+    writeFile(path(), R"({"int": 80, "double": 80.0, "text": "80", "mixed": ["a", 1], "map": {"x": 1}})");
+    reload(dir_->path());
+    QVERIFY(!prefs().getDouble("int"));
+    QVERIFY(!prefs().getInt("double"));
+    QVERIFY(!prefs().getInt("text"));
+    QVERIFY(!prefs().getBool("int"));
+    QVERIFY(!prefs().getStringList("mixed"));
+    QVERIFY(!prefs().getString("map"));
+    QVERIFY(prefs().containsKey("map"));
+    // Values no getter reads are kept through later writes.
+    prefs().setBool("new", false);
+    QCOMPARE(fromJson(readFile(path()))["map"], Value(ValueMap{{"x", 1}}));
+  }
+
+  void corruptFileIsKeptAsideAndTheStoreStartsEmpty_data() {
+    QTest::addColumn<QByteArray>("contents");
+    QTest::newRow("not JSON") << QByteArray("{\"name\": \"cut off");
+    QTest::newRow("a list") << QByteArray("[\"name\"]");
+    QTest::newRow("empty file") << QByteArray();
+  }
+  void corruptFileIsKeptAsideAndTheStoreStartsEmpty() {
+    QFETCH(QByteArray, contents);
+    writeFile(path(), contents);
+    reload(dir_->path());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(path()) + ".*corrupt"));
+    QVERIFY(!prefs().getString("name"));
+
+    const QStringList aside = QDir(dir_->path()).entryList({"preferences.json.corrupt-*"}, QDir::Files);
+    QCOMPARE(aside.size(), 1);
+    QCOMPARE(readFile(dir_->filePath(aside.first())), contents);
+
+    prefs().setString("name", "fresh");
+    reload(dir_->path());
+    QCOMPARE(prefs().getString("name"), std::optional<QString>("fresh"));
+  }
+
+  void failedWriteChangesNothing() {
+    const QString folder = dir_->filePath("store");
+    const QString away = dir_->filePath("away");
+    Preferences::setDirectory(folder);
+    prefs().setInt("kept", 1);
+    // The folder moves away and a regular file takes its place: nothing can be written there, even by root.
+    QVERIFY(QDir().rename(folder, away));
+    writeFile(folder, "a file where the folder was");
+
+    try {
+      prefs().setInt("kept", 2);
+      QFAIL("no PreferencesError");
+    } catch (const PreferencesError& e) {
+      QVERIFY2(QString::fromUtf8(e.what()).contains(folder), e.what());
+    }
+    QVERIFY_THROWS_EXCEPTION(PreferencesError, prefs().setString("added", "x"));
+    QVERIFY_THROWS_EXCEPTION(PreferencesError, prefs().remove("kept"));
+    QCOMPARE(prefs().getInt("kept"), std::optional<qint64>(1));
+    QVERIFY(!prefs().containsKey("added"));
+
+    QVERIFY(QFile::remove(folder));
+    QVERIFY(QDir().rename(away, folder));
+    reload(folder);
+    QCOMPARE(prefs().getInt("kept"), std::optional<qint64>(1));
+    QVERIFY(!prefs().containsKey("added"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"preferences.json"});
+  }
+
+  void folderUnderARegularFileFailsOnWrite() {
+    const QString file = dir_->filePath("plain");
+    writeFile(file, "x");
+    Preferences::setDirectory(file + "/sub");
+    QVERIFY(!prefs().getString("a"));
+    QVERIFY_THROWS_EXCEPTION(PreferencesError, prefs().setString("a", "b"));
+    QVERIFY(!prefs().containsKey("a"));
+  }
+
+  void unreadableFileFailsOnRead() {
+    QVERIFY(QDir().mkpath(path()));  // a folder where the file should be
+    reload(dir_->path());
+    QVERIFY_THROWS_EXCEPTION(PreferencesError, prefs().getString("a"));
+  }
+
+  void valueJsonCannotHoldIsRefused() {
+    prefs().setDouble("weight", 62.5);
+    QVERIFY_THROWS_EXCEPTION(PreferencesError, prefs().setDouble("weight", std::nan("")));
+    QCOMPARE(prefs().getDouble("weight"), std::optional<double>(62.5));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestPreferences)
+#include "tst_preferences.moc"
