@@ -53,6 +53,12 @@ QString asideName(const QString& path) {
   return name;
 }
 
+// The value stored under `key` when it has the given type, otherwise null.
+const Value* stored(const ValueMap& entries, const QString& key, Value::Type type) {
+  const Value* value = entries.find(key);
+  return value && value->type() == type ? value : nullptr;
+}
+
 }  // namespace
 
 Preferences& Preferences::instance() {
@@ -105,14 +111,13 @@ ValueMap Preferences::load() const {
 }
 
 std::optional<QString> Preferences::getString(const QString& key) const {
-  const Value* value = entries().find(key);
-  if (!value || !value->isString()) return std::nullopt;
-  return value->toString();
+  if (const Value* value = stored(entries(), key, Value::Type::String)) return value->toString();
+  return std::nullopt;
 }
 
 std::optional<QStringList> Preferences::getStringList(const QString& key) const {
-  const Value* value = entries().find(key);
-  if (!value || !value->isList()) return std::nullopt;
+  const Value* value = stored(entries(), key, Value::Type::List);
+  if (!value) return std::nullopt;
   QStringList texts;
   for (const Value& element : value->toList()) {
     if (!element.isString()) return std::nullopt;
@@ -122,21 +127,18 @@ std::optional<QStringList> Preferences::getStringList(const QString& key) const 
 }
 
 std::optional<qint64> Preferences::getInt(const QString& key) const {
-  const Value* value = entries().find(key);
-  if (!value || !value->isInt()) return std::nullopt;
-  return value->toInt();
+  if (const Value* value = stored(entries(), key, Value::Type::Int)) return value->toInt();
+  return std::nullopt;
 }
 
 std::optional<double> Preferences::getDouble(const QString& key) const {
-  const Value* value = entries().find(key);
-  if (!value || !value->isDouble()) return std::nullopt;
-  return value->toDouble();
+  if (const Value* value = stored(entries(), key, Value::Type::Double)) return value->toDouble();
+  return std::nullopt;
 }
 
 std::optional<bool> Preferences::getBool(const QString& key) const {
-  const Value* value = entries().find(key);
-  if (!value || !value->isBool()) return std::nullopt;
-  return value->toBool();
+  if (const Value* value = stored(entries(), key, Value::Type::Bool)) return value->toBool();
+  return std::nullopt;
 }
 
 bool Preferences::containsKey(const QString& key) const { return entries().contains(key); }
