@@ -1,0 +1,57 @@
+// Strength exercises and their sets, with the map forms kept in the draft and in saved workouts.
+#pragma once
+
+#include <corvane/value.h>
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// One set of a strength exercise. The creator gives every field; the record applies no defaults or ranges.
+struct ExerciseSet {
+  int64_t repetitions = 0;
+  std::optional<double> weight;  // load as typed, no unit conversion; ignored for a body-weight set
+  bool isBodyWeight = false;
+  std::optional<double> additionalWeight;  // the load of a body-weight set
+  std::optional<int64_t> rpe;
+  bool isUnilateral = false;  // one side at a time: counts twice in the tonnage
+
+  // Replacements for copyWith: a field left empty keeps its value, so copyWith never clears anything.
+  struct Changes {
+    std::optional<int64_t> repetitions;
+    std::optional<double> weight;
+    std::optional<bool> isBodyWeight;
+    std::optional<double> additionalWeight;
+    std::optional<int64_t> rpe;
+    std::optional<bool> isUnilateral;
+  };
+
+  // "weight" is null for a body-weight set whatever the field holds.
+  corvane::ValueMap toMap() const;
+  corvane::ValueMap toJson() const { return toMap(); }
+  // Throws corvane::TypeError for a value of the wrong kind (an integer where a double is expected too).
+  static ExerciseSet fromMap(const corvane::ValueMap& map);
+  ExerciseSet copyWith(const Changes& changes) const;
+
+  // repetitions x load, doubled when unilateral; the body weight itself never counts.
+  double tonnage() const;
+
+  friend bool operator==(const ExerciseSet&, const ExerciseSet&) = default;
+};
+
+struct Exercise {
+  QString id;  // the local date-time of its first save, in its standard text form
+  QString name;
+  std::vector<ExerciseSet> sets;
+
+  corvane::ValueMap toMap() const;
+  corvane::ValueMap toJson() const { return toMap(); }
+  // "id" and "name" must be texts; "sets" absent or null gives none; other keys ("tonnage") are ignored.
+  static Exercise fromMap(const corvane::ValueMap& map);
+
+  double totalTonnage() const;
+
+  friend bool operator==(const Exercise&, const Exercise&) = default;
+};

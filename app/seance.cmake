@@ -1,0 +1,26 @@
+# The workout: records, vocabulary, the engine SeanceProvider with its drafts, the saved workout document
+# and the home screen.
+target_sources(app PRIVATE
+  exercise_model.h exercise_model.cpp
+  cardio_model.h cardio_model.cpp
+  muscle_groups.h muscle_groups.cpp
+  seance_provider_phase.h seance_provider_phase.cpp)
+
+if(VORBEL_TESTS)
+  # Tests link the application library alone (its symbols are visible) and see the platform headers.
+  function(seance_test name)
+    qt_add_executable(tst_seance_${name} tests/seance/tst_${name}.cpp ${ARGN})
+    target_include_directories(tst_seance_${name} PRIVATE
+      ${CMAKE_CURRENT_SOURCE_DIR}
+      ${PROJECT_SOURCE_DIR}/platform/common/include
+      ${PROJECT_SOURCE_DIR}/platform/preferences/include
+      ${PROJECT_SOURCE_DIR}/platform/clients/include
+      ${PROJECT_SOURCE_DIR}/platform/engine/include)
+    target_link_libraries(tst_seance_${name} PRIVATE app Qt6::Core Qt6::Qml Qt6::Test QCoro6::Core)
+    add_test(NAME seance_${name} COMMAND tst_seance_${name})
+    set_tests_properties(seance_${name} PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+  endfunction()
+
+  seance_test(records)
+  seance_test(muscle_groups)
+endif()
