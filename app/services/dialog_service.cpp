@@ -1,0 +1,67 @@
+#include "services/dialog_service.h"
+
+#include <QJSEngine>
+#include <QTimer>
+
+#include <coroutine>
+
+struct DialogService::Pending {
+  std::coroutine_handle<> waiter;
+  bool answered = false;
+  bool accepted = false;
+};
+
+namespace {
+
+// Suspends until the request is answered; resumes on the event loop, never inside answer().
+struct PendingAwaiter {
+  std::shared_ptr<DialogService::Pending> pending;
+  bool await_ready() const noexcept { return pending->answered; }
+  void await_suspend(std::coroutine_handle<> h) { pending->waiter = h; }
+  bool await_resume() const noexcept { return pending->accepted; }
+};
+
+}  // namespace
+
+DialogService& DialogService::instance() {
+  static DialogService* service = new DialogService();  // lives for the process; QML never owns it
+  return *service;
+}
+
+DialogService* DialogService::create(QQmlEngine*, QJSEngine*) {
+  QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
+  return &instance();
+}
+
+QCoro::Task<bool> DialogService::confirm(QString title, QString content, QString cancelText,
+                                         QString confirmText) {
+  auto pending = std::make_shared<Pending>();
+  if (answerer_) {
+    pending->accepted = answerer_(Request{title, content, cancelText, confirmText});
+    pending->answered = true;
+  } else {
+    const int id = nextId_++;
+    pending_[id] = pending;
+    emit confirmRequested(id, title, content, cancelText, confirmText);
+  }
+  co_return co_await PendingAwaiter{pending};
+}
+
+void DialogService::answer(int id, bool accepted) {
+  auto it = pending_.find(id);
+  if (it == pending_.end()) return;  // answered already
+  auto pending = it->second;
+  pending_.erase(it);
+  pending->answered = true;
+  pending->accepted = accepted;
+  if (pending->waiter) {
+    QTimer::singleShot(0, this, [pending] { pending->waiter.resume(); });
+  }
+}
+
+void DialogService::showMessage(const QString& text) {
+  lastMessage_ = text;
+  emit messageRequested(text);
+}
+
+void DialogService::setAnswerer(Answerer answerer) { answerer_ = std::move(answerer); }

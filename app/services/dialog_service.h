@@ -1,0 +1,62 @@
+// Dialogs and short messages that state classes await, shown by the root of the interface.
+//
+// A state class asks:   bool ok = co_await DialogService::instance().confirm(title, text, cancel, confirm);
+// The root (QML) listens to confirmRequested, shows a two-button dialog (the cancelling button first)
+// and calls answer(id, accepted); dismissing the dialog any other way answers false. Short messages at
+// the bottom of the screen go through showMessage. Tests install an answerer instead of a root.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include <qcorotask.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+class DialogService : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+
+ public:
+  struct Request {
+    QString title;
+    QString content;
+    QString cancelText;
+    QString confirmText;
+  };
+  using Answerer = std::function<bool(const Request&)>;
+
+  static DialogService& instance();
+  static DialogService* create(QQmlEngine*, QJSEngine*);
+
+  // True when the confirming button was chosen; false when cancelled or dismissed.
+  QCoro::Task<bool> confirm(QString title, QString content, QString cancelText, QString confirmText);
+  void showMessage(const QString& text);
+
+  // The root's answer to a confirmRequested.
+  Q_INVOKABLE void answer(int id, bool accepted);
+
+  // Tests: answer every request at once with this function (null: back to the root).
+  void setAnswerer(Answerer answerer);
+  const QString& lastMessage() const { return lastMessage_; }
+
+ signals:
+  void confirmRequested(int id, const QString& title, const QString& content, const QString& cancelText,
+                        const QString& confirmText);
+  void messageRequested(const QString& text);
+
+ private:
+  DialogService() = default;
+  struct Pending;
+  std::map<int, std::shared_ptr<Pending>> pending_;
+  int nextId_ = 1;
+  Answerer answerer_;
+  QString lastMessage_;
+};
