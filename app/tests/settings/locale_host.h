@@ -1,0 +1,49 @@
+// The host's side of the locale channel over a real engine's messenger, given to the application's clients.
+#pragma once
+
+#include <corvane/channels.h>
+#include <corvane/corvane_desktop.h>
+#include <corvane/messenger.h>
+
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+class LocaleHost {
+ public:
+  using Answer = std::function<void(corvane::MethodResult& result)>;
+
+  LocaleHost() {
+    CorvaneDesktopEngineProperties properties{};
+    properties.aot_library_path = ENGINE_STUB_APP;
+    engine_ = CorvaneDesktopEngineCreate(&properties);
+    if (engine_) corvane::setMessenger(CorvaneDesktopEngineGetMessenger(engine_));
+  }
+  ~LocaleHost() {
+    channel_.reset();
+    corvane::setMessenger(nullptr);
+    if (engine_) CorvaneDesktopEngineDestroy(engine_);
+  }
+  bool ready() const { return engine_ != nullptr; }
+
+  // Answers every "getSystemLocale" call; without it the channel has no handler.
+  void answer(Answer answer) {
+    channel_ = std::make_unique<corvane::MethodChannel>(CorvaneDesktopEngineGetMessenger(engine_),
+                                                        QStringLiteral("corvane/locale"));
+    channel_->setMethodCallHandler([this, answer](const QString& method, const corvane::Value&,
+                                                  std::unique_ptr<corvane::MethodResult> result) {
+      ++calls;
+      if (method == QStringLiteral("getSystemLocale"))
+        answer(*result);
+      else
+        result->error(QStringLiteral("unknown-method"), method);
+    });
+  }
+
+  int calls = 0;
+
+ private:
+  CorvaneDesktopEngineRef engine_ = nullptr;
+  std::unique_ptr<corvane::MethodChannel> channel_;
+};

@@ -1,0 +1,192 @@
+// The appearance settings: stored keys and their defaults, setters, and the themes they select.
+#include "nextjs_app_theme.h"
+#include "preferences_folder.h"
+#include "theme/color_schemes.h"
+#include "theme_provider.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+#include <optional>
+
+Q_DECLARE_METATYPE(std::optional<qint64>)
+Q_DECLARE_METATYPE(std::optional<bool>)
+
+using Setter = std::function<void(ThemeProvider&)>;
+Q_DECLARE_METATYPE(Setter)
+
+class TestThemeProvider : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void firstStartUsesDefaults() {
+    PreferencesFolder folder;
+    ThemeProvider provider;
+    QCOMPARE(provider.themeMode(), ThemeProvider::Light);
+    QCOMPARE(provider.colorScheme(), 16);
+    QCOMPARE(provider.useNextJsTheme(), true);
+    QVERIFY(!folder.fileExists());  // loading writes nothing
+  }
+
+  void loadsStoredKeys_data() {
+    QTest::addColumn<std::optional<qint64>>("storedMode");
+    QTest::addColumn<std::optional<qint64>>("storedScheme");
+    QTest::addColumn<std::optional<bool>>("storedUse");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("scheme");
+    QTest::addColumn<bool>("use");
+    const std::optional<qint64> none;
+    QTest::newRow("all stored") << std::optional<qint64>(2) << std::optional<qint64>(5)
+                                << std::optional<bool>(false) << int(ThemeProvider::Dark) << 5 << false;
+    QTest::newRow("system mode") << std::optional<qint64>(0) << none << std::optional<bool>() << int(ThemeProvider::System)
+                                 << 16 << true;
+    QTest::newRow("scheme 0") << none << std::optional<qint64>(0) << std::optional<bool>() << int(ThemeProvider::Light) << 0
+                              << true;
+    QTest::newRow("scheme 52 is the custom entry")
+        << none << std::optional<qint64>(52) << std::optional<bool>() << int(ThemeProvider::Light) << 52 << true;
+    QTest::newRow("scheme 53 gives the default")
+        << none << std::optional<qint64>(53) << std::optional<bool>() << int(ThemeProvider::Light) << 16 << true;
+    QTest::newRow("scheme -1 gives the default")
+        << none << std::optional<qint64>(-1) << std::optional<bool>() << int(ThemeProvider::Light) << 16 << true;
+    QTest::newRow("mode 3 gives the default")
+        << std::optional<qint64>(3) << none << std::optional<bool>() << int(ThemeProvider::Light) << 16 << true;
+    QTest::newRow("mode -1 gives the default")
+        << std::optional<qint64>(-1) << none << std::optional<bool>() << int(ThemeProvider::Light) << 16 << true;
+  }
+  void loadsStoredKeys() {
+    QFETCH(std::optional<qint64>, storedMode);
+    QFETCH(std::optional<qint64>, storedScheme);
+    QFETCH(std::optional<bool>, storedUse);
+    QFETCH(int, mode);
+    QFETCH(int, scheme);
+    QFETCH(bool, use);
+    PreferencesFolder folder;
+    if (storedMode) folder.store().setInt(QStringLiteral("themeMode"), *storedMode);
+    if (storedScheme) folder.store().setInt(QStringLiteral("colorScheme"), *storedScheme);
+    if (storedUse) folder.store().setBool(QStringLiteral("useNextJsTheme"), *storedUse);
+
+    ThemeProvider provider;
+    QCOMPARE(int(provider.themeMode()), mode);
+    QCOMPARE(provider.colorScheme(), scheme);
+    QCOMPARE(provider.useNextJsTheme(), use);
+  }
+
+  void unreadableStoreKeepsDefaults() {
+    PreferencesFolder folder;
+    folder.makeReadsFail();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[ThemeProvider/_loadPreferences\\]")));
+    ThemeProvider provider;
+    QCOMPARE(provider.themeMode(), ThemeProvider::Light);
+    QCOMPARE(provider.colorScheme(), 16);
+    QCOMPARE(provider.useNextJsTheme(), true);
+  }
+
+  void settersWithTheCurrentValueDoNothing_data() {
+    QTest::addColumn<Setter>("setter");
+    QTest::newRow("mode") << Setter([](ThemeProvider& p) { p.setThemeMode(ThemeProvider::Light); });
+    QTest::newRow("scheme") << Setter([](ThemeProvider& p) { p.setColorScheme(16); });
+    QTest::newRow("custom theme") << Setter([](ThemeProvider& p) { p.setUseNextJsTheme(true); });
+    QTest::newRow("scheme out of range") << Setter([](ThemeProvider& p) { p.setColorScheme(53); });
+  }
+  void settersWithTheCurrentValueDoNothing() {
+    QFETCH(Setter, setter);
+    PreferencesFolder folder;
+    ThemeProvider provider;
+    QSignalSpy changed(&provider, &ThemeProvider::changed);
+    setter(provider);
+    QCOMPARE(changed.count(), 0);
+    QVERIFY(!folder.fileExists());
+    QCOMPARE(provider.colorScheme(), 16);
+  }
+
+  // Every change writes all three keys, and they are written by the time listeners hear of it.
+  void settersSaveAllKeysThenNotify_data() {
+    QTest::addColumn<Setter>("setter");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("scheme");
+    QTest::addColumn<bool>("use");
+    QTest::newRow("mode") << Setter([](ThemeProvider& p) { p.setThemeMode(ThemeProvider::Dark); }) << 2 << 16 << true;
+    QTest::newRow("scheme") << Setter([](ThemeProvider& p) { p.setColorScheme(52); }) << 1 << 52 << true;
+    QTest::newRow("custom theme off") << Setter([](ThemeProvider& p) { p.setUseNextJsTheme(false); }) << 1 << 16
+                                      << false;
+  }
+  void settersSaveAllKeysThenNotify() {
+    QFETCH(Setter, setter);
+    QFETCH(int, mode);
+    QFETCH(int, scheme);
+    QFETCH(bool, use);
+    PreferencesFolder folder;
+    ThemeProvider provider;
+    QList<QJsonObject> writtenWhenNotified;
+    connect(&provider, &ThemeProvider::changed, this, [&] { writtenWhenNotified << folder.written(); });
+
+    setter(provider);
+
+    QCOMPARE(writtenWhenNotified.size(), 1);
+    const QJsonObject written = writtenWhenNotified.first();
+    QCOMPARE(written.value(QStringLiteral("themeMode")).toInt(-9), mode);
+    QCOMPARE(written.value(QStringLiteral("colorScheme")).toInt(-9), scheme);
+    QCOMPARE(written.value(QStringLiteral("useNextJsTheme")).toVariant(), QVariant(use));
+    QCOMPARE(int(provider.themeMode()), mode);
+    QCOMPARE(provider.colorScheme(), scheme);
+    QCOMPARE(provider.useNextJsTheme(), use);
+
+    ThemeProvider reloaded;
+    QCOMPARE(int(reloaded.themeMode()), mode);
+    QCOMPARE(reloaded.colorScheme(), scheme);
+    QCOMPARE(reloaded.useNextJsTheme(), use);
+  }
+
+  void failedSaveKeepsTheChangeAndNotifies() {
+    PreferencesFolder folder;
+    ThemeProvider provider;
+    folder.makeWritesFail();
+    QSignalSpy changed(&provider, &ThemeProvider::changed);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[ThemeProvider/_savePreferences\\]")));
+    provider.setThemeMode(ThemeProvider::Dark);
+    QCOMPARE(provider.themeMode(), ThemeProvider::Dark);
+    QCOMPARE(changed.count(), 1);
+  }
+
+  void customThemeFillsBothSlots() {
+    PreferencesFolder folder;
+    ThemeProvider provider;
+    const AppTheme custom = getCustomNextJsTheme();
+    QVERIFY(provider.themeData() == custom);
+    QVERIFY(provider.darkThemeData() == custom);
+  }
+
+  void withoutCustomThemeTheSchemeGivesALightAndADarkTheme() {
+    PreferencesFolder folder;
+    folder.store().setInt(QStringLiteral("colorScheme"), 3);
+    ThemeProvider provider;
+    QSignalSpy changed(&provider, &ThemeProvider::changed);
+    provider.setUseNextJsTheme(false);
+    QCOMPARE(changed.count(), 1);
+
+    const AppTheme light = provider.themeData();
+    const AppTheme dark = provider.darkThemeData();
+    QVERIFY(!light.dark);
+    QVERIFY(dark.dark);
+    QVERIFY(!(light == getCustomNextJsTheme()));
+    QCOMPARE(light.fontFamily, QStringLiteral("Roboto"));
+    QCOMPARE(dark.fontFamily, QStringLiteral("Roboto"));
+    QCOMPARE(light.visualDensity, -1);
+
+    provider.setColorScheme(kGreyColorScheme);
+    QVERIFY(!(provider.themeData() == light));  // the scheme reaches the themes at once
+  }
+
+  void listsTheSchemeNames() {
+    PreferencesFolder folder;
+    ThemeProvider provider;
+    const QStringList names = provider.colorSchemeNames();
+    QCOMPARE(names.size(), 53);
+    QCOMPARE(names.at(16), QStringLiteral("Grey"));
+    QCOMPARE(names.last(), QStringLiteral("Custom"));
+  }
+};
+
+QTEST_MAIN(TestThemeProvider)
+#include "tst_theme_provider.moc"

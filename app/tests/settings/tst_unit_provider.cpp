@@ -1,0 +1,122 @@
+// The weight unit: its stored key, its notification before the save, and weights shown in it.
+#include "preferences_folder.h"
+#include "unit_provider.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+class TestUnitProvider : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void firstStartShowsKilograms() {
+    PreferencesFolder folder;
+    UnitProvider provider;
+    QCOMPARE(provider.unit(), QStringLiteral("kg"));
+    QVERIFY(!folder.fileExists());
+  }
+
+  void storedUnitIsKeptAsItIs_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("kg") << "kg";
+    QTest::newRow("lbs") << "lbs";
+    QTest::newRow("unknown unit") << "stone";
+  }
+  void storedUnitIsKeptAsItIs() {
+    QFETCH(QString, stored);
+    PreferencesFolder folder;
+    folder.store().setString(QStringLiteral("unit"), stored);
+    UnitProvider provider;
+    QCOMPARE(provider.unit(), stored);
+    QCOMPARE(provider.getLocalizedUnit(), stored);
+  }
+
+  void unreadableStoreKeepsKilograms() {
+    PreferencesFolder folder;
+    folder.makeReadsFail();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[UnitProvider/_loadUnit\\]")));
+    UnitProvider provider;
+    QCOMPARE(provider.unit(), QStringLiteral("kg"));
+  }
+
+  void weightsInTheSelectedUnit_data() {
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("converted");
+    QTest::newRow("80 kg") << "kg" << 80.0 << "80" << 80.0;
+    QTest::newRow("80 kg in lbs") << "lbs" << 80.0 << "176.37" << 176.3696;
+    QTest::newRow("100 kg in lbs") << "lbs" << 100.0 << "220.46" << 220.462;
+    QTest::newRow("10 kg in lbs") << "lbs" << 10.0 << "22.05" << 22.0462;
+    QTest::newRow("one decimal") << "kg" << 2.5 << "2.5" << 2.5;
+    QTest::newRow("third decimal rounds") << "kg" << 80.456 << "80.46" << 80.456;
+    QTest::newRow("rounds to a whole number") << "kg" << 79.999 << "80" << 79.999;
+    QTest::newRow("no trailing zero") << "kg" << 80.10 << "80.1" << 80.1;
+    QTest::newRow("no grouping") << "kg" << 1234567.25 << "1234567.25" << 1234567.25;
+    QTest::newRow("zero") << "kg" << 0.0 << "0" << 0.0;
+    QTest::newRow("unknown unit is not converted") << "stone" << 80.5 << "80.5" << 80.5;
+  }
+  void weightsInTheSelectedUnit() {
+    QFETCH(QString, unit);
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QFETCH(double, converted);
+    PreferencesFolder folder;
+    folder.store().setString(QStringLiteral("unit"), unit);
+    UnitProvider provider;
+    QCOMPARE(provider.formatWeight(value), text);
+    QCOMPARE(provider.getValueInSelectedUnit(value), converted);
+  }
+
+  void formatIgnoresTheInterfaceLanguage() {
+    PreferencesFolder folder;
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    UnitProvider provider;
+    const QString text = provider.formatWeight(1234.5);
+    QLocale::setDefault(previous);
+    QCOMPARE(text, QStringLiteral("1234.5"));
+  }
+
+  void labelIsTheUnit() {
+    PreferencesFolder folder;
+    UnitProvider provider;
+    QCOMPARE(provider.getLocalizedUnit(), QStringLiteral("kg"));
+    provider.setUnit(QStringLiteral("lbs"));
+    QCOMPARE(provider.getLocalizedUnit(), QStringLiteral("lbs"));
+  }
+
+  // Listeners hear of the new unit before it is written; a repeated choice notifies and writes again.
+  void setUnitNotifiesThenStores() {
+    PreferencesFolder folder;
+    UnitProvider provider;
+    QStringList storedWhenNotified;
+    connect(&provider, &UnitProvider::changed, this, [&] {
+      storedWhenNotified << folder.written().value(QStringLiteral("unit")).toString(QStringLiteral("none"));
+    });
+
+    provider.setUnit(QStringLiteral("lbs"));
+    QCOMPARE(folder.written().value(QStringLiteral("unit")).toString(), QStringLiteral("lbs"));
+    QVERIFY(QFile::remove(corvane::Preferences::instance().filePath()));
+
+    provider.setUnit(QStringLiteral("lbs"));
+    QCOMPARE(storedWhenNotified, QStringList({QStringLiteral("none"), QStringLiteral("none")}));
+    QCOMPARE(folder.written().value(QStringLiteral("unit")).toString(), QStringLiteral("lbs"));
+    QCOMPARE(provider.unit(), QStringLiteral("lbs"));
+  }
+
+  void failedSaveKeepsTheNewUnit() {
+    PreferencesFolder folder;
+    UnitProvider provider;
+    folder.makeWritesFail();
+    QSignalSpy changed(&provider, &UnitProvider::changed);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[UnitProvider/setUnit\\]")));
+    provider.setUnit(QStringLiteral("lbs"));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(provider.unit(), QStringLiteral("lbs"));
+  }
+};
+
+QTEST_MAIN(TestUnitProvider)
+#include "tst_unit_provider.moc"

@@ -1,0 +1,54 @@
+#include "unit_provider.h"
+
+#include <corvane/preferences.h>
+
+#include <QDebug>
+
+namespace {
+
+const QString kUnitKey = QStringLiteral("unit");
+const QString kPounds = QStringLiteral("lbs");
+constexpr double kPoundsPerKilogram = 2.20462;
+
+}  // namespace
+
+QString UnitProvider::DecimalFormat::format(double value) const {
+  QString text = QString::number(value, 'f', maxFractionDigits);
+  if (text.contains(QLatin1Char('.'))) {
+    while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+    if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+  }
+  return text;
+}
+
+UnitProvider::UnitProvider() { _loadUnit(); }
+
+void UnitProvider::_loadUnit() {
+  try {
+    _unit = corvane::Preferences::instance().getString(kUnitKey).value_or(QStringLiteral("kg"));
+  } catch (const corvane::PreferencesError& error) {
+    qWarning() << "[UnitProvider/_loadUnit]" << error.what();
+    return;
+  }
+  emit changed();
+}
+
+void UnitProvider::setUnit(const QString& unit) {
+  _unit = unit;
+  emit changed();
+  try {
+    corvane::Preferences::instance().setString(kUnitKey, unit);
+  } catch (const corvane::PreferencesError& error) {
+    qWarning() << "[UnitProvider/setUnit]" << error.what();
+  }
+}
+
+double UnitProvider::getValueInSelectedUnit(double value) const {
+  return _unit == kPounds ? value * kPoundsPerKilogram : value;
+}
+
+QString UnitProvider::formatWeight(double value) const { return _numberFormat.format(getValueInSelectedUnit(value)); }
+
+// The labels are "kg" and "lbs" in English, Spanish and French alike, and any other unit is shown as
+// stored, so the label is the unit itself.
+QString UnitProvider::getLocalizedUnit() const { return _unit; }
