@@ -1,0 +1,96 @@
+#include "main.h"
+
+#include "app_assets.h"
+#include "app_services.h"
+#include "holder_scope.h"
+#include "router.h"
+#include "services/notification_service.h"
+
+#include <corvane/cloud_app.h>
+#include <corvane/corvane_desktop.h>
+#include <corvane/deployment_settings.h>
+#include <corvane/messenger.h>
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QQuickStyle>
+#include <QQuickView>
+
+#include <exception>
+
+namespace vorbel {
+
+namespace {
+
+QPointer<QQuickView>& rootView() {
+  static QPointer<QQuickView> view;
+  return view;
+}
+
+corvane::CloudOptions cloudOptions() { return corvane::DeploymentSettings::load().cloud; }
+
+// Shows the root in the view. The view owns the scope, so the scope outlives the root the view deletes
+// first.
+void runApp(QQuickView* view) {
+  auto* scope = new HolderScope();
+  scope->setParent(view);
+  view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+  view->setResizeMode(QQuickView::SizeRootObjectToView);
+  view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/qml/Main.qml")));
+  for (const QQmlError& error : view->errors()) qCritical().noquote() << error.toString();
+}
+
+QCoro::Task<> runMain() {
+  try {
+    co_await main();
+  } catch (const std::exception& error) {
+    qCritical().noquote() << QStringLiteral("Start-up failed: %1").arg(QString::fromUtf8(error.what()));
+  }
+}
+
+}  // namespace
+
+QString signInLogLine(const std::optional<corvane::User>& user) {
+  if (!user) return QStringLiteral("Utilisateur déconnecté");
+  return QStringLiteral("Utilisateur connecté: ") + user->email.value_or(QStringLiteral("null"));
+}
+
+void logSignInStates(const SignInStream& signIn) {
+  signIn(QCoreApplication::instance(),
+         [](const std::optional<corvane::User>& user) { qDebug().noquote() << signInLogLine(user); });
+}
+
+void setRootView(QQuickView* view) { rootView() = view; }
+
+QCoro::Task<> main() {
+  // The engine has readied the toolkit and its channels before it runs the entry point, and a desktop
+  // window has no edge-to-edge mode to ask for.
+  co_await corvane::CloudApp::initializeApp(cloudOptions());
+  co_await NotificationService::initialize();
+  PushMessaging::onBackgroundMessage(_firebaseMessagingBackgroundHandler);
+  co_await PushMessaging::requestPermission();
+
+  logSignInStates(authStateStream());
+  AppRouter::init();
+  if (rootView()) runApp(rootView());
+}
+
+QCoro::Task<> _firebaseMessagingBackgroundHandler(RemoteMessage message) {
+  co_await corvane::CloudApp::initializeApp(cloudOptions());
+  const std::optional<RemoteNotification>& notification = message.notification;
+  co_await NotificationService::showNotification(notification ? notification->title : std::nullopt,
+                                                 notification ? notification->body : std::nullopt);
+}
+
+}  // namespace vorbel
+
+extern "C" CORVANE_EXPORT void CorvaneAppMain(CorvaneDesktopEngineRef engine, int /*argc*/, const char** /*argv*/) {
+  installAppServices();
+  corvane::setMessenger(CorvaneDesktopEngineGetMessenger(engine));
+  AppAssets::setRoot(QString::fromUtf8(CorvaneDesktopEngineGetAssetsPath(engine)));
+  QQuickStyle::setStyle(QStringLiteral("Material"));
+  vorbel::setRootView(static_cast<QQuickView*>(CorvaneDesktopEngineGetQuickView(engine)));
+  vorbel::runMain();
+}

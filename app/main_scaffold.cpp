@@ -1,0 +1,54 @@
+#include "main_scaffold.h"
+
+#include <array>
+
+namespace {
+
+// Bar items and their locations, by index.
+constexpr std::array<const char*, 5> kItemLocations = {"/home", "/seance", "/outils", "/stats", "/account"};
+
+struct Prefix {
+  const char* begin;
+  int index;
+};
+// Tested in this order; anything else highlights item 0.
+constexpr std::array<Prefix, 6> kSelectedByPrefix = {{
+    {"/home", 0},
+    {"/seance", 1},
+    {"/edit-seance", 1},
+    {"/outils", 2},
+    {"/stats", 3},
+    {"/account", 4},
+}};
+
+}  // namespace
+
+MainScaffoldState::MainScaffoldState(QObject* parent) : QObject(parent) {}
+
+void MainScaffoldState::setRouter(PathRouter* router) {
+  if (router_ == router) return;
+  if (router_) disconnect(router_, nullptr, this, nullptr);
+  router_ = router;
+  if (router_) connect(router_, &PathRouter::changed, this, &MainScaffoldState::updateSelectedIndex);
+  emit routerChanged();
+  updateSelectedIndex();
+}
+
+int MainScaffoldState::_calculateSelectedIndex(const QString& location) {
+  for (const Prefix& prefix : kSelectedByPrefix) {
+    if (location.startsWith(QLatin1String(prefix.begin))) return prefix.index;
+  }
+  return 0;
+}
+
+void MainScaffoldState::_onItemTapped(int index) {
+  if (!router_ || index < 0 || index >= static_cast<int>(kItemLocations.size())) return;
+  router_->go(QString::fromLatin1(kItemLocations[index]));
+}
+
+void MainScaffoldState::updateSelectedIndex() {
+  const int index = router_ ? _calculateSelectedIndex(router_->location()) : 0;
+  if (index == selectedIndex_) return;
+  selectedIndex_ = index;
+  emit selectedIndexChanged();
+}

@@ -1,0 +1,37 @@
+// The shell page's state: which bar item the location highlights and where each item goes.
+#pragma once
+
+#include "path_router.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+class MainScaffoldState : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(PathRouter* router READ router WRITE setRouter NOTIFY routerChanged)
+  Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectedIndexChanged)
+
+ public:
+  explicit MainScaffoldState(QObject* parent = nullptr);
+
+  PathRouter* router() const { return router_; }
+  void setRouter(PathRouter* router);
+  int selectedIndex() const { return selectedIndex_; }
+
+  // The bar item of a location, by the beginning of its full text.
+  static int _calculateSelectedIndex(const QString& location);
+  // Goes to the location of bar item `index`; any other index does nothing.
+  Q_INVOKABLE void _onItemTapped(int index);
+
+ signals:
+  void routerChanged();
+  void selectedIndexChanged();
+
+ private:
+  void updateSelectedIndex();
+
+  QPointer<PathRouter> router_;
+  int selectedIndex_ = 0;
+};

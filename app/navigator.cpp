@@ -1,0 +1,95 @@
+#include "navigator.h"
+
+#include <utility>
+
+PageRoute::PageRoute(QUrl page, QVariantMap properties, QString location, QObject* parent)
+    : QObject(parent), page_(std::move(page)), properties_(std::move(properties)), location_(std::move(location)) {}
+
+Navigator::Navigator(QObject* parent) : QObject(parent) {}
+
+PageRoute* Navigator::push(const QUrl& page, const QVariantMap& properties) { return push(page, properties, {}); }
+
+PageRoute* Navigator::push(const QUrl& page, const QVariantMap& properties, const QString& location) {
+  PageRoute* previous = top();
+  auto* route = new PageRoute(page, properties, location, this);
+  routes_.append(route);
+  emit pushed(route);
+  emit depthChanged();
+  for (NavigatorObserver* observer : observers_) observer->didPush(route, previous);
+  return route;
+}
+
+bool Navigator::pop() {
+  if (routes_.size() < 2) return false;
+  PageRoute* route = routes_.takeLast();
+  emit popped(route);
+  emit depthChanged();
+  for (NavigatorObserver* observer : observers_) observer->didPop(route, top());
+  route->deleteLater();
+  return true;
+}
+
+PageRoute* Navigator::replaceAll(const QUrl& page, const QVariantMap& properties, const QString& location) {
+  const QList<PageRoute*> old = std::exchange(routes_, {});
+  auto* route = new PageRoute(page, properties, location, this);
+  routes_.append(route);
+  emit replaced(route);
+  if (old.size() != 1) emit depthChanged();
+  remove(old);
+  for (NavigatorObserver* observer : observers_) observer->didPush(route, nullptr);
+  return route;
+}
+
+void Navigator::clear() {
+  if (routes_.isEmpty()) return;
+  const QList<PageRoute*> old = std::exchange(routes_, {});
+  emit cleared();
+  emit depthChanged();
+  remove(old);
+}
+
+void Navigator::remove(const QList<PageRoute*>& gone) {
+  for (PageRoute* route : gone) {
+    for (NavigatorObserver* observer : observers_) observer->didRemove(route);
+    route->deleteLater();
+  }
+}
+
+PageRoute* Navigator::routeOf(QQuickItem* item) const {
+  for (; item; item = item->parentItem()) {
+    for (PageRoute* route : routes_) {
+      if (route->item() == item) return route;
+    }
+  }
+  return nullptr;
+}
+
+void RouteObserver::subscribe(RouteAware* subscriber, PageRoute* route) {
+  if (listeners_[route].insert(subscriber).second) subscriber->didPush();
+}
+
+void RouteObserver::unsubscribe(RouteAware* subscriber) {
+  for (auto it = listeners_.begin(); it != listeners_.end();) {
+    it->second.erase(subscriber);
+    it = it->second.empty() ? listeners_.erase(it) : std::next(it);
+  }
+}
+
+// Copies, so that a subscriber may unsubscribe while it is told.
+std::vector<RouteAware*> RouteObserver::subscribersOf(PageRoute* route) const {
+  auto it = listeners_.find(route);
+  if (it == listeners_.end()) return {};
+  return {it->second.begin(), it->second.end()};
+}
+
+void RouteObserver::didPush(PageRoute* /*route*/, PageRoute* previous) {
+  for (RouteAware* subscriber : subscribersOf(previous)) subscriber->didPushNext();
+}
+
+void RouteObserver::didPop(PageRoute* route, PageRoute* previous) {
+  for (RouteAware* subscriber : subscribersOf(route)) subscriber->didPop();
+  for (RouteAware* subscriber : subscribersOf(previous)) subscriber->didPopNext();
+  listeners_.erase(route);
+}
+
+void RouteObserver::didRemove(PageRoute* route) { listeners_.erase(route); }

@@ -1,0 +1,104 @@
+#include "path_router.h"
+
+namespace {
+QString pathOf(const QString& location) { return QUrl(location).path(); }
+}  // namespace
+
+PathRouter::PathRouter(RouterConfig config, QObject* parent)
+    : QObject(parent), config_(std::move(config)), shellNavigator_(new Navigator(this)) {
+  for (NavigatorObserver* observer : config_.shellObservers) shellNavigator_->addObserver(observer);
+  // A page the shell pops may have been routed: the location follows the routed page now on top.
+  connect(shellNavigator_, &Navigator::popped, this, &PathRouter::followShell);
+  if (config_.refreshListenable) {
+    connect(config_.refreshListenable.get(), &ChangeNotifier::changed, this, &PathRouter::refresh);
+  }
+  show(resolve(config_.initialLocation), {}, false);
+}
+
+PathRouter::~PathRouter() = default;
+
+QUrl PathRouter::resolvePage(const QUrl& page) {
+  return QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/")).resolved(page);
+}
+
+void PathRouter::go(const QString& location, const QVariant& extra) { show(resolve(location), extra, false); }
+
+void PathRouter::push(const QString& location, const QVariant& extra) { show(resolve(location), extra, true); }
+
+bool PathRouter::pop() { return inShell_ && errorText_.isEmpty() && shellNavigator_->pop(); }
+
+void PathRouter::refresh() {
+  Target target = resolve(location_);
+  if (target.location == location_) return;
+  show(target, extra_, false);
+}
+
+const RouteDef* PathRouter::match(const QString& path) const {
+  for (const RouteDef& route : config_.routes) {
+    if (route.path == path) return &route;
+  }
+  return nullptr;
+}
+
+PathRouter::Target PathRouter::resolve(const QString& location) const {
+  QString current = location;
+  for (int redirects = 0;; ++redirects) {
+    std::optional<QString> next = config_.redirect ? config_.redirect(pathOf(current)) : std::nullopt;
+    if (!next || *next == current) break;
+    if (redirects == config_.redirectLimit) {
+      return {current, nullptr, QStringLiteral("too many redirects: more than %1").arg(config_.redirectLimit)};
+    }
+    current = *next;
+  }
+  const RouteDef* route = match(pathOf(current));
+  if (!route) return {current, nullptr, QStringLiteral("no routes for location: %1").arg(current)};
+  return {current, route, {}};
+}
+
+void PathRouter::show(const Target& target, const QVariant& extra, bool asPush) {
+  if (!target.route) {
+    showError(target.location, target.error);
+    return;
+  }
+  const RouteDef& route = *target.route;
+  const QVariantMap properties = route.arguments ? route.arguments(extra) : QVariantMap();
+  const bool pushInShell = asPush && route.inShell && inShell_ && errorText_.isEmpty();
+  location_ = target.location;
+  extra_ = extra;
+  errorText_.clear();
+  inShell_ = route.inShell;
+  if (route.inShell) {
+    topLevelPage_.clear();
+    const QUrl page = resolvePage(route.page);
+    if (pushInShell) {
+      shellNavigator_->push(page, properties, location_);
+    } else {
+      shellNavigator_->replaceAll(page, properties, location_);
+    }
+  } else {
+    shellNavigator_->clear();
+    topLevelPage_ = resolvePage(route.page);
+  }
+  emit changed();
+}
+
+void PathRouter::showError(const QString& location, const QString& error) {
+  location_ = location;
+  errorText_ = error;
+  inShell_ = false;
+  topLevelPage_.clear();
+  shellNavigator_->clear();
+  emit changed();
+}
+
+void PathRouter::followShell() {
+  const QList<PageRoute*> routes = shellNavigator_->routes();
+  for (auto it = routes.rbegin(); it != routes.rend(); ++it) {
+    if ((*it)->location().isEmpty()) continue;
+    if ((*it)->location() != location_) {
+      location_ = (*it)->location();
+      emit changed();
+    }
+    return;
+  }
+}

@@ -1,0 +1,104 @@
+// A path-based router: a table of routes, some inside a shell (a page with its own navigator around the
+// routed screen), a redirect asked before every location is shown, and refreshes that re-evaluate the
+// current location. A location that matches no route, or too many redirects in a row, shows the error
+// page (errorText set).
+#pragma once
+
+#include "navigator.h"
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct RouteDef {
+  QString path;
+  // The screen's QML file, relative to the Vorbel module's folder or absolute.
+  QUrl page;
+  // Inside the shell (false: a top-level page of the root).
+  bool inShell = true;
+  // The screen's properties made from the navigation argument; null: no properties.
+  std::function<QVariantMap(const QVariant& extra)> arguments;
+};
+
+// A notifier whose changed() asks the router to refresh.
+class ChangeNotifier : public QObject {
+  Q_OBJECT
+
+ signals:
+  void changed();
+};
+
+struct RouterConfig {
+  std::vector<RouteDef> routes;
+  QString initialLocation = QStringLiteral("/");
+  // The location to go to instead of the given path; none: the location stays.
+  std::function<std::optional<QString>(const QString& path)> redirect;
+  int redirectLimit = 5;
+  std::unique_ptr<ChangeNotifier> refreshListenable;
+  std::vector<NavigatorObserver*> shellObservers;
+};
+
+class PathRouter : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("the application has one router: AppRouter")
+  Q_PROPERTY(QString location READ location NOTIFY changed)
+  Q_PROPERTY(bool inShell READ inShell NOTIFY changed)
+  Q_PROPERTY(QUrl topLevelPage READ topLevelPage NOTIFY changed)
+  Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+  Q_PROPERTY(Navigator* shellNavigator READ shellNavigator CONSTANT)
+
+ public:
+  explicit PathRouter(RouterConfig config, QObject* parent = nullptr);
+  ~PathRouter() override;
+
+  // The current location: the last one routed to (kept while the error page shows).
+  const QString& location() const { return location_; }
+  bool inShell() const { return inShell_; }
+  // The page of the current top-level route; empty inside the shell and on the error page.
+  const QUrl& topLevelPage() const { return topLevelPage_; }
+  const QString& errorText() const { return errorText_; }
+  Navigator* shellNavigator() const { return shellNavigator_; }
+
+  // Replaces the whole location.
+  Q_INVOKABLE void go(const QString& location, const QVariant& extra = {});
+  // Pushes the location's screen above the current one (in the shell when both are in it).
+  Q_INVOKABLE void push(const QString& location, const QVariant& extra = {});
+  // Pops the shell's top page.
+  Q_INVOKABLE bool pop();
+  // Re-evaluates the current location with the redirect.
+  void refresh();
+
+  // The module folder that relative pages are resolved against.
+  static QUrl resolvePage(const QUrl& page);
+
+ signals:
+  void changed();
+
+ private:
+  struct Target {
+    QString location;
+    const RouteDef* route = nullptr;  // null: show the error page
+    QString error;
+  };
+  Target resolve(const QString& location) const;
+  const RouteDef* match(const QString& path) const;
+  void show(const Target& target, const QVariant& extra, bool asPush);
+  void showError(const QString& location, const QString& error);
+  void followShell();
+
+  RouterConfig config_;
+  Navigator* shellNavigator_;
+  QString location_;
+  QVariant extra_;
+  bool inShell_ = false;
+  QUrl topLevelPage_;
+  QString errorText_;
+};

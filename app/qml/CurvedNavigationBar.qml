@@ -1,0 +1,120 @@
+// A bottom navigation bar whose top edge dips under a raised round button that holds the selected item's
+// icon. The button and the dip move to a newly selected item with an animation.
+import QtQuick
+import QtQuick.Shapes
+
+Item {
+    id: bar
+
+    property list<string> icons
+    property int index: 0
+    property color color: "white"
+    property color buttonBackgroundColor: color
+    property color backgroundColor: "transparent"
+    property color iconColor: "black"
+    property string iconFontFamily
+    property int iconSize: 30
+    property int animationDuration: 300
+
+    signal tapped(int index)
+
+    implicitHeight: 60
+
+    readonly property real itemWidth: icons.length > 0 ? width / icons.length : width
+    readonly property real buttonSize: iconSize + 16
+    readonly property real notchRadius: buttonSize / 2 + 6
+    // Centre of the button and of the dip, in pixels; follows `index` with an ease-in-out move.
+    property real buttonX: (index + 0.5) * itemWidth
+    Behavior on buttonX {
+        NumberAnimation {
+            duration: bar.animationDuration
+            easing.type: Easing.BezierSpline
+            easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1]
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: bar.backgroundColor
+    }
+
+    Shape {
+        anchors.fill: parent
+        layer.enabled: true
+        layer.samples: 4
+
+        ShapePath {
+            fillColor: bar.color
+            strokeColor: "transparent"
+            startX: 0
+            startY: 0
+
+            PathLine { x: bar.buttonX - bar.notchRadius * 1.7; y: 0 }
+            PathCubic {
+                x: bar.buttonX; y: bar.notchRadius
+                control1X: bar.buttonX - bar.notchRadius * 0.9; control1Y: 0
+                control2X: bar.buttonX - bar.notchRadius * 1.1; control2Y: bar.notchRadius
+            }
+            PathCubic {
+                x: bar.buttonX + bar.notchRadius * 1.7; y: 0
+                control1X: bar.buttonX + bar.notchRadius * 1.1; control1Y: bar.notchRadius
+                control2X: bar.buttonX + bar.notchRadius * 0.9; control2Y: 0
+            }
+            PathLine { x: bar.width; y: 0 }
+            PathLine { x: bar.width; y: bar.height }
+            PathLine { x: 0; y: bar.height }
+            PathLine { x: 0; y: 0 }
+        }
+    }
+
+    component Icon: Text {
+        font.family: bar.iconFontFamily
+        font.pixelSize: bar.iconSize
+        font.capitalization: Font.MixedCase
+        color: bar.iconColor
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+    }
+
+    Repeater {
+        model: bar.icons
+        delegate: Item {
+            id: cell
+            required property int index
+            required property string modelData
+            x: index * bar.itemWidth
+            width: bar.itemWidth
+            height: bar.height
+
+            Icon {
+                anchors.centerIn: parent
+                text: cell.modelData
+                opacity: cell.index === bar.index ? 0 : 1
+                Behavior on opacity { NumberAnimation { duration: bar.animationDuration } }
+            }
+            MouseArea {
+                anchors.fill: parent
+                onClicked: bar.tapped(cell.index)
+            }
+        }
+    }
+
+    Rectangle {
+        id: button
+        width: bar.buttonSize
+        height: bar.buttonSize
+        radius: width / 2
+        x: bar.buttonX - width / 2
+        y: bar.notchRadius - 6 - height
+        color: bar.buttonBackgroundColor
+
+        Icon {
+            anchors.centerIn: parent
+            text: bar.icons.length > bar.index && bar.index >= 0 ? bar.icons[bar.index] : ""
+        }
+        MouseArea {
+            anchors.fill: parent
+            onClicked: bar.tapped(bar.index)
+        }
+    }
+}

@@ -1,0 +1,71 @@
+// The interface root: the theme on show as the Material style's colours (a change animates over 200 ms),
+// the window title, and the router's current page: a top-level page, the shell or the error page.
+import QtQuick
+import QtQuick.Controls.Material
+import Vorbel
+
+Item {
+    id: root
+
+    MyApp {
+        id: app
+    }
+
+    readonly property var theme: app.theme
+    readonly property PathRouter router: app.router
+
+    property color primaryColor: theme.primary
+    property color accentColor: theme.secondary
+    property color backgroundColor: theme.scaffoldBackground
+    property color foregroundColor: theme.onSurface
+    Behavior on primaryColor { ColorAnimation { duration: 200 } }
+    Behavior on accentColor { ColorAnimation { duration: 200 } }
+    Behavior on backgroundColor { ColorAnimation { duration: 200 } }
+    Behavior on foregroundColor { ColorAnimation { duration: 200 } }
+
+    Material.theme: theme.dark ? Material.Dark : Material.Light
+    Material.primary: primaryColor
+    Material.accent: accentColor
+    Material.background: backgroundColor
+    Material.foreground: foregroundColor
+
+    Binding {
+        target: root.Window.window
+        when: root.Window.window !== null
+        property: "title"
+        value: app.title
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: root.backgroundColor
+    }
+
+    Loader {
+        anchors.fill: parent
+        sourceComponent: root.router.errorText !== "" ? errorPage
+                       : root.router.inShell ? shell : topLevelPage
+    }
+
+    Component {
+        id: shell
+        MainScaffold {
+            router: root.router
+            theme: root.theme
+        }
+    }
+
+    Component {
+        id: topLevelPage
+        Loader {
+            source: root.router.topLevelPage
+        }
+    }
+
+    Component {
+        id: errorPage
+        ErrorPage {
+            router: root.router
+        }
+    }
+}

@@ -1,0 +1,75 @@
+// The shell around every signed-in screen: the routed pages over a faint background picture, and the
+// curved bottom bar of the five main destinations.
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Vorbel
+
+Item {
+    id: scaffold
+
+    required property PathRouter router
+    required property var theme
+
+    MainScaffoldState {
+        id: scaffoldState
+        router: scaffold.router
+    }
+
+    Item {
+        id: body
+        anchors {
+            left: parent.left
+            right: parent.right
+            top: parent.top
+            bottom: bar.top
+        }
+
+        Item {
+            anchors.fill: parent
+            opacity: 0.9
+
+            Image {
+                id: picture
+                anchors.centerIn: parent
+                height: parent.height
+                width: parent.width
+                fillMode: Image.PreserveAspectFit
+                source: AppAssets.url("assets/bodybuilder6.svg")
+                sourceSize.height: height
+                visible: false
+            }
+            // The primary colour in place of the picture's own colours, at alpha 51 of 255.
+            ColorOverlay {
+                anchors.fill: picture
+                source: picture
+                color: Qt.rgba(scaffold.theme.primary.r, scaffold.theme.primary.g, scaffold.theme.primary.b, 1)
+                opacity: 51 / 255
+            }
+        }
+
+        NavigatorView {
+            anchors.fill: parent
+            navigator: scaffold.router.shellNavigator
+        }
+    }
+
+    CurvedNavigationBar {
+        id: bar
+        anchors {
+            left: parent.left
+            right: parent.right
+            bottom: parent.bottom
+        }
+        height: 60
+        icons: ["home", "fitness_center", "build", "insert_chart", "account_circle"]
+        iconSize: 30
+        iconFontFamily: AppAssets.iconFontFamily
+        iconColor: scaffold.theme.onSurface
+        index: scaffoldState.selectedIndex
+        color: scaffold.theme.surface
+        buttonBackgroundColor: scaffold.theme.primary
+        backgroundColor: "transparent"
+        animationDuration: 300
+        onTapped: index => scaffoldState._onItemTapped(index)
+    }
+}
