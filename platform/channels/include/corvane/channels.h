@@ -5,8 +5,13 @@
 // Success reply:          {"ok": value}
 // Error reply:            {"error": {"code": text, "message": text, "details": value}}
 // Empty reply (no bytes): the channel has no handler -> ChannelError with code "no-handler".
-// Event channels: the listener calls "listen"/"cancel" on the channel (args: the listen arguments); the
-// handler sends events as messages on the same channel name: {"event": value} | {"error": {...}} | {"end": true}.
+// Event channels: the listener calls "listen"/"cancel" on the channel (args: the listen arguments), with
+// one more key in the call envelope, "stream": text, naming this listening (several may listen at once).
+// The handler sends that stream's events as messages without reply on the channel "<name>#<stream>":
+// {"event": value} | {"error": {...}} | {"end": true}. (One messenger serves both sides, so each direction
+// needs its own channel name.) Cancelling, ending, or removing the handler stops the stream.
+// Replies and events arrive on the event loop. A MethodResult or an EventSink used after its engine went away
+// does nothing (the messenger is gone and ignores it); a call waiting then fails with "no-handler".
 #pragma once
 
 #include <corvane/corvane_desktop.h>

@@ -49,7 +49,8 @@ typedef struct {
 
 // ---- engine -------------------------------------------------------------------------------------------
 
-// Loads the application library. Null when it cannot be loaded or has no entry point.
+// Loads the application library. Null when it cannot be loaded or has no entry point. Relative paths are
+// taken relative to the program's folder. Needs the process's QGuiApplication (or QApplication).
 CORVANE_EXPORT CorvaneDesktopEngineRef CorvaneDesktopEngineCreate(const CorvaneDesktopEngineProperties* properties);
 // Releases an engine that was never handed to a view controller. Gives true on success.
 CORVANE_EXPORT bool CorvaneDesktopEngineDestroy(CorvaneDesktopEngineRef engine);
@@ -69,7 +70,8 @@ CORVANE_EXPORT void CorvaneDesktopEngineReloadSystemFonts(CorvaneDesktopEngineRe
 // ownership of the engine, also on failure. Null on failure.
 CORVANE_EXPORT CorvaneDesktopViewControllerRef CorvaneDesktopViewControllerCreate(int width, int height,
                                                                                   CorvaneDesktopEngineRef engine);
-// Releases the view and the engine it owns.
+// Releases the view and the engine it owns: first the view (with whatever the application parented to it),
+// then the plug-ins' destruction handlers, then the messenger (answering every message still waiting).
 CORVANE_EXPORT void CorvaneDesktopViewControllerDestroy(CorvaneDesktopViewControllerRef controller);
 CORVANE_EXPORT CorvaneDesktopEngineRef CorvaneDesktopViewControllerGetEngine(CorvaneDesktopViewControllerRef controller);
 CORVANE_EXPORT CorvaneDesktopViewRef CorvaneDesktopViewControllerGetView(CorvaneDesktopViewControllerRef controller);
@@ -92,6 +94,10 @@ CORVANE_EXPORT void CorvaneDesktopResyncOutputStreams(void);
 // ---- messenger ----------------------------------------------------------------------------------------
 // Named channels carrying byte messages. Handlers and reply callbacks run on the event-loop thread, never
 // inside the send call. The messenger copies every payload; callers keep ownership of what they pass.
+// Sending and responding may be done from any thread. When the engine goes away, every message still waiting
+// is answered (with its response when one was given, with an empty reply otherwise); afterwards the
+// messenger handle and the response handles are inert: calls on them do nothing and sends give false.
+// One messenger serves the application and the host alike: a channel name has one handler.
 
 typedef void (*CorvaneDesktopBinaryReply)(const uint8_t* data, size_t data_size, void* user_data);
 typedef void (*CorvaneDesktopMessageCallback)(CorvaneDesktopMessengerRef messenger, const char* channel,
@@ -131,8 +137,10 @@ CORVANE_EXPORT void CorvaneDesktopPluginRegistrarSetDestructionHandler(
 typedef void (*CorvaneAppEntryPoint)(CorvaneDesktopEngineRef engine, int argc, const char** argv);
 #define CORVANE_DEFAULT_ENTRY_POINT "CorvaneAppMain"
 
-// The Qt Quick window of the view (a QQuickView*), for the application to load its interface into.
+// The Qt Quick window of the view (a QQuickView*), for the application to load its interface into. Null
+// until the view controller exists. Objects the application parents to it go away with the view.
 CORVANE_EXPORT void* CorvaneDesktopEngineGetQuickView(CorvaneDesktopEngineRef engine);
+// The assets folder, resolved against the program's folder (absolute, native separators).
 CORVANE_EXPORT const CorvanePathChar* CorvaneDesktopEngineGetAssetsPath(CorvaneDesktopEngineRef engine);
 
 #ifdef __cplusplus

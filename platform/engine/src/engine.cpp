@@ -1,0 +1,291 @@
+// The engine and its view controller over Qt Quick: loads the application library, runs its entry point
+// with the view, and hands out the messenger and the plug-in registrars.
+#include "engine_internal.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QScreen>
+#include <QTimer>
+
+#include <exception>
+
+Q_LOGGING_CATEGORY(lcEngine, "corvane.engine")
+
+namespace {
+
+QString fromPathText(const CorvanePathChar* path) {
+  if (!path) return {};
+#ifdef _WIN32
+  return QString::fromWCharArray(path);
+#else
+  return QString::fromUtf8(path);
+#endif
+}
+
+PathString toPathText(const QString& path) {
+#ifdef _WIN32
+  return path.toStdWString();
+#else
+  return path.toStdString();
+#endif
+}
+
+// A relative path is taken relative to the program's folder, not to the working folder.
+QString resolvePath(const CorvanePathChar* path) {
+  const QString text = QDir::fromNativeSeparators(fromPathText(path));
+  if (text.isEmpty()) return {};
+  return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(text));
+}
+
+void runNextFrameCallback(CorvaneDesktopEngine* engine) {
+  CorvaneDesktopOnNextFrameCallback callback = std::exchange(engine->next_frame_callback, nullptr);
+  void* user_data = std::exchange(engine->next_frame_user_data, nullptr);
+  if (callback) callback(user_data);
+}
+
+// Qt draws only exposed windows. A view that is not exposed yet (its window is still hidden, as the host's
+// is until the first frame) draws its first frame offscreen, so that the first-frame callback can show it.
+void drawFirstFrameIfHidden(CorvaneDesktopEngine* engine) {
+  if (!engine->next_frame_callback || !engine->view || engine->offscreen_frame_scheduled) return;
+  engine->offscreen_frame_scheduled = true;
+  QTimer::singleShot(0, engine->context.get(), [engine] {
+    engine->offscreen_frame_scheduled = false;
+    if (!engine->next_frame_callback || !engine->view) return;
+    if (engine->view->isExposed()) {
+      engine->view->update();  // an on-screen frame comes
+      return;
+    }
+    engine->view->grabWindow();
+    runNextFrameCallback(engine);
+  });
+}
+
+void destroyEngine(CorvaneDesktopEngine* engine) {
+  // Plug-ins release what they registered, then every message still waiting gets its reply.
+  for (auto it = engine->registrars.rbegin(); it != engine->registrars.rend(); ++it) {
+    if ((*it)->on_destroyed) (*it)->on_destroyed(it->get());
+  }
+  engine->messenger->close();
+  engine->context.reset();
+  // The application library stays loaded: objects and static data of the application may outlive the
+  // engine until the process ends.
+  delete engine;
+}
+
+}  // namespace
+
+extern "C" {
+
+CorvaneDesktopEngineRef CorvaneDesktopEngineCreate(const CorvaneDesktopEngineProperties* properties) {
+  if (!properties) return nullptr;
+  if (!QCoreApplication::instance()) {
+    qCWarning(lcEngine) << "the engine needs an application object (QGuiApplication or QApplication)";
+    return nullptr;
+  }
+  const QString library_path = resolvePath(properties->aot_library_path);
+  if (library_path.isEmpty()) {
+    qCWarning(lcEngine) << "no application library given";
+    return nullptr;
+  }
+  auto engine = std::make_unique<CorvaneDesktopEngine>();
+  engine->library.setFileName(library_path);
+  if (!engine->library.load()) {
+    qCWarning(lcEngine).noquote() << "cannot load the application library:" << engine->library.errorString();
+    return nullptr;
+  }
+  const char* symbol = properties->dart_entrypoint && *properties->dart_entrypoint ? properties->dart_entrypoint
+                                                                                   : CORVANE_DEFAULT_ENTRY_POINT;
+  engine->entry_point = reinterpret_cast<CorvaneAppEntryPoint>(engine->library.resolve(symbol));
+  if (!engine->entry_point) {
+    qCWarning(lcEngine).noquote() << "the application library" << library_path << "has no entry point" << symbol;
+    engine->library.unload();
+    return nullptr;
+  }
+  engine->assets_path = toPathText(QDir::toNativeSeparators(resolvePath(properties->assets_path)));
+  engine->icu_data_path = toPathText(QDir::toNativeSeparators(resolvePath(properties->icu_data_path)));
+  for (int i = 0; i < properties->dart_entrypoint_argc && properties->dart_entrypoint_argv; ++i) {
+    const char* argument = properties->dart_entrypoint_argv[i];
+    engine->arguments.emplace_back(argument ? argument : "");
+  }
+  engine->messenger = corvane::engine::Messenger::create();
+  engine->context = std::make_unique<QObject>();
+  return engine.release();
+}
+
+bool CorvaneDesktopEngineDestroy(CorvaneDesktopEngineRef engine) {
+  if (!engine) return false;
+  if (engine->controller) {
+    qCWarning(lcEngine) << "an engine that belongs to a view controller goes with the controller";
+    return false;
+  }
+  destroyEngine(engine);
+  return true;
+}
+
+CorvaneDesktopMessengerRef CorvaneDesktopEngineGetMessenger(CorvaneDesktopEngineRef engine) {
+  return engine ? engine->messenger->ref() : nullptr;
+}
+
+CorvaneDesktopPluginRegistrarRef CorvaneDesktopEngineGetPluginRegistrar(CorvaneDesktopEngineRef engine,
+                                                                       const char* plugin_name) {
+  if (!engine || !plugin_name) return nullptr;
+  for (const auto& registrar : engine->registrars) {
+    if (registrar->name == plugin_name) return registrar.get();
+  }
+  auto registrar = std::make_unique<CorvaneDesktopPluginRegistrar>();
+  registrar->engine = engine;
+  registrar->name = plugin_name;
+  engine->registrars.push_back(std::move(registrar));
+  return engine->registrars.back().get();
+}
+
+void CorvaneDesktopEngineSetNextFrameCallback(CorvaneDesktopEngineRef engine,
+                                              CorvaneDesktopOnNextFrameCallback callback, void* user_data) {
+  if (!engine) return;
+  engine->next_frame_callback = callback;
+  engine->next_frame_user_data = user_data;
+  drawFirstFrameIfHidden(engine);
+}
+
+void CorvaneDesktopEngineReloadSystemFonts(CorvaneDesktopEngineRef) {
+  // Qt follows the system's fonts itself.
+}
+
+void* CorvaneDesktopEngineGetQuickView(CorvaneDesktopEngineRef engine) {
+  return engine ? engine->view.data() : nullptr;
+}
+
+const CorvanePathChar* CorvaneDesktopEngineGetAssetsPath(CorvaneDesktopEngineRef engine) {
+  return engine ? engine->assets_path.c_str() : nullptr;
+}
+
+CorvaneDesktopViewControllerRef CorvaneDesktopViewControllerCreate(int width, int height,
+                                                                  CorvaneDesktopEngineRef engine) {
+  if (!engine) return nullptr;
+  if (engine->controller) {
+    qCWarning(lcEngine) << "the engine already belongs to a view controller";
+    return nullptr;
+  }
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    qCWarning(lcEngine) << "the view needs a QGuiApplication or QApplication";
+    destroyEngine(engine);
+    return nullptr;
+  }
+
+  auto controller = std::make_unique<CorvaneDesktopViewController>();
+  controller->engine = engine;
+  engine->controller = controller.get();
+
+  auto* window = new QQuickView;
+  controller->window = window;
+  controller->view.window = window;
+  engine->view = window;
+  window->setResizeMode(QQuickView::SizeRootObjectToView);
+  const qreal ratio = window->devicePixelRatio() > 0 ? window->devicePixelRatio() : 1.0;
+  window->resize(qRound(std::max(width, 1) / ratio), qRound(std::max(height, 1) / ratio));
+  // frameSwapped comes from the render thread with a threaded render loop: queue it to the event loop.
+  QObject::connect(window, &QQuickWindow::frameSwapped, engine->context.get(),
+                   [engine] { runNextFrameCallback(engine); }, Qt::QueuedConnection);
+
+  std::vector<const char*> argv;
+  for (const std::string& argument : engine->arguments) argv.push_back(argument.c_str());
+  try {
+    engine->entry_point(engine, static_cast<int>(argv.size()), argv.empty() ? nullptr : argv.data());
+  } catch (const std::exception& error) {
+    qCCritical(lcEngine) << "the application's entry point failed:" << error.what();
+    CorvaneDesktopViewControllerDestroy(controller.release());
+    return nullptr;
+  } catch (...) {
+    qCCritical(lcEngine) << "the application's entry point failed";
+    CorvaneDesktopViewControllerDestroy(controller.release());
+    return nullptr;
+  }
+  drawFirstFrameIfHidden(engine);
+  return controller.release();
+}
+
+void CorvaneDesktopViewControllerDestroy(CorvaneDesktopViewControllerRef controller) {
+  if (!controller) return;
+  CorvaneDesktopEngine* engine = controller->engine;
+  // The view first (the application's interface goes with it), then the engine. The host may have made the
+  // view a child of its own window and destroyed that already: the guarded pointer then is null.
+  delete controller->window.data();
+  controller->view.window = nullptr;
+  engine->controller = nullptr;
+  destroyEngine(engine);
+  delete controller;
+}
+
+CorvaneDesktopEngineRef CorvaneDesktopViewControllerGetEngine(CorvaneDesktopViewControllerRef controller) {
+  return controller ? controller->engine : nullptr;
+}
+
+CorvaneDesktopViewRef CorvaneDesktopViewControllerGetView(CorvaneDesktopViewControllerRef controller) {
+  return controller ? &controller->view : nullptr;
+}
+
+void CorvaneDesktopViewControllerForceRedraw(CorvaneDesktopViewControllerRef controller) {
+  if (controller && controller->window) controller->window->update();
+}
+
+bool CorvaneDesktopViewControllerHandleTopLevelWindowProc(CorvaneDesktopViewControllerRef, CorvaneNativeWindow,
+                                                          CorvaneWindowMessage, CorvaneWParam, CorvaneLParam,
+                                                          CorvaneLResult*) {
+  return false;  // Qt handles its own windows' messages; nothing comes to the engine this way
+}
+
+CorvaneNativeWindow CorvaneDesktopViewGetHWND(CorvaneDesktopViewRef view) {
+  if (!view || !view->window) return nullptr;
+  return reinterpret_cast<CorvaneNativeWindow>(view->window->winId());
+}
+
+unsigned int CorvaneDesktopGetDpiForMonitor(CorvaneNativeMonitor monitor) {
+  bool ok = false;
+  const unsigned int forced = qEnvironmentVariableIntValue("CORVANE_TEST_DPI", &ok);
+  if (ok && forced > 0) return forced;
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return 96;
+  QScreen* screen = QGuiApplication::primaryScreen();
+  for (QScreen* candidate : QGuiApplication::screens()) {
+    if (candidate == monitor) screen = candidate;
+  }
+  if (!screen) return 96;
+  const int dpi = qRound(screen->logicalDotsPerInch());
+  return dpi > 0 ? static_cast<unsigned int>(dpi) : 96;
+}
+
+bool CorvaneDesktopMessengerSend(CorvaneDesktopMessengerRef messenger, const char* channel,
+                                 const uint8_t* message, size_t message_size) {
+  auto target = corvane::engine::Messenger::fromRef(messenger);
+  return target && target->send(channel, message, message_size, nullptr, nullptr);
+}
+
+bool CorvaneDesktopMessengerSendWithReply(CorvaneDesktopMessengerRef messenger, const char* channel,
+                                          const uint8_t* message, size_t message_size,
+                                          CorvaneDesktopBinaryReply reply, void* user_data) {
+  auto target = corvane::engine::Messenger::fromRef(messenger);
+  return target && target->send(channel, message, message_size, reply, user_data);
+}
+
+void CorvaneDesktopMessengerSendResponse(CorvaneDesktopMessengerRef messenger,
+                                         const CorvaneDesktopMessageResponseHandle* handle, const uint8_t* data,
+                                         size_t data_size) {
+  if (auto target = corvane::engine::Messenger::fromRef(messenger)) target->sendResponse(handle, data, data_size);
+}
+
+void CorvaneDesktopMessengerSetCallback(CorvaneDesktopMessengerRef messenger, const char* channel,
+                                        CorvaneDesktopMessageCallback callback, void* user_data) {
+  if (auto target = corvane::engine::Messenger::fromRef(messenger)) target->setCallback(channel, callback, user_data);
+}
+
+CorvaneDesktopMessengerRef CorvaneDesktopPluginRegistrarGetMessenger(CorvaneDesktopPluginRegistrarRef registrar) {
+  return registrar ? registrar->engine->messenger->ref() : nullptr;
+}
+
+void CorvaneDesktopPluginRegistrarSetDestructionHandler(CorvaneDesktopPluginRegistrarRef registrar,
+                                                        CorvaneDesktopOnPluginRegistrarDestroyed callback) {
+  if (registrar) registrar->on_destroyed = callback;
+}
+
+}  // extern "C"

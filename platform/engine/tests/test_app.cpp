@@ -1,0 +1,112 @@
+// A small application library for the engine's and the runner's tests. It exports CorvaneAppMain, loads a
+// QML rectangle into the view and answers the method channel "corvane_test/app":
+//   "arguments" -> the entry point's arguments; "echo" -> its arguments; "fail" -> an error carrying them;
+//   "assets" -> the engine's assets path; "localeError" -> the error code of its call on "corvane/locale";
+//   "drop" -> never answered.
+// Arguments it understands: --record=PATH writes, at the first frame, its arguments and the top-level window
+// (title, geometry, visibility) to PATH; --close-after-first-frame then closes the top-level window.
+#include <corvane/channels.h>
+#include <corvane/corvane_desktop.h>
+
+#include <QFile>
+#include <QPointer>
+#include <QQuickView>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+class TestApp : public QObject {
+ public:
+  TestApp(CorvaneDesktopEngineRef engine, QQuickView* view, QStringList arguments)
+      : QObject(view),
+        engine_(engine),
+        view_(view),
+        arguments_(std::move(arguments)),
+        channel_(CorvaneDesktopEngineGetMessenger(engine), QStringLiteral("corvane_test/app")),
+        locale_(CorvaneDesktopEngineGetMessenger(engine), QStringLiteral("corvane/locale")) {
+    channel_.setMethodCallHandler([this](const QString& method, const corvane::Value& args,
+                                         std::unique_ptr<corvane::MethodResult> result) {
+      handle(method, args, std::move(result));
+    });
+    askLocale();
+    connect(view, &QQuickWindow::frameSwapped, this, &TestApp::onFrame, Qt::QueuedConnection);
+    view->setSource(QUrl(QStringLiteral("qrc:/corvane_test_app/TestRoot.qml")));
+  }
+
+ private:
+  void handle(const QString& method, const corvane::Value& args, std::unique_ptr<corvane::MethodResult> result) {
+    if (method == QLatin1String("arguments")) {
+      corvane::ValueList list;
+      for (const QString& argument : arguments_) list.emplace_back(argument);
+      result->success(list);
+    } else if (method == QLatin1String("echo")) {
+      result->success(args);
+    } else if (method == QLatin1String("fail")) {
+      result->error(QStringLiteral("test-failure"), QStringLiteral("It failed as asked"), args);
+    } else if (method == QLatin1String("assets")) {
+      result->success(QString::fromUtf8(CorvaneDesktopEngineGetAssetsPath(engine_)));
+    } else if (method == QLatin1String("localeError")) {
+      result->success(locale_error_);
+    } else if (method == QLatin1String("drop")) {
+      // dropped unanswered
+    } else {
+      result->error(QStringLiteral("unknown-method"), method);
+    }
+  }
+
+  QCoro::Task<> askLocale() {
+    QPointer<TestApp> self(this);
+    QString code;
+    try {
+      co_await locale_.invoke(QStringLiteral("getSystemLocale"));
+      code = QStringLiteral("none");
+    } catch (const corvane::ChannelError& error) {
+      code = error.code();
+    }
+    if (self) self->locale_error_ = code;
+  }
+
+  void onFrame() {
+    if (frames_++ > 0) return;
+    QWindow* top = view_;
+    while (top->parent()) top = top->parent();
+    for (const QString& argument : arguments_) {
+      if (!argument.startsWith(QLatin1String("--record="))) continue;
+      QFile file(argument.mid(9));
+      if (file.open(QIODevice::WriteOnly)) {
+        for (const QString& a : arguments_) file.write("arg=" + a.toUtf8() + '\n');
+        file.write("title=" + top->title().toUtf8() + '\n');
+        const QRect g = top->geometry();
+        file.write(QStringLiteral("geometry=%1,%2 %3x%4\n").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()).toUtf8());
+        file.write(QStringLiteral("view=%1x%2\n").arg(view_->width()).arg(view_->height()).toUtf8());
+        file.write(QByteArray("visible=") + (top->isVisible() ? "true" : "false") + '\n');
+        file.write("locale-error=" + locale_error_.toUtf8() + '\n');
+      }
+    }
+    if (arguments_.contains(QLatin1String("--close-after-first-frame"))) {
+      QPointer<QWindow> window(top);
+      QTimer::singleShot(0, [window] {
+        if (window) window->close();
+      });
+    }
+  }
+
+  CorvaneDesktopEngineRef engine_;
+  QQuickView* view_;
+  QStringList arguments_;
+  corvane::MethodChannel channel_;
+  corvane::MethodChannel locale_;
+  QString locale_error_ = QStringLiteral("pending");
+  int frames_ = 0;
+};
+
+}  // namespace
+
+extern "C" CORVANE_EXPORT void CorvaneAppMain(CorvaneDesktopEngineRef engine, int argc, const char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromUtf8(argv[i]);
+  auto* view = static_cast<QQuickView*>(CorvaneDesktopEngineGetQuickView(engine));
+  new TestApp(engine, view, arguments);  // parented to the view: goes with it
+}
