@@ -1,7 +1,6 @@
 #include "theme_provider.h"
 
 #include "nextjs_app_theme.h"
-#include "theme/color_schemes.h"
 #include "theme/theme_builder.h"
 #include "theme/theme_fonts.h"
 
@@ -17,7 +16,7 @@ const QString kUseNextJsThemeKey = QStringLiteral("useNextJsTheme");
 
 }  // namespace
 
-ThemeProvider::ThemeProvider() : _colorScheme(kGreyColorScheme) { _loadPreferences(); }
+ThemeProvider::ThemeProvider() { _loadPreferences(); }
 
 void ThemeProvider::_loadPreferences() {
   // A failing store ends the load where it fails: the fields keep what was read before.

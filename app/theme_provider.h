@@ -3,6 +3,7 @@
 
 #include "holder_scope.h"
 #include "theme/app_theme.h"
+#include "theme/color_schemes.h"
 
 #include <QObject>
 #include <QStringList>
@@ -49,6 +50,6 @@ class ThemeProvider : public QObject {
   void _savePreferences();
 
   ThemeMode _themeMode = Light;
-  int _colorScheme;
+  int _colorScheme = kGreyColorScheme;
   bool _useNextJsTheme = true;
 };

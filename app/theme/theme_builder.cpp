@@ -140,40 +140,31 @@ AppTheme build(bool dark, const QColor& key, const GivenColors& given, const The
   theme.fontFamily = settings.fontFamily;
   theme.visualDensity = int(settings.visualDensity);
 
-  const auto primary = roleColors(primaryPalette, tones, given.primary, given.primaryContainer);
-  theme.primary = primary.role;
-  theme.onPrimary = primary.onRole;
-  theme.primaryContainer = primary.container;
-  theme.onPrimaryContainer = primary.onContainer;
-
-  const auto secondary =
-      roleColors(TonalPalette::of(key, 0.35), tones, given.secondary, given.secondaryContainer);
-  theme.secondary = secondary.role;
-  theme.onSecondary = secondary.onRole;
-  theme.secondaryContainer = secondary.container;
-  theme.onSecondaryContainer = secondary.onContainer;
-
+  const auto setRole = [](const RoleColors& colors, QColor& role, QColor& onRole, QColor& container,
+                          QColor& onContainer) {
+    role = colors.role;
+    onRole = colors.onRole;
+    container = colors.container;
+    onContainer = colors.onContainer;
+  };
+  setRole(roleColors(primaryPalette, tones, given.primary, given.primaryContainer), theme.primary, theme.onPrimary,
+          theme.primaryContainer, theme.onPrimaryContainer);
+  setRole(roleColors(TonalPalette::of(key, 0.35), tones, given.secondary, given.secondaryContainer),
+          theme.secondary, theme.onSecondary, theme.secondaryContainer, theme.onSecondaryContainer);
   // A given tertiary colour without a container of its own is its own container.
   const QColor tertiaryContainer = given.tertiaryContainer.isValid() ? given.tertiaryContainer : given.tertiary;
-  const auto tertiary = roleColors(TonalPalette::of(key, 0.6, std::numbers::pi / 3), tones, given.tertiary, tertiaryContainer);
-  theme.tertiary = tertiary.role;
-  theme.onTertiary = tertiary.onRole;
-  theme.tertiaryContainer = tertiary.container;
-  theme.onTertiaryContainer = tertiary.onContainer;
-
-  // The error container is always derived from the error colour's hue.
-  const auto error = roleColors(errorPalette, tones, given.error, given.errorContainer);
-  theme.error = error.role;
-  theme.onError = error.onRole;
-  theme.errorContainer = error.container;
-  theme.onErrorContainer = error.onContainer;
+  setRole(roleColors(TonalPalette::of(key, 0.6, std::numbers::pi / 3), tones, given.tertiary, tertiaryContainer),
+          theme.tertiary, theme.onTertiary, theme.tertiaryContainer, theme.onTertiaryContainer);
+  // An error container that is not given comes from the error colour's own hue.
+  setRole(roleColors(errorPalette, tones, given.error, given.errorContainer), theme.error, theme.onError,
+          theme.errorContainer, theme.onErrorContainer);
 
   const Blend blend = blendFor(settings);
   const QColor neutralBase = neutral.tone(dark ? 6 : 99);
   theme.background = surfaceColor(given.background, neutralBase, theme.primary, blend.background);
   theme.surface = surfaceColor(given.surface, neutralBase, theme.primary, blend.surfaces);
   theme.scaffoldBackground = surfaceColor(given.scaffoldBackground, neutralBase, theme.primary, blend.scaffold);
-  theme.surfaceVariant = surfaceColor({}, neutralVariant.tone(dark ? 30 : 90), theme.primary, blend.surfaces);
+  theme.surfaceVariant = mix(neutralVariant.tone(dark ? 30 : 90), theme.primary, blend.surfaces);
 
   const double onBlend = settings.subThemes ? settings.blendOnLevel / 200.0 : 0.0;
   const auto onSurfaceOf = [&](const QColor& givenSurface, const QColor& derived) {
