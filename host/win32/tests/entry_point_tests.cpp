@@ -1,0 +1,81 @@
+// wWinMain run in this process, and the strict UTF-8 conversion of the command-line arguments.
+#include "test_support.h"
+#include "window_fixtures.h"
+#include "window_tests.h"
+
+#include <utils.h>
+
+#include <windows.h>
+#include <objbase.h>
+
+#include <string>
+
+using test_support::RecordFile;
+using test_support::ScopedEnvironment;
+
+namespace host_tests {
+
+void TextConversionTests() {
+  struct Case {
+    const wchar_t* wide;
+    std::string utf8;
+  };
+  const Case cases[] = {
+      {nullptr, ""},
+      {L"", ""},
+      {L"plain", "plain"},
+      {L"two words", "two words"},
+      {L"caf\u00e9 \u00e0 S\u00e8te", "caf\xc3\xa9 \xc3\xa0 S\xc3\xa8te"},
+      {L"\u20ac", "\xe2\x82\xac"},
+      {L"lift \U0001F3CB", "lift \xf0\x9f\x8f\x8b"},  // a surrogate pair
+      {L"a\xd800" L"b", ""},                          // unpaired high surrogate
+      {L"a\xdc00", ""},                               // unpaired low surrogate
+      {L"\xdc00\xd800", ""},                          // a pair in the wrong order
+  };
+  for (const Case& c : cases) CHECK_EQ(WideToUtf8(c.wide), c.utf8);
+}
+
+namespace {
+// Leaves the apartment as often as the caller is in it. True when the thread was in one.
+bool LeaveApartment() {
+  const HRESULT probe = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  ::CoUninitialize();
+  if (probe != S_FALSE) return false;
+  while (::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED) == S_FALSE) {
+    ::CoUninitialize();
+    ::CoUninitialize();
+  }
+  ::CoUninitialize();
+  return true;
+}
+}  // namespace
+
+void EntryPointTests() {
+  {
+    // Runs until the window is closed, then leaves COM and returns 0.
+    RecordFile record(L"entry_point");
+    ScopedEnvironment close(L"VORBEL_TEST_CLOSE_AFTER_FIRST_FRAME", L"1");
+    ShowWatch shows;
+    CHECK_EQ(wWinMain(::GetModuleHandleW(nullptr), nullptr, ::GetCommandLineW(), SW_SHOWDEFAULT), 0);
+    CHECK(record.Contains("apartment single-threaded"));
+    CHECK(record.Contains("next-frame visible-before=0 visible-after=1"));
+    CHECK_EQ(shows.count(), 1);
+    CHECK(record.Contains("view-controller-destroy"));
+    CHECK(!WindowClassRegistered());
+    CHECK(!LeaveApartment());
+  }
+  {
+    // A view that cannot be created: 1, nothing shown, and COM is not left.
+    RecordFile record(L"entry_point_failure");
+    ScopedEnvironment fail(L"VORBEL_TEST_FAIL", L"view");
+    ShowWatch shows;
+    CHECK_EQ(wWinMain(::GetModuleHandleW(nullptr), nullptr, ::GetCommandLineW(), SW_SHOWDEFAULT), 1);
+    CHECK(record.Contains("view-controller-create failed: no view"));
+    CHECK_EQ(shows.count(), 0);
+    CHECK(FindHostWindow(L"vorbel") == nullptr);
+    CHECK(!WindowClassRegistered());
+    CHECK(LeaveApartment());
+  }
+}
+
+}  // namespace host_tests
