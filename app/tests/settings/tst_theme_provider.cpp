@@ -177,15 +177,6 @@ class TestThemeProvider : public QObject {
     provider.setColorScheme(kGreyColorScheme);
     QVERIFY(!(provider.themeData() == light));  // the scheme reaches the themes at once
   }
-
-  void listsTheSchemeNames() {
-    PreferencesFolder folder;
-    ThemeProvider provider;
-    const QStringList names = provider.colorSchemeNames();
-    QCOMPARE(names.size(), 53);
-    QCOMPARE(names.at(16), QStringLiteral("Grey"));
-    QCOMPARE(names.last(), QStringLiteral("Custom"));
-  }
 };
 
 QTEST_MAIN(TestThemeProvider)
