@@ -48,7 +48,6 @@ class TestScreens : public QObject {
     auto* scope = new HolderScope();
     scope->setParent(&view);
     ThemeProvider* theme = scope->lookup<ThemeProvider>();
-    QTRY_VERIFY(corvane::Preferences::instance().containsKey("themeMode") || true);
     theme->setUseNextJsTheme(ownTheme);
     theme->setThemeMode(ThemeProvider::Light);
     theme->setColorScheme(4);
@@ -82,10 +81,16 @@ class TestScreens : public QObject {
     QCOMPARE(AppRouter::router()->location(), "/stats");
     QTest::qWait(400);
     view.grabWindow().save(QStringLiteral("scaffold_stats_%1.png").arg(suffix));
+
+    AppRouter::router()->go("/nowhere");
+    QTest::qWait(100);
+    view.grabWindow().save(QStringLiteral("error_page_%1.png").arg(suffix));
   }
 };
 
 int main(int argc, char** argv) {
+  // Without an X display the test skips; it must not fail to start.
+  if (qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QQuickStyle::setStyle(QStringLiteral("Material"));
   QGuiApplication app(argc, argv);
   TestScreens test;
