@@ -1,6 +1,7 @@
 // A small application library for the engine's and the runner's tests. It exports CorvaneAppMain, loads a
 // QML rectangle into the view and answers the method channel "corvane_test/app":
-//   "arguments" -> the entry point's arguments; "echo" -> its arguments; "fail" -> an error carrying them;
+//   "arguments" -> the entry point's arguments; "argvWasNull" -> whether the engine gave no argument list;
+//   "echo" -> its arguments; "fail" -> an error carrying them;
 //   "assets" -> the engine's assets path; "localeError" -> the error code of its call on "corvane/locale";
 //   "drop" -> never answered.
 // Arguments it understands: --record=PATH writes, at the first frame, its arguments and the top-level window
@@ -19,9 +20,10 @@ namespace {
 
 class TestApp : public QObject {
  public:
-  TestApp(CorvaneDesktopEngineRef engine, QQuickView* view, QStringList arguments)
+  TestApp(CorvaneDesktopEngineRef engine, QQuickView* view, QStringList arguments, bool argv_was_null)
       : QObject(view),
         engine_(engine),
+        argv_was_null_(argv_was_null),
         view_(view),
         arguments_(std::move(arguments)),
         channel_(CorvaneDesktopEngineGetMessenger(engine), QStringLiteral("corvane_test/app")),
@@ -41,6 +43,8 @@ class TestApp : public QObject {
       corvane::ValueList list;
       for (const QString& argument : arguments_) list.emplace_back(argument);
       result->success(list);
+    } else if (method == QLatin1String("argvWasNull")) {
+      result->success(argv_was_null_);
     } else if (method == QLatin1String("echo")) {
       result->success(args);
     } else if (method == QLatin1String("fail")) {
@@ -94,6 +98,7 @@ class TestApp : public QObject {
   }
 
   CorvaneDesktopEngineRef engine_;
+  bool argv_was_null_;
   QQuickView* view_;
   QStringList arguments_;
   corvane::MethodChannel channel_;
@@ -108,5 +113,5 @@ extern "C" CORVANE_EXPORT void CorvaneAppMain(CorvaneDesktopEngineRef engine, in
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << QString::fromUtf8(argv[i]);
   auto* view = static_cast<QQuickView*>(CorvaneDesktopEngineGetQuickView(engine));
-  new TestApp(engine, view, arguments);  // parented to the view: goes with it
+  new TestApp(engine, view, arguments, argv == nullptr);  // parented to the view: goes with it
 }

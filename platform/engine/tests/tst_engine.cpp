@@ -140,8 +140,29 @@ class EngineTest : public QObject {
     corvane::MethodChannel app(controller.engine()->messenger(), QStringLiteral("corvane_test/app"));
     QCOMPARE(await(app.invoke(QStringLiteral("arguments"))),
              Value(ValueList{QStringLiteral("héllo wörld"), QStringLiteral("--flag"), QStringLiteral("日本語")}));
+    QCOMPARE(await(app.invoke(QStringLiteral("argvWasNull"))), Value(false));
     QCOMPARE(await(app.invoke(QStringLiteral("assets"))),
              Value(QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QStringLiteral("/data/corvane_assets"))));
+  }
+
+  void withoutArgumentsTheEntryPointGetsNoList() {
+    vorbel::ViewController controller(200, 100, vorbel::ProjectDescription(VORBEL_PATH("data")));
+    QVERIFY(controller);
+    corvane::MethodChannel app(controller.engine()->messenger(), QStringLiteral("corvane_test/app"));
+    QCOMPARE(await(app.invoke(QStringLiteral("arguments"))), Value(ValueList{}));
+    QCOMPARE(await(app.invoke(QStringLiteral("argvWasNull"))), Value(true));
+  }
+
+  void projectDescriptionJoinsAsWritten() {
+    const vorbel::ProjectDescription data(VORBEL_PATH("data"));
+    QCOMPARE(data.assets_path(), vorbel::PathString(VORBEL_PATH("data/corvane_assets")));
+    QCOMPARE(data.icu_data_path(), vorbel::PathString(VORBEL_PATH("data/icudtl.dat")));
+    QCOMPARE(data.aot_library_path(), vorbel::PathString(VORBEL_PATH("data/app.so")));
+    QVERIFY(data.entry_point().empty());
+    QVERIFY(data.entry_point_arguments().empty());
+    // No normalising: the base folder is taken as written.
+    const vorbel::ProjectDescription odd(VORBEL_PATH("./x/../data/"));
+    QCOMPARE(odd.aot_library_path(), vorbel::PathString(VORBEL_PATH("./x/../data//app.so")));
   }
 
   void callsAcrossTheApplicationLibrary() {

@@ -58,7 +58,9 @@ CORVANE_EXPORT CorvaneDesktopMessengerRef CorvaneDesktopEngineGetMessenger(Corva
 CORVANE_EXPORT CorvaneDesktopPluginRegistrarRef CorvaneDesktopEngineGetPluginRegistrar(CorvaneDesktopEngineRef engine,
                                                                                       const char* plugin_name);
 typedef void (*CorvaneDesktopOnNextFrameCallback)(void* user_data);
-// The callback runs once, on the event-loop thread, after the next frame has been drawn.
+// The callback runs once, on the event-loop thread, after the next frame has been drawn (never inside this
+// call). A view that is not on screen yet (its window still hidden) draws that frame offscreen, so that a
+// host can show its window on the first frame. A new callback replaces one still waiting.
 CORVANE_EXPORT void CorvaneDesktopEngineSetNextFrameCallback(CorvaneDesktopEngineRef engine,
                                                              CorvaneDesktopOnNextFrameCallback callback,
                                                              void* user_data);
