@@ -8,6 +8,8 @@
 #include <windows.h>
 #include <objbase.h>
 
+#include <cstdio>
+#include <io.h>
 #include <string>
 
 using test_support::RecordFile;
@@ -76,6 +78,39 @@ void EntryPointTests() {
     CHECK(!WindowClassRegistered());
     CHECK(LeaveApartment());
   }
+}
+
+}  // namespace host_tests
+
+namespace host_tests {
+
+void DebugConsoleTests() {
+  RecordFile record(L"debug_console");
+  // Keep this program's own streams to put them back after the console has taken them.
+  const int saved_output = _dup(1);
+  const int saved_error = _dup(2);
+
+  // Already attached to a console: nothing changes.
+  ::AllocConsole();  // there is one now, whether this program had one or not
+  AttachDebugConsole();
+  const bool resynced_with_console = record.Contains("resync-output-streams");
+
+  // Without one: a new console, both streams on it, and the engine's streams follow.
+  ::FreeConsole();
+  AttachDebugConsole();
+  const bool output_on_console = ::GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(1))) == FILE_TYPE_CHAR;
+  const bool error_on_console = ::GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(2))) == FILE_TYPE_CHAR;
+  const bool resynced = record.Contains("resync-output-streams");
+  ::FreeConsole();
+
+  std::fflush(stdout);
+  std::fflush(stderr);
+  _dup2(saved_output, 1);
+  _dup2(saved_error, 2);
+  CHECK(!resynced_with_console);
+  CHECK(output_on_console);
+  CHECK(error_on_console);
+  CHECK(resynced);
 }
 
 }  // namespace host_tests

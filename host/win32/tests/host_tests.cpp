@@ -14,5 +14,6 @@ int wmain(int argc, wchar_t** argv) {
                                     {L"main_window_failure", MainWindowFailureTests},
                                     {L"text_conversion", TextConversionTests},
                                     {L"entry_point", EntryPointTests},
+                                    {L"debug_console", DebugConsoleTests},
                                 });
 }

@@ -39,7 +39,7 @@ void GeometryTests() {
     int x, y, width, height;
   };
   for (const Case& c : {Case{L"96", 10, 10, 1280, 720}, Case{L"144", 15, 15, 1920, 1080},
-                        Case{L"120", 12, 12, 1600, 900}, Case{L"100", 10, 10, 1333, 750}}) {
+                        Case{L"120", 12, 12, 1600, 900}, Case{L"110", 11, 11, 1466, 825}}) {
     ScopedEnvironment dpi(L"VORBEL_TEST_DPI", c.dpi);
     CreationWatch creations;
     Win32Window window;

@@ -11,5 +11,6 @@ void MainWindowTests();
 void MainWindowFailureTests();
 void TextConversionTests();
 void EntryPointTests();
+void DebugConsoleTests();
 
 }  // namespace host_tests
