@@ -16,7 +16,8 @@ qt_target_qml_sources(app QML_FILES
   qml/ErrorPage.qml
   qml/NavigatorView.qml
   qml/MainScaffold.qml
-  qml/CurvedNavigationBar.qml)
+  qml/CurvedNavigationBar.qml
+  qml/AppDialogs.qml)
 
 if(VORBEL_TESTS)
   add_subdirectory(tests/startup)

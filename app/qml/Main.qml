@@ -47,6 +47,12 @@ Item {
                        : root.router.inShell ? shell : topLevelPage
     }
 
+    AppDialogs {
+        anchors.fill: parent
+        theme: root.theme
+        bottomMargin: root.router.inShell ? 76 : 16
+    }
+
     Component {
         id: shell
         MainScaffold {

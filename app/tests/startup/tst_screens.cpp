@@ -4,6 +4,7 @@
 #include "app_assets.h"
 #include "fake_sign_in.h"
 #include "holder_scope.h"
+#include "services/dialog_service.h"
 #include "test_routes.h"
 #include "theme_provider.h"
 
@@ -15,6 +16,15 @@
 #include <QQuickView>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
+
+namespace {
+QCoro::Task<> confirmInto(std::optional<bool>& answer, QString confirmText) {
+  answer = co_await DialogService::instance().confirm(QStringLiteral("Delete?"), QStringLiteral("This cannot be undone."),
+                                                      QStringLiteral("Cancel"), std::move(confirmText));
+}
+}  // namespace
 
 class TestScreens : public QObject {
   Q_OBJECT
@@ -85,6 +95,48 @@ class TestScreens : public QObject {
     AppRouter::router()->go("/nowhere");
     QTest::qWait(100);
     view.grabWindow().save(QStringLiteral("error_page_%1.png").arg(suffix));
+  }
+
+  // The root shows DialogService's confirmations and messages: the confirming button answers true,
+  // the cancelling one and Escape false.
+  void confirmationsAndMessages() {
+    QQuickView view;
+    (new HolderScope())->setParent(&view);
+    view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(900, 640);
+    view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/qml/Main.qml")));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    auto button = [&](const char* name) {
+      auto* item = view.contentItem()->findChild<QQuickItem*>(QLatin1String(name));
+      return item ? item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint() : QPoint();
+    };
+    std::optional<bool> answer;
+    confirmInto(answer, QStringLiteral("Delete"));
+    QTest::qWait(400);
+    view.grabWindow().save(QStringLiteral("confirmation.png"));
+    const QPoint cancel = button("cancelButton"), confirm = button("confirmButton");
+    QVERIFY(!cancel.isNull() && cancel.x() < confirm.x());
+    QTest::mouseClick(&view, Qt::LeftButton, {}, confirm);
+    QTRY_COMPARE(answer, std::optional(true));
+
+    answer.reset();
+    confirmInto(answer, QStringLiteral("Delete"));
+    QTest::qWait(400);
+    QTest::mouseClick(&view, Qt::LeftButton, {}, button("cancelButton"));
+    QTRY_COMPARE(answer, std::optional(false));
+
+    answer.reset();
+    confirmInto(answer, QStringLiteral("Delete"));
+    QTest::qWait(400);
+    QTest::keyClick(&view, Qt::Key_Escape);
+    QTRY_COMPARE(answer, std::optional(false));
+
+    DialogService::instance().showMessage(QStringLiteral("Workout saved successfully"));
+    QTest::qWait(300);
+    view.grabWindow().save(QStringLiteral("message.png"));
   }
 };
 

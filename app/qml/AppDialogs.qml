@@ -1,0 +1,117 @@
+// The root's side of DialogService: confirmations with two buttons (the cancelling one first) and short
+// messages at the bottom of the screen. A confirmation closed any other way answers false.
+import QtQuick
+import QtQuick.Controls
+import Vorbel
+
+Item {
+    id: dialogs
+
+    required property var theme
+    // Room kept free below a message (the shell's bottom bar).
+    property real bottomMargin: 16
+    property var queue: []
+
+    function showNext() {
+        if (confirmation.visible || queue.length === 0) return
+        const request = queue.shift()
+        confirmation.requestId = request.id
+        confirmation.title = request.title
+        confirmation.content = request.content
+        confirmation.cancelText = request.cancelText
+        confirmation.confirmText = request.confirmText
+        confirmation.answered = false
+        confirmation.open()
+    }
+
+    Connections {
+        target: DialogService
+        function onConfirmRequested(id, title, content, cancelText, confirmText) {
+            dialogs.queue.push({id, title, content, cancelText, confirmText})
+            dialogs.showNext()
+        }
+        function onMessageRequested(text) {
+            message.text = text
+            message.open()
+            messageTimer.restart()
+        }
+    }
+
+    Dialog {
+        id: confirmation
+
+        property int requestId
+        property string content
+        property string cancelText
+        property string confirmText
+        property bool answered
+
+        function answer(accepted) {
+            if (answered) return
+            answered = true
+            DialogService.answer(requestId, accepted)
+        }
+
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 420)
+        modal: true
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+        Label {
+            width: parent.width
+            text: confirmation.content
+            wrapMode: Text.Wrap
+        }
+
+        footer: DialogButtonBox {
+            Button {
+                objectName: "cancelButton"
+                text: confirmation.cancelText
+                flat: true
+                onClicked: confirmation.close()
+            }
+            Button {
+                objectName: "confirmButton"
+                text: confirmation.confirmText
+                flat: true
+                onClicked: {
+                    confirmation.answer(true)
+                    confirmation.close()
+                }
+            }
+        }
+
+        onClosed: {
+            answer(false)
+            dialogs.showNext()
+        }
+    }
+
+    Popup {
+        id: message
+
+        property alias text: messageLabel.text
+
+        x: 16
+        y: parent.height - height - dialogs.bottomMargin
+        width: parent.width - 32
+        closePolicy: Popup.NoAutoClose
+        background: Rectangle {
+            color: dialogs.theme.inverseSurface
+            radius: 4
+        }
+
+        Label {
+            id: messageLabel
+            width: parent.width
+            wrapMode: Text.Wrap
+            color: dialogs.theme.onInverseSurface
+        }
+    }
+
+    Timer {
+        id: messageTimer
+        interval: 4000
+        onTriggered: message.close()
+    }
+}
