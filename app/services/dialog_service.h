@@ -52,9 +52,11 @@ class DialogService : public QObject {
                         const QString& confirmText);
   void messageRequested(const QString& text);
 
+ public:
+  struct Pending;  // one request waiting for its answer
+
  private:
   DialogService() = default;
-  struct Pending;
   std::map<int, std::shared_ptr<Pending>> pending_;
   int nextId_ = 1;
   Answerer answerer_;
