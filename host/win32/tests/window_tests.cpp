@@ -89,6 +89,11 @@ void WindowClassTests() {
     auto first = std::make_unique<Win32Window>();
     CHECK(first->CreateHostWindow(L"first", {10, 10}, {300, 200}));
     CHECK(WindowClassRegistered());
+    const auto class_value = [](int index) { return ::GetClassLongPtrW(FindHostWindow(L"first"), index); };
+    CHECK(class_value(GCLP_HICON) != 0);  // icon resource 101
+    CHECK_EQ(class_value(GCLP_HCURSOR), reinterpret_cast<ULONG_PTR>(::LoadCursorW(nullptr, IDC_ARROW)));
+    CHECK_EQ(class_value(GCL_STYLE), static_cast<ULONG_PTR>(CS_HREDRAW | CS_VREDRAW));
+    CHECK_EQ(class_value(GCLP_HBRBACKGROUND), static_cast<ULONG_PTR>(0));
     {
       Win32Window second;
       CHECK(second.CreateHostWindow(L"second", {20, 20}, {300, 200}));
