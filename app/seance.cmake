@@ -4,7 +4,8 @@ target_sources(app PRIVATE
   exercise_model.h exercise_model.cpp
   cardio_model.h cardio_model.cpp
   muscle_groups.h muscle_groups.cpp
-  seance_provider_phase.h seance_provider_phase.cpp)
+  seance_provider_phase.h seance_provider_phase.cpp
+  seance_provider.h seance_provider.cpp seance_provider_draft.cpp seance_provider_trace.h)
 
 if(VORBEL_TESTS)
   # Tests link the application library alone (its symbols are visible) and see the platform headers.
@@ -16,6 +17,7 @@ if(VORBEL_TESTS)
       ${PROJECT_SOURCE_DIR}/platform/preferences/include
       ${PROJECT_SOURCE_DIR}/platform/clients/include
       ${PROJECT_SOURCE_DIR}/platform/engine/include)
+    target_compile_definitions(tst_seance_${name} PRIVATE SEANCE_ASSETS_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
     target_link_libraries(tst_seance_${name} PRIVATE app Qt6::Core Qt6::Qml Qt6::Test QCoro6::Core)
     add_test(NAME seance_${name} COMMAND tst_seance_${name})
     set_tests_properties(seance_${name} PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
@@ -23,4 +25,13 @@ if(VORBEL_TESTS)
 
   seance_test(records)
   seance_test(muscle_groups)
+  # The engine's tests run over the cloud plug-ins and a temporary embedded store.
+  if(TARGET cloud_test_fixture)
+    foreach(name seance_editing seance_draft)
+      seance_test(${name} tests/seance/seance_test_support.h)
+      target_include_directories(tst_seance_${name} PRIVATE ${PROJECT_SOURCE_DIR}/platform/cloud/tests)
+      target_link_libraries(tst_seance_${name} PRIVATE cloud_test_fixture)
+      set_tests_properties(seance_${name} PROPERTIES TIMEOUT 300)
+    endforeach()
+  endif()
 endif()

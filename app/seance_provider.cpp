@@ -1,0 +1,480 @@
+// The engine's construction, catalogue, vocabulary, editing, phases and timers. The draft, the reader of
+// stored workouts and the in-progress marker are in seance_provider_draft.cpp.
+#include "seance_provider.h"
+
+#include "muscle_groups.h"
+#include "seance_provider_trace.h"
+
+#include <corvane/preferences.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+#include <QUuid>
+
+#include <stdexcept>
+
+using corvane::Clock;
+using corvane::LocalDateTime;
+using corvane::Micros;
+using corvane::Value;
+using seance_trace::flag;
+using seance_trace::orNull;
+using seance_trace::trace;
+
+namespace {
+
+QString& assetsPathStorage() {
+  static QString path;
+  return path;
+}
+
+// Groups that a switch may change without leaving a named preset.
+bool keepsPreset(const QString& key) {
+  static const QStringList keys = {"frontDelts", "traps", "forearms", "abs", "transverse"};
+  return keys.contains(key);
+}
+
+QByteArray readAsset(const QString& relativePath) {
+  QFile file(QDir(SeanceProvider::assetsPath()).filePath(relativePath));
+  if (!file.open(QIODevice::ReadOnly))
+    throw std::runtime_error(QStringLiteral("cannot open %1: %2").arg(file.fileName(), file.errorString()).toStdString());
+  return file.readAll();
+}
+
+QStringList textList(const Value& value) {
+  QStringList list;
+  for (const Value& item : value.toList()) list << item.toString();
+  return list;
+}
+
+template <class V>
+QString firstEntry(const OrderedMap<V>& map) {
+  const auto& [key, value] = *map.begin();
+  return key + ": " + Value(value).toDisplayString();
+}
+
+QString newUuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
+}  // namespace
+
+SeanceProvider::SeanceProvider()
+    : seanceDate_(Clock::now()),
+      poidsController_(new EditableText(this)),
+      masseGrasseController_(new EditableText(this)),
+      notesController_(new EditableText(this)),
+      phases_{{"warmup", {}, {}}, {"training", {}, {}}, {"cardio", {}, {}}} {
+  _start();
+}
+
+SeanceProvider::~SeanceProvider() {
+  if (_autoSaveTimer) _autoSaveTimer->stop();
+  if (_timer) _timer->stop();
+  // The editable texts and timers are children and go with the holder.
+}
+
+void SeanceProvider::setAssetsPath(const QString& path) { assetsPathStorage() = path; }
+
+QString SeanceProvider::assetsPath() {
+  if (!assetsPathStorage().isEmpty()) return assetsPathStorage();
+  return QDir(QCoreApplication::applicationDirPath()).filePath("data/corvane_assets");
+}
+
+// ---- start ----
+
+QCoro::Task<> SeanceProvider::_start() {
+  try {
+    co_await _initSeanceState();
+    _startTimer();
+    _startAutoSave();
+  } catch (const std::exception& e) {
+    // The engine stays usable without its timers: the total is recomputed by the phase operations and
+    // the draft saved by the operations alone.
+    qCritical().noquote() << "[SeanceProvider] Initial load failed; ticker and auto-save not started:" << e.what();
+  }
+  _initialLoadFinished = true;
+}
+
+QCoro::Task<> SeanceProvider::_initSeanceState() {
+  trace("[SeanceProvider/_initSeanceState] === Start _initSeanceState ===");
+  const std::optional<QString> storedId = corvane::Preferences::instance().getString("current_seance_id");
+  seanceId_ = storedId && !storedId->isEmpty() ? *storedId : newUuid();
+  seanceDate_ = Clock::now();
+  trace("[SeanceProvider/_initSeanceState] Before loadDraftFromAnySource. Current seanceId: " + *seanceId_ +
+        ", seanceDate: " + seanceDate_.toStandardString());
+
+  co_await loadDraftFromAnySource();
+
+  trace("[SeanceProvider/_initSeanceState] After loadDraftFromAnySource. Values from draft processing:");
+  trace("  _selectedPreset: " + orNull(_selectedPreset));
+  trace("  _rawMuscleGroupStatesFromDraft count: " +
+        (_rawMuscleGroupStatesFromDraft ? QString::number(_rawMuscleGroupStatesFromDraft->size()) : "null"));
+  if (!_rawMuscleGroupStatesFromDraft) trace("  _rawMuscleGroupStatesFromDraft is null.");
+  else if (_rawMuscleGroupStatesFromDraft->empty()) trace("  _rawMuscleGroupStatesFromDraft is empty.");
+  else trace("  _rawMuscleGroupStatesFromDraft sample (first entry): " + firstEntry(*_rawMuscleGroupStatesFromDraft));
+  trace("  _isPresetLoadedFromSource: " + flag(_isPresetLoadedFromSource));
+  trace("  _muscleGroupStatesLoadedFromDraft (flag state before loadExercises): " +
+        flag(_muscleGroupStatesLoadedFromDraft));
+  trace("[SeanceProvider/_initSeanceState] === End _initSeanceState ===");
+}
+
+// ---- catalogue ----
+
+void SeanceProvider::_traceCatalogueStart() const {
+  trace("  Current _selectedPreset (at start): " + orNull(_selectedPreset));
+  trace("  Current _rawMuscleGroupStatesFromDraft count (at start): " +
+        (_rawMuscleGroupStatesFromDraft ? QString::number(_rawMuscleGroupStatesFromDraft->size()) : "null"));
+  if (!_rawMuscleGroupStatesFromDraft) trace("  _rawMuscleGroupStatesFromDraft is null (at start).");
+  else if (_rawMuscleGroupStatesFromDraft->empty()) trace("  _rawMuscleGroupStatesFromDraft is empty (at start).");
+  else
+    trace("  _rawMuscleGroupStatesFromDraft sample (first entry at start): " +
+          firstEntry(*_rawMuscleGroupStatesFromDraft));
+  trace("  Current _isPresetLoadedFromSource (at start): " + flag(_isPresetLoadedFromSource));
+  trace("  Current _muscleGroupStatesLoadedFromDraft flag (at start): " + flag(_muscleGroupStatesLoadedFromDraft));
+}
+
+void SeanceProvider::_traceCatalogueEnd() const {
+  trace("[SeanceProvider/loadExercises] === End loadExercises (before notifyListeners) ===");
+  trace("  Final muscleGroupStates count: " + QString::number(muscleGroupStates_.size()));
+  if (muscleGroupStates_.empty()) trace("  Final muscleGroupStates is empty.");
+  else trace("  Final muscleGroupStates sample (first entry): " + firstEntry(muscleGroupStates_));
+  trace("  Final _selectedPreset: " + orNull(_selectedPreset));
+  trace("  Final _muscleGroupStatesLoadedFromDraft flag: " + flag(_muscleGroupStatesLoadedFromDraft));
+}
+
+QCoro::Task<> SeanceProvider::loadExercises(QString language) {
+  trace("[SeanceProvider/loadExercises] === Start loadExercises ===");
+  trace("  Context locale: " + language);
+  _traceCatalogueStart();
+  const muscle_groups::Language catalogue = muscle_groups::languageFromCode(language);
+  const QString suffix = catalogue == muscle_groups::Language::French    ? "fr"
+                         : catalogue == muscle_groups::Language::Spanish ? "es"
+                                                                         : "en";
+  try {
+    _applyCatalogue("assets/lang/exo_" + suffix + ".json", "assets/lang/cardio_" + suffix + ".json",
+                    "loadExercises");
+    co_return;
+  } catch (const std::exception& e) {
+    trace(QStringLiteral("Error loading exercises: ") + e.what());
+  }
+  co_await _loadDefaultExercises();
+}
+
+QCoro::Task<> SeanceProvider::_loadDefaultExercises() {
+  trace("[SeanceProvider/_loadDefaultExercises] === Start _loadDefaultExercises ===");
+  _traceCatalogueStart();
+  try {
+    _applyCatalogue("assets/lang/exo_en.json", "assets/lang/cardio_en.json", "_loadDefaultExercises");
+  } catch (const std::exception& e) {
+    trace(QStringLiteral("Error loading default exercises: ") + e.what());
+    predefinedExercises_.clear();
+    predefinedCardioExercises_.clear();
+    if (!_muscleGroupStatesLoadedFromDraft) muscleGroupStates_.clear();
+  }
+  co_return;
+}
+
+void SeanceProvider::_applyCatalogue(const QString& exercisesFile, const QString& cardioFile, const QString& where) {
+  // Both files are decoded before anything changes, so a bad file leaves the engine as it was.
+  OrderedMap<QStringList> exercises;
+  const Value catalogue = corvane::fromJson(readAsset(exercisesFile));
+  for (const auto& [group, names] : catalogue.toMap()) exercises.insert(group, textList(names));
+  const QStringList cardio = textList(corvane::fromJson(readAsset(cardioFile)));
+
+  predefinedExercises_ = std::move(exercises);
+  predefinedCardioExercises_ = cardio;
+  _rebuildMuscleGroupStates(where);
+  _traceCatalogueEnd();
+  emit changed();
+}
+
+OrderedMap<bool> SeanceProvider::_allGroupsOff() const {
+  OrderedMap<bool> states;
+  for (const auto& [group, names] : predefinedExercises_) states.insert(group, false);
+  return states;
+}
+
+void SeanceProvider::_switchOnPresetGroups(const QString& preset) {
+  for (const QString& group : getMuscleGroupsForPreset(preset))
+    if (bool* state = muscleGroupStates_.find(group)) *state = true;
+}
+
+void SeanceProvider::_rebuildMuscleGroupStates(const QString& where) {
+  muscleGroupStates_ = _allGroupsOff();
+  if (muscleGroupStates_.empty())
+    trace("Warning: predefinedExercises.keys is empty in " + where + ". muscleGroupStates set to empty.");
+  else
+    trace("Initialized 'muscleGroupStates' with all keys from predefinedExercises in " + where + ".");
+
+  if (!_rawMuscleGroupStatesFromDraft) {
+    _muscleGroupStatesLoadedFromDraft = false;
+    muscleGroupStates_ = _allGroupsOff();
+    if (muscleGroupStates_.empty())
+      trace("Warning: predefinedExercises.keys is empty in " + where +
+            " (no draft states). muscleGroupStates set to empty.");
+    else
+      trace("Initialized 'muscleGroupStates' with all keys from predefinedExercises in " + where +
+            " (no draft states).");
+    const bool applicable = _selectedPreset && *_selectedPreset != "custom" && !predefinedExercises_.empty();
+    if (_selectedPreset && _isPresetLoadedFromSource) {
+      trace("_selectedPreset ('" + *_selectedPreset +
+            "') was loaded from source, but no _rawMuscleGroupStatesFromDraft. Applying preset defaults.");
+    } else if (applicable) {
+      trace("Applying preset '" + *_selectedPreset + "' in " + where +
+            " (not 'custom', not from source, no draft states for muscle groups).");
+    } else if (_selectedPreset == "custom") {
+      trace("_selectedPreset is 'custom' (not from source) in " + where +
+            " (no draft states for muscle groups), muscleGroupStates remain as initialized from predefined.");
+    } else {
+      trace("No _selectedPreset to apply or predefinedExercises empty in " + where +
+            " (no draft states). muscleGroupStates remains as initialized from predefined.");
+    }
+    if (applicable) _switchOnPresetGroups(*_selectedPreset);
+    return;
+  }
+
+  OrderedMap<bool> states = _allGroupsOff();
+  for (const auto& [group, on] : *_rawMuscleGroupStatesFromDraft) {
+    if (bool* state = states.find(group)) *state = on;
+    else
+      trace("Warning in " + where + ": Draft muscle group '" + group +
+            "' not found in current predefinedExercises. Skipping application.");
+  }
+  muscleGroupStates_ = std::move(states);
+  _muscleGroupStatesLoadedFromDraft = true;
+  trace("Applied 'muscleGroupStates' directly from _rawMuscleGroupStatesFromDraft (known groups not in draft are "
+        "false). Count: " +
+        QString::number(muscleGroupStates_.size()) + ". Loaded Preset: " + _selectedPreset.value_or("none") + ".");
+  if (_selectedPreset && _isPresetLoadedFromSource)
+    trace("Loaded preset '" + *_selectedPreset +
+          "' is maintained for reference. Actual muscle states are from draft/defaults.");
+}
+
+// ---- vocabulary ----
+
+QStringList SeanceProvider::getMuscleGroupsForPreset(const QString& preset) const {
+  if (preset == "fullBody") return predefinedExercises_.keys();
+  return muscle_groups::presetGroups(preset);
+}
+
+QString SeanceProvider::getLocalizedMuscleGroupName(const QString& key, const QString& language) const {
+  return muscle_groups::groupName(muscle_groups::languageFromCode(language), key);
+}
+
+QString SeanceProvider::getLocalizedPresetName(const QString& preset, const QString& language) const {
+  return muscle_groups::presetName(muscle_groups::languageFromCode(language), preset);
+}
+
+QString SeanceProvider::getLocalizedPresetDescription(const QString& preset, const QString& language) const {
+  return muscle_groups::presetDescription(muscle_groups::languageFromCode(language), preset);
+}
+
+QString SeanceProvider::getLocalizedPhaseName(const QString& phase, const QString& language) const {
+  return muscle_groups::phaseName(muscle_groups::languageFromCode(language), phase);
+}
+
+OrderedMap<QString> SeanceProvider::getAvailablePresets(const QString& language) const {
+  OrderedMap<QString> presets;
+  for (const QString& key : muscle_groups::presetKeys()) presets.insert(key, getLocalizedPresetName(key, language));
+  return presets;
+}
+
+// ---- editing ----
+
+QCoro::Task<> SeanceProvider::_saveAfterChange() {
+  emit changed();
+  co_await saveDraftToAllStorages();
+}
+
+void SeanceProvider::_startSave() {
+  [](SeanceProvider* self) -> QCoro::Task<> {
+    try {
+      co_await self->saveDraftToAllStorages();
+    } catch (const std::exception& e) {
+      qCritical().noquote() << "[SeanceProvider] Draft save failed:" << e.what();
+    }
+  }(this);
+}
+
+QCoro::Task<> SeanceProvider::addExercise(Exercise exercise) {
+  exercises_.push_back(std::move(exercise));
+  co_await _saveAfterChange();
+}
+
+QCoro::Task<> SeanceProvider::updateExercise(int index, Exercise exercise) {
+  exercises_.at(index) = std::move(exercise);
+  co_await _saveAfterChange();
+}
+
+QCoro::Task<> SeanceProvider::removeExercise(int index) {
+  if (index < 0 || static_cast<size_t>(index) >= exercises_.size())
+    throw std::out_of_range("removeExercise: no exercise at index " + std::to_string(index));
+  exercises_.erase(exercises_.begin() + index);
+  co_await _saveAfterChange();
+}
+
+QCoro::Task<> SeanceProvider::addCardioExercise(CardioExercise cardio) {
+  cardioExercises_.push_back(std::move(cardio));
+  co_await _saveAfterChange();
+}
+
+QCoro::Task<> SeanceProvider::updateCardioExercise(int index, CardioExercise cardio) {
+  if (index < 0 || static_cast<size_t>(index) >= cardioExercises_.size()) co_return;
+  cardioExercises_[index] = std::move(cardio);
+  co_await _saveAfterChange();
+}
+
+QCoro::Task<> SeanceProvider::removeCardioExercise(int index) {
+  if (index < 0 || static_cast<size_t>(index) >= cardioExercises_.size()) co_return;
+  cardioExercises_.erase(cardioExercises_.begin() + index);
+  co_await _saveAfterChange();
+}
+
+void SeanceProvider::startAddingExercise() {
+  isAddingExercise_ = true;
+  emit changed();
+}
+
+void SeanceProvider::finishAddingExercise() {
+  isAddingExercise_ = false;
+  emit changed();
+}
+
+void SeanceProvider::resetAddingExerciseStatus() { isAddingExercise_ = false; }
+
+QCoro::Task<> SeanceProvider::updateSeanceDate(LocalDateTime date) {
+  seanceDate_ = date;
+  co_await _saveAfterChange();
+}
+
+// ---- phases ----
+
+PhaseChronometre& SeanceProvider::_phase(int index) {
+  if (index < 0 || static_cast<size_t>(index) >= phases_.size())
+    throw std::out_of_range("no phase at index " + std::to_string(index));
+  return phases_[index];
+}
+
+QCoro::Task<> SeanceProvider::startPhase(int index) {
+  const LocalDateTime now = Clock::now();
+  for (size_t i = 0; i < phases_.size(); ++i)
+    if (static_cast<int>(i) != index && phases_[i].isRunning()) phases_[i].endTime = now;
+  PhaseChronometre& phase = _phase(index);
+  phase.startTime = now;
+  phase.endTime.reset();
+  _calculateTotalDuration();
+  co_await _saveAfterChange();
+}
+
+QCoro::Task<> SeanceProvider::stopPhase(int index) {
+  PhaseChronometre& phase = _phase(index);
+  if (!phase.isRunning()) co_return;
+  phase.endTime = Clock::now();
+  _calculateTotalDuration();
+  if (index == 0 && currentStep_ == 0) currentStep_ = 1;
+  co_await _saveAfterChange();
+}
+
+QCoro::Task<> SeanceProvider::resetPhase(int index) {
+  PhaseChronometre& phase = _phase(index);
+  phase.startTime.reset();
+  phase.endTime.reset();
+  _calculateTotalDuration();
+  co_await _saveAfterChange();
+}
+
+QCoro::Task<> SeanceProvider::updatePhaseStartTime(int index, LocalDateTime time) {
+  if (index < 0 || static_cast<size_t>(index) >= phases_.size()) co_return;
+  PhaseChronometre& phase = phases_[index];
+  phase.startTime = time;
+  if (phase.endTime && *phase.endTime < time) phase.endTime.reset();
+  _calculateTotalDuration();
+  co_await _saveAfterChange();
+}
+
+QCoro::Task<> SeanceProvider::updatePhaseEndTime(int index, LocalDateTime time) {
+  if (index < 0 || static_cast<size_t>(index) >= phases_.size()) co_return;
+  PhaseChronometre& phase = phases_[index];
+  if (phase.startTime && time < *phase.startTime) co_return;
+  phase.endTime = time;
+  _calculateTotalDuration();
+  co_await _saveAfterChange();
+}
+
+void SeanceProvider::_calculateTotalDuration() {
+  const LocalDateTime now = Clock::now();
+  Micros total{0};
+  for (const PhaseChronometre& phase : phases_)
+    if (phase.startTime) total += (phase.endTime ? *phase.endTime : now) - *phase.startTime;
+  totalDuration_ = total;
+}
+
+// ---- muscle groups and preset ----
+
+void SeanceProvider::toggleMuscleGroup(const QString& key) {
+  const bool* state = muscleGroupStates_.find(key);
+  muscleGroupStates_.insert(key, !(state && *state));
+  if (_selectedPreset == "custom" || !keepsPreset(key)) {
+    _selectedPreset = "custom";
+    _isPresetLoadedFromSource = false;
+  }
+  _muscleGroupStatesLoadedFromDraft = true;
+  emit changed();
+  _startSave();
+}
+
+void SeanceProvider::updateSelectedPreset(const std::optional<QString>& preset) {
+  _selectedPreset = preset;
+  _isPresetLoadedFromSource = false;
+  if (preset == "custom") {
+    _muscleGroupStatesLoadedFromDraft = true;
+  } else {
+    _muscleGroupStatesLoadedFromDraft = false;
+    if (predefinedExercises_.empty()) {
+      for (auto& [group, on] : muscleGroupStates_) on = false;
+    } else {
+      muscleGroupStates_ = _allGroupsOff();
+    }
+    if (preset) _switchOnPresetGroups(*preset);
+  }
+  emit changed();
+  _startSave();
+}
+
+// ---- reading ----
+
+double SeanceProvider::totalTonnage() const {
+  double total = 0.0;
+  for (const Exercise& exercise : exercises_) total += exercise.totalTonnage();
+  return total;
+}
+
+QString SeanceProvider::tonnageValueUnit(double value, const QString& unit) {
+  return QString::number(value, 'f', 1) + " " + unit;
+}
+
+// ---- timers ----
+
+void SeanceProvider::_startTimer() {
+  _timer = new QTimer(this);
+  _timer->setInterval(1000);
+  connect(_timer, &QTimer::timeout, this, &SeanceProvider::_tick);
+  _timer->start();
+}
+
+void SeanceProvider::_tick() {
+  const bool anyStarted =
+      std::any_of(phases_.begin(), phases_.end(), [](const PhaseChronometre& p) { return p.isStarted(); });
+  if (!anyStarted) return;
+  _calculateTotalDuration();
+  emit changed();
+}
+
+void SeanceProvider::_startAutoSave() {
+  delete _autoSaveTimer;
+  _autoSaveTimer = new QTimer(this);
+  _autoSaveTimer->setInterval(300 * 1000);
+  connect(_autoSaveTimer, &QTimer::timeout, this, &SeanceProvider::_startSave);
+  _autoSaveTimer->start();
+}

@@ -1,0 +1,464 @@
+// The workout draft in both stores, the reader of stored workouts, the date-expiry rule, the in-progress
+// marker, the reset to a fresh workout and the loading of a saved workout for editing.
+#include "seance_provider.h"
+
+#include "seance_provider_trace.h"
+
+#include <corvane/auth_client.h>
+#include <corvane/document_store.h>
+#include <corvane/preferences.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QUuid>
+
+#include <chrono>
+#include <typeinfo>
+
+using corvane::Clock;
+using corvane::LocalDateTime;
+using corvane::Micros;
+using corvane::Preferences;
+using corvane::Value;
+using corvane::ValueList;
+using corvane::ValueMap;
+using seance_trace::flag;
+using seance_trace::orNull;
+using seance_trace::trace;
+
+namespace {
+
+constexpr auto kDraftKey = "draft_seance";
+constexpr auto kInProgressKey = "seance_in_progress";
+constexpr auto kSeanceIdKey = "current_seance_id";
+constexpr auto kTimestampKey = "seance_timestamp";
+constexpr Micros kMarkerLifetime = std::chrono::hours(24);
+
+const char* typeName(const Value& v) { return Value::typeName(v.type()); }
+
+std::optional<QString> signedInUid() {
+  const auto& user = corvane::AuthClient::instance().currentUser();
+  return user ? std::optional<QString>(user->uid) : std::nullopt;
+}
+
+corvane::DocumentReference cloudDraft(const QString& uid) {
+  return corvane::DocumentStore::instance().doc("users/" + uid + "/drafts/current_draft");
+}
+
+Value timeValue(LocalDateTime t, bool cloudForm) {
+  return cloudForm ? Value(t.toTimestamp()) : Value(t.toIso8601());
+}
+
+// A local draft that the reader refused is kept beside the preferences before anything can overwrite it,
+// so that the user's data can still be recovered by hand.
+void keepRejectedDraftAside(const QString& text) {
+  const QDir folder = QFileInfo(Preferences::instance().filePath()).dir();
+  const QString path =
+      folder.filePath("draft_seance.rejected-" + Clock::now().toQDateTime().toString("yyyyMMdd-HHmmss-zzz") + ".json");
+  QSaveFile file(path);
+  if (file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0 && file.commit())
+    trace("[SeanceProvider] Rejected local draft kept in " + path);
+  else
+    qWarning().noquote() << "[SeanceProvider] Could not keep the rejected local draft aside in" << path << ":"
+                         << file.errorString();
+}
+
+}  // namespace
+
+// ---- the draft map ----
+
+ValueMap SeanceProvider::draftMap(bool cloudForm) const {
+  ValueMap states;
+  for (const auto& [group, on] : muscleGroupStates_) states.insert(group, on);
+  ValueList phases;
+  for (const PhaseChronometre& phase : phases_)
+    phases.emplace_back(cloudForm ? phase.toFirestoreMap() : phase.toMap());
+  ValueList exercises;
+  for (const Exercise& exercise : exercises_) exercises.emplace_back(exercise.toMap());
+  ValueList cardio;
+  for (const CardioExercise& entry : cardioExercises_) cardio.emplace_back(entry.toMap());
+
+  return ValueMap{
+      {"seanceId", seanceId_ ? Value(*seanceId_) : Value()},
+      {"seanceDate", timeValue(seanceDate_, cloudForm)},
+      {"selectedPreset", _selectedPreset ? Value(*_selectedPreset) : Value()},
+      {"muscleGroupStates", std::move(states)},
+      {"currentStep", currentStep_},
+      {"phases", std::move(phases)},
+      {"totalDuration", static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(totalDuration_).count())},
+      {"poids", poidsController_->text()},
+      {"masseGrasse", masseGrasseController_->text()},
+      {"notes", notesController_->text()},
+      {"exercises", std::move(exercises)},
+      {"cardioExercises", std::move(cardio)},
+      {"savedAt", timeValue(Clock::now(), cloudForm)},
+  };
+}
+
+// ---- saving ----
+
+QCoro::Task<> SeanceProvider::saveDraftToAllStorages() {
+  _saveDraftToSharedPreferences();
+  co_await _saveDraftToFirestore();
+}
+
+void SeanceProvider::_saveDraftToSharedPreferences() {
+  Preferences::instance().setString(kDraftKey, QString::fromUtf8(corvane::toJson(draftMap(false))));
+  trace("Draft saved to SharedPreferences.");
+}
+
+QCoro::Task<> SeanceProvider::_saveDraftToFirestore() {
+  const std::optional<QString> uid = signedInUid();
+  if (!uid) {
+    trace("User not logged in. Cannot save draft to Firestore.");
+    co_return;
+  }
+  try {
+    co_await cloudDraft(*uid).set(draftMap(true));
+    trace("Draft saved to Firestore.");
+  } catch (const std::exception& e) {
+    trace(QStringLiteral("Error saving draft to Firestore: ") + e.what());
+  }
+}
+
+QCoro::Task<> SeanceProvider::clearDraftFromAllStorages() {
+  Preferences::instance().remove(kDraftKey);
+  const std::optional<QString> uid = signedInUid();
+  if (!uid) co_return;
+  try {
+    co_await cloudDraft(*uid).remove();
+    trace("Firestore draft cleared.");
+  } catch (const std::exception& e) {
+    trace(QStringLiteral("Error clearing Firestore draft: ") + e.what());
+  }
+}
+
+// ---- loading ----
+
+QCoro::Task<bool> SeanceProvider::loadDraftFromAnySource() {
+  if (co_await _loadDraftFromFirestore()) {
+    trace("Draft loaded from Firestore.");
+    _checkAndUpdateSeanceDateIfExpired();
+    _saveDraftToSharedPreferences();
+    co_return true;
+  }
+  if (!_loadDraftFromSharedPreferences()) {
+    trace("No draft found in any source.");
+    co_return false;
+  }
+  trace("Draft loaded from SharedPreferences.");
+  _checkAndUpdateSeanceDateIfExpired();
+  co_await _saveDraftToFirestore();
+  co_return true;
+}
+
+QCoro::Task<bool> SeanceProvider::_loadDraftFromFirestore() {
+  const std::optional<QString> uid = signedInUid();
+  if (!uid) co_return false;
+  try {
+    const corvane::DocumentSnapshot snapshot = co_await cloudDraft(*uid).get();
+    if (!snapshot.exists || snapshot.data.empty()) co_return false;
+    trace("Loading draft from Firestore...");
+    co_return _deserializeSeanceData(Value(snapshot.data), true);
+  } catch (const std::exception& e) {
+    trace(QStringLiteral("Error loading draft from Firestore: ") + e.what());
+  }
+  co_return false;
+}
+
+bool SeanceProvider::_loadDraftFromSharedPreferences() {
+  const std::optional<QString> text = Preferences::instance().getString(kDraftKey);
+  if (!text) return false;
+  trace("Loading draft from SharedPreferences...");
+  bool accepted = false;
+  try {
+    accepted = _deserializeSeanceData(Value(*text), false);
+  } catch (...) {
+    keepRejectedDraftAside(*text);
+    throw;
+  }
+  if (!accepted) keepRejectedDraftAside(*text);
+  return accepted;
+}
+
+// ---- the reader ----
+
+void SeanceProvider::_resetReadState() {
+  _selectedPreset.reset();
+  _isPresetLoadedFromSource = false;
+  _rawMuscleGroupStatesFromDraft.reset();
+}
+
+bool SeanceProvider::_deserializeSeanceData(const Value& data, bool isFirestore) {
+  ValueMap map;
+  if (isFirestore ? !data.isMap() : !data.isString()) {
+    trace(QStringLiteral("[SeanceProvider/_deserializeSeanceData] Invalid data type: ") + typeName(data) +
+          ". Cannot deserialize.");
+    _resetReadState();
+    return false;
+  }
+  if (isFirestore) {
+    map = data.toMap();
+  } else {
+    const QString& text = data.toString();
+    QString error;
+    try {
+      const Value decoded = corvane::fromJson(text.toUtf8());
+      if (decoded.isMap()) map = decoded.toMap();
+      else error = QStringLiteral("the decoded value is a %1, not a map").arg(typeName(decoded));
+    } catch (const corvane::JsonError& e) {
+      error = e.message();
+    }
+    if (!error.isNull()) {
+      trace("[SeanceProvider/_deserializeSeanceData] Error decoding JSON from SharedPreferences: " + error +
+            ". Data: " + text);
+      _resetReadState();
+      return false;
+    }
+  }
+
+  trace(QStringLiteral("[SeanceProvider/_deserializeSeanceData] Raw seanceData from ") +
+        (isFirestore ? "Firestore" : "SharedPreferences") + ": " + Value(map).toDisplayString());
+  if (const Value* type = map.find("type")) {
+    trace("[SeanceProvider/_deserializeSeanceData] DIAGNOSTIC: seanceData['type'] VALUE: " + type->toDisplayString());
+    trace(QStringLiteral("[SeanceProvider/_deserializeSeanceData] DIAGNOSTIC: seanceData['type'] RUNTIME_TYPE: ") +
+          typeName(*type));
+  } else {
+    trace("[SeanceProvider/_deserializeSeanceData] DIAGNOSTIC: seanceData does NOT contain key 'type'.");
+  }
+
+  _readPreset(map, isFirestore);
+  _readMuscleGroups(map, isFirestore);
+
+  auto text = [&map](const char* key) {
+    const Value& v = map.value(key);
+    return v.isNull() ? QString() : v.toDisplayString();
+  };
+  poidsController_->setText(text("poids"));
+  masseGrasseController_->setText(text("masseGrasse"));
+  notesController_->setText(text("notes"));
+
+  std::vector<Exercise> exercises;
+  if (const Value& list = map.value("exercises"); list.isList())
+    for (const Value& entry : list.toList()) exercises.push_back(Exercise::fromMap(entry.toMap()));
+  exercises_ = std::move(exercises);
+  std::vector<CardioExercise> cardio;
+  if (const Value& list = map.value("cardioExercises"); list.isList())
+    for (const Value& entry : list.toList()) cardio.push_back(CardioExercise::fromMap(entry.toMap()));
+  cardioExercises_ = std::move(cardio);
+
+  _readPhases(map, isFirestore);
+
+  std::optional<LocalDateTime> date;
+  if (isFirestore) {
+    const Value* value = &map.value("date");
+    if (value->isNull()) value = &map.value("seanceDate");
+    if (value->isTimestamp()) date = LocalDateTime::fromTimestamp(value->toTimestamp());
+  } else if (const Value& value = map.value("seanceDate"); value.isString()) {
+    date = LocalDateTime::tryParse(value.toString());
+  }
+  seanceDate_ = date.value_or(Clock::now());
+
+  const Value& seconds = map.value("totalDuration");
+  totalDuration_ = seconds.isInt() ? Micros(std::chrono::seconds(seconds.toInt())) : Micros::zero();
+  return true;
+}
+
+void SeanceProvider::_readPreset(const ValueMap& map, bool isFirestore) {
+  _selectedPreset.reset();
+  _isPresetLoadedFromSource = false;
+  QString key = isFirestore ? "type" : "selectedPreset";
+  const Value* value = &map.value(key);
+  trace("[DESERIALIZE_V15] Attempting to read '" + key + "' for session type. Raw Value: '" +
+        value->toDisplayString() + "', RuntimeType: " + typeName(*value));
+  if (isFirestore && (value->isNull() || (value->isString() && value->toString().isEmpty()))) {
+    key = "selectedPreset";
+    value = &map.value(key);
+    trace("[DESERIALIZE_V15] Primary key 'type' was null or empty for Firestore. Attempting fallback key '" + key +
+          "'. Raw Value: '" + value->toDisplayString() + "', RuntimeType: " + typeName(*value));
+  }
+  if (value->isString() && !value->toString().isEmpty()) {
+    _selectedPreset = value->toString();
+    _isPresetLoadedFromSource = true;
+    trace("[DESERIALIZE_V15] Using key '" + key + "': _selectedPreset set to '" + *_selectedPreset + "'.");
+  } else if (value->isNull()) {
+    trace("[DESERIALIZE_V15] Key '" + key +
+          "' (and potential fallbacks) did not yield a value. _selectedPreset remains null.");
+  } else {
+    const QString converted = value->toDisplayString();
+    if (!converted.isEmpty()) {
+      _selectedPreset = converted;
+      _isPresetLoadedFromSource = true;
+      trace("[DESERIALIZE_V15] Using key '" + key + "': Converted (Original Type: " + typeName(*value) +
+            ") to String: '" + converted + "'.");
+    } else {
+      trace("[DESERIALIZE_V15] Using key '" + key + "': (Original Type: " + typeName(*value) +
+            ") converted to an empty string. _selectedPreset remains null.");
+    }
+  }
+  trace("[DESERIALIZE_V15] Final assignment for session type: _selectedPreset='" + orNull(_selectedPreset) +
+        "', _isPresetLoadedFromSource=" + flag(_isPresetLoadedFromSource));
+}
+
+void SeanceProvider::_readMuscleGroups(const ValueMap& map, bool isFirestore) {
+  _rawMuscleGroupStatesFromDraft.reset();
+  QString key = isFirestore ? "muscleGroups" : "muscleGroupStates";
+  const Value* value = &map.value(key);
+  trace("[DESERIALIZE_V15] Attempting to read '" + key + "' for muscle groups. Raw Value: '" +
+        value->toDisplayString() + "', RuntimeType: " + typeName(*value));
+  if (isFirestore && (value->isNull() || (value->isMap() && value->toMap().empty()))) {
+    key = "muscleGroupStates";
+    value = &map.value(key);
+    trace("[DESERIALIZE_V15] Primary key 'muscleGroups' was null or empty for Firestore. Attempting fallback key '" +
+          key + "'. Raw Value: '" + value->toDisplayString() + "', RuntimeType: " + typeName(*value));
+  }
+  if (value->isMap()) {
+    OrderedMap<bool> states;
+    for (const auto& [group, on] : value->toMap()) {
+      if (on.isBool()) {
+        states.insert(group, on.toBool());
+      } else {
+        trace("[DESERIALIZE_V15] Invalid entry in '" + key + "' map. Key: '" + group + "' (Type: string), Value: '" +
+              on.toDisplayString() + "' (Type: " + typeName(on) + "). This entry will be skipped.");
+      }
+    }
+    if (!states.empty()) {
+      ValueMap content;
+      for (const auto& [group, on] : states) content.insert(group, on);
+      trace("[DESERIALIZE_V15] Using key '" + key + "': deserialized into _rawMuscleGroupStatesFromDraft. Count: " +
+            QString::number(states.size()) + ". Content: " + Value(content).toDisplayString());
+      _rawMuscleGroupStatesFromDraft = std::move(states);
+    } else {
+      trace("[DESERIALIZE_V15] Using key '" + key +
+            "': was a Map, but it was empty or all entries were invalid. _rawMuscleGroupStatesFromDraft remains null.");
+    }
+  } else if (value->isNull()) {
+    trace("[DESERIALIZE_V15] Key '" + key +
+          "' (and potential fallbacks) did not yield a value. _rawMuscleGroupStatesFromDraft remains null.");
+  } else {
+    trace("[DESERIALIZE_V15] Using key '" + key + "': data is not a Map. Actual Type: " + typeName(*value) +
+          ". _rawMuscleGroupStatesFromDraft remains null.");
+  }
+  trace("[DESERIALIZE_V15] Final assignment for muscle groups: _rawMuscleGroupStatesFromDraft count: " +
+        (_rawMuscleGroupStatesFromDraft ? QString::number(_rawMuscleGroupStatesFromDraft->size()) : "null"));
+}
+
+void SeanceProvider::_readPhases(const ValueMap& map, bool isFirestore) {
+  const Value& phases = map.value("phases");
+  if (!phases.isList()) {
+    trace("[SeanceProvider/_deserializeSeanceData] Phases data is not a list or is null. Re-initializing phases.");
+    _reinitializePhases();
+    return;
+  }
+  const ValueList& list = phases.toList();
+  if (list.size() != phases_.size()) {
+    trace(QStringLiteral("[SeanceProvider/_deserializeSeanceData] Mismatch in phases count. Expected %1, got %2. "
+                         "Re-initializing phases.")
+              .arg(phases_.size())
+              .arg(list.size()));
+    _reinitializePhases();
+    return;
+  }
+  for (size_t i = 0; i < list.size(); ++i) {
+    const ValueMap& entry = list[i].toMap();
+    phases_[i] = isFirestore ? PhaseChronometre::fromFirestoreMap(entry) : PhaseChronometre::fromMap(entry);
+  }
+}
+
+void SeanceProvider::_reinitializePhases() {
+  for (PhaseChronometre& phase : phases_) {
+    phase.startTime.reset();
+    phase.endTime.reset();
+  }
+  trace("[SeanceProvider] Phases reinitialized.");
+}
+
+void SeanceProvider::_checkAndUpdateSeanceDateIfExpired() {
+  const LocalDateTime now = Clock::now();
+  const auto hours = std::chrono::duration_cast<std::chrono::hours>(now - seanceDate_).count();
+  if (hours <= 24) return;
+  const LocalDateTime old = seanceDate_;
+  const QDate today = now.toQDateTime().date();
+  seanceDate_ = *LocalDateTime::fromLocal(today.year(), today.month(), today.day());
+  trace("[SeanceProvider] Date trop ancienne (" + old.toStandardString() + "), mise à jour à aujourd’hui.");
+  emit changed();
+  _startSave();
+}
+
+// ---- the in-progress marker ----
+
+QCoro::Task<> SeanceProvider::setSeanceInProgress(bool inProgress) {
+  Preferences& preferences = Preferences::instance();
+  if (inProgress) {
+    preferences.setBool(kInProgressKey, true);
+    preferences.setString(kSeanceIdKey, seanceId_.value_or(QString()));
+    preferences.setInt(kTimestampKey, Clock::now().millisSinceEpoch());
+    co_return;
+  }
+  preferences.setBool(kInProgressKey, false);
+  preferences.remove(kSeanceIdKey);
+  preferences.remove(kTimestampKey);
+  co_await clearDraftFromAllStorages();
+}
+
+QCoro::Task<bool> SeanceProvider::isSeanceInProgress() {
+  const Preferences& preferences = Preferences::instance();
+  if (!preferences.getBool(kInProgressKey).value_or(false)) co_return false;
+  const qint64 millis = preferences.getInt(kTimestampKey).value_or(0);
+  if (millis == 0) co_return false;
+  if (Clock::now() - LocalDateTime::fromMillisSinceEpoch(millis) <= kMarkerLifetime) co_return true;
+  co_await setSeanceInProgress(false);
+  co_return false;
+}
+
+// ---- reset and editing a saved workout ----
+
+QCoro::Task<> SeanceProvider::resetSeance(QString language) {
+  isAddingExercise_ = false;
+  co_await loadExercises(language);
+  co_await clearDraftFromAllStorages();
+  seanceId_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  seanceDate_ = Clock::now();
+  poidsController_->clear();
+  masseGrasseController_->clear();
+  notesController_->clear();
+  _selectedPreset.reset();
+  _isPresetLoadedFromSource = false;
+  _rawMuscleGroupStatesFromDraft.reset();
+  _muscleGroupStatesLoadedFromDraft = false;
+  muscleGroupStates_ = _allGroupsOff();
+  exercises_.clear();
+  cardioExercises_.clear();
+  currentStep_ = 0;
+  _reinitializePhases();
+  totalDuration_ = Micros::zero();
+  trace("[SeanceProvider/resetSeance] Seance reset. New ID: " + *seanceId_ +
+        ". _isPresetLoadedFromSource: " + flag(_isPresetLoadedFromSource) +
+        ", _rawMuscleGroupStatesFromDraft is null: " + flag(!_rawMuscleGroupStatesFromDraft) +
+        ", _muscleGroupStatesLoadedFromDraft: " + flag(_muscleGroupStatesLoadedFromDraft));
+  co_await setSeanceInProgress(true);
+  emit changed();
+  co_await saveDraftToAllStorages();
+}
+
+QCoro::Task<bool> SeanceProvider::loadSeanceFromFirestore(QString documentId) {
+  const std::optional<QString> uid = signedInUid();
+  if (!uid) co_return false;
+  try {
+    const corvane::DocumentSnapshot snapshot =
+        co_await corvane::DocumentStore::instance().collection("users").doc(*uid).collection("seances").doc(documentId).get();
+    if (!snapshot.exists || snapshot.data.empty()) co_return false;
+    const bool read = _deserializeSeanceData(Value(snapshot.data), true);
+    if (read) {
+      seanceId_ = snapshot.id;
+      co_await setSeanceInProgress(true);
+      emit changed();
+    }
+    co_return read;
+  } catch (const std::exception& e) {
+    trace(QStringLiteral("Erreur lors du chargement de la séance depuis Firestore: ") + e.what());
+    trace(QStringLiteral("Stacktrace: ") + typeid(e).name());
+  }
+  co_return false;
+}
