@@ -1,4 +1,4 @@
-// The plug-ins' registration functions and RegisterAllPlugins (Part 4.103). Each registration function takes
+// The plug-ins' registration functions and RegisterAllPlugins. Each registration function takes
 // the registrar the engine gives for the plug-in's name and registers the plug-in's channels on it.
 #pragma once
 
@@ -24,7 +24,7 @@ namespace vorbel {
 
 class Engine;
 
-// Registers the five plug-ins in the spec's order, each with the registrar of its name. No outcome is
+// Registers the five plug-ins in their fixed order, each with the registrar of its name. No outcome is
 // examined between the calls.
 void RegisterAllPlugins(CorvaneDesktopEngineRef engine);
 void RegisterAllPlugins(Engine& engine);

@@ -1,4 +1,4 @@
-// The project as the host describes it to the engine (Part 4.103): where the assets, the ICU data and the
+// The project as the host describes it to the engine: where the assets, the ICU data and the
 // application library lie, which entry point to run and with which arguments.
 #pragma once
 

@@ -1,4 +1,4 @@
-// The host's objects over the engine's C interface (Part 4.103): the engine object, the view and the view
+// The host's objects over the engine's C interface: the engine object, the view and the view
 // controller that a host window owns. Portable: the Linux runner and the Windows host share them.
 #pragma once
 
