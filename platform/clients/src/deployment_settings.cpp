@@ -22,6 +22,20 @@ QString text(const QJsonObject& object, const char* key) {
 
 }  // namespace
 
+Value CloudOptions::toValue() const {
+  return ValueMap{{"apiKey", apiKey},       {"appId", appId},           {"messagingSenderId", messagingSenderId},
+                  {"projectId", projectId}, {"authDomain", authDomain}, {"storageBucket", storageBucket}};
+}
+
+CloudOptions CloudOptions::fromValue(const Value& value) {
+  auto text = [&](const char* key) {
+    const Value& v = value[QLatin1String(key)];
+    return v.isString() ? v.toString() : QString();
+  };
+  return {text("apiKey"),    text("appId"),      text("messagingSenderId"),
+          text("projectId"), text("authDomain"), text("storageBucket")};
+}
+
 QString DeploymentSettings::filePath() {
   const QString fromEnvironment = qEnvironmentVariable("VORBEL_CONFIG");
   if (!fromEnvironment.isEmpty()) return fromEnvironment;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <corvane/platform_exception.h>
+#include <corvane/value.h>
 
 #include <QString>
 
@@ -27,6 +28,9 @@ struct CloudOptions {
 
   // No project configured: the embedded backend serves the cloud plug-ins.
   bool isEmbedded() const { return projectId.isEmpty(); }
+  // The map {"apiKey", ...} that crosses the core plug-in's channel.
+  Value toValue() const;
+  static CloudOptions fromValue(const Value& value);  // absent or non-text entries read as empty
   friend bool operator==(const CloudOptions&, const CloudOptions&) = default;
 };
 

@@ -1,0 +1,135 @@
+#include <corvane/auth_client.h>
+#include <corvane/plugin_channels.h>
+
+#include "plugin_call.h"
+
+#include <QLoggingCategory>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcAuthClient, "corvane.auth")
+
+namespace corvane {
+
+namespace {
+
+std::optional<QString> optionalText(const Value& value) {
+  if (value.isNull()) return std::nullopt;
+  return value.toString();
+}
+
+Value optionalValue(const std::optional<QString>& text) { return text ? Value(*text) : Value(); }
+
+AuthException toAuthException(const ChannelError& error) {
+  const Value& details = error.details();
+  std::optional<QString> email = details["email"].isString() ? std::optional(details["email"].toString()) : std::nullopt;
+  std::optional<AuthCredential> credential;
+  if (details["credential"].isMap()) credential = AuthCredential::fromValue(details["credential"]);
+  return AuthException(error.code(), error.message(), std::move(email), std::move(credential));
+}
+
+QCoro::Task<Value> callAuth(const char* method, Value args = {}) {
+  return callPlugin(channel_names::kAuth, method, std::move(args), toAuthException);
+}
+
+std::optional<User> userFrom(const Value& value) {
+  if (value.isNull()) return std::nullopt;
+  return User::fromValue(value);
+}
+
+}  // namespace
+
+Value User::toValue() const {
+  return ValueMap{{"uid", uid}, {"email", optionalValue(email)}, {"displayName", optionalValue(displayName)}};
+}
+
+User User::fromValue(const Value& value) {
+  return {value["uid"].toString(), optionalText(value["email"]), optionalText(value["displayName"])};
+}
+
+Value AuthCredential::toValue() const {
+  return ValueMap{{"providerId", providerId}, {"idToken", idToken}, {"accessToken", accessToken}};
+}
+
+AuthCredential AuthCredential::fromValue(const Value& value) {
+  return {value["providerId"].toString(), value["idToken"].toString(), value["accessToken"].toString()};
+}
+
+struct AuthClient::Channels {
+  std::unique_ptr<EventChannel> state;
+  std::unique_ptr<EventChannel::Subscription> subscription;
+};
+
+AuthClient::AuthClient() : channels_(std::make_unique<Channels>()) {}
+AuthClient::~AuthClient() = default;
+
+AuthClient& AuthClient::instance() {
+  static AuthClient client;
+  return client;
+}
+
+void AuthClient::setCurrentUser(std::optional<User> user) {
+  const bool changed = (user.has_value() != currentUser_.has_value()) || (user && user->uid != currentUser_->uid);
+  currentUser_ = std::move(user);
+  if (changed) emit authStateChanged(currentUser_);
+}
+
+QCoro::Task<> AuthClient::attach() {
+  channels_->subscription.reset();
+  channels_->state = std::make_unique<EventChannel>(messenger(), QString::fromLatin1(channel_names::kAuthState));
+  channels_->subscription =
+      channels_->state->listen({}, [this](const Value& user) { setCurrentUser(userFrom(user)); });
+  // A backend that cannot read its accounts leaves the app signed out; each later call reports why.
+  std::optional<User> user;
+  try {
+    user = userFrom(co_await callAuth("currentUser"));
+  } catch (const AuthException& e) {
+    qCWarning(lcAuthClient).noquote() << "The signed-in user cannot be read:" << e.what();
+  }
+  setCurrentUser(std::move(user));
+}
+
+QCoro::Task<User> AuthClient::signInCall(const char* method, Value args) {
+  std::optional<User> user = userFrom(co_await callAuth(method, std::move(args)));
+  if (!user) throw AuthException("internal-error", "The sign-in gave no user.");
+  setCurrentUser(user);
+  co_return *user;
+}
+
+QCoro::Task<User> AuthClient::signInWithEmailAndPassword(const QString& email, const QString& password) {
+  return signInCall("signInWithEmailAndPassword", ValueMap{{"email", email}, {"password", password}});
+}
+
+QCoro::Task<User> AuthClient::createUserWithEmailAndPassword(const QString& email, const QString& password) {
+  return signInCall("createUserWithEmailAndPassword", ValueMap{{"email", email}, {"password", password}});
+}
+
+QCoro::Task<> AuthClient::sendPasswordResetEmail(const QString& email) {
+  Value args = ValueMap{{"email", email}};
+  co_await callAuth("sendPasswordResetEmail", std::move(args));
+}
+
+QCoro::Task<User> AuthClient::signInWithCredential(const AuthCredential& credential) {
+  return signInCall("signInWithCredential", ValueMap{{"credential", credential.toValue()}});
+}
+
+QCoro::Task<User> AuthClient::linkWithCredential(const AuthCredential& credential) {
+  return signInCall("linkWithCredential", ValueMap{{"credential", credential.toValue()}});
+}
+
+QCoro::Task<> AuthClient::signOut() {
+  co_await callAuth("signOut");
+  setCurrentUser(std::nullopt);
+}
+
+QCoro::Task<> AuthClient::deleteUser() {
+  co_await callAuth("deleteUser");
+  setCurrentUser(std::nullopt);
+}
+
+QMetaObject::Connection AuthClient::authStateChanges(QObject* context,
+                                                     std::function<void(const std::optional<User>&)> callback) {
+  QTimer::singleShot(0, context, [this, callback] { callback(currentUser_); });
+  return connect(this, &AuthClient::authStateChanged, context, std::move(callback));
+}
+
+}  // namespace corvane

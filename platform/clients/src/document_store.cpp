@@ -1,0 +1,158 @@
+#include <corvane/document_store.h>
+#include <corvane/plugin_channels.h>
+#include <corvane/random_id.h>
+
+#include "plugin_call.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr int kGeneratedIdLength = 20;
+
+QCoro::Task<Value> callStore(const char* method, Value args) {
+  return callPlugin(channel_names::kDocumentStore, method, std::move(args),
+                    [](const ChannelError& e) { return FirestoreException(e.code(), e.message()); });
+}
+
+QString lastSegment(const QString& path) { return path.mid(path.lastIndexOf('/') + 1); }
+
+QString join(const QString& parent, const QString& child) { return parent.isEmpty() ? child : parent + '/' + child; }
+
+DocumentSnapshot snapshotFrom(const Value& v) {
+  return {v["id"].toString(), v["path"].toString(), v["exists"].toBool(), v["data"].toMap()};
+}
+
+const char* opName(Query::Op op) {
+  switch (op) {
+    case Query::Op::Equal: return "==";
+    case Query::Op::Less: return "<";
+    case Query::Op::LessOrEqual: return "<=";
+    case Query::Op::Greater: return ">";
+    case Query::Op::GreaterOrEqual: return ">=";
+  }
+  return "==";
+}
+
+Value writeValue(const char* kind, const DocumentReference& document, const ValueMap* data, SetOptions options) {
+  ValueMap w{{"kind", kind}, {"path", document.path()}};
+  if (data) {
+    w.insert("data", *data);
+    w.insert("merge", options.merge);
+  }
+  return w;
+}
+
+}  // namespace
+
+// ---- references ----
+
+QString DocumentReference::id() const { return lastSegment(path_); }
+
+CollectionReference DocumentReference::parent() const { return CollectionReference(path_.left(path_.lastIndexOf('/'))); }
+
+CollectionReference DocumentReference::collection(const QString& collectionPath) const {
+  return CollectionReference(join(path_, collectionPath));
+}
+
+QCoro::Task<DocumentSnapshot> DocumentReference::get() const {
+  Value args = ValueMap{{"path", path_}};
+  co_return snapshotFrom(co_await callStore("get", std::move(args)));
+}
+
+QCoro::Task<> DocumentReference::set(const ValueMap& data, SetOptions options) const {
+  Value args = ValueMap{{"path", path_}, {"data", data}, {"merge", options.merge}};
+  co_await callStore("set", std::move(args));
+}
+
+QCoro::Task<> DocumentReference::remove() const {
+  Value args = ValueMap{{"path", path_}};
+  co_await callStore("delete", std::move(args));
+}
+
+DocumentReference DocumentSnapshot::reference() const { return DocumentStore::instance().doc(path); }
+
+QString CollectionReference::id() const { return lastSegment(path()); }
+
+DocumentReference CollectionReference::doc(const QString& documentPath) const {
+  return DocumentReference(join(path(), documentPath));
+}
+
+DocumentReference CollectionReference::doc() const { return doc(randomAlphanumeric(kGeneratedIdLength)); }
+
+// ---- queries ----
+
+Query Query::where(const QString& field, Op op, Value value) const {
+  Query q = *this;
+  q.filters_.push_back({field, op, std::move(value)});
+  return q;
+}
+
+Query Query::orderBy(const QString& field, bool descending) const {
+  Query q = *this;
+  q.orderField_ = field;
+  q.descending_ = descending;
+  return q;
+}
+
+Query Query::limit(int count) const {
+  Query q = *this;
+  q.limit_ = count;
+  return q;
+}
+
+Query Query::startAfterDocument(const DocumentSnapshot& snapshot) const {
+  Query q = *this;
+  q.startAfter_ = snapshot;
+  return q;
+}
+
+Value Query::toValue() const {
+  ValueList filters;
+  for (const Filter& f : filters_) filters.push_back(ValueMap{{"field", f.field}, {"op", opName(f.op)}, {"value", f.value}});
+  ValueMap q{{"path", path_}, {"filters", std::move(filters)}};
+  q.insert("orderBy", orderField_ ? Value(*orderField_) : Value());
+  q.insert("descending", descending_);
+  q.insert("limit", limit_ ? Value(*limit_) : Value());
+  q.insert("startAfter", startAfter_ ? Value(ValueMap{{"id", startAfter_->id}, {"data", startAfter_->data}}) : Value());
+  return q;
+}
+
+QCoro::Task<QuerySnapshot> Query::get() const {
+  const Value result = co_await callStore("query", toValue());
+  QuerySnapshot snapshot;
+  for (const Value& doc : result["docs"].toList()) snapshot.docs.push_back(snapshotFrom(doc));
+  co_return snapshot;
+}
+
+// ---- batches ----
+
+void WriteBatch::set(const DocumentReference& document, const ValueMap& data, SetOptions options) {
+  writes_.push_back(writeValue("set", document, &data, options));
+}
+
+void WriteBatch::remove(const DocumentReference& document) {
+  writes_.push_back(writeValue("delete", document, nullptr, {}));
+}
+
+QCoro::Task<> WriteBatch::commit() {
+  if (committed_) throw FirestoreException("failed-precondition", "This batch has already been committed.");
+  committed_ = true;
+  Value args = ValueMap{{"writes", writes_}};
+  co_await callStore("commitBatch", std::move(args));
+}
+
+// ---- the store ----
+
+DocumentStore& DocumentStore::instance() {
+  static DocumentStore store;
+  return store;
+}
+
+CollectionReference DocumentStore::collection(const QString& collectionPath) const {
+  return CollectionReference(collectionPath);
+}
+
+DocumentReference DocumentStore::doc(const QString& documentPath) const { return DocumentReference(documentPath); }
+
+}  // namespace corvane

@@ -1,0 +1,26 @@
+// What the cloud plug-ins need from a backend: the document calls, the authentication calls and the
+// signed-in user's changes. The embedded backend (SQLite) is one; a backend over a cloud project's REST
+// APIs slots in beside it.
+#pragma once
+
+#include "call.h"
+
+#include <QObject>
+
+namespace corvane::cloud {
+
+class CloudBackend : public QObject {
+  Q_OBJECT
+
+ public:
+  // Replies arrive on the thread that made the call, never inside the call.
+  virtual void callDocuments(const QString& method, const Value& args, CallReply reply) = 0;
+  virtual void callAuth(const QString& method, const Value& args, CallReply reply) = 0;
+
+ signals:
+  // The signed-in user (a user map, or null when signed out) after it changed; before the reply of the
+  // call that changed it.
+  void userChanged(const corvane::Value& user);
+};
+
+}  // namespace corvane::cloud

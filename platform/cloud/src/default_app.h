@@ -1,0 +1,35 @@
+// The default cloud application of the host: the backend the cloud plug-ins serve their channels from.
+// Created by the core plug-in's initializeApp and released with that plug-in.
+#pragma once
+
+#include "cloud_backend.h"
+
+#include <corvane/deployment_settings.h>
+
+#include <memory>
+
+namespace corvane::cloud {
+
+class DefaultApp : public QObject {
+  Q_OBJECT
+
+ public:
+  static DefaultApp& instance();
+
+  // Null before initializeApp.
+  CloudBackend* backend() const { return backend_.get(); }
+  // Throws CallFailure: "duplicate-app" for other options than the first ones, "unimplemented" for a cloud
+  // project (only the embedded backend is built), "invalid-config" for unreadable deployment settings.
+  void initialize(const CloudOptions& options);
+  void release();
+
+ signals:
+  // The backend's userChanged, whichever backend is current.
+  void userChanged(const corvane::Value& user);
+
+ private:
+  std::unique_ptr<CloudBackend> backend_;
+  CloudOptions options_;
+};
+
+}  // namespace corvane::cloud

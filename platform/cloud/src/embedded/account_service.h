@@ -1,0 +1,53 @@
+// Accounts of the embedded backend: e-mail and password (Argon2id hashes), Google credentials, the
+// signed-in user kept across restarts, password-reset mails written to an outbox folder. Runs on the
+// backend's worker thread; arguments and results are the authentication channel's values.
+#pragma once
+
+#include "database.h"
+
+#include <corvane/value.h>
+
+#include <QString>
+
+#include <functional>
+
+namespace corvane::cloud {
+
+struct AccountSettings {
+  QString outboxDir;
+  QString googleClientId;  // empty: Google credentials are refused with "operation-not-allowed"
+  int recentLoginSeconds = 300;  // deleting the account needs a sign-in this recent
+};
+
+class AccountService {
+ public:
+  AccountService(Database& db, AccountSettings settings);
+
+  // The signed-in user's identifier; empty while signed out.
+  const QString& currentUid() const { return uid_; }
+  // {"uid", "email", "displayName"} of the signed-in user, or null.
+  Value currentUser();
+
+  Value signInWithEmailAndPassword(const ValueMap& args);      // {"email", "password"} -> user
+  Value createUserWithEmailAndPassword(const ValueMap& args);  // {"email", "password"} -> user
+  void sendPasswordResetEmail(const ValueMap& args);           // {"email"}
+  Value signInWithCredential(const ValueMap& args);            // {"credential"} -> user
+  Value linkWithCredential(const ValueMap& args);              // {"credential"} -> user
+  void signOut();
+  void deleteUser();
+
+ private:
+  struct Account;
+  std::optional<Account> findBy(const char* column, const QString& value);
+  Value userValue(const Account& account) const;
+  Value startSession(const Account& account);
+  void checkEnabled(const Account& account) const;
+  QString checkedGoogleSubject(const ValueMap& args, struct IdTokenClaims* claims);
+  void writeResetMail(const QString& email);
+
+  Database& db_;
+  AccountSettings settings_;
+  QString uid_;
+};
+
+}  // namespace corvane::cloud

@@ -1,0 +1,102 @@
+#include "database.h"
+
+#include "../call.h"
+
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSqlError>
+#include <QUuid>
+
+Q_LOGGING_CATEGORY(lcCloudDb, "corvane.cloud.database")
+
+namespace corvane::cloud {
+
+namespace {
+
+const char* const kSchema[] = {
+    "CREATE TABLE IF NOT EXISTS documents ("
+    " collection TEXT NOT NULL, id TEXT NOT NULL, data BLOB NOT NULL, PRIMARY KEY (collection, id))",
+    // One row per top-level field of every document: what queries filter and order on.
+    "CREATE TABLE IF NOT EXISTS field_index ("
+    " collection TEXT NOT NULL, field TEXT NOT NULL, rank INTEGER NOT NULL, key NOT NULL, id TEXT NOT NULL,"
+    " PRIMARY KEY (collection, id, field)) WITHOUT ROWID",
+    "CREATE INDEX IF NOT EXISTS field_order ON field_index (collection, field, rank, key, id)",
+    "CREATE TABLE IF NOT EXISTS accounts ("
+    " uid TEXT PRIMARY KEY, email TEXT UNIQUE, password_hash TEXT, google_id TEXT UNIQUE, display_name TEXT,"
+    " disabled INTEGER NOT NULL DEFAULT 0, created_at INTEGER NOT NULL)",
+    // The signed-in user, kept across restarts.
+    "CREATE TABLE IF NOT EXISTS session ("
+    " slot INTEGER PRIMARY KEY CHECK (slot = 1), uid TEXT NOT NULL, signed_in_at INTEGER NOT NULL)",
+};
+
+}  // namespace
+
+Database::Database(const QString& filePath)
+    : filePath_(filePath), connectionName_("corvane-cloud-" + QUuid::createUuid().toString(QUuid::WithoutBraces)) {
+  db_ = QSqlDatabase::addDatabase("QSQLITE", connectionName_);
+  db_.setDatabaseName(filePath_);
+  try {
+    open();
+    createSchema();
+  } catch (const CallFailure& failure) {
+    failure_ = QStringLiteral("The database %1 cannot be used and was left as it is: %2")
+                   .arg(filePath_, failure.error().message);
+    qCCritical(lcCloudDb).noquote() << failure_;
+  }
+}
+
+Database::~Database() {
+  db_.close();
+  db_ = QSqlDatabase();
+  QSqlDatabase::removeDatabase(connectionName_);
+}
+
+void Database::open() {
+  if (!db_.open()) throw CallFailure("unavailable", db_.lastError().text());
+  // Reading the schema is the first access to the file: a damaged or foreign file fails here, before
+  // anything is written to it.
+  {
+    QSqlQuery check = exec("PRAGMA quick_check");
+    if (check.next() && check.value(0).toString() != "ok")
+      throw CallFailure("unavailable", check.value(0).toString());
+  }
+  {
+    QSqlQuery mode = exec("PRAGMA journal_mode=WAL");
+    if (!mode.next() || mode.value(0).toString().compare("wal", Qt::CaseInsensitive) != 0)
+      throw CallFailure("unavailable", "The write-ahead log cannot be enabled.");
+  }
+  exec("PRAGMA synchronous=FULL");
+  exec("PRAGMA foreign_keys=ON");
+}
+
+void Database::createSchema() {
+  for (const char* statement : kSchema) exec(QString::fromLatin1(statement));
+}
+
+QSqlQuery Database::exec(const QString& sql, const std::vector<QVariant>& params) {
+  if (!db_.isOpen() || (!failure_.isEmpty()))
+    throw CallFailure("unavailable", failure_.isEmpty() ? QStringLiteral("The database is not open.") : failure_);
+  QSqlQuery query(db_);
+  if (!query.prepare(sql)) fail(query, sql);
+  for (const QVariant& p : params) query.addBindValue(p);
+  if (!query.exec()) fail(query, sql);
+  return query;
+}
+
+void Database::fail(const QSqlQuery& query, const QString& sql) const {
+  const QSqlError error = query.lastError();
+  // SQLITE_CORRUPT (11) and SQLITE_NOTADB (26): the file is damaged.
+  const QString native = error.nativeErrorCode();
+  const bool damaged = native == "11" || native == "26";
+  qCWarning(lcCloudDb).noquote() << "SQL failed:" << error.text() << "in" << sql.left(80);
+  throw CallFailure(damaged ? "unavailable" : "internal", error.text());
+}
+
+void Database::begin() { exec("BEGIN IMMEDIATE"); }
+void Database::commit() { exec("COMMIT"); }
+void Database::rollback() {
+  QSqlQuery query(db_);
+  query.exec("ROLLBACK");
+}
+
+}  // namespace corvane::cloud

@@ -1,0 +1,64 @@
+// The embedded backend's SQLite database: one file holding documents, the field index and accounts.
+// Used only on the backend's worker thread.
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+#include <vector>
+
+namespace corvane::cloud {
+
+class Database {
+ public:
+  // Opens (creating when missing) the file. A file that is not a sound database is left untouched and
+  // every later exec() throws CallFailure("unavailable") naming it.
+  explicit Database(const QString& filePath);
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  const QString& filePath() const { return filePath_; }
+  // Empty when the database is usable, otherwise why it is not.
+  const QString& failure() const { return failure_; }
+
+  // Runs one parameterised statement (positional "?" parameters). Throws CallFailure("internal") when it
+  // fails, or "unavailable" when the database could not be opened.
+  QSqlQuery exec(const QString& sql, const std::vector<QVariant>& params = {});
+
+  // Runs body inside one transaction: committed when it returns, rolled back when it throws.
+  template <typename Body>
+  auto transaction(Body&& body) {
+    begin();
+    try {
+      if constexpr (std::is_void_v<decltype(body())>) {
+        body();
+        commit();
+      } else {
+        auto result = body();
+        commit();
+        return result;
+      }
+    } catch (...) {
+      rollback();
+      throw;
+    }
+  }
+
+ private:
+  void open();
+  void createSchema();
+  void begin();
+  void commit();
+  void rollback();
+  [[noreturn]] void fail(const QSqlQuery& query, const QString& sql) const;
+
+  QString filePath_;
+  QString connectionName_;
+  QString failure_;
+  QSqlDatabase db_;
+};
+
+}  // namespace corvane::cloud

@@ -1,0 +1,51 @@
+#include "document_rules.h"
+
+#include "../call.h"
+
+#include <algorithm>
+
+namespace corvane::cloud {
+
+ValueMap mergeDocument(ValueMap stored, const ValueMap& written) {
+  for (const auto& [key, value] : written) {
+    Value* current = stored.find(key);
+    if (current && current->isMap() && value.isMap() && !value.toMap().empty())
+      *current = mergeDocument(current->toMap(), value.toMap());
+    else
+      stored.insert(key, value);
+  }
+  return stored;
+}
+
+namespace {
+
+int depth(const Value& value) {
+  int deepest = 0;
+  if (value.isList())
+    for (const Value& item : value.toList()) deepest = std::max(deepest, depth(item));
+  else if (value.isMap())
+    for (const auto& entry : value.toMap()) deepest = std::max(deepest, depth(entry.second));
+  else
+    return 0;
+  return deepest + 1;
+}
+
+}  // namespace
+
+QByteArray checkedEncoding(const ValueMap& document) {
+  for (const auto& entry : document) {
+    if (depth(entry.second) > kMaxNestingDepth)
+      throw CallFailure("invalid-argument",
+                        QStringLiteral("The field \"%1\" nests maps and lists deeper than %2 levels.")
+                            .arg(entry.first)
+                            .arg(kMaxNestingDepth));
+  }
+  QByteArray bytes = encodeCbor(Value(document));
+  if (bytes.size() > kMaxDocumentBytes)
+    throw CallFailure("invalid-argument", QStringLiteral("The document takes %1 bytes; at most %2 are allowed.")
+                                              .arg(bytes.size())
+                                              .arg(kMaxDocumentBytes));
+  return bytes;
+}
+
+}  // namespace corvane::cloud

@@ -1,0 +1,19 @@
+// How documents are written: the merge of a set with merge, and the limits a document must keep.
+#pragma once
+
+#include <corvane/value.h>
+
+namespace corvane::cloud {
+
+inline constexpr qsizetype kMaxDocumentBytes = 1024 * 1024;
+inline constexpr int kMaxNestingDepth = 20;
+
+// The written keys replace the stored ones, except that a non-empty map merges key by key into a stored
+// map (recursively); lists and every other value replace whole; stored keys the data lacks stay, in place.
+ValueMap mergeDocument(ValueMap stored, const ValueMap& written);
+
+// Throws CallFailure("invalid-argument") for a document whose encoding exceeds 1 MiB or that nests maps
+// and lists deeper than 20 levels (a top-level map or list field is level 1). Gives the encoding.
+QByteArray checkedEncoding(const ValueMap& document);
+
+}  // namespace corvane::cloud

@@ -1,0 +1,204 @@
+#include "document_service.h"
+
+#include "../call.h"
+#include "document_rules.h"
+#include "index_key.h"
+
+#include <QSqlQuery>
+
+namespace corvane::cloud {
+
+namespace {
+
+const Value& required(const ValueMap& args, const char* key) {
+  const Value* value = args.find(QLatin1String(key));
+  if (!value) throw CallFailure("invalid-argument", QStringLiteral("The argument \"%1\" is missing.").arg(key));
+  return *value;
+}
+
+const QString& requiredText(const ValueMap& args, const char* key) {
+  const Value& value = required(args, key);
+  if (!value.isString())
+    throw CallFailure("invalid-argument", QStringLiteral("The argument \"%1\" must be a text.").arg(key));
+  return value.toString();
+}
+
+const ValueMap& requiredMap(const ValueMap& args, const char* key) {
+  const Value& value = required(args, key);
+  if (!value.isMap())
+    throw CallFailure("invalid-argument", QStringLiteral("The argument \"%1\" must be a map.").arg(key));
+  return value.toMap();
+}
+
+Value snapshot(const DocumentPath& path, const std::optional<ValueMap>& data) {
+  return ValueMap{{"id", path.id}, {"path", path.full()}, {"exists", data.has_value()},
+                  {"data", data.value_or(ValueMap{})}};
+}
+
+ValueMap decodeDocument(const QByteArray& bytes) {
+  Value value = decodeCbor(bytes);
+  if (!value.isMap()) throw CallFailure("data-loss", "A stored document is not a map.");
+  return value.toMap();
+}
+
+// SQL comparison of each filter operator; the operators come from this table only.
+const char* sqlOperator(const QString& op) {
+  static const std::pair<const char*, const char*> table[] = {
+      {"==", "="}, {"<", "<"}, {"<=", "<="}, {">", ">"}, {">=", ">="}};
+  for (const auto& [name, sql] : table)
+    if (op == QLatin1String(name)) return sql;
+  throw CallFailure("invalid-argument", QStringLiteral("Unknown filter operator \"%1\".").arg(op));
+}
+
+}  // namespace
+
+DocumentService::DocumentService(Database& db, std::function<void(const QString&)> checkAccess)
+    : db_(db), checkAccess_(std::move(checkAccess)) {}
+
+Value DocumentService::get(const ValueMap& args) {
+  const DocumentPath path = parseDocumentPath(requiredText(args, "path"));
+  checkAccess_(path.full());
+  return snapshot(path, read(path));
+}
+
+void DocumentService::set(const ValueMap& args) {
+  db_.transaction([&] { write(ValueMap{{"kind", "set"}, {"path", args.value("path")}, {"data", args.value("data")},
+                                       {"merge", args.value("merge")}}); });
+}
+
+void DocumentService::remove(const ValueMap& args) {
+  db_.transaction([&] { write(ValueMap{{"kind", "delete"}, {"path", args.value("path")}}); });
+}
+
+void DocumentService::commitBatch(const ValueMap& args) {
+  const Value& writes = required(args, "writes");
+  if (!writes.isList()) throw CallFailure("invalid-argument", "The argument \"writes\" must be a list.");
+  if (writes.toList().size() > 500)
+    throw CallFailure("invalid-argument",
+                      QStringLiteral("A batch holds at most 500 writes, not %1.").arg(writes.toList().size()));
+  db_.transaction([&] {
+    for (const Value& w : writes.toList()) {
+      if (!w.isMap()) throw CallFailure("invalid-argument", "Each write of a batch must be a map.");
+      write(w.toMap());
+    }
+  });
+}
+
+void DocumentService::write(const ValueMap& w) {
+  const DocumentPath path = parseDocumentPath(requiredText(w, "path"));
+  checkAccess_(path.full());
+  const QString& kind = requiredText(w, "kind");
+  if (kind == "set") {
+    const Value& merge = w.value("merge");
+    writeDocument(path, requiredMap(w, "data"), merge.isBool() && merge.toBool());
+  } else if (kind == "delete") {
+    deleteDocument(path);
+  } else {
+    throw CallFailure("invalid-argument", QStringLiteral("Unknown write \"%1\".").arg(kind));
+  }
+}
+
+std::optional<ValueMap> DocumentService::read(const DocumentPath& path) {
+  QSqlQuery q = db_.exec("SELECT data FROM documents WHERE collection = ? AND id = ?", {path.collection, path.id});
+  if (!q.next()) return std::nullopt;
+  return decodeDocument(q.value(0).toByteArray());
+}
+
+void DocumentService::writeDocument(const DocumentPath& path, const ValueMap& data, bool merge) {
+  std::optional<ValueMap> stored = merge ? read(path) : std::nullopt;
+  const ValueMap document = stored ? mergeDocument(std::move(*stored), data) : data;
+  const QByteArray bytes = checkedEncoding(document);
+  db_.exec("INSERT INTO documents (collection, id, data) VALUES (?, ?, ?) "
+           "ON CONFLICT (collection, id) DO UPDATE SET data = excluded.data",
+           {path.collection, path.id, bytes});
+  db_.exec("DELETE FROM field_index WHERE collection = ? AND id = ?", {path.collection, path.id});
+  for (const auto& [field, value] : document) {
+    const IndexKey key = indexKey(value);
+    db_.exec("INSERT INTO field_index (collection, field, rank, key, id) VALUES (?, ?, ?, ?, ?)",
+             {path.collection, field, key.rank, key.key, path.id});
+  }
+}
+
+void DocumentService::deleteDocument(const DocumentPath& path) {
+  db_.exec("DELETE FROM documents WHERE collection = ? AND id = ?", {path.collection, path.id});
+  db_.exec("DELETE FROM field_index WHERE collection = ? AND id = ?", {path.collection, path.id});
+}
+
+Value DocumentService::query(const ValueMap& args) {
+  const QString collection = parseCollectionPath(requiredText(args, "path"));
+  checkAccess_(collection);
+
+  // The one field that filters and ordering concern: its index answers the query.
+  std::optional<QString> field;
+  auto concern = [&](const QString& name) {
+    if (name.isEmpty()) throw CallFailure("invalid-argument", "A query field name must not be empty.");
+    if (field && *field != name)
+      throw CallFailure("failed-precondition",
+                        QStringLiteral("The query filters or orders on both \"%1\" and \"%2\"; the store keeps an "
+                                       "index per field and serves queries on one field only.")
+                            .arg(*field, name));
+    field = name;
+  };
+  const Value& order = args.value("orderBy");
+  if (order.isString()) concern(order.toString());
+  const Value& filters = args.value("filters");
+  if (!filters.isNull() && !filters.isList()) throw CallFailure("invalid-argument", "\"filters\" must be a list.");
+  if (filters.isList())
+    for (const Value& f : filters.toList()) concern(requiredText(f.toMap(), "field"));
+  const bool descending = args.value("descending").isBool() && args.value("descending").toBool();
+  const char* direction = descending ? "DESC" : "ASC";
+  const char* after = descending ? "<" : ">";
+
+  qint64 limit = -1;  // SQLite: no limit
+  if (const Value& l = args.value("limit"); !l.isNull()) {
+    if (!l.isInt() || l.toInt() < 0) throw CallFailure("invalid-argument", "The limit must be a positive integer.");
+    limit = l.toInt();
+  }
+  std::optional<ValueMap> cursor;
+  if (const Value& c = args.value("startAfter"); c.isMap()) cursor = c.toMap();
+
+  QString sql;
+  std::vector<QVariant> params;
+  if (!field) {
+    sql = "SELECT id, data FROM documents WHERE collection = ?";
+    params.push_back(collection);
+    if (cursor) {
+      sql += " AND id > ?";
+      params.push_back(requiredText(*cursor, "id"));
+    }
+    sql += " ORDER BY id LIMIT ?";
+  } else {
+    sql = "SELECT i.id, d.data FROM field_index i JOIN documents d ON d.collection = i.collection AND d.id = i.id "
+          "WHERE i.collection = ? AND i.field = ?";
+    params.insert(params.end(), {collection, *field});
+    if (filters.isList()) {
+      for (const Value& f : filters.toList()) {
+        const Value& value = f.toMap().value("value");
+        if (!isFilterable(value))
+          throw CallFailure("invalid-argument", "Filters compare texts, numbers, booleans, timestamps or null.");
+        const IndexKey key = indexKey(value);
+        sql += QStringLiteral(" AND i.rank = ? AND i.key %1 ?").arg(QLatin1String(sqlOperator(requiredText(f.toMap(), "op"))));
+        params.insert(params.end(), {key.rank, key.key});
+      }
+    }
+    if (cursor) {
+      const Value* value = requiredMap(*cursor, "data").find(*field);
+      if (!value)
+        throw CallFailure("invalid-argument",
+                          QStringLiteral("The cursor document has no field \"%1\" to continue after.").arg(*field));
+      const IndexKey key = indexKey(*value);
+      sql += QStringLiteral(" AND (i.rank, i.key, i.id) %1 (?, ?, ?)").arg(QLatin1String(after));
+      params.insert(params.end(), {key.rank, key.key, requiredText(*cursor, "id")});
+    }
+    sql += QStringLiteral(" ORDER BY i.rank %1, i.key %1, i.id %1 LIMIT ?").arg(QLatin1String(direction));
+  }
+  params.push_back(limit);
+
+  ValueList docs;
+  QSqlQuery rows = db_.exec(sql, params);
+  while (rows.next())
+    docs.push_back(snapshot({collection, rows.value(0).toString()}, decodeDocument(rows.value(1).toByteArray())));
+  return ValueMap{{"docs", std::move(docs)}};
+}
+
+}  // namespace corvane::cloud

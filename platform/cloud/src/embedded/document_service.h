@@ -1,0 +1,41 @@
+// Documents of the embedded backend: get, set (whole or merged), delete, indexed queries and atomic
+// batches. Runs on the backend's worker thread; arguments and results are the document channel's values.
+#pragma once
+
+#include "database.h"
+#include "store_path.h"
+
+#include <corvane/value.h>
+
+#include <functional>
+
+namespace corvane::cloud {
+
+class DocumentService {
+ public:
+  // mayAccess answers whether the signed-in user may read or write at a path.
+  DocumentService(Database& db, std::function<void(const QString& path)> checkAccess);
+
+  // {"path"} -> {"id", "path", "exists", "data"}
+  Value get(const ValueMap& args);
+  // {"path", "data", "merge"}
+  void set(const ValueMap& args);
+  // {"path"}
+  void remove(const ValueMap& args);
+  // {"path", "filters": [{"field", "op", "value"}], "orderBy", "descending", "limit", "startAfter": {"id",
+  // "data"}} -> {"docs": [snapshot]}
+  Value query(const ValueMap& args);
+  // {"writes": [{"kind": "set" | "delete", "path", "data", "merge"}]}, at most 500, in one transaction.
+  void commitBatch(const ValueMap& args);
+
+ private:
+  void write(const ValueMap& write);
+  void writeDocument(const DocumentPath& path, const ValueMap& data, bool merge);
+  void deleteDocument(const DocumentPath& path);
+  std::optional<ValueMap> read(const DocumentPath& path);
+
+  Database& db_;
+  std::function<void(const QString&)> checkAccess_;
+};
+
+}  // namespace corvane::cloud

@@ -1,0 +1,123 @@
+#include "embedded_backend.h"
+
+#include "account_service.h"
+#include "database.h"
+#include "document_service.h"
+#include "store_path.h"
+
+#include <QDir>
+#include <QLoggingCategory>
+
+#include <memory>
+
+namespace corvane::cloud {
+
+// Lives on the backend's thread and owns everything that touches the database.
+class EmbeddedBackend::Worker : public QObject {
+ public:
+  void open(const QString& dataDir, const QString& googleClientId) {
+    QDir().mkpath(dataDir);
+    db_ = std::make_unique<Database>(QDir(dataDir).filePath(kDatabaseFile));
+    accounts_ = std::make_unique<AccountService>(
+        *db_, AccountSettings{QDir(dataDir).filePath(kOutboxFolder), googleClientId});
+    documents_ = std::make_unique<DocumentService>(*db_, [this](const QString& path) {
+      // As a cloud project's security rules would have it: each user owns users/{uid} and below.
+      if (!isOwnedBy(path, accounts_->currentUid()))
+        throw CallFailure("permission-denied", "Missing or insufficient permissions.");
+    });
+  }
+
+  void close() {
+    documents_.reset();
+    accounts_.reset();
+    db_.reset();
+  }
+
+  struct Result {
+    CallOutcome outcome;
+    std::optional<Value> userChanged;  // set when the call signed a user in or out
+  };
+
+  Result run(Service service, const QString& method, const Value& args) {
+    const QString uidBefore = accounts_->currentUid();
+    Result result{call(service, method, args.isMap() ? args.toMap() : ValueMap{}), std::nullopt};
+    if (accounts_->currentUid() != uidBefore) result.userChanged = accounts_->currentUser();
+    return result;
+  }
+
+ private:
+  CallOutcome call(Service service, const QString& method, const ValueMap& args) {
+    try {
+      if (!db_->failure().isEmpty()) throw CallFailure("unavailable", db_->failure());
+      return service == Service::Documents ? documentCall(method, args) : authCall(method, args);
+    } catch (const CallFailure& failure) {
+      return failure.error();
+    } catch (const TypeError& e) {
+      return CallError{"invalid-argument", e.message(), {}};
+    } catch (const std::exception& e) {
+      return CallError{"internal", QString::fromUtf8(e.what()), {}};
+    }
+  }
+
+  Value documentCall(const QString& method, const ValueMap& args) {
+    if (method == "get") return documents_->get(args);
+    if (method == "set") return documents_->set(args), Value();
+    if (method == "delete") return documents_->remove(args), Value();
+    if (method == "query") return documents_->query(args);
+    if (method == "commitBatch") return documents_->commitBatch(args), Value();
+    throw CallFailure("unimplemented", "The document store has no method \"" + method + "\".");
+  }
+
+  Value authCall(const QString& method, const ValueMap& args) {
+    AccountService& a = *accounts_;
+    if (method == "currentUser") return a.currentUser();
+    if (method == "signInWithEmailAndPassword") return a.signInWithEmailAndPassword(args);
+    if (method == "createUserWithEmailAndPassword") return a.createUserWithEmailAndPassword(args);
+    if (method == "sendPasswordResetEmail") return a.sendPasswordResetEmail(args), Value();
+    if (method == "signInWithCredential") return a.signInWithCredential(args);
+    if (method == "linkWithCredential") return a.linkWithCredential(args);
+    if (method == "signOut") return a.signOut(), Value();
+    if (method == "deleteUser") return a.deleteUser(), Value();
+    throw CallFailure("unimplemented", "The authentication service has no method \"" + method + "\".");
+  }
+
+  std::unique_ptr<Database> db_;
+  std::unique_ptr<AccountService> accounts_;
+  std::unique_ptr<DocumentService> documents_;
+};
+
+EmbeddedBackend::EmbeddedBackend(const QString& dataDir, const QString& googleClientId) : worker_(new Worker) {
+  thread_.setObjectName("corvane-cloud");
+  worker_->moveToThread(&thread_);
+  thread_.start();
+  // Queued first, so it runs before any call.
+  QMetaObject::invokeMethod(worker_, [w = worker_, dataDir, googleClientId] { w->open(dataDir, googleClientId); });
+}
+
+EmbeddedBackend::~EmbeddedBackend() {
+  QMetaObject::invokeMethod(worker_, [w = worker_] { w->close(); }, Qt::BlockingQueuedConnection);
+  thread_.quit();
+  thread_.wait();
+  delete worker_;
+}
+
+void EmbeddedBackend::callDocuments(const QString& method, const Value& args, CallReply reply) {
+  post(Service::Documents, method, args, std::move(reply));
+}
+
+void EmbeddedBackend::callAuth(const QString& method, const Value& args, CallReply reply) {
+  post(Service::Auth, method, args, std::move(reply));
+}
+
+void EmbeddedBackend::post(Service service, const QString& method, const Value& args, CallReply reply) {
+  QMetaObject::invokeMethod(worker_, [this, w = worker_, service, method, args, reply = std::move(reply)] {
+    auto result = std::make_shared<Worker::Result>(w->run(service, method, args));
+    // Back on the event loop; dropped when the backend is gone by then.
+    QMetaObject::invokeMethod(this, [this, result, reply] {
+      if (result->userChanged) emit userChanged(*result->userChanged);
+      reply(std::move(result->outcome));
+    });
+  });
+}
+
+}  // namespace corvane::cloud

@@ -1,0 +1,21 @@
+// The key under which a field's value is kept in the field index: a rank for the kind of value (nulls,
+// then booleans, numbers, timestamps, texts, lists, maps) and a value SQLite orders within the rank
+// (integers and doubles compare as numbers, texts by their UTF-8 bytes).
+#pragma once
+
+#include <corvane/value.h>
+
+#include <QVariant>
+
+namespace corvane::cloud {
+
+struct IndexKey {
+  int rank = 0;
+  QVariant key;  // never null: SQL comparisons with NULL match nothing
+};
+
+IndexKey indexKey(const Value& value);
+// Whether values of this kind can be compared in a filter (lists and maps cannot).
+bool isFilterable(const Value& value);
+
+}  // namespace corvane::cloud

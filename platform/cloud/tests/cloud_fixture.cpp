@@ -1,0 +1,25 @@
+#include "cloud_fixture.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+
+namespace cloud_test {
+
+QString CloudFixture::dataDir() const { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
+
+void CloudFixture::sql(const QString& statement, const QVariantList& params) {
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "cloud-test-admin");
+    db.setDatabaseName(databasePath());
+    if (!db.open()) qFatal("cannot open the test database");
+    QSqlQuery q(db);
+    q.prepare(statement);
+    for (const QVariant& p : params) q.addBindValue(p);
+    if (!q.exec()) qFatal("%s", qPrintable(q.lastError().text()));
+  }
+  QSqlDatabase::removeDatabase("cloud-test-admin");
+}
+
+}  // namespace cloud_test

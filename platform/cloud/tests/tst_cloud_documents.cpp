@@ -1,0 +1,270 @@
+// Documents through the document store client, the plug-in and the embedded backend's database.
+#include "cloud_fixture.h"
+
+#include <corvane/date_time.h>
+
+#include <QTest>
+
+using corvane::CollectionReference;
+using corvane::DocumentStore;
+using corvane::Query;
+using corvane::SetOptions;
+using corvane::Timestamp;
+using corvane::Value;
+using corvane::ValueList;
+using corvane::ValueMap;
+using namespace cloud_test;
+
+Q_DECLARE_METATYPE(corvane::ValueMap)
+
+namespace {
+
+constexpr int64_t kDay = 86'400'000'000;  // microseconds
+
+DocumentStore& store() { return DocumentStore::instance(); }
+
+CollectionReference seances(const QString& uid) { return store().collection("users").doc(uid).collection("seances"); }
+
+QStringList ids(const corvane::QuerySnapshot& snapshot) {
+  QStringList out;
+  for (const auto& doc : snapshot.docs) out << doc.id;
+  return out;
+}
+
+Value nested(int depth) {
+  Value v = 1;
+  for (int i = 0; i < depth; ++i) v = ValueMap{{"n", v}};
+  return v;
+}
+
+}  // namespace
+
+class CloudDocumentsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    fixture_ = std::make_unique<CloudFixture>();
+    fixture_->start();
+    uid_ = fixture_->signUp("ana@example.com").uid;
+  }
+  void cleanup() { fixture_.reset(); }
+
+  void documentsKeepTheirValuesExactly() {
+    const ValueMap data{{"z", 1},
+                        {"a", 1.0},
+                        {"date", Timestamp{1'700'000'000'123'456}},
+                        {"text", "é"},
+                        {"none", nullptr},
+                        {"list", ValueList{1, "two", ValueMap{{"b", true}, {"a", false}}}}};
+    const auto doc = seances(uid_).doc("s1");
+    QVERIFY(!await(doc.get()).exists);
+    await(doc.set(data));
+    const auto snapshot = await(doc.get());
+    QVERIFY(snapshot.exists);
+    QCOMPARE(snapshot.id, QStringLiteral("s1"));
+    QVERIFY(snapshot.data == data);  // order, integer and double apart, microseconds
+    QVERIFY(snapshot["a"].isDouble());
+
+    await(doc.remove());
+    QVERIFY(!await(doc.get()).exists);
+    await(doc.remove());  // deleting a missing document is no error
+  }
+
+  void generatedIdentifiers() {
+    const QString a = seances(uid_).doc().id(), b = seances(uid_).doc().id();
+    QCOMPARE(a.size(), 20);
+    QVERIFY(a != b);
+    QVERIFY(QRegularExpression("^[A-Za-z0-9]{20}$").match(a).hasMatch());
+  }
+
+  void merge_data() {
+    QTest::addColumn<ValueMap>("stored");
+    QTest::addColumn<ValueMap>("written");
+    QTest::addColumn<ValueMap>("expected");
+    QTest::newRow("stored keys stay, written ones replace in place")
+        << ValueMap{{"a", 1}, {"b", 2}, {"c", 3}} << ValueMap{{"b", "x"}, {"d", 4}}
+        << ValueMap{{"a", 1}, {"b", "x"}, {"c", 3}, {"d", 4}};
+    QTest::newRow("nested maps merge key by key")
+        << ValueMap{{"m", ValueMap{{"chest", true}, {"legs", true}}}} << ValueMap{{"m", ValueMap{{"legs", false}, {"back", true}}}}
+        << ValueMap{{"m", ValueMap{{"chest", true}, {"legs", false}, {"back", true}}}};
+    QTest::newRow("deeper maps merge too")
+        << ValueMap{{"m", ValueMap{{"n", ValueMap{{"a", 1}, {"b", 2}}}}}} << ValueMap{{"m", ValueMap{{"n", ValueMap{{"b", 3}}}}}}
+        << ValueMap{{"m", ValueMap{{"n", ValueMap{{"a", 1}, {"b", 3}}}}}};
+    QTest::newRow("lists replace whole")
+        << ValueMap{{"l", ValueList{1, 2, 3}}} << ValueMap{{"l", ValueList{4}}} << ValueMap{{"l", ValueList{4}}};
+    QTest::newRow("a map replaces a scalar")
+        << ValueMap{{"m", 5}} << ValueMap{{"m", ValueMap{{"a", 1}}}} << ValueMap{{"m", ValueMap{{"a", 1}}}};
+    QTest::newRow("a scalar replaces a map")
+        << ValueMap{{"m", ValueMap{{"a", 1}}}} << ValueMap{{"m", 5}} << ValueMap{{"m", 5}};
+    QTest::newRow("an empty map replaces")
+        << ValueMap{{"m", ValueMap{{"a", 1}}}} << ValueMap{{"m", ValueMap{}}} << ValueMap{{"m", ValueMap{}}};
+    QTest::newRow("null is written")
+        << ValueMap{{"a", 1}} << ValueMap{{"a", nullptr}} << ValueMap{{"a", nullptr}};
+    QTest::newRow("a missing document is created") << ValueMap{} << ValueMap{{"a", 1}} << ValueMap{{"a", 1}};
+  }
+  void merge() {
+    QFETCH(ValueMap, stored);
+    QFETCH(ValueMap, written);
+    QFETCH(ValueMap, expected);
+    const auto doc = seances(uid_).doc("m");
+    if (!stored.empty()) await(doc.set(stored));
+    await(doc.set(written, SetOptions::merged()));
+    QVERIFY(await(doc.get()).data == expected);
+    // Without merge the data replaces the document whole.
+    await(doc.set(written));
+    QVERIFY(await(doc.get()).data == written);
+  }
+
+  void rangeFiltersAtDayBoundaries() {
+    const int64_t midnight = corvane::LocalDateTime::fromLocal(2024, 3, 10)->microsSinceEpoch();
+    const std::pair<const char*, int64_t> docs[] = {
+        {"before", midnight - 1}, {"at-start", midnight}, {"noon", midnight + kDay / 2},
+        {"last", midnight + kDay - 1}, {"at-end", midnight + kDay}};
+    for (const auto& [id, micros] : docs) await(seances(uid_).doc(id).set({{"date", Timestamp{micros}}}));
+    await(seances(uid_).doc("text-date").set({{"date", "2024-03-10"}}));  // another kind: never in a range
+    await(seances(uid_).doc("no-date").set({{"notes", "x"}}));
+
+    const Query day = seances(uid_)
+                          .where("date", Query::Op::GreaterOrEqual, Timestamp{midnight})
+                          .where("date", Query::Op::Less, Timestamp{midnight + kDay});
+    QCOMPARE(ids(await(day.orderBy("date", true).get())), (QStringList{"last", "noon", "at-start"}));
+    QCOMPARE(ids(await(day.orderBy("date").get())), (QStringList{"at-start", "noon", "last"}));
+    QCOMPARE(ids(await(seances(uid_).where("date", Query::Op::Greater, Timestamp{midnight + kDay - 1}).get())),
+             (QStringList{"at-end"}));
+    QCOMPARE(ids(await(seances(uid_).where("date", Query::Op::LessOrEqual, Timestamp{midnight}).get())),
+             (QStringList{"before", "at-start"}));
+    QCOMPARE(ids(await(seances(uid_).where("date", Query::Op::Equal, Timestamp{midnight}).get())),
+             (QStringList{"at-start"}));
+  }
+
+  void pagesAndLimitsOverTwentyThreeDocuments() {
+    const int64_t start = corvane::LocalDateTime::fromLocal(2024, 1, 1)->microsSinceEpoch();
+    corvane::WriteBatch batch = store().batch();
+    QStringList newestFirst;
+    for (int i = 0; i < 23; ++i) {
+      const QString id = QStringLiteral("s%1").arg(i, 2, 10, QLatin1Char('0'));
+      // s11 and s12 share a date: the identifier orders them, in the query's direction.
+      batch.set(seances(uid_).doc(id), {{"date", Timestamp{start + (i == 12 ? 11 : i) * kDay}}, {"n", i}});
+      newestFirst.prepend(id);
+    }
+    await(batch.commit());
+
+    for (bool descending : {true, false}) {
+      QStringList expected = newestFirst;
+      if (!descending) std::reverse(expected.begin(), expected.end());
+      QStringList seen;
+      std::optional<corvane::DocumentSnapshot> cursor;
+      std::vector<int> sizes;
+      for (;;) {
+        Query page = seances(uid_).orderBy("date", descending).limit(10);
+        if (cursor) page = page.startAfterDocument(*cursor);
+        const auto snapshot = await(page.get());
+        sizes.push_back(int(snapshot.size()));
+        if (snapshot.empty()) break;
+        seen << ids(snapshot);
+        cursor = snapshot.docs.back();
+      }
+      QCOMPARE(sizes, (std::vector<int>{10, 10, 3, 0}));
+      QCOMPARE(seen, expected);
+    }
+    QCOMPARE(ids(await(seances(uid_).orderBy("date", true).limit(3).get())), newestFirst.mid(0, 3));
+    QCOMPARE(await(seances(uid_).get()).size(), size_t(23));  // no ordering: identifier order, no limit
+  }
+
+  void queriesOnTwoFieldsAreRefused() {
+    const auto query = seances(uid_).where("date", Query::Op::GreaterOrEqual, Timestamp{0}).orderBy("poids");
+    QCOMPARE(failureCode(query.get()), QStringLiteral("failed-precondition"));
+  }
+
+  void aBatchWhoseLastWriteFailsWritesNothing() {
+    const auto kept = seances(uid_).doc("kept");
+    await(kept.set({{"v", 1}}));
+    corvane::WriteBatch batch = store().batch();
+    for (int i = 0; i < 5; ++i) batch.set(seances(uid_).doc(QString::number(i)), {{"v", i}});
+    batch.remove(kept);
+    batch.set(seances(uid_).doc("too-deep"), {{"v", nested(21)}});
+    QCOMPARE(failureCode(batch.commit()), QStringLiteral("invalid-argument"));
+    QCOMPARE(await(seances(uid_).get()).size(), size_t(1));
+    QVERIFY(await(kept.get()).exists);
+  }
+
+  void batchesHoldAtMost500Writes() {
+    corvane::WriteBatch batch = store().batch();
+    for (int i = 0; i < 501; ++i) batch.set(seances(uid_).doc(QString::number(i)), {{"v", i}});
+    QCOMPARE(failureCode(batch.commit()), QStringLiteral("invalid-argument"));
+    QVERIFY(await(seances(uid_).get()).empty());
+  }
+
+  void usersReachOnlyTheirOwnDocuments() {
+    const auto anaDoc = seances(uid_).doc("s1");
+    await(anaDoc.set({{"v", 1}}));
+    await(corvane::AuthClient::instance().signOut());
+    QCOMPARE(failureCode(anaDoc.get()), QStringLiteral("permission-denied"));
+
+    const QString bob = fixture_->signUp("bob@example.com").uid;
+    QCOMPARE(failureCode(anaDoc.get()), QStringLiteral("permission-denied"));
+    QCOMPARE(failureCode(anaDoc.set({{"v", 2}})), QStringLiteral("permission-denied"));
+    QCOMPARE(failureCode(anaDoc.remove()), QStringLiteral("permission-denied"));
+    QCOMPARE(failureCode(seances(uid_).get()), QStringLiteral("permission-denied"));
+    QCOMPARE(failureCode(store().collection("users").get()), QStringLiteral("permission-denied"));
+    QCOMPARE(failureCode(store().collection("other").doc("x").set({{"v", 1}})), QStringLiteral("permission-denied"));
+    await(store().collection("users").doc(bob).set({{"name", "Bob"}}));  // his own document
+    QCOMPARE(failureCode(seances(bob).get()), QString());
+  }
+
+  void badInputIsRefused_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<ValueMap>("data");
+    const QString own = QStringLiteral("users/%1/seances/").arg("UID");
+    QTest::newRow("collection path") << "users/UID/seances" << ValueMap{{"v", 1}};
+    QTest::newRow("empty segment") << "users/UID//x" << ValueMap{{"v", 1}};
+    QTest::newRow("dot") << "users/UID/seances/." << ValueMap{{"v", 1}};
+    QTest::newRow("dot dot") << "users/UID/seances/.." << ValueMap{{"v", 1}};
+    QTest::newRow("21 levels") << "users/UID/seances/d" << ValueMap{{"v", nested(21)}};
+    QTest::newRow("over 1 MiB") << "users/UID/seances/d" << ValueMap{{"v", QString(600 * 1024, 'x')}, {"w", QString(600 * 1024, 'y')}};
+  }
+  void badInputIsRefused() {
+    QFETCH(QString, path);
+    QFETCH(ValueMap, data);
+    path.replace("UID", uid_);
+    QCOMPARE(failureCode(store().doc(path).set(data)), QStringLiteral("invalid-argument"));
+  }
+
+  void twentyLevelsAndOneMebibyteAreAccepted() {
+    await(seances(uid_).doc("deep").set({{"v", nested(20)}}));
+    await(seances(uid_).doc("big").set({{"v", QString(1000 * 1000, 'x')}}));
+    QCOMPARE(await(seances(uid_).get()).size(), size_t(2));
+  }
+
+  void aCorruptDatabaseIsKept() {
+    fixture_->stop();
+    QFile::remove(fixture_->databasePath() + "-wal");
+    QFile::remove(fixture_->databasePath() + "-shm");
+    QFile file(fixture_->databasePath());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    const QByteArray garbage = QByteArray("not a database ") .repeated(1000);
+    file.write(garbage);
+    file.close();
+
+    fixture_->start();
+    try {
+      await(corvane::AuthClient::instance().signInWithEmailAndPassword("ana@example.com", "secret1"));
+      QFAIL("signed in on a corrupt database");
+    } catch (const corvane::PlatformException& e) {
+      QCOMPARE(e.code(), QStringLiteral("unavailable"));
+      QVERIFY(e.message().contains(fixture_->databasePath()));
+    }
+    QCOMPARE(failureCode(seances("x").doc("y").get()), QStringLiteral("unavailable"));
+    fixture_->stop();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), garbage);
+  }
+
+ private:
+  std::unique_ptr<CloudFixture> fixture_;
+  QString uid_;
+};
+
+QTEST_MAIN(CloudDocumentsTest)
+#include "tst_cloud_documents.moc"
