@@ -2,13 +2,12 @@
 // stored workouts and the in-progress marker are in seance_provider_draft.cpp.
 #include "seance_provider.h"
 
+#include "app_assets.h"
 #include "muscle_groups.h"
 #include "seance_provider_trace.h"
 
 #include <corvane/preferences.h>
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QTimer>
 #include <QUuid>
@@ -25,11 +24,6 @@ using seance_trace::trace;
 
 namespace {
 
-QString& assetsPathStorage() {
-  static QString path;
-  return path;
-}
-
 // Groups that a switch may change without leaving a named preset.
 bool keepsPreset(const QString& key) {
   static const QStringList keys = {"frontDelts", "traps", "forearms", "abs", "transverse"};
@@ -37,7 +31,7 @@ bool keepsPreset(const QString& key) {
 }
 
 QByteArray readAsset(const QString& relativePath) {
-  QFile file(QDir(SeanceProvider::assetsPath()).filePath(relativePath));
+  QFile file(AppAssets::path(relativePath));
   if (!file.open(QIODevice::ReadOnly))
     throw std::runtime_error(QStringLiteral("cannot open %1: %2").arg(file.fileName(), file.errorString()).toStdString());
   return file.readAll();
@@ -72,13 +66,6 @@ SeanceProvider::~SeanceProvider() {
   if (_autoSaveTimer) _autoSaveTimer->stop();
   if (_timer) _timer->stop();
   // The editable texts and timers are children and go with the holder.
-}
-
-void SeanceProvider::setAssetsPath(const QString& path) { assetsPathStorage() = path; }
-
-QString SeanceProvider::assetsPath() {
-  if (!assetsPathStorage().isEmpty()) return assetsPathStorage();
-  return QDir(QCoreApplication::applicationDirPath()).filePath("data/corvane_assets");
 }
 
 // ---- start ----

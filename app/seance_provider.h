@@ -108,10 +108,6 @@ class SeanceProvider : public QObject {
   SeanceProvider();
   ~SeanceProvider() override;  // dispose: both timers stop, the editable texts go
 
-  // The folder holding "assets/lang/..." (the engine's assets path); tests point it at the sources.
-  static void setAssetsPath(const QString& path);
-  static QString assetsPath();
-
   // ---- state (screens read it; they change it only through the operations below) ----
   bool isAddingExercise() const { return isAddingExercise_; }
   const std::optional<QString>& seanceId() const { return seanceId_; }

@@ -2,6 +2,7 @@
 // fixed clock, the cloud plug-ins over a temporary embedded store, and the trace lines of the run.
 #pragma once
 
+#include "app_assets.h"
 #include "seance_provider.h"
 
 #include <corvane/date_time.h>
@@ -88,7 +89,7 @@ class Environment {
  public:
   Environment() {
     corvane::Preferences::setDirectory(preferences_.path());
-    SeanceProvider::setAssetsPath(SEANCE_ASSETS_DIR);
+    AppAssets::setRoot(SEANCE_ASSETS_DIR);
     corvane::Clock::setFixed(at(5, 10));
     cloud_.start();
   }

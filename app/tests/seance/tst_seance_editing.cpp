@@ -249,7 +249,7 @@ class SeanceProviderTest : public QObject {
     QDir(assets.path()).mkpath("assets/lang");
     for (const char* name : {"exo_en.json", "cardio_en.json", "cardio_fr.json"})
       QFile::copy(QString(SEANCE_ASSETS_DIR) + "/assets/lang/" + name, assets.filePath(QString("assets/lang/") + name));
-    SeanceProvider::setAssetsPath(assets.path());
+    AppAssets::setRoot(assets.path());
     auto provider = startedProvider(false);
     await(provider->loadExercises("fr"));
     QVERIFY(provider->predefinedExercises().find("chest")->contains("Bench Press"));
@@ -278,7 +278,7 @@ class SeanceProviderTest : public QObject {
     bad.write(R"({"chest": "Press de banca"})");
     bad.close();
     QFile::copy(assets.filePath("assets/lang/cardio_en.json"), assets.filePath("assets/lang/cardio_es.json"));
-    SeanceProvider::setAssetsPath(assets.path());
+    AppAssets::setRoot(assets.path());
     auto provider = startedProvider(false);
     await(provider->loadExercises("es"));
     QCOMPARE(provider->predefinedExercises().size(), size_t(17));
