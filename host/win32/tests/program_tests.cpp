@@ -131,7 +131,7 @@ void ArgumentTests() {
 }
 
 // One text of the version block's US-English, code page 1252 table.
-std::wstring VersionText(const std::vector<char>& block, const wchar_t* name) {
+std::wstring VersionText(const std::string& block, const wchar_t* name) {
   void* value = nullptr;
   UINT length = 0;
   const std::wstring query = std::wstring(L"\\StringFileInfo\\040904e4\\") + name;
@@ -142,7 +142,7 @@ std::wstring VersionText(const std::vector<char>& block, const wchar_t* name) {
 void ResourceTests() {
   const std::wstring program = ProgramPath();
   DWORD unused = 0;
-  std::vector<char> block(::GetFileVersionInfoSizeW(program.c_str(), &unused));
+  std::string block(::GetFileVersionInfoSizeW(program.c_str(), &unused), '\0');
   CHECK(!block.empty());
   if (block.empty()) return;
   CHECK(::GetFileVersionInfoW(program.c_str(), 0, static_cast<DWORD>(block.size()), block.data()));
@@ -169,11 +169,13 @@ void ResourceTests() {
     const wchar_t* name;
     std::string value;
   };
-  for (const Field& field : {Field{L"FileVersion", "1.0.7+19"}, Field{L"ProductVersion", "1.0.7+19"},
-                             Field{L"FileDescription", "vorbel"}, Field{L"InternalName", "vorbel"},
-                             Field{L"ProductName", "vorbel"}, Field{L"OriginalFilename", "vorbel.exe"},
-                             Field{L"CompanyName", VORBEL_COMPANY_NAME},
-                             Field{L"LegalCopyright", VORBEL_LEGAL_COPYRIGHT}}) {
+  const Field fields[] = {
+      {L"FileVersion", "1.0.7+19"},        {L"ProductVersion", "1.0.7+19"},
+      {L"FileDescription", "vorbel"},      {L"InternalName", "vorbel"},
+      {L"ProductName", "vorbel"},          {L"OriginalFilename", "vorbel.exe"},
+      {L"CompanyName", VORBEL_COMPANY_NAME}, {L"LegalCopyright", VORBEL_LEGAL_COPYRIGHT},
+  };
+  for (const Field& field : fields) {
     CHECK_EQ(test_support::Utf8(field.name) + "=" + test_support::Utf8(VersionText(block, field.name)),
              test_support::Utf8(field.name) + "=" + field.value);
   }
