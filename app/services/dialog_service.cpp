@@ -44,7 +44,9 @@ QCoro::Task<bool> DialogService::confirm(QString title, QString content, QString
     pending_[id] = pending;
     emit confirmRequested(id, title, content, cancelText, confirmText);
   }
-  co_return co_await PendingAwaiter{pending};
+  // A named awaiter: GCC 12 destroys a temporary one in a co_await expression twice.
+  PendingAwaiter awaiter{std::move(pending)};
+  co_return co_await awaiter;
 }
 
 void DialogService::answer(int id, bool accepted) {
