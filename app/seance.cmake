@@ -5,7 +5,8 @@ target_sources(app PRIVATE
   cardio_model.h cardio_model.cpp
   muscle_groups.h muscle_groups.cpp
   seance_provider_phase.h seance_provider_phase.cpp
-  seance_provider.h seance_provider.cpp seance_provider_draft.cpp seance_provider_trace.h)
+  seance_provider.h seance_provider.cpp seance_provider_draft.cpp seance_provider_trace.h
+  seance_document.h seance_document.cpp)
 
 if(VORBEL_TESTS)
   # Tests link the application library alone (its symbols are visible) and see the platform headers.
@@ -27,7 +28,7 @@ if(VORBEL_TESTS)
   seance_test(muscle_groups)
   # The engine's tests run over the cloud plug-ins and a temporary embedded store.
   if(TARGET cloud_test_fixture)
-    foreach(name seance_editing seance_draft)
+    foreach(name seance_editing seance_draft seance_document)
       seance_test(${name} tests/seance/seance_test_support.h)
       target_include_directories(tst_seance_${name} PRIVATE ${PROJECT_SOURCE_DIR}/platform/cloud/tests)
       target_link_libraries(tst_seance_${name} PRIVATE cloud_test_fixture)

@@ -1,0 +1,24 @@
+// The saved workout document, kept at users/{uid}/seances/{id} (the identifier is not stored inside):
+// the map the workout screen writes from the engine, and the variant the import writes from a file.
+#pragma once
+
+#include <corvane/value.h>
+
+#include <QString>
+
+#include <optional>
+
+class SeanceProvider;
+
+// The twelve keys in order: "date", "type", "poids", "masseGrasse", "notes", "utilisateur", "muscleGroups",
+// "phases", "totalDuration", "exercises", "totalTonnage", "cardioExercises". The e-mail of the signed-in
+// account goes into "utilisateur" (null for an account without one).
+corvane::ValueMap buildSeanceDocument(const SeanceProvider& seance, const std::optional<QString>& email);
+
+// The document the import writes for one workout object of an import file: every key of the object in
+// its order, "date" parsed into a timestamp in its place, "poids" and "masseGrasse" as numbers (null when
+// missing or not a number), "utilisateur" the importing user's e-mail, "importedFrom" added last.
+// None when the object lacks a "date", "muscleGroups" or "type" (or holds null there): it is not imported.
+// Throws corvane::TypeError when "date" is not an ISO-8601 date-time text.
+std::optional<corvane::ValueMap> buildImportedSeanceDocument(const corvane::ValueMap& object,
+                                                             const std::optional<QString>& email);
