@@ -115,7 +115,10 @@ QCoro::Task<> SeanceProvider::_saveDraftToFirestore() {
     co_return;
   }
   try {
-    co_await cloudDraft(*uid).set(draftMap(true));
+    // Named operands: GCC 12 mishandles temporaries that live across a co_await.
+    const corvane::DocumentReference draft = cloudDraft(*uid);
+    const ValueMap map = draftMap(true);
+    co_await draft.set(map);
     trace("Draft saved to Firestore.");
   } catch (const std::exception& e) {
     trace(QStringLiteral("Error saving draft to Firestore: ") + e.what());
@@ -127,7 +130,8 @@ QCoro::Task<> SeanceProvider::clearDraftFromAllStorages() {
   const std::optional<QString> uid = signedInUid();
   if (!uid) co_return;
   try {
-    co_await cloudDraft(*uid).remove();
+    const corvane::DocumentReference draft = cloudDraft(*uid);
+    co_await draft.remove();
     trace("Firestore draft cleared.");
   } catch (const std::exception& e) {
     trace(QStringLiteral("Error clearing Firestore draft: ") + e.what());
@@ -157,7 +161,8 @@ QCoro::Task<bool> SeanceProvider::_loadDraftFromFirestore() {
   const std::optional<QString> uid = signedInUid();
   if (!uid) co_return false;
   try {
-    const corvane::DocumentSnapshot snapshot = co_await cloudDraft(*uid).get();
+    const corvane::DocumentReference draft = cloudDraft(*uid);
+    const corvane::DocumentSnapshot snapshot = co_await draft.get();
     if (!snapshot.exists || snapshot.data.empty()) co_return false;
     trace("Loading draft from Firestore...");
     co_return _deserializeSeanceData(Value(snapshot.data), true);
@@ -446,8 +451,9 @@ QCoro::Task<bool> SeanceProvider::loadSeanceFromFirestore(QString documentId) {
   const std::optional<QString> uid = signedInUid();
   if (!uid) co_return false;
   try {
-    const corvane::DocumentSnapshot snapshot =
-        co_await corvane::DocumentStore::instance().collection("users").doc(*uid).collection("seances").doc(documentId).get();
+    const corvane::DocumentReference document =
+        corvane::DocumentStore::instance().collection("users").doc(*uid).collection("seances").doc(documentId);
+    const corvane::DocumentSnapshot snapshot = co_await document.get();
     if (!snapshot.exists || snapshot.data.empty()) co_return false;
     const bool read = _deserializeSeanceData(Value(snapshot.data), true);
     if (read) {
