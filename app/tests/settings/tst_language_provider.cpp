@@ -96,7 +96,8 @@ class TestLanguageProvider : public QObject {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<bool>("followsSystem");
     QTest::addColumn<int>("systemCalls");
-    QTest::newRow("chosen language") << std::optional<QString>("en") << std::optional<bool>(false) << "en" << false << 0;
+    QTest::newRow("chosen language")
+        << std::optional<QString>("en") << std::optional<bool>(false) << "en" << false << 0;
     QTest::newRow("flag missing asks the system")
         << std::optional<QString>("en") << std::optional<bool>() << "pt" << true << 1;
     QTest::newRow("flag true asks the system")

@@ -36,23 +36,19 @@ class TestThemeProvider : public QObject {
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("scheme");
     QTest::addColumn<bool>("use");
-    const std::optional<qint64> none;
-    QTest::newRow("all stored") << std::optional<qint64>(2) << std::optional<qint64>(5)
-                                << std::optional<bool>(false) << int(ThemeProvider::Dark) << 5 << false;
-    QTest::newRow("system mode") << std::optional<qint64>(0) << none << std::optional<bool>() << int(ThemeProvider::System)
-                                 << 16 << true;
-    QTest::newRow("scheme 0") << none << std::optional<qint64>(0) << std::optional<bool>() << int(ThemeProvider::Light) << 0
-                              << true;
-    QTest::newRow("scheme 52 is the custom entry")
-        << none << std::optional<qint64>(52) << std::optional<bool>() << int(ThemeProvider::Light) << 52 << true;
-    QTest::newRow("scheme 53 gives the default")
-        << none << std::optional<qint64>(53) << std::optional<bool>() << int(ThemeProvider::Light) << 16 << true;
-    QTest::newRow("scheme -1 gives the default")
-        << none << std::optional<qint64>(-1) << std::optional<bool>() << int(ThemeProvider::Light) << 16 << true;
-    QTest::newRow("mode 3 gives the default")
-        << std::optional<qint64>(3) << none << std::optional<bool>() << int(ThemeProvider::Light) << 16 << true;
-    QTest::newRow("mode -1 gives the default")
-        << std::optional<qint64>(-1) << none << std::optional<bool>() << int(ThemeProvider::Light) << 16 << true;
+    using Int = std::optional<qint64>;
+    const Int none;
+    const std::optional<bool> unset;
+    const int light = ThemeProvider::Light;
+    QTest::newRow("all stored") << Int(2) << Int(5) << std::optional<bool>(false) << int(ThemeProvider::Dark) << 5
+                                << false;
+    QTest::newRow("system mode") << Int(0) << none << unset << int(ThemeProvider::System) << 16 << true;
+    QTest::newRow("scheme 0") << none << Int(0) << unset << light << 0 << true;
+    QTest::newRow("scheme 52 is the custom entry") << none << Int(52) << unset << light << 52 << true;
+    QTest::newRow("scheme 53 gives the default") << none << Int(53) << unset << light << 16 << true;
+    QTest::newRow("scheme -1 gives the default") << none << Int(-1) << unset << light << 16 << true;
+    QTest::newRow("mode 3 gives the default") << Int(3) << none << unset << light << 16 << true;
+    QTest::newRow("mode -1 gives the default") << Int(-1) << none << unset << light << 16 << true;
   }
   void loadsStoredKeys() {
     QFETCH(std::optional<qint64>, storedMode);
