@@ -32,7 +32,25 @@ LRESULT CALLBACK OnComputerBasedTraining(int code, WPARAM wparam, LPARAM lparam)
 }
 }  // namespace
 
-HWND FindHostWindow(const std::wstring& title) { return ::FindWindowW(kWindowClassName, title.c_str()); }
+HWND FindHostWindow(const std::wstring& title) {
+  // Only this thread's windows: test programs running beside this one have windows of the same class.
+  struct Search {
+    const std::wstring& title;
+    HWND found = nullptr;
+  } search{title};
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND window, LPARAM context) -> BOOL {
+        auto* search = reinterpret_cast<Search*>(context);
+        wchar_t title[64] = L"";
+        ::GetWindowTextW(window, title, 64);
+        if (!IsHostWindow(window) || search->title != title) return TRUE;
+        search->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
 
 bool WindowClassRegistered() {
   WNDCLASSEXW window_class{};

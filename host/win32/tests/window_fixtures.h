@@ -10,7 +10,7 @@ namespace host_tests {
 
 inline constexpr wchar_t kWindowClassName[] = L"CORVANE_RUNNER_WIN32_WINDOW";
 
-// The top-level window of the host's class with this title, or null.
+// This thread's top-level window of the host's class with this title, or null.
 HWND FindHostWindow(const std::wstring& title);
 
 bool WindowClassRegistered();
