@@ -5,7 +5,19 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 
+extern "C" {
+void CloudFirestorePluginCApiRegisterWithRegistrar(CorvaneDesktopPluginRegistrarRef registrar);
+void FirebaseAuthPluginCApiRegisterWithRegistrar(CorvaneDesktopPluginRegistrarRef registrar);
+void FirebaseCorePluginCApiRegisterWithRegistrar(CorvaneDesktopPluginRegistrarRef registrar);
+}
+
 namespace cloud_test {
+
+std::vector<std::pair<const char*, corvane::testing::RegisterPlugin>> CloudFixture::cloudPlugins() {
+  return {{"CloudFirestorePluginCApi", CloudFirestorePluginCApiRegisterWithRegistrar},
+          {"FirebaseAuthPluginCApi", FirebaseAuthPluginCApiRegisterWithRegistrar},
+          {"FirebaseCorePluginCApi", FirebaseCorePluginCApiRegisterWithRegistrar}};
+}
 
 QString CloudFixture::dataDir() const { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
 

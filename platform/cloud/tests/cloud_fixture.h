@@ -1,5 +1,5 @@
-// A test engine with the three cloud plug-ins registered, over a fresh data folder and deployment
-// settings of its own: the clients talk to the real plug-ins and the real SQLite database.
+// The three cloud plug-ins on a test engine, over a fresh data folder and deployment settings of their
+// own: the clients talk to the real plug-ins and the real SQLite database.
 #pragma once
 
 #include <corvane/auth_client.h>
@@ -8,87 +8,20 @@
 #include <corvane/document_store.h>
 #include <corvane/messenger.h>
 
+#include "plugin_test_engine.h"
+
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <qcorotask.h>
-
 #include <memory>
-
-extern "C" {
-void CloudFirestorePluginCApiRegisterWithRegistrar(CorvaneDesktopPluginRegistrarRef registrar);
-void FirebaseAuthPluginCApiRegisterWithRegistrar(CorvaneDesktopPluginRegistrarRef registrar);
-void FirebaseCorePluginCApiRegisterWithRegistrar(CorvaneDesktopPluginRegistrarRef registrar);
-}
 
 namespace cloud_test {
 
 inline constexpr const char* kClientId = "test-client.apps.example.com";
 
-// Runs the event loop until the task ends; gives its result or rethrows its exception (QCoro::waitFor
-// never returns from a task that throws).
-template <typename T>
-T await(QCoro::Task<T> task) {
-  QEventLoop loop;
-  bool done = false;
-  std::exception_ptr error;
-  std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
-  auto run = [&]() -> QCoro::Task<> {
-    try {
-      if constexpr (std::is_void_v<T>) {
-        co_await std::move(task);
-        result = true;
-      } else {
-        result = co_await std::move(task);
-      }
-    } catch (...) {
-      error = std::current_exception();
-    }
-    done = true;
-    loop.quit();
-  };
-  QCoro::Task<> running = run();
-  if (!done) loop.exec();
-  if (error) std::rethrow_exception(error);
-  if constexpr (!std::is_void_v<T>) return std::move(*result);
-}
-
-// The code of the PlatformException the task fails with, or "" when it succeeds.
-template <typename T>
-QString failureCode(QCoro::Task<T> task) {
-  try {
-    await(std::move(task));
-  } catch (const corvane::PlatformException& e) {
-    return e.code();
-  }
-  return {};
-}
-
-// An engine (never shown) whose messenger carries the plug-ins' channels.
-class TestEngine {
- public:
-  TestEngine() {
-    CorvaneDesktopEngineProperties properties{};
-    properties.assets_path = "data/corvane_assets";
-    properties.icu_data_path = "data/icudtl.dat";
-    properties.aot_library_path = CORVANE_TEST_APP;
-    engine_ = CorvaneDesktopEngineCreate(&properties);
-    if (!engine_) qFatal("the test engine cannot be created from %s", CORVANE_TEST_APP);
-    CloudFirestorePluginCApiRegisterWithRegistrar(registrar("CloudFirestorePluginCApi"));
-    FirebaseAuthPluginCApiRegisterWithRegistrar(registrar("FirebaseAuthPluginCApi"));
-    FirebaseCorePluginCApiRegisterWithRegistrar(registrar("FirebaseCorePluginCApi"));
-    corvane::setMessenger(CorvaneDesktopEngineGetMessenger(engine_));
-  }
-  ~TestEngine() { CorvaneDesktopEngineDestroy(engine_); }
-  CorvaneDesktopPluginRegistrarRef registrar(const char* name) {
-    return CorvaneDesktopEngineGetPluginRegistrar(engine_, name);
-  }
-
- private:
-  CorvaneDesktopEngineRef engine_ = nullptr;
-};
+using corvane::testing::await;
+using corvane::testing::failureCode;
 
 // A data folder and a configuration file of the test's own, and an engine started over them.
 class CloudFixture {
@@ -112,7 +45,7 @@ class CloudFixture {
   // Starts (or restarts: the old engine and backend go away first) and initialises the cloud app.
   void start() {
     engine_.reset();
-    engine_ = std::make_unique<TestEngine>();
+    engine_ = std::make_unique<corvane::testing::PluginTestEngine>(cloudPlugins());
     await(corvane::CloudApp::initializeApp({}));
   }
   void stop() { engine_.reset(); }
@@ -125,8 +58,10 @@ class CloudFixture {
   void sql(const QString& statement, const QVariantList& params = {});
 
  private:
+  static std::vector<std::pair<const char*, corvane::testing::RegisterPlugin>> cloudPlugins();
+
   QTemporaryDir home_;
-  std::unique_ptr<TestEngine> engine_;
+  std::unique_ptr<corvane::testing::PluginTestEngine> engine_;
 };
 
 }  // namespace cloud_test

@@ -1,0 +1,22 @@
+#include "plugin_test_engine.h"
+
+#include <corvane/messenger.h>
+
+#include <QtGlobal>
+
+namespace corvane::testing {
+
+PluginTestEngine::PluginTestEngine(const std::vector<std::pair<const char*, RegisterPlugin>>& plugins) {
+  CorvaneDesktopEngineProperties properties{};
+  properties.assets_path = "data/corvane_assets";
+  properties.icu_data_path = "data/icudtl.dat";
+  properties.aot_library_path = CORVANE_TEST_APP;
+  engine_ = CorvaneDesktopEngineCreate(&properties);
+  if (!engine_) qFatal("the test engine cannot be created from %s", CORVANE_TEST_APP);
+  for (const auto& [name, registerPlugin] : plugins) registerPlugin(CorvaneDesktopEngineGetPluginRegistrar(engine_, name));
+  setMessenger(CorvaneDesktopEngineGetMessenger(engine_));
+}
+
+PluginTestEngine::~PluginTestEngine() { CorvaneDesktopEngineDestroy(engine_); }
+
+}  // namespace corvane::testing
