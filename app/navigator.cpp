@@ -11,7 +11,7 @@ PageRoute* Navigator::push(const QUrl& page, const QVariantMap& properties) { re
 
 PageRoute* Navigator::push(const QUrl& page, const QVariantMap& properties, const QString& location) {
   PageRoute* previous = top();
-  auto* route = new PageRoute(page, properties, location, this);
+  auto* route = new PageRoute(resolvePage(page), properties, location, this);
   routes_.append(route);
   emit pushed(route);
   emit depthChanged();
@@ -31,7 +31,7 @@ bool Navigator::pop() {
 
 PageRoute* Navigator::replaceAll(const QUrl& page, const QVariantMap& properties, const QString& location) {
   const QList<PageRoute*> old = std::exchange(routes_, {});
-  auto* route = new PageRoute(page, properties, location, this);
+  auto* route = new PageRoute(resolvePage(page), properties, location, this);
   routes_.append(route);
   emit replaced(route);
   if (old.size() != 1) emit depthChanged();
@@ -53,6 +53,10 @@ void Navigator::remove(const QList<PageRoute*>& gone) {
     for (NavigatorObserver* observer : observers_) observer->didRemove(route);
     route->deleteLater();
   }
+}
+
+QUrl Navigator::resolvePage(const QUrl& page) {
+  return QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/")).resolved(page);
 }
 
 PageRoute* Navigator::routeOf(QQuickItem* item) const {

@@ -15,7 +15,8 @@
 #include <vector>
 
 // One page of a navigator: what to build, with which properties, and the location it was routed to
-// (empty for a page a screen pushed directly).
+// (empty for a page a screen pushed directly). A screen's state finds its page with routeOf(its page
+// item), or as top() while its page is being built.
 class PageRoute : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -69,6 +70,9 @@ class Navigator : public QObject {
   // The page whose view item is `item` or holds it; null when none.
   Q_INVOKABLE PageRoute* routeOf(QQuickItem* item) const;
   Q_INVOKABLE QList<PageRoute*> routes() const { return routes_; }
+
+  // Pages are named by their QML file, relative to the Vorbel module's folder or absolute.
+  static QUrl resolvePage(const QUrl& page);
 
   PageRoute* push(const QUrl& page, const QVariantMap& properties, const QString& location);
   // Replaces every page by one.

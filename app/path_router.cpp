@@ -17,10 +17,6 @@ PathRouter::PathRouter(RouterConfig config, QObject* parent)
 
 PathRouter::~PathRouter() = default;
 
-QUrl PathRouter::resolvePage(const QUrl& page) {
-  return QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/")).resolved(page);
-}
-
 void PathRouter::go(const QString& location, const QVariant& extra) { show(resolve(location), extra, false); }
 
 void PathRouter::push(const QString& location, const QVariant& extra) { show(resolve(location), extra, true); }
@@ -69,15 +65,14 @@ void PathRouter::show(const Target& target, const QVariant& extra, bool asPush) 
   inShell_ = route.inShell;
   if (route.inShell) {
     topLevelPage_.clear();
-    const QUrl page = resolvePage(route.page);
     if (pushInShell) {
-      shellNavigator_->push(page, properties, location_);
+      shellNavigator_->push(route.page, properties, location_);
     } else {
-      shellNavigator_->replaceAll(page, properties, location_);
+      shellNavigator_->replaceAll(route.page, properties, location_);
     }
   } else {
     shellNavigator_->clear();
-    topLevelPage_ = resolvePage(route.page);
+    topLevelPage_ = Navigator::resolvePage(route.page);
   }
   emit changed();
 }

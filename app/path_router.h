@@ -19,7 +19,7 @@
 
 struct RouteDef {
   QString path;
-  // The screen's QML file, relative to the Vorbel module's folder or absolute.
+  // The screen's QML file (see Navigator::resolvePage).
   QUrl page;
   // Inside the shell (false: a top-level page of the root).
   bool inShell = true;
@@ -75,9 +75,6 @@ class PathRouter : public QObject {
   Q_INVOKABLE bool pop();
   // Re-evaluates the current location with the redirect.
   void refresh();
-
-  // The module folder that relative pages are resolved against.
-  static QUrl resolvePage(const QUrl& page);
 
  signals:
   void changed();

@@ -158,8 +158,9 @@ class TestRouter : public QObject {
     QCOMPARE(shell->depth(), 2);
     QCOMPARE(router.location(), "/import_seance");
 
-    shell->push(QUrl("qrc:/pages/TestPage.qml"));  // a screen's own page: the location stays
+    shell->push(QUrl("qml/TonnagePage.qml"));  // a screen's own page: the location stays
     QCOMPARE(shell->depth(), 3);
+    QCOMPARE(shell->top()->page(), QUrl("qrc:/qt/qml/Vorbel/qml/TonnagePage.qml"));
     QCOMPARE(router.location(), "/import_seance");
 
     QVERIFY(router.pop());
