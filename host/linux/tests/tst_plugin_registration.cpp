@@ -1,4 +1,4 @@
-// RegisterAllPlugins: the five plug-ins, in the spec's order, each given the registrar of its own name.
+// RegisterAllPlugins: the five plug-ins, in the host's fixed order, each given the registrar of its own name.
 // This test provides the five registration functions itself, recording what they are given.
 #include "plugin_registrant.h"
 #include "view_controller.h"
