@@ -141,7 +141,9 @@ QCoro::Task<> SeanceProvider::clearDraftFromAllStorages() {
 // ---- loading ----
 
 QCoro::Task<bool> SeanceProvider::loadDraftFromAnySource() {
-  if (co_await _loadDraftFromFirestore()) {
+  // The answer is named: GCC 12 resumes a garbled frame after a co_await inside an if condition.
+  const bool fromCloud = co_await _loadDraftFromFirestore();
+  if (fromCloud) {
     trace("Draft loaded from Firestore.");
     _checkAndUpdateSeanceDateIfExpired();
     _saveDraftToSharedPreferences();

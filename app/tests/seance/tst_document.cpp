@@ -127,4 +127,4 @@ class SeanceProviderTest : public QObject {
 };
 
 QTEST_GUILESS_MAIN(SeanceProviderTest)
-#include "tst_seance_document.moc"
+#include "tst_document.moc"

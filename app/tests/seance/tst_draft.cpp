@@ -373,4 +373,4 @@ class SeanceProviderTest : public QObject {
 };
 
 QTEST_GUILESS_MAIN(SeanceProviderTest)
-#include "tst_seance_draft.moc"
+#include "tst_draft.moc"

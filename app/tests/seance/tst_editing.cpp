@@ -305,4 +305,4 @@ class SeanceProviderTest : public QObject {
 };
 
 QTEST_GUILESS_MAIN(SeanceProviderTest)
-#include "tst_seance_editing.moc"
+#include "tst_editing.moc"
