@@ -46,6 +46,7 @@ Database::Database(const QString& filePath)
 }
 
 Database::~Database() {
+  statements_.clear();
   db_.close();
   db_ = QSqlDatabase();
   QSqlDatabase::removeDatabase(connectionName_);
@@ -60,6 +61,7 @@ void Database::open() {
     if (check.next() && check.value(0).toString() != "ok")
       throw CallFailure("unavailable", check.value(0).toString());
   }
+  finishStatements();  // the journal mode cannot change while a read is open
   {
     QSqlQuery mode = exec("PRAGMA journal_mode=WAL");
     if (!mode.next() || mode.value(0).toString().compare("wal", Qt::CaseInsensitive) != 0)
@@ -73,14 +75,24 @@ void Database::createSchema() {
   for (const char* statement : kSchema) exec(QString::fromLatin1(statement));
 }
 
-QSqlQuery Database::exec(const QString& sql, const std::vector<QVariant>& params) {
+QSqlQuery& Database::exec(const QString& sql, const std::vector<QVariant>& params) {
   if (!db_.isOpen() || (!failure_.isEmpty()))
     throw CallFailure("unavailable", failure_.isEmpty() ? QStringLiteral("The database is not open.") : failure_);
-  QSqlQuery query(db_);
-  if (!query.prepare(sql)) fail(query, sql);
-  for (const QVariant& p : params) query.addBindValue(p);
+  auto [it, added] = statements_.try_emplace(sql, db_);
+  QSqlQuery& query = it->second;
+  if (added && !query.prepare(sql)) {
+    const QSqlQuery failed = query;
+    statements_.erase(it);
+    fail(failed, sql);
+  }
+  query.finish();
+  for (size_t i = 0; i < params.size(); ++i) query.bindValue(int(i), params[i]);
   if (!query.exec()) fail(query, sql);
   return query;
+}
+
+void Database::finishStatements() {
+  for (auto& [sql, query] : statements_) query.finish();
 }
 
 void Database::fail(const QSqlQuery& query, const QString& sql) const {
@@ -95,6 +107,7 @@ void Database::fail(const QSqlQuery& query, const QString& sql) const {
 void Database::begin() { exec("BEGIN IMMEDIATE"); }
 void Database::commit() { exec("COMMIT"); }
 void Database::rollback() {
+  finishStatements();
   QSqlQuery query(db_);
   query.exec("ROLLBACK");
 }

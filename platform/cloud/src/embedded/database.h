@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <unordered_map>
 #include <vector>
 
 namespace corvane::cloud {
@@ -24,9 +25,12 @@ class Database {
   // Empty when the database is usable, otherwise why it is not.
   const QString& failure() const { return failure_; }
 
-  // Runs one parameterised statement (positional "?" parameters). Throws CallFailure("internal") when it
+  // Runs one parameterised statement (positional "?" parameters), prepared once and kept for the next
+  // run of the same text: read its rows before running it again. Throws CallFailure("internal") when it
   // fails, or "unavailable" when the database could not be opened.
-  QSqlQuery exec(const QString& sql, const std::vector<QVariant>& params = {});
+  QSqlQuery& exec(const QString& sql, const std::vector<QVariant>& params = {});
+  // Ends every statement's pending rows, so that no read stays open between calls.
+  void finishStatements();
 
   // Runs body inside one transaction: committed when it returns, rolled back when it throws.
   template <typename Body>
@@ -59,6 +63,7 @@ class Database {
   QString connectionName_;
   QString failure_;
   QSqlDatabase db_;
+  std::unordered_map<QString, QSqlQuery> statements_;
 };
 
 }  // namespace corvane::cloud

@@ -112,11 +112,17 @@ void DocumentService::writeDocument(const DocumentPath& path, const ValueMap& da
            "ON CONFLICT (collection, id) DO UPDATE SET data = excluded.data",
            {path.collection, path.id, bytes});
   db_.exec("DELETE FROM field_index WHERE collection = ? AND id = ?", {path.collection, path.id});
+  if (document.empty()) return;
+  // One statement for all the fields (its text depends only on their number, so it is prepared once).
+  QString sql = "INSERT INTO field_index (collection, field, rank, key, id) VALUES (?, ?, ?, ?, ?)";
+  std::vector<QVariant> params;
+  params.reserve(document.size() * 5);
   for (const auto& [field, value] : document) {
+    if (!params.empty()) sql += ", (?, ?, ?, ?, ?)";
     const IndexKey key = indexKey(value);
-    db_.exec("INSERT INTO field_index (collection, field, rank, key, id) VALUES (?, ?, ?, ?, ?)",
-             {path.collection, field, key.rank, key.key, path.id});
+    params.insert(params.end(), {path.collection, field, key.rank, key.key, path.id});
   }
+  db_.exec(sql, params);
 }
 
 void DocumentService::deleteDocument(const DocumentPath& path) {

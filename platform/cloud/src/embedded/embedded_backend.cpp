@@ -42,6 +42,8 @@ class EmbeddedBackend::Worker : public QObject {
     const QString uidBefore = accounts_->currentUid();
     Result result{call(service, method, args.isMap() ? args.toMap() : ValueMap{}), std::nullopt};
     if (accounts_->currentUid() != uidBefore) result.userChanged = accounts_->currentUser();
+    // No read stays open between calls: an open read would pin an old snapshot of the file.
+    db_->finishStatements();
     return result;
   }
 

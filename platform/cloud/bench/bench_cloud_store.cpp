@@ -1,0 +1,104 @@
+// Prints what the embedded document store costs through the whole path (client, channel, plug-in,
+// SQLite): the newest-3 query and a page of 10 after a cursor on collections of 100 and 10,000
+// documents, and one batch of 500 writes against 500 separate writes. The data folder is a temporary
+// folder under the current one (a real disk, where synchronous commits cost what they cost).
+#include "plugin_test_engine.h"
+
+#include <corvane/auth_client.h>
+#include <corvane/cloud_app.h>
+#include <corvane/document_store.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+
+extern "C" {
+void CloudFirestorePluginCApiRegisterWithRegistrar(CorvaneDesktopPluginRegistrarRef registrar);
+void FirebaseAuthPluginCApiRegisterWithRegistrar(CorvaneDesktopPluginRegistrarRef registrar);
+void FirebaseCorePluginCApiRegisterWithRegistrar(CorvaneDesktopPluginRegistrarRef registrar);
+}
+
+using namespace corvane;
+using corvane::testing::await;
+
+namespace {
+
+constexpr int64_t kDay = 86'400'000'000;
+
+ValueMap workout(int i) {
+  ValueList sets;
+  for (int s = 0; s < 4; ++s) sets.push_back(ValueMap{{"repetitions", 10}, {"weight", 60.0 + s}, {"rpe", 8}});
+  return {{"date", Timestamp{1'700'000'000'000'000 + i * (kDay / 3)}},
+          {"type", "push"},
+          {"poids", "80.5"},
+          {"notes", QString("session %1").arg(i)},
+          {"exercises", ValueList{ValueMap{{"id", "bench"}, {"name", "Bench press"}, {"sets", sets}}}},
+          {"totalDuration", 3600}};
+}
+
+void fill(const CollectionReference& collection, int count) {
+  for (int start = 0; start < count; start += WriteBatch::kMaxWrites) {
+    WriteBatch batch = DocumentStore::instance().batch();
+    for (int i = start; i < std::min(count, start + WriteBatch::kMaxWrites); ++i)
+      batch.set(collection.doc(QString::number(i)), workout(i));
+    await(batch.commit());
+  }
+}
+
+// Mean microseconds of one run of body, over `repeat` runs.
+double mean(int repeat, const std::function<void()>& body) {
+  body();  // warm
+  QElapsedTimer timer;
+  timer.start();
+  for (int i = 0; i < repeat; ++i) body();
+  return double(timer.nsecsElapsed()) / 1000.0 / repeat;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QGuiApplication app(argc, argv);
+  QTemporaryDir home(QDir::current().filePath("bench-cloud-XXXXXX"));
+  qputenv("XDG_DATA_HOME", home.path().toUtf8());
+  qputenv("VORBEL_CONFIG", QDir(home.path()).filePath("none.json").toUtf8());
+  testing::PluginTestEngine engine({{"CloudFirestorePluginCApi", CloudFirestorePluginCApiRegisterWithRegistrar},
+                                    {"FirebaseAuthPluginCApi", FirebaseAuthPluginCApiRegisterWithRegistrar},
+                                    {"FirebaseCorePluginCApi", FirebaseCorePluginCApiRegisterWithRegistrar}});
+  await(CloudApp::initializeApp({}));
+  const QString uid = await(AuthClient::instance().createUserWithEmailAndPassword("bench@example.com", "secret1")).uid;
+  const DocumentReference user = DocumentStore::instance().collection("users").doc(uid);
+
+  std::printf("%-34s %12s %12s\n", "query (mean of 200, microseconds)", "100 docs", "10,000 docs");
+  double newest[2], page[2];
+  const int sizes[2] = {100, 10'000};
+  for (int k = 0; k < 2; ++k) {
+    const CollectionReference seances = user.collection(QString("seances%1").arg(sizes[k]));
+    fill(seances, sizes[k]);
+    const Query byDate = seances.orderBy("date", true);
+    newest[k] = mean(200, [&] { await(byDate.limit(3).get()); });
+    // A cursor in the middle of the collection.
+    const DocumentSnapshot cursor = await(seances.doc(QString::number(sizes[k] / 2)).get());
+    page[k] = mean(200, [&] { await(byDate.startAfterDocument(cursor).limit(10).get()); });
+  }
+  std::printf("%-34s %12.0f %12.0f   ratio %.2f\n", "newest 3, by date descending", newest[0], newest[1],
+              newest[1] / newest[0]);
+  std::printf("%-34s %12.0f %12.0f   ratio %.2f\n", "page of 10 after a cursor", page[0], page[1], page[1] / page[0]);
+
+  const CollectionReference writes = user.collection("writes");
+  QElapsedTimer timer;
+  timer.start();
+  WriteBatch batch = DocumentStore::instance().batch();
+  for (int i = 0; i < 500; ++i) batch.set(writes.doc(QString("b%1").arg(i)), workout(i));
+  await(batch.commit());
+  const double batched = double(timer.nsecsElapsed()) / 1e6;
+  timer.restart();
+  for (int i = 0; i < 500; ++i) await(writes.doc(QString("s%1").arg(i)).set(workout(i)));
+  const double separate = double(timer.nsecsElapsed()) / 1e6;
+  std::printf("\n500 writes: one batch %.1f ms, 500 separate writes %.1f ms   ratio %.1f\n", batched, separate,
+              separate / batched);
+  return 0;
+}
