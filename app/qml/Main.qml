@@ -1,6 +1,7 @@
 // The interface root: the theme on show as the Material style's colours (a change animates over 200 ms),
 // the window title, and the router's current page: a top-level page, the shell or the error page.
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Controls.Material
 import Vorbel
 
@@ -41,16 +42,25 @@ Item {
         color: root.backgroundColor
     }
 
-    Loader {
+    // The theme's font for every control below.
+    Control {
         anchors.fill: parent
-        sourceComponent: root.router.errorText !== "" ? errorPage
-                       : root.router.inShell ? shell : topLevelPage
-    }
+        padding: 0
+        font.family: root.theme.fontFamily
 
-    AppDialogs {
-        anchors.fill: parent
-        theme: root.theme
-        bottomMargin: root.router.inShell ? 76 : 16
+        contentItem: Item {
+            Loader {
+                anchors.fill: parent
+                sourceComponent: root.router.errorText !== "" ? errorPage
+                               : root.router.inShell ? shell : topLevelPage
+            }
+
+            AppDialogs {
+                anchors.fill: parent
+                theme: root.theme
+                bottomMargin: root.router.inShell ? 76 : 16
+            }
+        }
     }
 
     Component {
