@@ -14,6 +14,8 @@
 
 #include <corvane/preferences.h>
 
+#include <QGuiApplication>
+#include <QPalette>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -105,10 +107,8 @@ class TestStartup : public QObject {
     QPointer<LanguageProvider> language;
     {
       QQmlEngine engine;
-      engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-      QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/qml/Main.qml")));
-      std::unique_ptr<QObject> root(component.create());
-      QVERIFY2(root, qPrintable(component.errorString()));
+      std::unique_ptr<QObject> root = loadRoot(engine);
+      QVERIFY(root);
       QVERIFY(scope->has<ThemeProvider>());
       QVERIFY(scope->has<LanguageProvider>());
       QVERIFY(!scope->has<UnitProvider>());
@@ -124,12 +124,9 @@ class TestStartup : public QObject {
   void rootFollowsTheChosenLanguage() {
     HolderScope scope;
     QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/qml/Main.qml")));
-    std::unique_ptr<QObject> root(component.create());
-    QVERIFY2(root, qPrintable(component.errorString()));
+    std::unique_ptr<QObject> root = loadRoot(engine);
+    QVERIFY(root);
     auto* app = root->findChild<MyApp*>();
-    QVERIFY(app);
 
     const QString other = AppLocalizations::language() == "es" ? QStringLiteral("fr") : QStringLiteral("es");
     scope.lookup<LanguageProvider>()->setLocale(other);
@@ -137,8 +134,37 @@ class TestStartup : public QObject {
     QCOMPARE(AppLocalizations::language(), other);
   }
 
+  // Following the system, the root shows the dark slot while the platform is dark.
+  void rootFollowsThePlatformBrightness() {
+    HolderScope scope;
+    QQmlEngine engine;
+    std::unique_ptr<QObject> root = loadRoot(engine);
+    QVERIFY(root);
+    auto* app = root->findChild<MyApp*>();
+    ThemeProvider* theme = scope.lookup<ThemeProvider>();
+    theme->setUseNextJsTheme(false);
+    theme->setThemeMode(ThemeProvider::System);
+    const QPalette light = QGuiApplication::palette();
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+
+    QGuiApplication::setPalette(dark);
+    QTRY_VERIFY(app->theme().dark);
+    QCOMPARE(app->theme(), theme->darkThemeData());
+    QGuiApplication::setPalette(light);
+    QTRY_VERIFY(!app->theme().dark);
+  }
+
  private:
   void logSignInStates() { vorbel::logSignInStates(signIn_.stream()); }
+
+  static std::unique_ptr<QObject> loadRoot(QQmlEngine& engine) {
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/qml/Main.qml")));
+    std::unique_ptr<QObject> root(component.create());
+    if (!root) qWarning().noquote() << component.errorString();
+    return root;
+  }
 };
 
 QTEST_MAIN(TestStartup)
