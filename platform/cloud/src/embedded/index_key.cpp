@@ -16,7 +16,8 @@ IndexKey indexKey(const Value& value) {
       return {2, std::isnan(d) ? -std::numeric_limits<double>::infinity() : d};
     }
     case Value::Type::Timestamp: return {3, qint64(value.toTimestamp().micros)};
-    case Value::Type::String: return {4, value.toString()};
+    // An empty text decoded from CBOR is a null QString, which SQLite would bind as NULL.
+    case Value::Type::String: return {4, value.toString().isNull() ? QStringLiteral("") : value.toString()};
     case Value::Type::List: return {5, qint64(0)};
     case Value::Type::Map: return {6, qint64(0)};
   }
