@@ -6,7 +6,9 @@ target_sources(app PRIVATE
   muscle_groups.h muscle_groups.cpp
   seance_provider_phase.h seance_provider_phase.cpp
   seance_provider.h seance_provider.cpp seance_provider_draft.cpp seance_provider_trace.h
-  seance_document.h seance_document.cpp)
+  seance_document.h seance_document.cpp
+  home_page.h home_page.cpp)
+qt_target_qml_sources(app QML_FILES qml/HomePage.qml)
 
 if(VORBEL_TESTS)
   # Tests link the application library alone (its symbols are visible) and see the platform headers.
@@ -19,7 +21,7 @@ if(VORBEL_TESTS)
       ${PROJECT_SOURCE_DIR}/platform/clients/include
       ${PROJECT_SOURCE_DIR}/platform/engine/include)
     target_compile_definitions(tst_seance_${name} PRIVATE SEANCE_ASSETS_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
-    target_link_libraries(tst_seance_${name} PRIVATE app Qt6::Core Qt6::Qml Qt6::Test QCoro6::Core)
+    target_link_libraries(tst_seance_${name} PRIVATE app Qt6::Core Qt6::Qml Qt6::Quick Qt6::Test QCoro6::Core)
     add_test(NAME seance_${name} COMMAND tst_seance_${name})
     set_tests_properties(seance_${name} PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
   endfunction()
@@ -28,7 +30,7 @@ if(VORBEL_TESTS)
   seance_test(muscle_groups)
   # The engine's tests run over the cloud plug-ins and a temporary embedded store.
   if(TARGET cloud_test_fixture)
-    foreach(name editing draft document)
+    foreach(name editing draft document home_page)
       seance_test(${name} tests/seance/seance_test_support.h)
       target_include_directories(tst_seance_${name} PRIVATE ${PROJECT_SOURCE_DIR}/platform/cloud/tests)
       target_link_libraries(tst_seance_${name} PRIVATE cloud_test_fixture)

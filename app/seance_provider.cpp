@@ -9,6 +9,7 @@
 #include <corvane/preferences.h>
 
 #include <QFile>
+#include <QPointer>
 #include <QTimer>
 #include <QUuid>
 
@@ -71,8 +72,10 @@ SeanceProvider::~SeanceProvider() {
 // ---- start ----
 
 QCoro::Task<> SeanceProvider::_start() {
+  QPointer<SeanceProvider> self(this);
   try {
     co_await _initSeanceState();
+    if (!self) co_return;
     _startTimer();
     _startAutoSave();
   } catch (const std::exception& e) {
@@ -80,7 +83,7 @@ QCoro::Task<> SeanceProvider::_start() {
     // the draft saved by the operations alone.
     qCritical().noquote() << "[SeanceProvider] Initial load failed; ticker and auto-save not started:" << e.what();
   }
-  _initialLoadFinished = true;
+  if (self) _initialLoadFinished = true;
 }
 
 QCoro::Task<> SeanceProvider::_initSeanceState() {
@@ -91,7 +94,9 @@ QCoro::Task<> SeanceProvider::_initSeanceState() {
   trace("[SeanceProvider/_initSeanceState] Before loadDraftFromAnySource. Current seanceId: " + *seanceId_ +
         ", seanceDate: " + seanceDate_.toStandardString());
 
+  QPointer<SeanceProvider> self(this);
   co_await loadDraftFromAnySource();
+  if (!self) co_return;
 
   trace("[SeanceProvider/_initSeanceState] After loadDraftFromAnySource. Values from draft processing:");
   trace("  _selectedPreset: " + orNull(_selectedPreset));

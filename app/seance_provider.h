@@ -3,7 +3,8 @@
 //
 // Every operation notifies first (changed()) and saves after: to local preferences, then to the cloud.
 // Errors of the local preferences store reach the caller of the operation; cloud errors are traced and
-// swallowed. Everything runs on the interface's event loop.
+// swallowed. Everything runs on the interface's event loop; an operation still waiting for a store when
+// the engine goes away stops at its next step.
 #pragma once
 
 #include "cardio_model.h"
@@ -193,7 +194,7 @@ class SeanceProvider : public QObject {
   void changed();  // every listener is told of a change
 
  private:
-  friend class SeanceProviderTest;
+  friend struct SeanceProviderTestAccess;
 
   QString seanceIdText() const { return seanceId_.value_or(QString()); }
   QDateTime seanceDateTime() const { return seanceDate_.toQDateTime(); }

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSaveFile>
 #include <QUuid>
 
@@ -142,7 +143,9 @@ QCoro::Task<> SeanceProvider::clearDraftFromAllStorages() {
 
 QCoro::Task<bool> SeanceProvider::loadDraftFromAnySource() {
   // The answer is named: GCC 12 resumes a garbled frame after a co_await inside an if condition.
+  QPointer<SeanceProvider> self(this);
   const bool fromCloud = co_await _loadDraftFromFirestore();
+  if (!self) co_return false;
   if (fromCloud) {
     trace("Draft loaded from Firestore.");
     _checkAndUpdateSeanceDateIfExpired();
@@ -162,9 +165,11 @@ QCoro::Task<bool> SeanceProvider::loadDraftFromAnySource() {
 QCoro::Task<bool> SeanceProvider::_loadDraftFromFirestore() {
   const std::optional<QString> uid = signedInUid();
   if (!uid) co_return false;
+  QPointer<SeanceProvider> self(this);
   try {
     const corvane::DocumentReference draft = cloudDraft(*uid);
     const corvane::DocumentSnapshot snapshot = co_await draft.get();
+    if (!self) co_return false;
     if (!snapshot.exists || snapshot.data.empty()) co_return false;
     trace("Loading draft from Firestore...");
     co_return _deserializeSeanceData(Value(snapshot.data), true);
@@ -422,9 +427,12 @@ QCoro::Task<bool> SeanceProvider::isSeanceInProgress() {
 // ---- reset and editing a saved workout ----
 
 QCoro::Task<> SeanceProvider::resetSeance(QString language) {
+  QPointer<SeanceProvider> self(this);
   isAddingExercise_ = false;
   co_await loadExercises(language);
+  if (!self) co_return;
   co_await clearDraftFromAllStorages();
+  if (!self) co_return;
   seanceId_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
   seanceDate_ = Clock::now();
   poidsController_->clear();
@@ -445,6 +453,7 @@ QCoro::Task<> SeanceProvider::resetSeance(QString language) {
         ", _rawMuscleGroupStatesFromDraft is null: " + flag(!_rawMuscleGroupStatesFromDraft) +
         ", _muscleGroupStatesLoadedFromDraft: " + flag(_muscleGroupStatesLoadedFromDraft));
   co_await setSeanceInProgress(true);
+  if (!self) co_return;
   emit changed();
   co_await saveDraftToAllStorages();
 }
@@ -452,15 +461,18 @@ QCoro::Task<> SeanceProvider::resetSeance(QString language) {
 QCoro::Task<bool> SeanceProvider::loadSeanceFromFirestore(QString documentId) {
   const std::optional<QString> uid = signedInUid();
   if (!uid) co_return false;
+  QPointer<SeanceProvider> self(this);
   try {
     const corvane::DocumentReference document =
         corvane::DocumentStore::instance().collection("users").doc(*uid).collection("seances").doc(documentId);
     const corvane::DocumentSnapshot snapshot = co_await document.get();
+    if (!self) co_return false;
     if (!snapshot.exists || snapshot.data.empty()) co_return false;
     const bool read = _deserializeSeanceData(Value(snapshot.data), true);
     if (read) {
       seanceId_ = snapshot.id;
       co_await setSeanceInProgress(true);
+      if (!self) co_return false;
       emit changed();
     }
     co_return read;

@@ -19,15 +19,8 @@ QStringList keysOf(const ValueMap& map) {
 
 }  // namespace
 
-class SeanceProviderTest : public QObject {
+class SeanceDocumentTest : public QObject {
   Q_OBJECT
-
-  std::unique_ptr<SeanceProvider> startedProvider() {
-    auto provider = std::make_unique<SeanceProvider>();
-    if (!QTest::qWaitFor([&] { return provider->_initialLoadFinished; }, 10000)) qFatal("the start-up load never ended");
-    await(provider->loadExercises("en"));
-    return provider;
-  }
 
  private slots:
   void documentFromTheEngine() {
@@ -126,5 +119,5 @@ class SeanceProviderTest : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(SeanceProviderTest)
+QTEST_GUILESS_MAIN(SeanceDocumentTest)
 #include "tst_document.moc"

@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTimer>
 
 using corvane::Clock;
 using corvane::LocalDateTime;
@@ -57,18 +56,14 @@ const QStringList kDraftKeys = {"seanceId",    "seanceDate", "selectedPreset", "
 
 }  // namespace
 
-class SeanceProviderTest : public QObject {
+class SeanceDraftTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<SeanceProvider> startedProvider() {
-    auto provider = std::make_unique<SeanceProvider>();
-    if (!QTest::qWaitFor([&] { return provider->_initialLoadFinished; }, 10000)) qFatal("the start-up load never ended");
-    return provider;
-  }
-  static bool timersRunning(const SeanceProvider& p) { return p._timer && p._autoSaveTimer; }
-  static bool presetFromSource(const SeanceProvider& p) { return p._isPresetLoadedFromSource; }
+  static std::unique_ptr<SeanceProvider> startedProvider() { return seance_test::startedProvider(false); }
+  static bool timersRunning(const SeanceProvider& p) { return SeanceProviderTestAccess::timersRunning(p); }
+  static bool presetFromSource(const SeanceProvider& p) { return SeanceProviderTestAccess::presetFromSource(p); }
   static const std::optional<OrderedMap<bool>>& storedStates(const SeanceProvider& p) {
-    return p._rawMuscleGroupStatesFromDraft;
+    return SeanceProviderTestAccess::storedStates(p);
   }
   static QStringList rejectedDrafts(const Environment& env) {
     return QDir(env.preferencesPath()).entryList({"draft_seance.rejected-*"}, QDir::Files);
@@ -372,5 +367,5 @@ class SeanceProviderTest : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(SeanceProviderTest)
+QTEST_GUILESS_MAIN(SeanceDraftTest)
 #include "tst_draft.moc"

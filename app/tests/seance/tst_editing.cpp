@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
-#include <QTimer>
 
 using corvane::Clock;
 using corvane::Micros;
@@ -15,21 +14,11 @@ using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 
-class SeanceProviderTest : public QObject {
+class SeanceEditingTest : public QObject {
   Q_OBJECT
 
-  // The engine after its start-up load, with the English catalogue loaded.
-  std::unique_ptr<SeanceProvider> startedProvider(bool withCatalogue = true) {
-    auto provider = std::make_unique<SeanceProvider>();
-    if (!QTest::qWaitFor([&] { return provider->_initialLoadFinished; }, 10000)) qFatal("the start-up load never ended");
-    if (withCatalogue) await(provider->loadExercises("en"));
-    return provider;
-  }
-  static void tick(SeanceProvider& provider) { provider._tick(); }
-  static bool timersRunning(const SeanceProvider& provider) {
-    return provider._timer && provider._timer->isActive() && provider._autoSaveTimer &&
-           provider._autoSaveTimer->isActive();
-  }
+  static void tick(SeanceProvider& provider) { SeanceProviderTestAccess::tick(provider); }
+  static bool timersRunning(const SeanceProvider& provider) { return SeanceProviderTestAccess::timersRunning(provider); }
   static QStringList groupsOn(const SeanceProvider& provider) {
     QStringList on;
     for (const auto& [group, state] : provider.muscleGroupStates())
@@ -304,5 +293,5 @@ class SeanceProviderTest : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(SeanceProviderTest)
+QTEST_GUILESS_MAIN(SeanceEditingTest)
 #include "tst_editing.moc"

@@ -1,0 +1,51 @@
+// The home screen's state: the welcome, the new-workout action with its confirmation, and the three newest
+// saved workouts of the signed-in user, loaded once when the screen is created.
+#pragma once
+
+#include <corvane/auth_client.h>
+#include <corvane/document_store.h>
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+#include <vector>
+
+#include <qcorotask.h>
+
+class HomePageState : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+
+  Q_PROPERTY(bool loading READ loading NOTIFY changed)
+  // One line per saved workout on show, newest first ("Legs (05/03/2024)"); empty for a document without data.
+  Q_PROPERTY(QStringList lastSeanceItems READ lastSeanceItems NOTIFY changed)
+
+ public:
+  // Takes the signed-in user once and starts loading the list.
+  explicit HomePageState(QObject* parent = nullptr);
+
+  bool loading() const { return _loading; }
+  QStringList lastSeanceItems() const;
+
+  // The buttons: a new workout (ignored while the previous press still runs), the saved-workouts editor.
+  Q_INVOKABLE void startNewSeance();
+  Q_INVOKABLE void editSeances();
+
+  // The operations, awaited as they are by tests.
+  QCoro::Task<> _loadLastThreeSeances();
+  QCoro::Task<> _startNewSeance();
+  QString _buildLastSeanceItem(const corvane::DocumentSnapshot& document) const;
+  QString _getLocalizedWorkoutType(const QString& type) const;
+
+ signals:
+  void changed();
+
+ private:
+  std::optional<corvane::User> _user;
+  std::vector<corvane::DocumentSnapshot> _seances;
+  bool _loading = true;
+  bool _starting = false;
+};
