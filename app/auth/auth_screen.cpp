@@ -1,0 +1,220 @@
+#include "auth/auth_screen.h"
+
+#include "l10n/app_localizations.h"
+#include "services/dialog_service.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+#include <exception>
+
+using corvane::AuthClient;
+using corvane::AuthCredential;
+using corvane::AuthException;
+
+// Error texts only: never a password or a token.
+Q_LOGGING_CATEGORY(authScreenLog, "vorbel.auth.auth_screen")
+
+namespace {
+
+AuthClient& auth() { return AuthClient::instance(); }
+
+}  // namespace
+
+AuthScreenState::AuthScreenState(QObject* parent) : QObject(parent) {}
+
+void AuthScreenState::setEmail(const QString& email) {
+  if (email == _email) return;
+  _email = email;
+  emit changed();
+}
+
+void AuthScreenState::setPassword(const QString& password) {
+  if (password == _password) return;
+  _password = password;
+  emit changed();
+}
+
+QString AuthScreenState::linkEmail() const { return _pendingEmail.value_or(QStringLiteral("your email")); }
+
+QString AuthScreenState::validateEmail(const QString& text) {
+  if (text.isEmpty()) return qtTrId("enterEmailAddress");
+  if (!text.contains(u'@') || !text.contains(u'.')) return qtTrId("invalidEmail");
+  return {};
+}
+
+QString AuthScreenState::validatePassword(const QString& text, bool isLogin) {
+  if (text.isEmpty()) return qtTrId("enterPassword");
+  if (!isLogin && text.size() < 6) return qtTrId("passwordTooShort");
+  return {};
+}
+
+QString AuthScreenState::messageForCode(const QString& code) {
+  static const std::pair<const char*, const char*> table[] = {
+      {"invalid-email", "invalidEmail"},
+      {"user-disabled", "accountDisabled"},
+      {"user-not-found", "noAccountForEmail"},
+      {"wrong-password", "incorrectPassword"},
+      {"email-already-in-use", "emailInUse"},
+      {"operation-not-allowed", "operationNotAllowed"},
+      {"weak-password", "passwordTooShort"},
+  };
+  for (const auto& [errorCode, message] : table)
+    if (code == QLatin1String(errorCode)) return qtTrId(message);
+  return qtTrId("errorTryAgain");
+}
+
+QString AuthScreenState::linkTitle(const QString& instruction, const QString& email) {
+  // Cut after the placeholder rather than at the first full stop: the address has dots of its own.
+  const qsizetype placeholder = instruction.indexOf(QLatin1String("%1"));
+  if (placeholder < 0) return instruction;
+  return instruction.left(placeholder + 2).arg(email);
+}
+
+void AuthScreenState::handleFormSubmit() { _handleFormSubmit(); }
+void AuthScreenState::signInWithGoogle() { _signInWithGoogle(); }
+void AuthScreenState::forgotPassword() { _resetPassword(); }
+
+void AuthScreenState::switchMode() {
+  _isLogin = !_isLogin;
+  _errorMessage.clear();
+  _pendingGoogleCredential.reset();
+  _pendingEmail.reset();
+  _resetForm();
+  _email.clear();
+  _password.clear();
+  emit changed();
+}
+
+bool AuthScreenState::_validateForm() {
+  _emailError = validateEmail(_email);
+  _passwordError = validatePassword(_password, _isLogin);
+  emit changed();
+  return _emailError.isEmpty() && _passwordError.isEmpty();
+}
+
+void AuthScreenState::_resetForm() {
+  _emailError.clear();
+  _passwordError.clear();
+}
+
+void AuthScreenState::_dropPendingCredential() {
+  _pendingGoogleCredential.reset();
+  _pendingEmail.reset();
+}
+
+void AuthScreenState::_finish(const QString& errorMessage, bool leaveLinkMode) {
+  _errorMessage = errorMessage;
+  if (leaveLinkMode) _dropPendingCredential();
+  _isLoading = false;
+  emit changed();
+}
+
+QCoro::Task<> AuthScreenState::_handleFormSubmit() {
+  if (!_validateForm()) co_return;
+  if (_pendingGoogleCredential)
+    co_await _signInAndLink();
+  else
+    co_await _submit();
+}
+
+QCoro::Task<> AuthScreenState::_submit() {
+  if (!_validateForm()) co_return;
+  _isLoading = true;
+  _errorMessage.clear();
+  emit changed();
+
+  QPointer<AuthScreenState> self(this);
+  const QString email = _email.trimmed();
+  const QString password = _password.trimmed();
+  QString message;
+  try {
+    if (_isLogin)
+      co_await auth().signInWithEmailAndPassword(email, password);
+    else
+      co_await auth().createUserWithEmailAndPassword(email, password);
+  } catch (const AuthException& e) {
+    message = messageForCode(e.code());
+  } catch (const std::exception& e) {
+    qCCritical(authScreenLog).noquote() << e.what();
+    message = qtTrId("unexpectedError");
+  }
+  if (self) _finish(message, false);
+}
+
+QCoro::Task<> AuthScreenState::_signInAndLink() {
+  if (!_pendingGoogleCredential) co_return;
+  const AuthCredential credential = *_pendingGoogleCredential;
+  _isLoading = true;
+  _errorMessage.clear();
+  emit changed();
+
+  QPointer<AuthScreenState> self(this);
+  QString message;
+  try {
+    co_await auth().signInWithEmailAndPassword(_email.trimmed(), _password.trimmed());
+  } catch (const AuthException& e) {
+    const QString& code = e.code();
+    message = code == QLatin1String("user-not-found")   ? qtTrId("noAccountForEmail")
+              : code == QLatin1String("wrong-password") ? qtTrId("incorrectPassword")
+                                                        : qtTrId("errorTryAgain");
+  } catch (const std::exception& e) {
+    qCCritical(authScreenLog).noquote() << "Sign in and Link Error:" << e.what();
+    message = qtTrId("unexpectedError");
+  }
+  if (!message.isEmpty()) {
+    if (self) _finish(message, true);
+    co_return;
+  }
+  // Signed in: the router may close the screen now, and the link still goes through.
+  co_await _linkGoogleAccount(self, credential);
+}
+
+QCoro::Task<> AuthScreenState::_signInWithGoogle() {
+  // The desktop Google flow is not part of this build yet: the button reports a failed sign-in.
+  _errorMessage = qtTrId("googleSignInFailed");
+  emit changed();
+  co_return;
+}
+
+QCoro::Task<> AuthScreenState::_linkGoogleAccount(QPointer<AuthScreenState> self, AuthCredential credential) {
+  QString message;
+  try {
+    co_await auth().linkWithCredential(credential);
+    if (self) DialogService::instance().showMessage(qtTrId("googleAccountLinked"));
+  } catch (const AuthException& e) {
+    qCCritical(authScreenLog).noquote() << "Link Error:" << e.code() << "-" << e.message();
+    message = e.code() == QLatin1String("credential-already-in-use") ? qtTrId("errorDuringGoogleSignIn")
+                                                                      : AppLocalizations::link_account_error(e.code());
+  } catch (const std::exception& e) {
+    qCCritical(authScreenLog).noquote() << "Link Error:" << e.what();
+    message = qtTrId("unexpectedError");
+  }
+  if (self) self->_finish(message, true);
+}
+
+QCoro::Task<> AuthScreenState::_resetPassword() {
+  const QString email = _email.trimmed();
+  if (email.isEmpty()) {
+    DialogService::instance().showMessage(qtTrId("enterEmailAddress"));
+    co_return;
+  }
+  QPointer<AuthScreenState> self(this);
+  QString message = qtTrId("passwordResetSent");
+  try {
+    co_await auth().sendPasswordResetEmail(email);
+  } catch (const std::exception&) {
+    message = qtTrId("errorTryAgain");
+  }
+  if (self) DialogService::instance().showMessage(message);
+}
+
+void AuthScreenState::_enterLinkMode(AuthCredential credential, std::optional<QString> email) {
+  _pendingGoogleCredential = std::move(credential);
+  _pendingEmail = std::move(email);
+  _errorMessage = AppLocalizations::link_account_instruction(linkEmail());
+  _isLogin = true;
+  if (_pendingEmail) _email = *_pendingEmail;
+  _password.clear();
+  emit changed();
+}
