@@ -15,7 +15,10 @@ namespace {
 // "/export_calendar". A screen joins with its line once it exists, e.g.
 //   {"/seance", QUrl("qml/SeancePage.qml"), true, AppRouter::seanceArguments},
 std::vector<RouteDef>& routeTable() {
-  static std::vector<RouteDef> table = {};
+  static std::vector<RouteDef> table = {
+      {QStringLiteral("/login"), QUrl(QStringLiteral("qml/AuthScreen.qml")), false, {}},
+      {QStringLiteral("/account"), QUrl(QStringLiteral("qml/AccountScreen.qml")), true, {}},
+  };
   return table;
 }
 
