@@ -58,7 +58,8 @@ void PathRouter::show(const Target& target, const QVariant& extra, bool asPush) 
   }
   const RouteDef& route = *target.route;
   const QVariantMap properties = route.arguments ? route.arguments(extra) : QVariantMap();
-  const bool pushInShell = asPush && route.inShell && inShell_ && errorText_.isEmpty();
+  const bool stayInShell = route.inShell && inShell_ && errorText_.isEmpty();
+  const bool pushInShell = asPush && stayInShell;
   location_ = target.location;
   extra_ = extra;
   errorText_.clear();
@@ -67,6 +68,8 @@ void PathRouter::show(const Target& target, const QVariant& extra, bool asPush) 
     topLevelPage_.clear();
     if (pushInShell) {
       shellNavigator_->push(route.page, properties, location_);
+    } else if (stayInShell && isShown(location_, properties)) {
+      keepOnlyShown();
     } else {
       shellNavigator_->replaceAll(route.page, properties, location_);
     }
@@ -75,6 +78,20 @@ void PathRouter::show(const Target& target, const QVariant& extra, bool asPush) 
     topLevelPage_ = Navigator::resolvePage(route.page);
   }
   emit changed();
+}
+
+bool PathRouter::isShown(const QString& location, const QVariantMap& properties) const {
+  const PageRoute* bottom = shellNavigator_->routes().value(0);
+  return bottom && bottom->location() == location && bottom->properties() == properties;
+}
+
+// Going to the screen already at the bottom keeps it and the pages its screen pushed itself, and pops
+// the routed pages above them.
+void PathRouter::keepOnlyShown() {
+  const QList<PageRoute*> routes = shellNavigator_->routes();
+  int keep = 1;
+  while (keep < routes.size() && routes[keep]->location().isEmpty()) ++keep;
+  while (shellNavigator_->depth() > keep) shellNavigator_->pop();
 }
 
 void PathRouter::showError(const QString& location, const QString& error) {

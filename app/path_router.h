@@ -88,6 +88,8 @@ class PathRouter : public QObject {
   Target resolve(const QString& location) const;
   const RouteDef* match(const QString& path) const;
   void show(const Target& target, const QVariant& extra, bool asPush);
+  bool isShown(const QString& location, const QVariantMap& properties) const;
+  void keepOnlyShown();
   void showError(const QString& location, const QString& error);
   void followShell();
 

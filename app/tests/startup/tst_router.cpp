@@ -174,6 +174,26 @@ class TestRouter : public QObject {
     QCOMPARE(shell->top()->location(), "/stats");
   }
 
+  // Going to the screen on show keeps it (and what it pushed itself); routed pages above it go.
+  void goingToTheShownScreenKeepsIt() {
+    AppRouter::setSignedInUser(user());
+    PathRouter& router = makeRouter();
+    router.go("/seance");
+    Navigator* shell = router.shellNavigator();
+    PageRoute* seance = shell->top();
+    shell->push(QUrl("qml/AddExercisePage.qml"));
+    router.push("/import_seance");
+
+    router.go("/seance");
+    QCOMPARE(shell->depth(), 2);
+    QCOMPARE(shell->routes().first(), seance);
+    QCOMPARE(router.location(), "/seance");
+
+    router.go("/seance", QVariantMap{{"isEditing", true}});  // other properties: a new screen
+    QCOMPARE(shell->depth(), 1);
+    QVERIFY(shell->top() != seance);
+  }
+
   void observerTellsOfThePageDirectlyAbove() {
     AppRouter::setSignedInUser(user());
     PathRouter& router = makeRouter();
