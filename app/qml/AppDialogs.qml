@@ -2,6 +2,7 @@
 // messages at the bottom of the screen. A confirmation closed any other way answers false.
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Vorbel
 
 Item {
@@ -56,6 +57,8 @@ Item {
         width: Math.min(parent.width - 48, 420)
         modal: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        Material.background: dialogs.theme.surface
+        Material.foreground: dialogs.theme.onSurface
 
         Label {
             width: parent.width
@@ -68,12 +71,14 @@ Item {
                 objectName: "cancelButton"
                 text: confirmation.cancelText
                 flat: true
+                Material.foreground: dialogs.theme.onSurface
                 onClicked: confirmation.close()
             }
             Button {
                 objectName: "confirmButton"
                 text: confirmation.confirmText
                 flat: true
+                Material.foreground: dialogs.theme.primary
                 onClicked: {
                     confirmation.answer(true)
                     confirmation.close()

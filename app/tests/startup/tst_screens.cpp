@@ -128,11 +128,18 @@ class TestScreens : public QObject {
     QTest::mouseClick(&view, Qt::LeftButton, {}, button("cancelButton"));
     QTRY_COMPARE(answer, std::optional(false));
 
+    // Two requests at once: the second waits for the first; Escape answers no.
     answer.reset();
+    std::optional<bool> second;
     confirmInto(answer, QStringLiteral("Delete"));
+    confirmInto(second, QStringLiteral("Delete all"));
     QTest::qWait(400);
     QTest::keyClick(&view, Qt::Key_Escape);
     QTRY_COMPARE(answer, std::optional(false));
+    QVERIFY(!second);
+    QTest::qWait(400);
+    QTest::mouseClick(&view, Qt::LeftButton, {}, button("confirmButton"));
+    QTRY_COMPARE(second, std::optional(true));
 
     DialogService::instance().showMessage(QStringLiteral("Workout saved successfully"));
     QTest::qWait(300);
