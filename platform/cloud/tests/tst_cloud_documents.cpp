@@ -55,6 +55,7 @@ class CloudDocumentsTest : public QObject {
                         {"a", 1.0},
                         {"date", Timestamp{1'700'000'000'123'456}},
                         {"text", "é"},
+                        {"empty", ""},
                         {"none", nullptr},
                         {"list", ValueList{1, "two", ValueMap{{"b", true}, {"a", false}}}}};
     const auto doc = seances(uid_).doc("s1");
@@ -65,6 +66,7 @@ class CloudDocumentsTest : public QObject {
     QCOMPARE(snapshot.id, QStringLiteral("s1"));
     QVERIFY(snapshot.data == data);  // order, integer and double apart, microseconds
     QVERIFY(snapshot["a"].isDouble());
+    QCOMPARE(await(seances(uid_).where("empty", Query::Op::Equal, "").get()).size(), size_t(1));
 
     await(doc.remove());
     QVERIFY(!await(doc.get()).exists);
@@ -221,6 +223,7 @@ class CloudDocumentsTest : public QObject {
     QTest::newRow("empty segment") << "users/UID//x" << ValueMap{{"v", 1}};
     QTest::newRow("dot") << "users/UID/seances/." << ValueMap{{"v", 1}};
     QTest::newRow("dot dot") << "users/UID/seances/.." << ValueMap{{"v", 1}};
+    QTest::newRow("empty field name") << "users/UID/seances/d" << ValueMap{{"", 1}};
     QTest::newRow("21 levels") << "users/UID/seances/d" << ValueMap{{"v", nested(21)}};
     QTest::newRow("over 1 MiB") << "users/UID/seances/d" << ValueMap{{"v", QString(600 * 1024, 'x')}, {"w", QString(600 * 1024, 'y')}};
   }

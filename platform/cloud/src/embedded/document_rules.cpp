@@ -34,6 +34,7 @@ int depth(const Value& value) {
 
 QByteArray checkedEncoding(const ValueMap& document) {
   for (const auto& entry : document) {
+    if (entry.first.isEmpty()) throw CallFailure("invalid-argument", "A field name must not be empty.");
     if (depth(entry.second) > kMaxNestingDepth)
       throw CallFailure("invalid-argument",
                         QStringLiteral("The field \"%1\" nests maps and lists deeper than %2 levels.")

@@ -12,8 +12,8 @@ inline constexpr int kMaxNestingDepth = 20;
 // map (recursively); lists and every other value replace whole; stored keys the data lacks stay, in place.
 ValueMap mergeDocument(ValueMap stored, const ValueMap& written);
 
-// Throws CallFailure("invalid-argument") for a document whose encoding exceeds 1 MiB or that nests maps
-// and lists deeper than 20 levels (a top-level map or list field is level 1). Gives the encoding.
+// Throws CallFailure("invalid-argument") for a document with an empty field name, whose encoding exceeds
+// 1 MiB or that nests maps and lists deeper than 20 levels (a top-level map or list field is level 1). Gives the encoding.
 QByteArray checkedEncoding(const ValueMap& document);
 
 }  // namespace corvane::cloud
