@@ -28,6 +28,18 @@ if(VORBEL_TESTS)
 
   seance_test(records)
   seance_test(muscle_groups)
+  # A writer of drafts killed again and again in the middle of its saves.
+  qt_add_executable(seance_draft_writer tests/seance/draft_writer.cpp)
+  target_include_directories(seance_draft_writer PRIVATE
+    ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/tests/seance
+    ${PROJECT_SOURCE_DIR}/platform/common/include ${PROJECT_SOURCE_DIR}/platform/preferences/include
+    ${PROJECT_SOURCE_DIR}/platform/clients/include)
+  target_link_libraries(seance_draft_writer PRIVATE app Qt6::Core Qt6::Qml Qt6::Test QCoro6::Core)
+  seance_test(draft_kill)
+  target_include_directories(tst_seance_draft_kill PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests/seance)
+  target_compile_definitions(tst_seance_draft_kill PRIVATE SEANCE_DRAFT_WRITER="$<TARGET_FILE:seance_draft_writer>")
+  add_dependencies(tst_seance_draft_kill seance_draft_writer)
+
   # The engine's tests run over the cloud plug-ins and a temporary embedded store.
   if(TARGET cloud_test_fixture)
     foreach(name editing draft document home_page)

@@ -4,80 +4,23 @@
 
 #include "app_assets.h"
 #include "seance_provider.h"
+#include "seance_test_access.h"
 
 #include <corvane/date_time.h>
 #include <corvane/preferences.h>
 
 #include <cloud_fixture.h>
 
-#include <QEventLoop>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTest>
 
 #include <qcorotask.h>
 
-#include <exception>
 #include <memory>
 #include <optional>
-#include <type_traits>
-
-// What the tests look at inside the engine.
-struct SeanceProviderTestAccess {
-  static bool initialLoadFinished(const SeanceProvider& p) { return p._initialLoadFinished; }
-  static bool timersRunning(const SeanceProvider& p) {
-    return p._timer && p._timer->isActive() && p._autoSaveTimer && p._autoSaveTimer->isActive();
-  }
-  static void tick(SeanceProvider& p) { p._tick(); }
-  static bool presetFromSource(const SeanceProvider& p) { return p._isPresetLoadedFromSource; }
-  static const std::optional<OrderedMap<bool>>& storedStates(const SeanceProvider& p) {
-    return p._rawMuscleGroupStatesFromDraft;
-  }
-};
 
 namespace seance_test {
-
-// Runs the task to its end in a nested event loop and gives its result, or throws what it threw.
-template <class T = void>
-T await(QCoro::Task<T> task) {
-  QEventLoop loop;
-  bool done = false;
-  std::exception_ptr error;
-  std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
-  auto runner = [&]() -> QCoro::Task<> {
-    try {
-      if constexpr (std::is_void_v<T>) {
-        co_await task;
-        result = true;
-      } else {
-        result = co_await task;
-      }
-    } catch (...) {
-      error = std::current_exception();
-    }
-    done = true;
-    loop.quit();
-  };
-  QCoro::Task<> running = runner();
-  if (!done) loop.exec();
-  if (error) std::rethrow_exception(error);
-  if constexpr (!std::is_void_v<T>) return std::move(*result);
-}
-
-// Waits for the engine's start-up load to end, with or without error.
-inline void waitForStart(const SeanceProvider& provider) {
-  if (!QTest::qWaitFor([&] { return SeanceProviderTestAccess::initialLoadFinished(provider); }, 10000))
-    qFatal("the engine's start-up load never ended");
-}
-
-// A new engine after its start-up load, with the English catalogue unless told otherwise.
-inline std::unique_ptr<SeanceProvider> startedProvider(bool withCatalogue = true) {
-  auto provider = std::make_unique<SeanceProvider>();
-  waitForStart(*provider);
-  if (withCatalogue) await(provider->loadExercises("en"));
-  return provider;
-}
 
 inline corvane::LocalDateTime at(int day, int h, int m = 0, int s = 0, int us = 0) {
   return *corvane::LocalDateTime::fromLocal(2024, 3, day, h, m, s, us);
