@@ -50,3 +50,13 @@ if(VORBEL_TESTS)
     endforeach()
   endif()
 endif()
+
+# The cost of a draft save beside an atomic file replace (prints figures; not a test).
+if(VORBEL_BENCHMARKS AND TARGET cloud_test_fixture)
+  qt_add_executable(bench_draft_save benchmarks/draft_save_benchmark.cpp)
+  target_include_directories(bench_draft_save PRIVATE
+    ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/tests/seance ${PROJECT_SOURCE_DIR}/platform/cloud/tests
+    ${PROJECT_SOURCE_DIR}/platform/common/include ${PROJECT_SOURCE_DIR}/platform/preferences/include
+    ${PROJECT_SOURCE_DIR}/platform/clients/include)
+  target_link_libraries(bench_draft_save PRIVATE app cloud_test_fixture Qt6::Gui Qt6::Qml Qt6::Test QCoro6::Core)
+endif()

@@ -1,0 +1,88 @@
+// Prints what one save of the workout draft costs for a workout of 30 exercises of 10 sets: in both
+// stores (local preferences, then the embedded cloud store through its plug-in), in local preferences
+// alone, and, beside them, one atomic replace of a file with the same JSON bytes. Everything lives in a
+// temporary folder under the current one, so that all of it is written to the same disk.
+#include "seance_test_access.h"
+
+#include <corvane/preferences.h>
+
+#include <cloud_fixture.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int kRuns = 60;
+
+// The median of kRuns runs, in milliseconds.
+double medianMs(const std::function<void()>& run) {
+  std::vector<double> ms;
+  for (int i = 0; i < kRuns; ++i) {
+    QElapsedTimer timer;
+    timer.start();
+    run();
+    ms.push_back(timer.nsecsElapsed() / 1e6);
+  }
+  std::sort(ms.begin(), ms.end());
+  return ms[ms.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QGuiApplication app(argc, argv);
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& line) {
+    if (type != QtDebugMsg) std::fprintf(stderr, "%s\n", qPrintable(line));  // the engine's traces stay quiet
+  });
+  QTemporaryDir folder(QDir::current().filePath("draft-save-benchmark-XXXXXX"));
+  qputenv("TMPDIR", folder.path().toLocal8Bit());  // the cloud store's data folder goes there too
+
+  cloud_test::CloudFixture cloud;
+  cloud.start();
+  cloud.signUp("bench@example.com");
+  corvane::Preferences::setDirectory(QDir(folder.path()).filePath("preferences"));
+
+  SeanceProvider seance;
+  seance_test::waitForStart(seance);
+  for (int e = 0; e < 30; ++e) {
+    Exercise exercise{QStringLiteral("2024-03-05 10:%1:00.000").arg(e, 2, 10, QLatin1Char('0')),
+                      QStringLiteral("Exercise %1").arg(e), {}};
+    for (int s = 0; s < 10; ++s) exercise.sets.push_back({10, 40.0 + s * 2.5, false, {}, 8, false});
+    seance_test::await(seance.addExercise(std::move(exercise)));
+  }
+
+  const double bothStores = medianMs([&] { seance_test::await(seance.saveDraftToAllStorages()); });
+
+  const QByteArray json = corvane::toJson(seance.draftMap(false));
+  const QString replaced = QDir(folder.path()).filePath("replaced.json");
+  const double atomicReplace = medianMs([&] {
+    QSaveFile file(replaced);
+    if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit())
+      qFatal("cannot replace %s", qPrintable(replaced));
+  });
+
+  seance_test::await(corvane::AuthClient::instance().signOut());
+  const double localOnly = medianMs([&] { seance_test::await(seance.saveDraftToAllStorages()); });
+  const double buildJson = medianMs([&] { corvane::toJson(seance.draftMap(false)); });
+  const QString text = QString::fromUtf8(json);
+  const double preferenceWrite = medianMs([&] { corvane::Preferences::instance().setString("draft_seance", text); });
+
+  std::printf("Draft of 30 exercises x 10 sets: %lld bytes of JSON; median of %d runs\n",
+              static_cast<long long>(json.size()), kRuns);
+  std::printf("  one draft save, both stores          %8.3f ms\n", bothStores);
+  std::printf("  one draft save, local preferences    %8.3f ms\n", localOnly);
+  std::printf("    of which building the JSON text    %8.3f ms\n", buildJson);
+  std::printf("    of which the preference write      %8.3f ms\n", preferenceWrite);
+  std::printf("  one atomic replace of the same bytes %8.3f ms\n", atomicReplace);
+  std::printf("  both stores / atomic replace         %8.2f x (goal: at most 3)\n", bothStores / atomicReplace);
+  return 0;
+}
