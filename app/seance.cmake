@@ -42,7 +42,7 @@ if(VORBEL_TESTS)
 
   # The engine's tests run over the cloud plug-ins and a temporary embedded store.
   if(TARGET cloud_test_fixture)
-    foreach(name editing draft document home_page)
+    foreach(name editing draft document home_page home_screen)
       seance_test(${name} tests/seance/seance_test_support.h)
       target_include_directories(tst_seance_${name} PRIVATE ${PROJECT_SOURCE_DIR}/platform/cloud/tests)
       target_link_libraries(tst_seance_${name} PRIVATE cloud_test_fixture)

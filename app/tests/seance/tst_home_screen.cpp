@@ -1,0 +1,54 @@
+// The home screen as drawn by its QML file: it loads, binds to its state and shows the list or the
+// empty text.
+#include "home_page.h"
+#include "seance_test_support.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+
+using namespace seance_test;
+
+class HomeScreenTest : public QObject {
+  Q_OBJECT
+
+  static QQuickItem* child(QObject* root, const char* name) { return root->findChild<QQuickItem*>(name); }
+
+ private slots:
+  void initTestCase() { AppLocalizations::load(nullptr, QLocale("en")); }
+
+  void showsTheWorkoutsOrTheEmptyText_data() {
+    QTest::addColumn<int>("saved");
+    QTest::newRow("none") << 0;
+    QTest::newRow("five") << 5;
+  }
+  void showsTheWorkoutsOrTheEmptyText() {
+    QFETCH(int, saved);
+    Environment env;
+    HolderScope scope;
+    const QString uid = env.signIn();
+    for (int i = 0; i < saved; ++i) {
+      const auto doc = corvane::DocumentStore::instance().collection("users").doc(uid).collection("seances").doc(
+          QString::number(i));
+      await(doc.set({{"date", at(1 + i, 18).toTimestamp()}, {"type", "legs"}}));
+    }
+
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/qml/HomePage.qml")));
+    std::unique_ptr<QObject> page(component.create());
+    QVERIFY2(page, qPrintable(component.errorString()));
+    auto* state = page->property("state").value<HomePageState*>();
+    QVERIFY(state);
+    QTRY_VERIFY(!state->loading());
+
+    QCOMPARE(child(page.get(), "noWorkouts")->isVisible(), saved == 0);
+    QCOMPARE(state->lastSeanceItems().size(), qMin(saved, 3));
+    const QString tagline = child(page.get(), "tagline")->property("text").toString();
+    QVERIFY(tagline.startsWith("Log Your Workouts, <font color="));
+    QVERIFY(tagline.endsWith("Track Your Progress</font>, Stay Motivated"));
+  }
+};
+
+QTEST_MAIN(HomeScreenTest)
+#include "tst_home_screen.moc"
