@@ -1,4 +1,4 @@
-# The sign-in screen and the account screen with its settings dialogs, and the root's dialog host.
+# The sign-in screen and the account screen with its settings dialogs.
 target_sources(app PRIVATE
   auth/auth_screen.h auth/auth_screen.cpp
   account_screen.h account_screen.cpp)
@@ -15,8 +15,7 @@ qt_target_qml_sources(app QML_FILES
   qml/CheckRow.qml
   qml/LanguageSettingsDialog.qml
   qml/UnitSettingsDialog.qml
-  qml/ThemeSettingsDialog.qml
-  qml/DialogHost.qml)
+  qml/ThemeSettingsDialog.qml)
 
 if(VORBEL_TESTS AND TARGET cloud_test_fixture)
   # Against the real authentication path: client, channel, plug-in and SQLite in a temporary folder.
@@ -28,9 +27,13 @@ if(VORBEL_TESTS AND TARGET cloud_test_fixture)
     set_target_properties(tst_auth_${name} PROPERTIES BUILD_RPATH "${VORBEL_BUNDLE_DIR};${VORBEL_DATA_DIR}")
     add_dependencies(tst_auth_${name} corvane_test_app)
     add_test(NAME auth_${name} COMMAND tst_auth_${name})
-    set_tests_properties(auth_${name} PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 300)
+    set_tests_properties(auth_${name} PROPERTIES TIMEOUT 300)
   endfunction()
 
   auth_test(auth_screen)
   auth_test(account_screen)
+  set_tests_properties(auth_auth_screen auth_account_screen PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+  # Under xvfb-run with the xcb platform (software rendering drops what Material draws); skips elsewhere.
+  auth_test(screens)
+  target_compile_definitions(tst_auth_screens PRIVATE VORBEL_ASSETS_DIR="${VORBEL_ASSETS_DIR}")
 endif()

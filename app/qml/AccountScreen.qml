@@ -82,6 +82,8 @@ Page {
             Layout.topMargin: 12
             symbol: "logout"
             text: qsTrId("logout")
+            Material.background: screen.theme.surface
+            contentColor: screen.theme.onSurface
             onClicked: accountState.signOut()
         }
         IconTextButton {
@@ -89,6 +91,7 @@ Page {
             Layout.alignment: Qt.AlignHCenter
             symbol: "delete_forever"
             text: qsTrId("deleteAccount")
+            Material.background: screen.theme.surface
             contentColor: screen.theme.error
             onClicked: accountState.showDeleteAccountDialog()
         }
@@ -114,14 +117,17 @@ Page {
 
     LanguageSettingsDialog {
         id: languageDialog
+        objectName: "languageDialog"
         theme: screen.theme
     }
     UnitSettingsDialog {
         id: unitDialog
+        objectName: "unitDialog"
         theme: screen.theme
     }
     ThemeSettingsDialog {
         id: themeDialog
+        objectName: "themeDialog"
         theme: screen.theme
     }
 }

@@ -91,7 +91,7 @@ Page {
                 font.bold: true
                 color: screen.theme.primary
                 text: authState.isLinkMode
-                      ? AuthScreenState.linkTitle(qsTrId("link_account_instruction"), authState.linkEmail)
+                      ? authState.linkTitle(qsTrId("link_account_instruction"), authState.linkEmail)
                       : authState.isLogin ? qsTrId("login") : qsTrId("signUp")
             }
 
@@ -124,9 +124,10 @@ Page {
                     Image {
                         anchors.horizontalCenter: parent.horizontalCenter
                         source: AppAssets.url("assets/branding_guideline_sample_lt_rd_lg.svg")
-                        sourceSize: Qt.size(36, 36)
+                        sourceSize: Qt.size(72, 72)
                         width: 36
                         height: 36
+                        fillMode: Image.PreserveAspectFit
                     }
                     Label {
                         anchors.horizontalCenter: parent.horizontalCenter
@@ -245,6 +246,7 @@ Page {
 
                     Button {
                         objectName: "modeSwitch"
+                        font.capitalization: Font.MixedCase
                         visible: !authState.isLinkMode
                         Layout.alignment: Qt.AlignHCenter
                         flat: true
@@ -257,6 +259,7 @@ Page {
 
             Button {
                 objectName: "forgotPassword"
+                font.capitalization: Font.MixedCase
                 visible: authState.isLogin && !authState.isLinkMode
                 Layout.alignment: Qt.AlignHCenter
                 flat: true

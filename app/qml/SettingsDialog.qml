@@ -14,13 +14,21 @@ Dialog {
     width: Math.min(parent ? parent.width - 48 : 360, 400)
     modal: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    // A popup sits on the window's overlay, outside the root's colours: it takes the theme's own.
+    Material.theme: theme.surface.hslLightness < 0.5 ? Material.Dark : Material.Light
+    Material.primary: theme.primary
+    Material.accent: theme.primary
     Material.background: theme.surface
     Material.foreground: theme.onSurface
+    Overlay.modal: Rectangle {
+        color: Qt.rgba(0, 0, 0, 0.5)
+    }
 
     footer: DialogButtonBox {
         Button {
             objectName: "closeButton"
             text: qsTrId("close")
+            font.capitalization: Font.MixedCase
             flat: true
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
         }

@@ -11,7 +11,6 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -24,22 +23,6 @@ constexpr const char* kAddress = "ana@example.com";
 constexpr const char* kPassword = "secret1";
 
 // The account screen's QML in a window of its own, with its dialogs reachable by object name.
-QObject* search(QObject* root, const QString& name) {
-  QList<QObject*> queue{root};
-  QSet<QObject*> seen;
-  while (!queue.isEmpty()) {
-    QObject* object = queue.takeFirst();
-    if (!object || seen.contains(object)) continue;
-    seen.insert(object);
-    if (object->objectName() == name) return object;
-    queue << object->children();
-    if (auto* item = qobject_cast<QQuickItem*>(object))
-      for (QQuickItem* child : item->childItems()) queue << child;
-    queue << object->property("contentItem").value<QObject*>();
-  }
-  return nullptr;
-}
-
 class ShownAccountScreen {
  public:
   ShownAccountScreen() {
@@ -59,7 +42,7 @@ class ShownAccountScreen {
   QObject* find(const QString& name) {
     for (QObject* root : {static_cast<QObject*>(screen_.get()), dialog("languageDialog"), dialog("unitDialog"),
                           dialog("themeDialog")})
-      if (QObject* found = search(root, name)) return found;
+      if (QObject* found = findNamed(root, name)) return found;
     qFatal("no control named %s", qPrintable(name));
   }
   QString text(const QString& name) { return find(name)->property("text").toString(); }
