@@ -106,7 +106,6 @@ class SeanceProvider : public QObject {
   Q_PROPERTY(double totalTonnage READ totalTonnage NOTIFY changed)
 
  public:
-  SeanceProvider();
   ~SeanceProvider() override;  // dispose: both timers stop, the editable texts go
 
   // ---- state (screens read it; they change it only through the operations below) ----
@@ -195,6 +194,10 @@ class SeanceProvider : public QObject {
 
  private:
   friend struct SeanceProviderTestAccess;
+  // Only the scope creates the engine: with a public default constructor the QML engine would build a
+  // second instance of its own instead of asking the factory.
+  friend class HolderScope;
+  SeanceProvider();
 
   QString seanceIdText() const { return seanceId_.value_or(QString()); }
   QDateTime seanceDateTime() const { return seanceDate_.toQDateTime(); }

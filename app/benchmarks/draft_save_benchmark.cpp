@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
   cloud.signUp("bench@example.com");
   corvane::Preferences::setDirectory(QDir(folder.path()).filePath("preferences"));
 
-  SeanceProvider seance;
+  const auto engine = SeanceProviderTestAccess::make();
+  SeanceProvider& seance = *engine;
   seance_test::waitForStart(seance);
   for (int e = 0; e < 30; ++e) {
     Exercise exercise{QStringLiteral("2024-03-05 10:%1:00.000").arg(e, 2, 10, QLatin1Char('0')),

@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
   corvane::Preferences::setDirectory(QString::fromLocal8Bit(argv[1]));
   const long long first = QByteArray(argv[2]).toLongLong();
 
-  SeanceProvider seance;
+  const auto engine = SeanceProviderTestAccess::make();
+  SeanceProvider& seance = *engine;
   seance_test::waitForStart(seance);
   if (seance.exercises().empty()) {
     // A large workout, so that a kill often lands inside a write: 30 exercises of 10 sets.

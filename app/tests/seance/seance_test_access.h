@@ -11,6 +11,8 @@
 
 // What the tests look at inside the engine.
 struct SeanceProviderTestAccess {
+  // An engine of the test's own, outside any scope.
+  static std::unique_ptr<SeanceProvider> make() { return std::unique_ptr<SeanceProvider>(new SeanceProvider()); }
   static bool initialLoadFinished(const SeanceProvider& p) { return p._initialLoadFinished; }
   static bool timersRunning(const SeanceProvider& p) {
     return p._timer && p._timer->isActive() && p._autoSaveTimer && p._autoSaveTimer->isActive();
@@ -32,7 +34,7 @@ inline void waitForStart(const SeanceProvider& provider) {
 
 // A new engine after its start-up load, with the English catalogue unless told otherwise.
 inline std::unique_ptr<SeanceProvider> startedProvider(bool withCatalogue = true) {
-  auto provider = std::make_unique<SeanceProvider>();
+  auto provider = SeanceProviderTestAccess::make();
   waitForStart(*provider);
   if (withCatalogue) await(provider->loadExercises("en"));
   return provider;

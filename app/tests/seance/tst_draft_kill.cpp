@@ -50,7 +50,8 @@ class DraftKillTest : public QObject {
     }
 
     // The engine itself restores the last draft.
-    SeanceProvider seance;
+    const auto engine = SeanceProviderTestAccess::make();
+  SeanceProvider& seance = *engine;
     seance_test::waitForStart(seance);
     QCOMPARE(seance.notesController()->text(), QStringLiteral("state %1").arg(*lastFinished));
     QCOMPARE(seance.exercises().size(), size_t(30));

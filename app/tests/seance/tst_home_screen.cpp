@@ -48,6 +48,32 @@ class HomeScreenTest : public QObject {
     QVERIFY(tagline.startsWith("Log Your Workouts, <font color="));
     QVERIFY(tagline.endsWith("Track Your Progress</font>, Stay Motivated"));
   }
+
+  void engineIsTheModuleSingleton() {
+    Environment env;
+    HolderScope scope;
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData(R"(
+      import QtQuick
+      import Vorbel
+      QtObject {
+        property QtObject seance: SeanceProvider
+        property string preset: SeanceProvider.getLocalizedPresetName("legs", "es")
+        property string notes: SeanceProvider.notesController.text
+      })",
+                      QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    QVERIFY(scope.has<SeanceProvider>());  // QML asked the scope for it
+    SeanceProvider* seance = scope.lookup<SeanceProvider>();
+    waitForStart(*seance);
+    QCOMPARE(object->property("seance").value<QObject*>(), seance);
+    QCOMPARE(object->property("preset").toString(), QString("Piernas"));
+    seance->notesController()->setText("hello");
+    QCOMPARE(object->property("notes").toString(), QString("hello"));
+  }
 };
 
 QTEST_MAIN(HomeScreenTest)
