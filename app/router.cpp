@@ -17,6 +17,7 @@ namespace {
 std::vector<RouteDef>& routeTable() {
   static std::vector<RouteDef> table = {
       {QStringLiteral("/login"), QUrl(QStringLiteral("qml/AuthScreen.qml")), false, {}},
+      {QStringLiteral("/home"), QUrl(QStringLiteral("qml/HomePage.qml")), true, {}},
       {QStringLiteral("/account"), QUrl(QStringLiteral("qml/AccountScreen.qml")), true, {}},
   };
   return table;
