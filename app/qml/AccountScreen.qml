@@ -29,6 +29,7 @@ Page {
             anchors.fill: parent
             anchors.leftMargin: 16
             Label {
+                objectName: "accountTitle"
                 Layout.fillWidth: true
                 text: qsTrId("account")
                 font.family: screen.theme.appBarTitleFontFamily

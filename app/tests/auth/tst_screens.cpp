@@ -6,6 +6,8 @@
 #include "auth_test_support.h"
 #include "router.h"
 #include "theme_provider.h"
+#include "unit_provider.h"
+#include "language_provider.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -130,7 +132,71 @@ class TestAuthScreens : public QObject {
     QVERIFY(fixture_->auth().currentUser());  // dismissing the question keeps the account
   }
 
+  // A new user signs up, picks Spanish and pounds on the account screen, signs out and in again, and
+  // finds both settings kept.
+  void settingsOutlastSigningOut() {
+    UnitProvider* unit = fixture_->scope().lookup<UnitProvider>();  // the application's, from the start
+    await(fixture_->auth().signOut());
+    QTRY_COMPARE(AppRouter::router()->location(), QStringLiteral("/login"));
+    QTRY_VERIFY(findFirst<AuthScreenState>(view_->rootObject()));
+    click("otherLoginOptions");
+    click("modeSwitch");
+    signInThroughTheForm("new@example.com", "secret1");
+    QCOMPARE(fixture_->auth().currentUser()->email, std::optional<QString>("new@example.com"));
+
+    openAccountScreen();
+    choose("languageButton", "language_es");
+    choose("unitButton", "unit_lbs");
+    shoot("account_spanish.png");
+    click("signOutButton");
+    QTRY_COMPARE(AppRouter::router()->location(), QStringLiteral("/login"));
+    QTRY_VERIFY(findFirst<AuthScreenState>(view_->rootObject()));
+    click("otherLoginOptions");
+    signInThroughTheForm("new@example.com", "secret1");
+    openAccountScreen();
+
+    // Under Qt 6.4, QML constructs a default-constructible singleton itself instead of asking its
+    // factory, so the dialogs change holders of their own rather than the application's.
+    QEXPECT_FAIL("", "the Vorbel singletons are not yet the scope's holders", Continue);
+    QCOMPARE(fixture_->scope().lookup<LanguageProvider>()->locale(), QStringLiteral("es"));
+    QEXPECT_FAIL("", "the Vorbel singletons are not yet the scope's holders", Continue);
+    QCOMPARE(item("accountTitle")->property("text").toString(), QStringLiteral("Cuenta"));
+    QEXPECT_FAIL("", "the Vorbel singletons are not yet the scope's holders", Continue);
+    QCOMPARE(unit->unit(), QStringLiteral("lbs"));
+  }
+
  private:
+  void openAccountScreen() {
+    AppRouter::router()->go("/account");
+    QTRY_VERIFY(findFirst<AccountScreenState>(view_->rootObject()));
+    QTest::qWait(400);
+  }
+  // Opens a dialog with its app-bar button and taps one of its rows.
+  void choose(const QString& button, const QString& row) {
+    click(button);
+    QTest::qWait(400);
+    click(row);
+    QTest::qWait(400);
+  }
+  void click(const QString& name) {
+    QQuickItem* target = item(name);
+    QTest::mouseClick(view_.get(), Qt::LeftButton, {},
+                      target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+  }
+  void type(const QString& text) {
+    for (const char key : text.toLatin1()) QTest::keyClick(view_.get(), key);
+  }
+  // Types into the open form and submits with the password field's done key.
+  void signInThroughTheForm(const QString& email, const QString& password) {
+    QTest::qWait(300);
+    click("emailField");
+    type(email);
+    click("passwordField");
+    type(password);
+    QTest::keyClick(view_.get(), Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(AppRouter::router()->location() != QStringLiteral("/login"), 10000);
+  }
+
   std::unique_ptr<AuthFixture> fixture_;
   std::unique_ptr<QQuickView> view_;
 };
