@@ -171,7 +171,9 @@ QCoro::Task<> AuthScreenState::_signInAndLink() {
 }
 
 QCoro::Task<> AuthScreenState::_signInWithGoogle() {
-  // The desktop Google flow is not part of this build yet: the button reports a failed sign-in.
+  // The desktop Google flow is not part of this build yet: the attempt ends at once as a failed sign-in
+  // (and, like any new attempt, leaves link mode).
+  _dropPendingCredential();
   _errorMessage = qtTrId("googleSignInFailed");
   emit changed();
   co_return;

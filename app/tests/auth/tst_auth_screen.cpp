@@ -168,8 +168,10 @@ class TestAuthScreen : public QObject {
 
   void googleButtonReportsAFailedSignIn() {
     AuthScreenState state;
+    state._enterLinkMode(googleCredential("google-1", kAddress), QString(kAddress));
     state.signInWithGoogle();
     QCOMPARE(state.errorMessage(), QStringLiteral("Google Sign-In failed"));
+    QVERIFY(!state.isLinkMode());  // a new attempt leaves link mode
   }
 
   void linkModeShowsTheInstruction_data() {
