@@ -1,7 +1,8 @@
 // Prints what one save of the workout draft costs for a workout of 30 exercises of 10 sets: in both
 // stores (local preferences, then the embedded cloud store through its plug-in), in local preferences
 // alone, and, beside them, one atomic replace of a file with the same JSON bytes. Everything lives in a
-// temporary folder under the current one, so that all of it is written to the same disk.
+// temporary folder under the current one, so that all of it is written to the same disk. Build it with
+// optimisation (Release) for figures worth comparing; fsync times vary with the machine's load.
 #include "seance_test_access.h"
 
 #include <corvane/preferences.h>
@@ -73,7 +74,9 @@ int main(int argc, char** argv) {
 
   seance_test::await(corvane::AuthClient::instance().signOut());
   const double localOnly = medianMs([&] { seance_test::await(seance.saveDraftToAllStorages()); });
-  const double buildJson = medianMs([&] { corvane::toJson(seance.draftMap(false)); });
+  const double buildMap = medianMs([&] { seance.draftMap(false); });
+  const corvane::Value map(seance.draftMap(false));
+  const double encodeJson = medianMs([&] { corvane::toJson(map); });
   const QString text = QString::fromUtf8(json);
   const double preferenceWrite = medianMs([&] { corvane::Preferences::instance().setString("draft_seance", text); });
 
@@ -81,7 +84,8 @@ int main(int argc, char** argv) {
               static_cast<long long>(json.size()), kRuns);
   std::printf("  one draft save, both stores          %8.3f ms\n", bothStores);
   std::printf("  one draft save, local preferences    %8.3f ms\n", localOnly);
-  std::printf("    of which building the JSON text    %8.3f ms\n", buildJson);
+  std::printf("    of which building the draft map    %8.3f ms\n", buildMap);
+  std::printf("    of which encoding it as JSON       %8.3f ms\n", encodeJson);
   std::printf("    of which the preference write      %8.3f ms\n", preferenceWrite);
   std::printf("  one atomic replace of the same bytes %8.3f ms\n", atomicReplace);
   std::printf("  both stores / atomic replace         %8.2f x (goal: at most 3)\n", bothStores / atomicReplace);
