@@ -50,7 +50,8 @@ class HolderScope : public QObject {
 };
 
 // Put in a holder's class body after QML_ELEMENT and QML_SINGLETON (written out, so that moc sees them):
-// the singleton's factory asks the scope.
+// the singleton's factory asks the scope. The holder keeps its constructor private: QML prefers a public
+// default constructor to the factory and would otherwise make a second instance of its own.
 #define HOLDER_SINGLETON_FACTORY(T)                                      \
  public:                                                                 \
   static T* create(QQmlEngine*, QJSEngine*) {                            \
@@ -59,4 +60,5 @@ class HolderScope : public QObject {
     return holder;                                                       \
   }                                                                      \
                                                                          \
- private:
+ private:                                                                \
+  friend class HolderScope;

@@ -23,7 +23,6 @@ class LanguageProvider : public QObject {
   Q_PROPERTY(bool isSystemLanguage READ isSystemLanguage NOTIFY changed)
 
  public:
-  LanguageProvider();
 
   const QString& locale() const { return _locale; }
   bool isSystemLanguage() const { return _isSystemLanguage; }
@@ -35,6 +34,7 @@ class LanguageProvider : public QObject {
   void changed();
 
  private:
+  LanguageProvider();  // created by the holder scope only
   QCoro::Task<> _initLocale();
   // The language code of the system's locale, asked of the host; nothing when it does not answer.
   static QCoro::Task<std::optional<QString>> _getSystemLocale();

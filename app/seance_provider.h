@@ -196,7 +196,6 @@ class SeanceProvider : public QObject {
   friend struct SeanceProviderTestAccess;
   // Only the scope creates the engine: with a public default constructor the QML engine would build a
   // second instance of its own instead of asking the factory.
-  friend class HolderScope;
   SeanceProvider();
 
   QString seanceIdText() const { return seanceId_.value_or(QString()); }

@@ -27,7 +27,6 @@ class ThemeProvider : public QObject {
   enum ThemeMode { System, Light, Dark };
   Q_ENUM(ThemeMode)
 
-  ThemeProvider();
 
   ThemeMode themeMode() const { return _themeMode; }
   int colorScheme() const { return _colorScheme; }  // index into the builder's named schemes
@@ -46,6 +45,7 @@ class ThemeProvider : public QObject {
   void changed();
 
  private:
+  ThemeProvider();  // created by the holder scope only
   void _loadPreferences();
   void _savePreferences();
 

@@ -18,7 +18,6 @@ class UnitProvider : public QObject {
   Q_PROPERTY(QString unit READ unit NOTIFY changed)
 
  public:
-  UnitProvider();
 
   const QString& unit() const { return _unit; }
 
@@ -34,6 +33,7 @@ class UnitProvider : public QObject {
   void changed();
 
  private:
+  UnitProvider();  // created by the holder scope only
   // Decimal pattern "#.##" whatever the interface language.
   struct DecimalFormat {
     int maxFractionDigits;

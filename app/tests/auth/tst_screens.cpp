@@ -155,13 +155,8 @@ class TestAuthScreens : public QObject {
     signInThroughTheForm("new@example.com", "secret1");
     openAccountScreen();
 
-    // Under Qt 6.4, QML constructs a default-constructible singleton itself instead of asking its
-    // factory, so the dialogs change holders of their own rather than the application's.
-    QEXPECT_FAIL("", "the Vorbel singletons are not yet the scope's holders", Continue);
     QCOMPARE(fixture_->scope().lookup<LanguageProvider>()->locale(), QStringLiteral("es"));
-    QEXPECT_FAIL("", "the Vorbel singletons are not yet the scope's holders", Continue);
     QCOMPARE(item("accountTitle")->property("text").toString(), QStringLiteral("Cuenta"));
-    QEXPECT_FAIL("", "the Vorbel singletons are not yet the scope's holders", Continue);
     QCOMPARE(unit->unit(), QStringLiteral("lbs"));
   }
 

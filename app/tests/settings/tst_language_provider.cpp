@@ -4,6 +4,8 @@
 #include "locale_host.h"
 #include "preferences_folder.h"
 
+#include "holder_scope.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -39,14 +41,15 @@ class TestLanguageProvider : public QObject {
   Q_OBJECT
 
  private slots:
-  void cleanup() { provider_.reset(); }
+  void cleanup() { scope_.reset(); }
 
   void firstStartFollowsTheSystem() {
     PreferencesFolder folder;
     LocaleHost host;
     QVERIFY(host.ready());
     host.answer([](corvane::MethodResult& r) { r.success(QStringLiteral("es_ES")); });
-    LanguageProvider provider;
+    HolderScope scope_provider;
+    LanguageProvider& provider = *scope_provider.lookup<LanguageProvider>();
     QCOMPARE(provider.locale(), QStringLiteral("fr"));  // until the host answers
     QVERIFY(provider.isSystemLanguage());
     QSignalSpy changed(&provider, &LanguageProvider::changed);
@@ -84,7 +87,8 @@ class TestLanguageProvider : public QObject {
     QVERIFY(host.ready());
     if (answer) host.answer(answer);
     if (!logged.isEmpty()) expectLocaleError(logged);
-    LanguageProvider provider;
+    HolderScope scope_provider;
+    LanguageProvider& provider = *scope_provider.lookup<LanguageProvider>();
     QVERIFY(notified(provider));
     QCOMPARE(provider.locale(), locale);
     QVERIFY(provider.isSystemLanguage());
@@ -118,7 +122,9 @@ class TestLanguageProvider : public QObject {
     if (isSystem) folder.store().setBool(kIsSystemLanguage, *isSystem);
     host.answer([](corvane::MethodResult& r) { r.success(QStringLiteral("pt_BR")); });
 
-    LanguageProvider provider;
+    HolderScope scope_provider;
+
+    LanguageProvider& provider = *scope_provider.lookup<LanguageProvider>();
     if (systemCalls) QVERIFY(notified(provider));
     QCOMPARE(provider.locale(), locale);
     QCOMPARE(provider.isSystemLanguage(), followsSystem);
@@ -155,7 +161,8 @@ class TestLanguageProvider : public QObject {
     QVERIFY(host.ready());
     folder.store().setString(kUserLocale, QStringLiteral("en"));
     folder.store().setBool(kIsSystemLanguage, false);
-    LanguageProvider provider;
+    HolderScope scope_provider;
+    LanguageProvider& provider = *scope_provider.lookup<LanguageProvider>();
     QVERIFY(QFile::remove(corvane::Preferences::instance().filePath()));
     QSignalSpy changed(&provider, &LanguageProvider::changed);
     provider.setLocale(QStringLiteral("en"));
@@ -194,7 +201,8 @@ class TestLanguageProvider : public QObject {
     QVERIFY(host.ready());
     folder.store().setString(kUserLocale, QStringLiteral("en"));
     folder.store().setBool(kIsSystemLanguage, false);
-    LanguageProvider provider;
+    HolderScope scope_provider;
+    LanguageProvider& provider = *scope_provider.lookup<LanguageProvider>();
     QCOMPARE(provider.locale(), QStringLiteral("en"));
     host.answer(answer);
     if (!logged.isEmpty()) expectLocaleError(logged);
@@ -216,7 +224,7 @@ class TestLanguageProvider : public QObject {
     LocaleHost host;
     QVERIFY(host.ready());
     host.answer([](corvane::MethodResult& r) { r.success(QStringLiteral("en_GB")); });
-    delete new LanguageProvider;
+    { HolderScope scope; scope.lookup<LanguageProvider>(); }
     QTest::qWait(50);  // the reply arrives for a holder that no longer exists
   }
 
@@ -224,13 +232,14 @@ class TestLanguageProvider : public QObject {
   // A holder whose first load has ended (the system's locale unreadable: it stays at "fr").
   LanguageProvider& loaded(LocaleHost& host) {
     host.answer([](corvane::MethodResult& r) { r.success(corvane::Value()); });
-    provider_ = std::make_unique<LanguageProvider>();
-    notified(*provider_);
-    return *provider_;
+    scope_ = std::make_unique<HolderScope>();
+    LanguageProvider& provider = *scope_->lookup<LanguageProvider>();
+    notified(provider);
+    return provider;
   }
 
   LocaleHost host_;
-  std::unique_ptr<LanguageProvider> provider_;
+  std::unique_ptr<HolderScope> scope_;
 };
 
 QTEST_MAIN(TestLanguageProvider)

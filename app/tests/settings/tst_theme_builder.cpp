@@ -8,6 +8,8 @@
 
 #include <QFontInfo>
 #include <QSet>
+#include "holder_scope.h"
+
 #include <QTest>
 
 #include <cmath>
@@ -60,7 +62,8 @@ class TestThemeBuilder : public QObject {
     PreferencesFolder folder;
     folder.store().setBool(QStringLiteral("useNextJsTheme"), false);
     folder.store().setInt(QStringLiteral("colorScheme"), scheme);
-    ThemeProvider provider;
+    HolderScope scope_provider;
+    ThemeProvider& provider = *scope_provider.lookup<ThemeProvider>();
     for (const AppTheme& theme : {provider.themeData(), provider.darkThemeData()}) {
       const char* mode = theme.dark ? "dark" : "light";
       const struct {

@@ -4,6 +4,8 @@
 #include "theme/color_schemes.h"
 #include "theme_provider.h"
 
+#include "holder_scope.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -22,7 +24,8 @@ class TestThemeProvider : public QObject {
  private slots:
   void firstStartUsesDefaults() {
     PreferencesFolder folder;
-    ThemeProvider provider;
+    HolderScope scope_provider;
+    ThemeProvider& provider = *scope_provider.lookup<ThemeProvider>();
     QCOMPARE(provider.themeMode(), ThemeProvider::Light);
     QCOMPARE(provider.colorScheme(), 16);
     QCOMPARE(provider.useNextJsTheme(), true);
@@ -62,7 +65,9 @@ class TestThemeProvider : public QObject {
     if (storedScheme) folder.store().setInt(QStringLiteral("colorScheme"), *storedScheme);
     if (storedUse) folder.store().setBool(QStringLiteral("useNextJsTheme"), *storedUse);
 
-    ThemeProvider provider;
+    HolderScope scope_provider;
+
+    ThemeProvider& provider = *scope_provider.lookup<ThemeProvider>();
     QCOMPARE(int(provider.themeMode()), mode);
     QCOMPARE(provider.colorScheme(), scheme);
     QCOMPARE(provider.useNextJsTheme(), use);
@@ -72,7 +77,8 @@ class TestThemeProvider : public QObject {
     PreferencesFolder folder;
     folder.makeReadsFail();
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[ThemeProvider/_loadPreferences\\]")));
-    ThemeProvider provider;
+    HolderScope scope_provider;
+    ThemeProvider& provider = *scope_provider.lookup<ThemeProvider>();
     QCOMPARE(provider.themeMode(), ThemeProvider::Light);
     QCOMPARE(provider.colorScheme(), 16);
     QCOMPARE(provider.useNextJsTheme(), true);
@@ -88,7 +94,8 @@ class TestThemeProvider : public QObject {
   void settersWithTheCurrentValueDoNothing() {
     QFETCH(Setter, setter);
     PreferencesFolder folder;
-    ThemeProvider provider;
+    HolderScope scope_provider;
+    ThemeProvider& provider = *scope_provider.lookup<ThemeProvider>();
     QSignalSpy changed(&provider, &ThemeProvider::changed);
     setter(provider);
     QCOMPARE(changed.count(), 0);
@@ -113,7 +120,8 @@ class TestThemeProvider : public QObject {
     QFETCH(int, scheme);
     QFETCH(bool, use);
     PreferencesFolder folder;
-    ThemeProvider provider;
+    HolderScope scope_provider;
+    ThemeProvider& provider = *scope_provider.lookup<ThemeProvider>();
     QList<QJsonObject> writtenWhenNotified;
     connect(&provider, &ThemeProvider::changed, this, [&] { writtenWhenNotified << folder.written(); });
 
@@ -128,7 +136,9 @@ class TestThemeProvider : public QObject {
     QCOMPARE(provider.colorScheme(), scheme);
     QCOMPARE(provider.useNextJsTheme(), use);
 
-    ThemeProvider reloaded;
+    HolderScope scope_reloaded;
+
+    ThemeProvider& reloaded = *scope_reloaded.lookup<ThemeProvider>();
     QCOMPARE(int(reloaded.themeMode()), mode);
     QCOMPARE(reloaded.colorScheme(), scheme);
     QCOMPARE(reloaded.useNextJsTheme(), use);
@@ -136,7 +146,8 @@ class TestThemeProvider : public QObject {
 
   void failedSaveKeepsTheChangeAndNotifies() {
     PreferencesFolder folder;
-    ThemeProvider provider;
+    HolderScope scope_provider;
+    ThemeProvider& provider = *scope_provider.lookup<ThemeProvider>();
     folder.makeWritesFail();
     QSignalSpy changed(&provider, &ThemeProvider::changed);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[ThemeProvider/_savePreferences\\]")));
@@ -147,7 +158,8 @@ class TestThemeProvider : public QObject {
 
   void customThemeFillsBothSlots() {
     PreferencesFolder folder;
-    ThemeProvider provider;
+    HolderScope scope_provider;
+    ThemeProvider& provider = *scope_provider.lookup<ThemeProvider>();
     const AppTheme custom = getCustomNextJsTheme();
     QVERIFY(provider.themeData() == custom);
     QVERIFY(provider.darkThemeData() == custom);
@@ -156,7 +168,8 @@ class TestThemeProvider : public QObject {
   void withoutCustomThemeTheSchemeGivesALightAndADarkTheme() {
     PreferencesFolder folder;
     folder.store().setInt(QStringLiteral("colorScheme"), 3);
-    ThemeProvider provider;
+    HolderScope scope_provider;
+    ThemeProvider& provider = *scope_provider.lookup<ThemeProvider>();
     QSignalSpy changed(&provider, &ThemeProvider::changed);
     provider.setUseNextJsTheme(false);
     QCOMPARE(changed.count(), 1);

@@ -3,6 +3,8 @@
 #include "unit_provider.h"
 
 #include <QFile>
+#include "holder_scope.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -12,7 +14,8 @@ class TestUnitProvider : public QObject {
  private slots:
   void firstStartShowsKilograms() {
     PreferencesFolder folder;
-    UnitProvider provider;
+    HolderScope scope_provider;
+    UnitProvider& provider = *scope_provider.lookup<UnitProvider>();
     QCOMPARE(provider.unit(), QStringLiteral("kg"));
     QVERIFY(!folder.fileExists());
   }
@@ -27,7 +30,8 @@ class TestUnitProvider : public QObject {
     QFETCH(QString, stored);
     PreferencesFolder folder;
     folder.store().setString(QStringLiteral("unit"), stored);
-    UnitProvider provider;
+    HolderScope scope_provider;
+    UnitProvider& provider = *scope_provider.lookup<UnitProvider>();
     QCOMPARE(provider.unit(), stored);
     QCOMPARE(provider.getLocalizedUnit(), stored);
   }
@@ -36,7 +40,8 @@ class TestUnitProvider : public QObject {
     PreferencesFolder folder;
     folder.makeReadsFail();
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[UnitProvider/_loadUnit\\]")));
-    UnitProvider provider;
+    HolderScope scope_provider;
+    UnitProvider& provider = *scope_provider.lookup<UnitProvider>();
     QCOMPARE(provider.unit(), QStringLiteral("kg"));
   }
 
@@ -64,7 +69,8 @@ class TestUnitProvider : public QObject {
     QFETCH(double, converted);
     PreferencesFolder folder;
     folder.store().setString(QStringLiteral("unit"), unit);
-    UnitProvider provider;
+    HolderScope scope_provider;
+    UnitProvider& provider = *scope_provider.lookup<UnitProvider>();
     QCOMPARE(provider.formatWeight(value), text);
     QCOMPARE(provider.getValueInSelectedUnit(value), converted);
   }
@@ -73,7 +79,8 @@ class TestUnitProvider : public QObject {
     PreferencesFolder folder;
     const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    UnitProvider provider;
+    HolderScope scope_provider;
+    UnitProvider& provider = *scope_provider.lookup<UnitProvider>();
     const QString text = provider.formatWeight(1234.5);
     QLocale::setDefault(previous);
     QCOMPARE(text, QStringLiteral("1234.5"));
@@ -81,7 +88,8 @@ class TestUnitProvider : public QObject {
 
   void labelIsTheUnit() {
     PreferencesFolder folder;
-    UnitProvider provider;
+    HolderScope scope_provider;
+    UnitProvider& provider = *scope_provider.lookup<UnitProvider>();
     QCOMPARE(provider.getLocalizedUnit(), QStringLiteral("kg"));
     provider.setUnit(QStringLiteral("lbs"));
     QCOMPARE(provider.getLocalizedUnit(), QStringLiteral("lbs"));
@@ -90,7 +98,8 @@ class TestUnitProvider : public QObject {
   // Listeners hear of the new unit before it is written; a repeated choice notifies and writes again.
   void setUnitNotifiesThenStores() {
     PreferencesFolder folder;
-    UnitProvider provider;
+    HolderScope scope_provider;
+    UnitProvider& provider = *scope_provider.lookup<UnitProvider>();
     QStringList storedWhenNotified;
     connect(&provider, &UnitProvider::changed, this, [&] {
       storedWhenNotified << folder.written().value(QStringLiteral("unit")).toString(QStringLiteral("none"));
@@ -108,7 +117,8 @@ class TestUnitProvider : public QObject {
 
   void failedSaveKeepsTheNewUnit() {
     PreferencesFolder folder;
-    UnitProvider provider;
+    HolderScope scope_provider;
+    UnitProvider& provider = *scope_provider.lookup<UnitProvider>();
     folder.makeWritesFail();
     QSignalSpy changed(&provider, &UnitProvider::changed);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[UnitProvider/setUnit\\]")));
