@@ -20,12 +20,12 @@ struct ExerciseSet {
 
   // Replacements for copyWith: a field left empty keeps its value, so copyWith never clears anything.
   struct Changes {
-    std::optional<int64_t> repetitions;
-    std::optional<double> weight;
-    std::optional<bool> isBodyWeight;
-    std::optional<double> additionalWeight;
-    std::optional<int64_t> rpe;
-    std::optional<bool> isUnilateral;
+    std::optional<int64_t> repetitions{};
+    std::optional<double> weight{};
+    std::optional<bool> isBodyWeight{};
+    std::optional<double> additionalWeight{};
+    std::optional<int64_t> rpe{};
+    std::optional<bool> isUnilateral{};
   };
 
   // "weight" is null for a body-weight set whatever the field holds.

@@ -10,8 +10,8 @@
 
 struct PhaseChronometre {
   QString name;  // "warmup", "training" or "cardio" for the engine's phases; a stored one may differ
-  std::optional<corvane::LocalDateTime> startTime;
-  std::optional<corvane::LocalDateTime> endTime;
+  std::optional<corvane::LocalDateTime> startTime{};
+  std::optional<corvane::LocalDateTime> endTime{};
 
   bool isStarted() const { return startTime.has_value(); }
   bool isRunning() const { return startTime && !endTime; }

@@ -18,7 +18,7 @@ class MuscleGroupsTest : public QObject {
   }
 
   void presetGroupsOfWhatHasNoFixedGroups() {
-    for (const QString& key : {"custom", "", "Legs", "fullBody"}) QVERIFY(presetGroups(key).isEmpty());
+    for (const char* key : {"custom", "", "Legs", "fullBody"}) QVERIFY(presetGroups(key).isEmpty());
     QCOMPARE(presetGroups("legs"), (QStringList{"lowerBack", "glutes", "hamstrings", "quads", "calves"}));
   }
 
