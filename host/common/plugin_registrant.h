@@ -4,14 +4,21 @@
 
 #include <corvane/corvane_desktop.h>
 
+// The host program exports the registration functions of the plug-ins linked into it under their names.
+#if defined(_WIN32)
+#define VORBEL_HOST_EXPORT __declspec(dllexport)
+#else
+#define VORBEL_HOST_EXPORT __attribute__((visibility("default")))
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
 
 // The three cloud plug-ins, linked into the host.
-void CloudFirestorePluginCApiRegisterWithRegistrar(CorvaneDesktopPluginRegistrarRef registrar);
-void FirebaseAuthPluginCApiRegisterWithRegistrar(CorvaneDesktopPluginRegistrarRef registrar);
-void FirebaseCorePluginCApiRegisterWithRegistrar(CorvaneDesktopPluginRegistrarRef registrar);
+VORBEL_HOST_EXPORT void CloudFirestorePluginCApiRegisterWithRegistrar(CorvaneDesktopPluginRegistrarRef registrar);
+VORBEL_HOST_EXPORT void FirebaseAuthPluginCApiRegisterWithRegistrar(CorvaneDesktopPluginRegistrarRef registrar);
+VORBEL_HOST_EXPORT void FirebaseCorePluginCApiRegisterWithRegistrar(CorvaneDesktopPluginRegistrarRef registrar);
 // The secure-storage plug-in (registrar name "SecureStoragePlugin").
 void SecureStoragePluginRegisterWithRegistrar(CorvaneDesktopPluginRegistrarRef registrar);
 // The URL-launcher plug-in (registrar name "UrlLauncherPlugin").

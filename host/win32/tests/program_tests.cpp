@@ -1,5 +1,5 @@
 // The program vorbel.exe as Windows starts it: its exit codes and error line, its command-line arguments as
-// the engine receives them, and its resources.
+// the engine receives them, its resources and its exports.
 #include "test_support.h"
 
 #include <product_settings.h>
@@ -199,6 +199,19 @@ void ResourceTests() {
   ::FreeLibrary(image);
 }
 
+// The registration functions of the plug-ins linked into the program are exported under their names.
+void ExportTests() {
+  HMODULE image = ::LoadLibraryExW(ProgramPath().c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
+  CHECK(image != nullptr);
+  if (!image) return;
+  for (const char* name : {"CloudFirestorePluginCApiRegisterWithRegistrar", "FirebaseAuthPluginCApiRegisterWithRegistrar",
+                           "FirebaseCorePluginCApiRegisterWithRegistrar"}) {
+    CHECK_EQ(std::string(name) + (::GetProcAddress(image, name) ? " exported" : " missing"),
+             std::string(name) + " exported");
+  }
+  ::FreeLibrary(image);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -207,5 +220,6 @@ int wmain(int argc, wchar_t** argv) {
                                     {L"exit_codes", ExitCodeTests},
                                     {L"arguments", ArgumentTests},
                                     {L"resources", ResourceTests},
+                                    {L"exports", ExportTests},
                                 });
 }
