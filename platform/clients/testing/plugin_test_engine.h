@@ -4,14 +4,10 @@
 
 #include <corvane/corvane_desktop.h>
 #include <corvane/platform_exception.h>
-
-#include <QEventLoop>
+#include <corvane/wait_for.h>
 
 #include <qcorotask.h>
 
-#include <exception>
-#include <optional>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -32,32 +28,10 @@ class PluginTestEngine {
   CorvaneDesktopEngineRef engine_ = nullptr;
 };
 
-// Runs the event loop until the task ends; gives its result or rethrows its exception (QCoro::waitFor
-// never returns from a task that throws).
+// Runs the event loop until the task ends; gives its result or rethrows its exception.
 template <typename T>
 T await(QCoro::Task<T> task) {
-  QEventLoop loop;
-  bool done = false;
-  std::exception_ptr error;
-  std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
-  auto run = [&]() -> QCoro::Task<> {
-    try {
-      if constexpr (std::is_void_v<T>) {
-        co_await std::move(task);
-        result = true;
-      } else {
-        result = co_await std::move(task);
-      }
-    } catch (...) {
-      error = std::current_exception();
-    }
-    done = true;
-    loop.quit();
-  };
-  QCoro::Task<> running = run();
-  if (!done) loop.exec();
-  if (error) std::rethrow_exception(error);
-  if constexpr (!std::is_void_v<T>) return std::move(*result);
+  return corvane::waitFor(std::move(task));
 }
 
 // The code of the PlatformException the task fails with, or "" when it succeeds.
