@@ -29,6 +29,20 @@ const char* const kSchema[] = {
     " slot INTEGER PRIMARY KEY CHECK (slot = 1), uid TEXT NOT NULL, signed_in_at INTEGER NOT NULL)",
 };
 
+// Qt's positional bindValue formats a placeholder name on every call, which costs more than running a
+// small statement; so each "?" is given a name, ":1", ":2"..., and values are bound by those names.
+QString placeholderName(size_t index) { return u':' + QString::number(index + 1); }
+
+QString withNamedPlaceholders(const QString& sql) {
+  QString named;
+  size_t count = 0;
+  for (const QChar c : sql) {
+    if (c == u'?') named += placeholderName(count++);
+    else named += c;
+  }
+  return named;
+}
+
 }  // namespace
 
 Database::Database(const QString& filePath)
@@ -80,13 +94,14 @@ QSqlQuery& Database::exec(const QString& sql, const std::vector<QVariant>& param
     throw CallFailure("unavailable", failure_.isEmpty() ? QStringLiteral("The database is not open.") : failure_);
   auto [it, added] = statements_.try_emplace(sql, db_);
   QSqlQuery& query = it->second;
-  if (added && !query.prepare(sql)) {
+  if (added && !query.prepare(withNamedPlaceholders(sql))) {
     const QSqlQuery failed = query;
     statements_.erase(it);
     fail(failed, sql);
   }
   query.finish();
-  for (size_t i = 0; i < params.size(); ++i) query.bindValue(int(i), params[i]);
+  while (placeholders_.size() < params.size()) placeholders_.push_back(placeholderName(placeholders_.size()));
+  for (size_t i = 0; i < params.size(); ++i) query.bindValue(placeholders_[i], params[i]);
   if (!query.exec()) fail(query, sql);
   return query;
 }

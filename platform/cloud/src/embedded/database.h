@@ -64,6 +64,7 @@ class Database {
   QString failure_;
   QSqlDatabase db_;
   std::unordered_map<QString, QSqlQuery> statements_;
+  std::vector<QString> placeholders_;  // ":1", ":2"..., the names the statements' "?" are bound by
 };
 
 }  // namespace corvane::cloud

@@ -99,14 +99,16 @@ void DocumentService::write(const ValueMap& w) {
 }
 
 std::optional<ValueMap> DocumentService::read(const DocumentPath& path) {
-  QSqlQuery q = db_.exec("SELECT data FROM documents WHERE collection = ? AND id = ?", {path.collection, path.id});
+  QSqlQuery& q = db_.exec("SELECT data FROM documents WHERE collection = ? AND id = ?", {path.collection, path.id});
   if (!q.next()) return std::nullopt;
   return decodeDocument(q.value(0).toByteArray());
 }
 
 void DocumentService::writeDocument(const DocumentPath& path, const ValueMap& data, bool merge) {
-  std::optional<ValueMap> stored = merge ? read(path) : std::nullopt;
-  const ValueMap document = stored ? mergeDocument(std::move(*stored), data) : data;
+  std::optional<ValueMap> merged;
+  if (std::optional<ValueMap> stored = merge ? read(path) : std::nullopt)
+    merged = mergeDocument(std::move(*stored), data);
+  const ValueMap& document = merged ? *merged : data;
   const QByteArray bytes = checkedEncoding(document);
   db_.exec("INSERT INTO documents (collection, id, data) VALUES (?, ?, ?) "
            "ON CONFLICT (collection, id) DO UPDATE SET data = excluded.data",
@@ -114,7 +116,9 @@ void DocumentService::writeDocument(const DocumentPath& path, const ValueMap& da
   db_.exec("DELETE FROM field_index WHERE collection = ? AND id = ?", {path.collection, path.id});
   if (document.empty()) return;
   // One statement for all the fields (its text depends only on their number, so it is prepared once).
-  QString sql = "INSERT INTO field_index (collection, field, rank, key, id) VALUES (?, ?, ?, ?, ?)";
+  // OR FAIL: a statement that may abort halfway keeps a journal of its own to undo its earlier rows, and
+  // that journal costs more than the rows; a failure here rolls the whole transaction back anyway.
+  QString sql = "INSERT OR FAIL INTO field_index (collection, field, rank, key, id) VALUES (?, ?, ?, ?, ?)";
   std::vector<QVariant> params;
   params.reserve(document.size() * 5);
   for (const auto& [field, value] : document) {
@@ -201,7 +205,7 @@ Value DocumentService::query(const ValueMap& args) {
   params.push_back(limit);
 
   ValueList docs;
-  QSqlQuery rows = db_.exec(sql, params);
+  QSqlQuery& rows = db_.exec(sql, params);
   while (rows.next())
     docs.push_back(snapshot({collection, rows.value(0).toString()}, decodeDocument(rows.value(1).toByteArray())));
   return ValueMap{{"docs", std::move(docs)}};
