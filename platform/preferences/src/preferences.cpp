@@ -12,7 +12,6 @@
 #include <cstring>
 
 #ifdef Q_OS_UNIX
-#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -30,17 +29,6 @@ void syncToDisk(QSaveFile& file) {
 #ifdef Q_OS_UNIX
   if (::fsync(file.handle()) != 0)
     fail(QStringLiteral("cannot write %1: %2").arg(file.fileName(), QString::fromLocal8Bit(strerror(errno))));
-#endif
-}
-
-// Makes the rename itself durable. The new file is in place by then, so a failure is only logged.
-void syncDirectory(const QString& directory) {
-#ifdef Q_OS_UNIX
-  const int fd = ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0 || ::fsync(fd) != 0) qWarning("preferences: cannot sync the folder %s", qPrintable(directory));
-  if (fd >= 0) ::close(fd);
-#else
-  Q_UNUSED(directory);
 #endif
 }
 
@@ -157,17 +145,19 @@ void Preferences::setBool(const QString& key, bool value) { set(key, value); }
 
 void Preferences::remove(const QString& key) {
   ValueMap next = entries();
-  if (next.remove(key)) write(next);
+  if (next.remove(key)) write(std::move(next));
 }
 
 void Preferences::set(const QString& key, Value value) {
   ValueMap next = entries();
   next.insert(key, std::move(value));
-  write(next);
+  write(std::move(next));
 }
 
-// Replaces the file, then the cache: when anything fails, both keep the old values.
-void Preferences::write(const ValueMap& next) {
+// Replaces the file, then the cache: when anything fails, both keep the old values. The folder is not
+// synced after the rename: a crash, a kill or a power loss still leaves the old file or the new one whole;
+// only a power loss within moments of the write may bring back the old one.
+void Preferences::write(ValueMap next) {
   const QString path = filePath();
   QByteArray json;
   try {
@@ -185,8 +175,7 @@ void Preferences::write(const ValueMap& next) {
     fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
   syncToDisk(file);
   if (!file.commit()) fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
-  syncDirectory(directory);
-  cache_ = next;
+  cache_ = std::move(next);
 }
 
 }  // namespace corvane

@@ -52,7 +52,7 @@ class Preferences {
   const ValueMap& entries() const;
   ValueMap load() const;
   void set(const QString& key, Value value);
-  void write(const ValueMap& entries);
+  void write(ValueMap next);
 
   QString directory_;  // empty: the data folder
   mutable std::optional<ValueMap> cache_;
