@@ -1,6 +1,7 @@
 // Prints what one save of the workout draft costs for a workout of 30 exercises of 10 sets: in both
 // stores (local preferences, then the embedded cloud store through its plug-in), in local preferences
-// alone, and, beside them, one atomic replace of a file with the same JSON bytes. Everything lives in a
+// alone, and, beside them, one atomic replace of a file with the same JSON bytes and the same durability as
+// the preference write (a new file written and synced, then renamed over the old one). Everything lives in a
 // temporary folder under the current one, so that all of it is written to the same disk. Build it with
 // optimisation (Release) for figures worth comparing; fsync times vary with the machine's load.
 #include "seance_test_access.h"
