@@ -18,6 +18,7 @@ class DraftKillTest : public QObject {
     QTemporaryDir folder;
     QRandomGenerator random(20240305);
     std::optional<long long> lastFinished;  // the state of the newest save a writer reported finished
+    long long onDisk = 0;                   // the state the last round found in the file
     for (int round = 0; round < 40; ++round) {
       const long long first = round * 1'000'000LL;
       QProcess writer;
@@ -47,13 +48,14 @@ class DraftKillTest : public QObject {
                               .arg(state)
                               .arg(*lastFinished)));
       QCOMPARE(draft.value("exercises").toList().size(), size_t(30));
+      onDisk = state;
     }
 
-    // The engine itself restores the last draft.
+    // The engine itself restores the draft on disk.
     const auto engine = SeanceProviderTestAccess::make();
   SeanceProvider& seance = *engine;
     seance_test::waitForStart(seance);
-    QCOMPARE(seance.notesController()->text(), QStringLiteral("state %1").arg(*lastFinished));
+    QCOMPARE(seance.notesController()->text(), QStringLiteral("state %1").arg(onDisk));
     QCOMPARE(seance.exercises().size(), size_t(30));
   }
 };
