@@ -73,6 +73,17 @@ class CloudDocumentsTest : public QObject {
     await(doc.remove());  // deleting a missing document is no error
   }
 
+  // The file written by one run opens in the next, with its documents and the signed-in user.
+  void documentsSurviveARestart() {
+    await(seances(uid_).doc("s1").set(ValueMap{{"date", Timestamp{1'700'000'000'000'000}}, {"poids", "80"}}));
+    fixture_->start();
+    QVERIFY(corvane::AuthClient::instance().currentUser());
+    const auto snapshot = await(seances(uid_).doc("s1").get());
+    QVERIFY(snapshot.exists);
+    QCOMPARE(snapshot["poids"].toString(), QStringLiteral("80"));
+    QCOMPARE(await(seances(uid_).orderBy("date", true).limit(3).get()).size(), size_t(1));
+  }
+
   void generatedIdentifiers() {
     const QString a = seances(uid_).doc().id(), b = seances(uid_).doc().id();
     QCOMPARE(a.size(), 20);

@@ -238,10 +238,6 @@ class EndToEndTest : public QObject {
 
     Vorbel vorbel(home());
     STEP(start(vorbel, QStringLiteral("Utilisateur ")));  // the first sign-in state, whichever it is
-    QEXPECT_FAIL("",
-                 "the embedded cloud store refuses its own file once it holds a document: SQLite 3.40's "
-                 "quick_check reports every row of the field index as NULL, so the session is lost",
-                 Abort);
     QVERIFY2(vorbel.log().contains(QStringLiteral("Utilisateur connecté: ") + kEmail), qPrintable(vorbel.log()));
     vorbel.click(at::newWorkout);  // an empty draft asks for no confirmation
     STEP(waitForLine(vorbel, QStringLiteral("Current seanceId: ") + firstId));

@@ -16,9 +16,11 @@ namespace {
 const char* const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS documents ("
     " collection TEXT NOT NULL, id TEXT NOT NULL, data BLOB NOT NULL, PRIMARY KEY (collection, id))",
-    // One row per top-level field of every document: what queries filter and order on.
+    // One row per top-level field of every document: what queries filter and order on. The key columns
+    // come first: SQLite 3.40's quick_check misreads a WITHOUT ROWID table whose key columns are declared
+    // after others, and would refuse every file that holds a document.
     "CREATE TABLE IF NOT EXISTS field_index ("
-    " collection TEXT NOT NULL, field TEXT NOT NULL, rank INTEGER NOT NULL, key NOT NULL, id TEXT NOT NULL,"
+    " collection TEXT NOT NULL, id TEXT NOT NULL, field TEXT NOT NULL, rank INTEGER NOT NULL, key NOT NULL,"
     " PRIMARY KEY (collection, id, field)) WITHOUT ROWID",
     "CREATE INDEX IF NOT EXISTS field_order ON field_index (collection, field, rank, key, id)",
     "CREATE TABLE IF NOT EXISTS accounts ("
