@@ -69,13 +69,13 @@ QVariant orNull(const QString& s) { return s.isEmpty() ? QVariant(QMetaType::fro
 AccountService::AccountService(Database& db, AccountSettings settings) : db_(db), settings_(std::move(settings)) {
   if (sodium_init() < 0) qCCritical(lcAccounts) << "libsodium cannot be initialised";
   if (!db_.failure().isEmpty()) return;
-  QSqlQuery session = db_.exec("SELECT s.uid FROM session s JOIN accounts a ON a.uid = s.uid");
+  QSqlQuery& session = db_.exec("SELECT s.uid FROM session s JOIN accounts a ON a.uid = s.uid");
   if (session.next()) uid_ = session.value(0).toString();
 }
 
 std::optional<AccountService::Account> AccountService::findBy(const char* column, const QString& value) {
   // The column name comes from this file only, never from a caller's input.
-  QSqlQuery q = db_.exec(QStringLiteral("SELECT uid, email, password_hash, google_id, display_name, disabled "
+  QSqlQuery& q = db_.exec(QStringLiteral("SELECT uid, email, password_hash, google_id, display_name, disabled "
                                         "FROM accounts WHERE %1 = ?")
                              .arg(QLatin1String(column)),
                          {value});
@@ -216,7 +216,7 @@ void AccountService::signOut() {
 
 void AccountService::deleteUser() {
   if (uid_.isEmpty()) throw CallFailure("no-current-user", "No user is signed in.");
-  QSqlQuery q = db_.exec("SELECT signed_in_at FROM session WHERE uid = ?", {uid_});
+  QSqlQuery& q = db_.exec("SELECT signed_in_at FROM session WHERE uid = ?", {uid_});
   const int64_t signedInAt = q.next() ? q.value(0).toLongLong() : 0;
   if (nowSeconds() - signedInAt > settings_.recentLoginSeconds)
     throw CallFailure("requires-recent-login",

@@ -73,13 +73,13 @@ void Database::open() {
   // Reading the schema is the first access to the file: a damaged or foreign file fails here, before
   // anything is written to it.
   {
-    QSqlQuery check = exec("PRAGMA quick_check");
+    QSqlQuery& check = exec("PRAGMA quick_check");
     if (check.next() && check.value(0).toString() != "ok")
       throw CallFailure("unavailable", check.value(0).toString());
   }
   finishStatements();  // the journal mode cannot change while a read is open
   {
-    QSqlQuery mode = exec("PRAGMA journal_mode=WAL");
+    QSqlQuery& mode = exec("PRAGMA journal_mode=WAL");
     if (!mode.next() || mode.value(0).toString().compare("wal", Qt::CaseInsensitive) != 0)
       throw CallFailure("unavailable", "The write-ahead log cannot be enabled.");
   }
@@ -97,7 +97,7 @@ QSqlQuery& Database::exec(const QString& sql, const std::vector<QVariant>& param
   auto [it, added] = statements_.try_emplace(sql, db_);
   QSqlQuery& query = it->second;
   if (added && !query.prepare(withNamedPlaceholders(sql))) {
-    const QSqlQuery failed = query;
+    const QSqlQuery failed = std::move(query);
     statements_.erase(it);
     fail(failed, sql);
   }
