@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -18,40 +19,131 @@ constexpr int kMaxDepth = 512;
 // JSON proper has no date-time and no non-finite number; a display form shows them as text instead.
 enum class Form { Strict, Display };
 
-Json toJsonTree(const Value& value, Form form) {
-  switch (value.type()) {
-    case Value::Type::Null:
-      return nullptr;
-    case Value::Type::Bool:
-      return value.toBool();
-    case Value::Type::Int:
-      return value.toInt();
-    case Value::Type::Double: {
-      const double d = value.toDouble();
-      if (!std::isfinite(d)) {
-        if (form == Form::Display) return QString::number(d).toStdString();
-        throw TypeError(QStringLiteral("JSON has no form for the double %1").arg(d));
+// Writes JSON straight from the value, in nlohmann's dump format (so files written before read the same):
+// compact, or indented by two spaces with ": " after keys; empty containers as [] and {}; a double in the
+// library's own shortest form, which always carries a decimal point or an exponent.
+class JsonWriter {
+ public:
+  JsonWriter(Form form, bool indented) : form_(form), indented_(indented) {}
+
+  QByteArray take() { return std::move(out_); }
+
+  void write(const Value& value, int level = 0) {
+    switch (value.type()) {
+      case Value::Type::Null:
+        out_ += "null";
+        return;
+      case Value::Type::Bool:
+        out_ += value.toBool() ? "true" : "false";
+        return;
+      case Value::Type::Int: {
+        char buffer[24];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value.toInt()).ptr;
+        out_.append(buffer, end - buffer);
+        return;
       }
-      return d;  // nlohmann writes 80.0, never 80
-    }
-    case Value::Type::String:
-      return value.toString().toStdString();
-    case Value::Type::Timestamp:
-      if (form == Form::Display)
-        return LocalDateTime::fromTimestamp(value.toTimestamp()).toIso8601().toStdString();
-      throw TypeError(QStringLiteral("JSON has no form for a timestamp; write date-times as ISO text"));
-    case Value::Type::List: {
-      Json array = Json::array();
-      for (const Value& element : value.toList()) array.push_back(toJsonTree(element, form));
-      return array;
-    }
-    case Value::Type::Map: {
-      Json object = Json::object();
-      for (const auto& [key, element] : value.toMap()) object[key.toStdString()] = toJsonTree(element, form);
-      return object;
+      case Value::Type::Double: {
+        const double d = value.toDouble();
+        if (!std::isfinite(d)) {
+          if (form_ == Form::Display) return writeString(QString::number(d));
+          throw TypeError(QStringLiteral("JSON has no form for the double %1").arg(d));
+        }
+        char buffer[64];
+        const char* end = nlohmann::detail::to_chars(buffer, buffer + sizeof buffer, d);
+        out_.append(buffer, end - buffer);
+        return;
+      }
+      case Value::Type::String:
+        return writeString(value.toString());
+      case Value::Type::Timestamp:
+        if (form_ == Form::Display) return writeString(LocalDateTime::fromTimestamp(value.toTimestamp()).toIso8601());
+        throw TypeError(QStringLiteral("JSON has no form for a timestamp; write date-times as ISO text"));
+      case Value::Type::List: {
+        const ValueList& list = value.toList();
+        if (list.empty()) {
+          out_ += "[]";
+          return;
+        }
+        out_ += '[';
+        for (size_t i = 0; i < list.size(); ++i) {
+          if (i > 0) out_ += ',';
+          newLine(level + 1);
+          write(list[i], level + 1);
+        }
+        newLine(level);
+        out_ += ']';
+        return;
+      }
+      case Value::Type::Map: {
+        const ValueMap& map = value.toMap();
+        if (map.empty()) {
+          out_ += "{}";
+          return;
+        }
+        out_ += '{';
+        bool first = true;
+        for (const auto& [key, element] : map) {
+          if (!first) out_ += ',';
+          first = false;
+          newLine(level + 1);
+          writeString(key);
+          out_ += indented_ ? ": " : ":";
+          write(element, level + 1);
+        }
+        newLine(level);
+        out_ += '}';
+        return;
+      }
     }
   }
-  return nullptr;
+
+ private:
+  void newLine(int level) {
+    if (!indented_) return;
+    out_ += '\n';
+    out_.append(qsizetype(level) * 2, ' ');
+  }
+
+  // Escapes quotes, backslashes and control characters only; other characters stay as UTF-8.
+  void writeString(const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    out_.reserve(out_.size() + utf8.size() + 2);
+    out_ += '"';
+    const char* run = utf8.constData();  // start of the characters not yet copied
+    const char* const end = run + utf8.size();
+    for (const char* p = run; p != end; ++p) {
+      const auto c = static_cast<unsigned char>(*p);
+      if (c >= 0x20 && c != '"' && c != '\\') continue;
+      out_.append(run, p - run);
+      run = p + 1;
+      switch (c) {
+        case '"': out_ += "\\\""; break;
+        case '\\': out_ += "\\\\"; break;
+        case '\b': out_ += "\\b"; break;
+        case '\f': out_ += "\\f"; break;
+        case '\n': out_ += "\\n"; break;
+        case '\r': out_ += "\\r"; break;
+        case '\t': out_ += "\\t"; break;
+        default: {
+          static const char hex[] = "0123456789abcdef";
+          const char escaped[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xf]};
+          out_.append(escaped, sizeof escaped);
+        }
+      }
+    }
+    out_.append(run, end - run);
+    out_ += '"';
+  }
+
+  Form form_;
+  bool indented_;
+  QByteArray out_;
+};
+
+QByteArray write(const Value& value, Form form, bool indented) {
+  JsonWriter writer(form, indented);
+  writer.write(value);
+  return writer.take();
 }
 
 Value fromJsonTree(const Json& json, int depth) {
@@ -90,13 +182,9 @@ Value fromJsonTree(const Json& json, int depth) {
   throw JsonError(QStringLiteral("JSON value of no known kind"));
 }
 
-QByteArray dump(const Json& json, bool indented) {
-  return QByteArray::fromStdString(json.dump(indented ? 2 : -1));
-}
-
 }  // namespace
 
-QByteArray toJson(const Value& value, bool indented) { return dump(toJsonTree(value, Form::Strict), indented); }
+QByteArray toJson(const Value& value, bool indented) { return write(value, Form::Strict, indented); }
 
 Value fromJson(const QByteArray& json) {
   Json tree;
@@ -115,7 +203,7 @@ QString Value::toDisplayString() const {
     case Type::Timestamp:
       return LocalDateTime::fromTimestamp(toTimestamp()).toIso8601();
     default:
-      return QString::fromUtf8(dump(toJsonTree(*this, Form::Display), false));
+      return QString::fromUtf8(write(*this, Form::Display, false));
   }
 }
 

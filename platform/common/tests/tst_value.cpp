@@ -5,6 +5,8 @@
 #include <QCborValue>
 #include <QTest>
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -199,6 +201,26 @@ class TestValue : public QObject {
     QVERIFY_THROWS_EXCEPTION(TypeError, toJson(std::numeric_limits<double>::infinity()));
   }
 
+  // Files written by the library's own dump must keep reading and writing the same.
+  void jsonTextIsTheLibrarysDumpFormat_data() {
+    QTest::addColumn<Value>("value");
+    QTest::newRow("document") << sampleDocument();
+    QTest::newRow("escapes") << Value(ValueList{"q\"b\\s/\b\f\n\r\t\x01\x1f\x7f é ✓"});
+    QTest::newRow("doubles") << Value(ValueList{0.0, -0.0, 0.1, 1e15, 1e16, 1e-5, 123456.789, 1e300, 5e-324, -2.5e-7});
+    QTest::newRow("integers") << Value(ValueList{0, -1, std::numeric_limits<int64_t>::min(),
+                                                 std::numeric_limits<int64_t>::max()});
+    QTest::newRow("nested empties") << Value(ValueList{ValueList{}, ValueMap{}, ValueList{ValueMap{{"a", ValueList{}}}}});
+    QTest::newRow("scalar") << Value("text");
+  }
+  void jsonTextIsTheLibrarysDumpFormat() {
+    QFETCH(Value, value);
+    for (const bool indented : {false, true}) {
+      const QByteArray ours = toJson(value, indented);
+      const auto tree = nlohmann::ordered_json::parse(ours.begin(), ours.end());
+      QCOMPARE(ours, QByteArray::fromStdString(tree.dump(indented ? 2 : -1)));
+    }
+  }
+
   void displayString_data() {
     QTest::addColumn<Value>("value");
     QTest::addColumn<QString>("text");
@@ -242,6 +264,40 @@ class TestValue : public QObject {
     if (value.isMap()) QCOMPARE(keysOf(back), keysOf(value));
   }
 
+  // What other encoders may send: read as QCborValue reads it.
+  void cborReadsEveryEncodingOfAValue_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Value>("value");
+    QTest::newRow("unsigned beyond int64") << QByteArray("\x1b\xff\xff\xff\xff\xff\xff\xff\xff", 9)
+                                           << Value(18446744073709551615.0);
+    QTest::newRow("negative beyond int64") << QByteArray("\x3b\xff\xff\xff\xff\xff\xff\xff\xff", 9)
+                                           << Value(-18446744073709551616.0);
+    QTest::newRow("half float") << QByteArray("\xf9\x3e\x00", 3) << Value(1.5);
+    QTest::newRow("single float") << QByteArray("\xfa\x3f\xc0\x00\x00", 5) << Value(1.5);
+    QTest::newRow("indefinite list") << QByteArray("\x9f\x01\x02\xff", 4) << Value(ValueList{1, 2});
+    QTest::newRow("indefinite map, chunked text") << QByteArray("\xbf\x7f\x61\x61\x61\x62\xff\xf5\xff", 9)
+                                                  << Value(ValueMap{{"ab", true}});
+    QTest::newRow("repeated key replaced in place") << QByteArray("\xa3\x61\x61\x01\x61\x62\x02\x61\x61\x03", 10)
+                                                    << Value(ValueMap{{"a", 3}, {"b", 2}});
+    QTest::newRow("timestamp of negative") << QByteArray("\xd9\x03\xe9\x20", 4) << Value(Timestamp{-1});
+  }
+  void cborReadsEveryEncodingOfAValue() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(Value, value);
+    const Value decoded = decodeCbor(bytes);
+    QCOMPARE(decoded, value);
+    if (value.isMap()) QCOMPARE(keysOf(decoded), keysOf(value));
+  }
+
+  // The channels and the stored documents keep the encoding QCborValue gave them.
+  void cborBytesAreQCborValuesEncoding() {
+    const QCborValue expected(QCborMap{{"i", 1000000}, {"d", 80.0}, {"t", "séance"}, {"n", nullptr},
+                                       {"at", QCborValue(QCborTag(1001), -5)}, {"l", QCborArray{false, true}}});
+    const Value value = ValueMap{{"i", 1000000}, {"d", 80.0}, {"t", "séance"}, {"n", nullptr},
+                                 {"at", Timestamp{-5}}, {"l", ValueList{false, true}}};
+    QCOMPARE(encodeCbor(value), expected.toCbor());
+  }
+
   void timestampIsTaggedMicros() {
     const QCborValue cbor = toCbor(Timestamp{-42});
     QCOMPARE(cbor.tag(), QCborTag(1001));
@@ -259,6 +315,11 @@ class TestValue : public QObject {
     QTest::newRow("timestamp of text") << QCborValue(QCborTag(1001), "5").toCbor();
     QTest::newRow("integer key") << QCborValue(QCborMap{{1, 2}}).toCbor();
     QTest::newRow("nested bad") << QCborValue(QCborArray{1, QCborValue()}).toCbor();
+    QTest::newRow("timestamp beyond int64") << QByteArray("\xd9\x03\xe9\x1b\xff\xff\xff\xff\xff\xff\xff\xff", 12);
+    QTest::newRow("simple value") << QByteArray("\xf0", 1);
+    QTest::newRow("invalid utf-8 text") << QByteArray("\x61\xff", 2);
+    QTest::newRow("list longer than its bytes") << QByteArray("\x9b\x7f\xff\xff\xff\xff\xff\xff\xff\x01", 10);
+    QTest::newRow("too deep") << QByteArray(2000, '\x81') + QByteArray("\x01", 1);
   }
   void cborWithoutValueFormIsATypeError() {
     QFETCH(QByteArray, bytes);
