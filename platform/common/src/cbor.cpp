@@ -1,8 +1,12 @@
 #include <corvane/value.h>
 
-#include <QCborArray>
-#include <QCborMap>
+#include <QCborStreamReader>
+#include <QCborStreamWriter>
 #include <QCborValue>
+
+#include <algorithm>
+#include <limits>
+#include <optional>
 
 namespace corvane {
 
@@ -10,95 +14,188 @@ namespace {
 
 constexpr QCborTag kTimestampTag = QCborTag(1001);
 
+// Deeper input is refused rather than risk the stack while decoding it (as QCborValue::fromCbor does).
+constexpr int kMaxDepth = 1024;
+
 [[noreturn]] void throwNoValueForm(const char* what) {
   throw TypeError(QStringLiteral("CBOR %1 has no value form").arg(QLatin1String(what)));
 }
 
-}  // namespace
-
-QCborValue toCbor(const Value& value) {
+void write(QCborStreamWriter& writer, const Value& value) {
   switch (value.type()) {
     case Value::Type::Null:
-      return QCborValue(nullptr);
+      writer.append(nullptr);
+      return;
     case Value::Type::Bool:
-      return QCborValue(value.toBool());
+      writer.append(value.toBool());
+      return;
     case Value::Type::Int:
-      return QCborValue(qint64{value.toInt()});
+      writer.append(qint64{value.toInt()});
+      return;
     case Value::Type::Double:
-      return QCborValue(value.toDouble());
+      writer.append(value.toDouble());
+      return;
     case Value::Type::String:
-      return QCborValue(value.toString());
+      writer.append(QStringView(value.toString()));
+      return;
     case Value::Type::Timestamp:
-      return QCborValue(kTimestampTag, QCborValue(qint64{value.toTimestamp().micros}));
-    case Value::Type::List: {
-      QCborArray array;
-      for (const Value& element : value.toList()) array.append(toCbor(element));
-      return array;
-    }
-    case Value::Type::Map: {
-      QCborMap map;
-      for (const auto& [key, element] : value.toMap()) map.insert(key, toCbor(element));
-      return map;
-    }
-  }
-  return QCborValue(nullptr);
-}
-
-Value fromCbor(const QCborValue& cbor) {
-  switch (cbor.type()) {
-    case QCborValue::Null:
-      return Value();
-    case QCborValue::False:
-      return false;
-    case QCborValue::True:
-      return true;
-    case QCborValue::Integer:
-      return int64_t{cbor.toInteger()};
-    case QCborValue::Double:
-      return cbor.toDouble();
-    case QCborValue::String:
-      return cbor.toString();
-    case QCborValue::Array: {
-      const QCborArray array = cbor.toArray();
-      ValueList list;
-      list.reserve(array.size());
-      for (const QCborValue& element : array) list.push_back(fromCbor(element));
-      return list;
-    }
-    case QCborValue::Map: {
-      ValueMap map;
-      const QCborMap cborMap = cbor.toMap();
-      for (auto it = cborMap.begin(); it != cborMap.end(); ++it) {
-        if (!it.key().isString()) throwNoValueForm("map key that is not text");
-        map.insert(it.key().toString(), fromCbor(it.value()));
+      writer.append(kTimestampTag);
+      writer.append(qint64{value.toTimestamp().micros});
+      return;
+    case Value::Type::List:
+      writer.startArray(value.toList().size());
+      for (const Value& element : value.toList()) write(writer, element);
+      writer.endArray();
+      return;
+    case Value::Type::Map:
+      writer.startMap(value.toMap().size());
+      for (const auto& [key, element] : value.toMap()) {
+        writer.append(QStringView(key));
+        write(writer, element);
       }
-      return map;
-    }
-    case QCborValue::Tag:
-      if (cbor.tag() == kTimestampTag && cbor.taggedValue().isInteger())
-        return Timestamp{cbor.taggedValue().toInteger()};
-      throwNoValueForm("tag");
-    case QCborValue::ByteArray:
-      throwNoValueForm("byte string");
-    case QCborValue::Undefined:
-      throwNoValueForm("undefined");
-    case QCborValue::Invalid:
-      throw TypeError(QStringLiteral("malformed CBOR"));
-    default:
-      throwNoValueForm("value");
+      writer.endMap();
+      return;
   }
 }
 
-QByteArray encodeCbor(const Value& value) { return toCbor(value).toCbor(); }
+// Reads one item straight from the stream, with QCborValue's readings of it: an integer beyond 64 bits
+// becomes a Double, as do half and single precision floats.
+class Decoder {
+ public:
+  explicit Decoder(const QByteArray& bytes) : reader_(bytes), size_(bytes.size()) {}
 
-Value decodeCbor(const QByteArray& bytes) {
-  QCborParserError error;
-  const QCborValue cbor = QCborValue::fromCbor(bytes, &error);
-  if (error.error != QCborError::NoError)
-    throw TypeError(QStringLiteral("malformed CBOR at byte %1: %2").arg(error.offset).arg(error.errorString()));
-  if (error.offset != bytes.size())
-    throw TypeError(QStringLiteral("malformed CBOR: %1 bytes after the value").arg(bytes.size() - error.offset));
-  return fromCbor(cbor);
+  Value decode() {
+    Value value = read(0);
+    check();
+    if (reader_.currentOffset() != size_)
+      throw TypeError(QStringLiteral("malformed CBOR: %1 bytes after the value").arg(size_ - reader_.currentOffset()));
+    return value;
+  }
+
+ private:
+  void check() {
+    if (const QCborError error = reader_.lastError(); error != QCborError::NoError)
+      throw TypeError(
+          QStringLiteral("malformed CBOR at byte %1: %2").arg(reader_.currentOffset()).arg(error.toString()));
+  }
+
+  template <typename T>
+  T advance(T value) {
+    reader_.next();
+    check();
+    return value;
+  }
+
+  // An integer, or nullopt (nothing read) when the item is none.
+  std::optional<Value> readInteger() {
+    if (reader_.isUnsignedInteger()) {
+      const quint64 u = reader_.toUnsignedInteger();
+      if (u <= quint64(std::numeric_limits<int64_t>::max())) return advance(Value(int64_t(u)));
+      return advance(Value(double(u)));
+    }
+    if (reader_.isNegativeInteger()) {
+      const quint64 n = quint64(reader_.toNegativeInteger()) - 1;  // the item is -1 - n
+      if (n <= quint64(std::numeric_limits<int64_t>::max())) return advance(Value(-1 - int64_t(n)));
+      return advance(Value(-1.0 - double(n)));
+    }
+    return std::nullopt;
+  }
+
+  QString readText() {
+    QString text;
+    auto chunk = reader_.readString();
+    while (chunk.status == QCborStreamReader::Ok) {
+      text += chunk.data;
+      chunk = reader_.readString();
+    }
+    check();
+    if (chunk.status == QCborStreamReader::Error) throw TypeError(QStringLiteral("malformed CBOR text"));
+    return text;
+  }
+
+  // Containers declare their length: reserve no more than the bytes left could hold.
+  size_t reservable() const { return size_t(std::min<qint64>(reader_.length(), size_ - reader_.currentOffset())); }
+
+  Value read(int depth) {
+    if (depth > kMaxDepth) throw TypeError(QStringLiteral("CBOR nested deeper than %1 levels").arg(kMaxDepth));
+    if (std::optional<Value> integer = readInteger()) return std::move(*integer);
+    switch (reader_.type()) {
+      case QCborStreamReader::String:
+        return readText();
+      case QCborStreamReader::Double:
+        return advance(Value(reader_.toDouble()));
+      case QCborStreamReader::Float:
+        return advance(Value(double(reader_.toFloat())));
+      case QCborStreamReader::Float16:
+        return advance(Value(double(reader_.toFloat16())));
+      case QCborStreamReader::SimpleType:
+        switch (reader_.toSimpleType()) {
+          case QCborSimpleType::False: return advance(Value(false));
+          case QCborSimpleType::True: return advance(Value(true));
+          case QCborSimpleType::Null: return advance(Value());
+          case QCborSimpleType::Undefined: throwNoValueForm("undefined");
+          default: throwNoValueForm("value");
+        }
+      case QCborStreamReader::Array: {
+        ValueList list;
+        if (reader_.isLengthKnown()) list.reserve(reservable());
+        enter();
+        while (reader_.hasNext()) list.push_back(read(depth + 1));
+        leave();
+        return list;
+      }
+      case QCborStreamReader::Map: {
+        ValueMap map;
+        enter();
+        while (reader_.hasNext()) {
+          if (!reader_.isString()) throwNoValueForm("map key that is not text");
+          const QString key = readText();
+          map.insert(key, read(depth + 1));
+        }
+        leave();
+        return map;
+      }
+      case QCborStreamReader::Tag: {
+        const QCborTag tag = advance(reader_.toTag());
+        if (tag == kTimestampTag) {
+          std::optional<Value> micros = readInteger();
+          if (micros && micros->isInt()) return Timestamp{micros->toInt()};
+        }
+        throwNoValueForm("tag");
+      }
+      case QCborStreamReader::ByteArray:
+        throwNoValueForm("byte string");
+      case QCborStreamReader::Invalid:
+        check();
+        throw TypeError(QStringLiteral("malformed CBOR"));
+      default:
+        throwNoValueForm("value");
+    }
+  }
+
+  void enter() {
+    if (!reader_.enterContainer()) check();
+  }
+  void leave() {
+    check();
+    if (!reader_.leaveContainer()) check();
+  }
+
+  QCborStreamReader reader_;
+  qint64 size_;
+};
+
+}  // namespace
+
+QByteArray encodeCbor(const Value& value) {
+  QByteArray bytes;
+  QCborStreamWriter writer(&bytes);
+  write(writer, value);
+  return bytes;
 }
+
+Value decodeCbor(const QByteArray& bytes) { return Decoder(bytes).decode(); }
+
+QCborValue toCbor(const Value& value) { return QCborValue::fromCbor(encodeCbor(value)); }
 
 }  // namespace corvane

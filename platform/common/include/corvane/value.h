@@ -144,11 +144,10 @@ class JsonError : public std::exception {
 
 // ---- CBOR (the channels' encoding; a Timestamp is tag 1001 over its microseconds) ----
 
-QCborValue toCbor(const Value& value);
-Value fromCbor(const QCborValue& cbor);
 QByteArray encodeCbor(const Value& value);
-// fromCbor and decodeCbor throw TypeError for malformed bytes and for what has no Value form (byte strings,
-// undefined, other tags, keys that are not text).
+QCborValue toCbor(const Value& value);  // encodeCbor's bytes as a QCborValue
+// Throws TypeError for malformed bytes and for what has no Value form (byte strings, undefined, other tags,
+// keys that are not text).
 Value decodeCbor(const QByteArray& bytes);
 
 }  // namespace corvane
