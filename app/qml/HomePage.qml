@@ -142,7 +142,9 @@ Page {
             Repeater {
                 model: homeState.loading ? [] : homeState.lastSeanceItems
                 delegate: Pane {
+                    id: card
                     required property string modelData
+                    objectName: "seanceCard"
                     Layout.fillWidth: true
                     Layout.leftMargin: 24
                     Layout.rightMargin: 24
@@ -150,7 +152,7 @@ Page {
                     Material.elevation: 2
                     Label {
                         anchors.fill: parent
-                        text: parent.modelData
+                        text: card.modelData
                         elide: Text.ElideRight
                     }
                 }

@@ -13,6 +13,12 @@ class HomeScreenTest : public QObject {
   Q_OBJECT
 
   static QQuickItem* child(QObject* root, const char* name) { return root->findChild<QQuickItem*>(name); }
+  // The texts inside the workout cards, in the order they are laid out.
+  static void collectCardTexts(QQuickItem* item, bool inCard, QStringList& texts) {
+    inCard = inCard || item->objectName() == "seanceCard";
+    if (inCard && item->inherits("QQuickText")) texts << item->property("text").toString();
+    for (QQuickItem* child : item->childItems()) collectCardTexts(child, inCard, texts);
+  }
 
  private slots:
   void initTestCase() { AppLocalizations::load(nullptr, QLocale("en")); }
@@ -44,6 +50,11 @@ class HomeScreenTest : public QObject {
 
     QCOMPARE(child(page.get(), "noWorkouts")->isVisible(), saved == 0);
     QCOMPARE(state->lastSeanceItems().size(), qMin(saved, 3));
+    // Each card shows its line: the workout type and its date in brackets, newest first.
+    QStringList shown;
+    collectCardTexts(qobject_cast<QQuickItem*>(page.get()), false, shown);
+    QCOMPARE(shown, state->lastSeanceItems());
+    if (saved) QCOMPARE(shown.first(), QString("Legs (0%1/03/2024)").arg(saved));
     const QString tagline = child(page.get(), "tagline")->property("text").toString();
     QVERIFY(tagline.startsWith("Log Your Workouts, <font color="));
     QVERIFY(tagline.endsWith("Track Your Progress</font>, Stay Motivated"));
