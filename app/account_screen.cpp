@@ -56,7 +56,8 @@ QCoro::Task<> AccountScreenState::_showDeleteAccountDialog() {
   QPointer<AccountScreenState> self(this);
   const bool confirmed = co_await DialogService::instance().confirm(
       qtTrId("deleteAccount"), qtTrId("deleteAccountQuestion"), qtTrId("cancel"), qtTrId("deleteLabel"));
-  if (!self || !confirmed) co_return;
+  // Once confirmed, the deletion goes through even when the screen has gone meanwhile.
+  if (!confirmed) co_return;
 
   QString message = qtTrId("accountDeleted");
   try {

@@ -10,6 +10,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QPointer>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
@@ -152,6 +153,21 @@ class TestAccountScreen : public QObject {
     delete state;
     await(std::move(deletion));
     QVERIFY(fixture_->messages.isEmpty());
+  }
+
+  void deletionConfirmedAsTheScreenGoesStillDeletes() {
+    fixture_->cloud.signUp(kAddress, kPassword);
+    QPointer<AccountScreenState> state = new AccountScreenState;
+    DialogService::instance().setAnswerer([&](const DialogService::Request&) {
+      delete state.data();
+      return true;
+    });
+    await(state->_showDeleteAccountDialog());
+    QVERIFY(!state);
+    QVERIFY(fixture_->messages.isEmpty());
+    QVERIFY(!fixture_->auth().currentUser());
+    QCOMPARE(cloud_test::failureCode(fixture_->auth().signInWithEmailAndPassword(kAddress, kPassword)),
+             QStringLiteral("user-not-found"));
   }
 
   void websiteWithoutAddressCannotBeOpened() {
