@@ -446,7 +446,10 @@ QCoro::Task<> SeanceProvider::resetSeance(QString language) {
   exercises_.clear();
   cardioExercises_.clear();
   currentStep_ = 0;
-  _reinitializePhases();
+  for (PhaseChronometre& phase : phases_) {
+    phase.startTime.reset();
+    phase.endTime.reset();
+  }
   totalDuration_ = Micros::zero();
   trace("[SeanceProvider/resetSeance] Seance reset. New ID: " + *seanceId_ +
         ". _isPresetLoadedFromSource: " + flag(_isPresetLoadedFromSource) +

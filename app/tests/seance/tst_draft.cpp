@@ -304,7 +304,10 @@ class SeanceDraftTest : public QObject {
     provider->notesController()->setText("old");
     provider->startAddingExercise();
 
+    TraceLog::clear();
     await(provider->resetSeance("en"));
+    QVERIFY(TraceLog::hasStartingWith("[SeanceProvider/resetSeance] Seance reset. New ID: "));
+    QVERIFY(!TraceLog::has("[SeanceProvider] Phases reinitialized."));  // that line is the reader's fallback
     QVERIFY(!provider->isAddingExercise());
     QVERIFY(*provider->seanceId() != oldId);
     QCOMPARE(env.preferences().getString("current_seance_id"), provider->seanceId());
