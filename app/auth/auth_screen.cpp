@@ -12,10 +12,10 @@ using corvane::AuthClient;
 using corvane::AuthCredential;
 using corvane::AuthException;
 
-// Error texts only: never a password or a token.
-Q_LOGGING_CATEGORY(authScreenLog, "vorbel.auth.auth_screen")
-
 namespace {
+
+// The screen's levelled log: error texts only, never a password or a token.
+Q_LOGGING_CATEGORY(_logger, "vorbel.auth.auth_screen")
 
 AuthClient& auth() { return AuthClient::instance(); }
 
@@ -136,7 +136,7 @@ QCoro::Task<> AuthScreenState::_submit() {
   } catch (const AuthException& e) {
     message = messageForCode(e.code());
   } catch (const std::exception& e) {
-    qCCritical(authScreenLog).noquote() << e.what();
+    qCCritical(_logger).noquote() << e.what();
     message = qtTrId("unexpectedError");
   }
   if (self) _finish(message, false);
@@ -159,7 +159,7 @@ QCoro::Task<> AuthScreenState::_signInAndLink() {
               : code == QLatin1String("wrong-password") ? qtTrId("incorrectPassword")
                                                         : qtTrId("errorTryAgain");
   } catch (const std::exception& e) {
-    qCCritical(authScreenLog).noquote() << "Sign in and Link Error:" << e.what();
+    qCCritical(_logger).noquote() << "Sign in and Link Error:" << e.what();
     message = qtTrId("unexpectedError");
   }
   if (!message.isEmpty()) {
@@ -185,11 +185,11 @@ QCoro::Task<> AuthScreenState::_linkGoogleAccount(QPointer<AuthScreenState> self
     co_await auth().linkWithCredential(credential);
     if (self) DialogService::instance().showMessage(qtTrId("googleAccountLinked"));
   } catch (const AuthException& e) {
-    qCCritical(authScreenLog).noquote() << "Link Error:" << e.code() << "-" << e.message();
+    qCCritical(_logger).noquote() << "Link Error:" << e.code() << "-" << e.message();
     message = e.code() == QLatin1String("credential-already-in-use") ? qtTrId("errorDuringGoogleSignIn")
                                                                       : AppLocalizations::link_account_error(e.code());
   } catch (const std::exception& e) {
-    qCCritical(authScreenLog).noquote() << "Link Error:" << e.what();
+    qCCritical(_logger).noquote() << "Link Error:" << e.what();
     message = qtTrId("unexpectedError");
   }
   if (self) self->_finish(message, true);
