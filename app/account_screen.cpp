@@ -55,7 +55,8 @@ QCoro::Task<> AccountScreenState::_signOut() { co_await AuthClient::instance().s
 QCoro::Task<> AccountScreenState::_showDeleteAccountDialog() {
   QPointer<AccountScreenState> self(this);
   const bool confirmed = co_await DialogService::instance().confirm(
-      qtTrId("deleteAccount"), qtTrId("deleteAccountQuestion"), qtTrId("cancel"), qtTrId("deleteLabel"));
+      qtTrId("deleteAccount"), qtTrId("deleteAccountQuestion"), qtTrId("cancel"), qtTrId("deleteLabel"),
+      /*destructive=*/true);
   // Once confirmed, the deletion goes through even when the screen has gone meanwhile.
   if (!confirmed) co_return;
 

@@ -21,14 +21,15 @@ Item {
         confirmation.content = request.content
         confirmation.cancelText = request.cancelText
         confirmation.confirmText = request.confirmText
+        confirmation.destructive = request.destructive
         confirmation.answered = false
         confirmation.open()
     }
 
     Connections {
         target: DialogService
-        function onConfirmRequested(id, title, content, cancelText, confirmText) {
-            dialogs.queue.push({id, title, content, cancelText, confirmText})
+        function onConfirmRequested(id, title, content, cancelText, confirmText, destructive) {
+            dialogs.queue.push({id, title, content, cancelText, confirmText, destructive})
             dialogs.showNext()
         }
         function onMessageRequested(text) {
@@ -45,6 +46,7 @@ Item {
         property string content
         property string cancelText
         property string confirmText
+        property bool destructive
         property bool answered
 
         function answer(accepted) {
@@ -78,7 +80,7 @@ Item {
                 objectName: "confirmButton"
                 text: confirmation.confirmText
                 flat: true
-                Material.foreground: dialogs.theme.primary
+                Material.foreground: confirmation.destructive ? dialogs.theme.error : dialogs.theme.primary
                 onClicked: {
                     confirmation.answer(true)
                     confirmation.close()

@@ -34,15 +34,15 @@ DialogService* DialogService::create(QQmlEngine*, QJSEngine*) {
 }
 
 QCoro::Task<bool> DialogService::confirm(QString title, QString content, QString cancelText,
-                                         QString confirmText) {
+                                         QString confirmText, bool destructive) {
   auto pending = std::make_shared<Pending>();
   if (answerer_) {
-    pending->accepted = answerer_(Request{title, content, cancelText, confirmText});
+    pending->accepted = answerer_(Request{title, content, cancelText, confirmText, destructive});
     pending->answered = true;
   } else {
     const int id = nextId_++;
     pending_[id] = pending;
-    emit confirmRequested(id, title, content, cancelText, confirmText);
+    emit confirmRequested(id, title, content, cancelText, confirmText, destructive);
   }
   // A named awaiter: GCC 12 destroys a temporary one in a co_await expression twice.
   PendingAwaiter awaiter{std::move(pending)};

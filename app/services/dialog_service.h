@@ -30,6 +30,7 @@ class DialogService : public QObject {
     QString content;
     QString cancelText;
     QString confirmText;
+    bool destructive = false;  // the confirming button is drawn in the error colour
   };
   using Answerer = std::function<bool(const Request&)>;
 
@@ -37,7 +38,8 @@ class DialogService : public QObject {
   static DialogService* create(QQmlEngine*, QJSEngine*);
 
   // True when the confirming button was chosen; false when cancelled or dismissed.
-  QCoro::Task<bool> confirm(QString title, QString content, QString cancelText, QString confirmText);
+  QCoro::Task<bool> confirm(QString title, QString content, QString cancelText, QString confirmText,
+                            bool destructive = false);
   void showMessage(const QString& text);
 
   // The root's answer to a confirmRequested.
@@ -49,7 +51,7 @@ class DialogService : public QObject {
 
  signals:
   void confirmRequested(int id, const QString& title, const QString& content, const QString& cancelText,
-                        const QString& confirmText);
+                        const QString& confirmText, bool destructive);
   void messageRequested(const QString& text);
 
  public:

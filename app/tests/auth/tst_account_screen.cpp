@@ -119,6 +119,7 @@ class TestAccountScreen : public QObject {
     QVERIFY(asked.content.startsWith("Are you sure you want to permanently delete your account?"));
     QCOMPARE(asked.cancelText, QStringLiteral("Cancel"));
     QCOMPARE(asked.confirmText, QStringLiteral("Delete"));
+    QVERIFY(asked.destructive);  // drawn in the error colour
     QVERIFY(fixture_->auth().currentUser());
     QVERIFY(fixture_->messages.isEmpty());
   }
