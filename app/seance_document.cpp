@@ -22,10 +22,13 @@ Value timestampOrNull(const std::optional<LocalDateTime>& time) {
 
 ValueMap phaseEntry(const PhaseChronometre& phase) {
   const std::optional<corvane::Micros> duration = phase.duration();
-  return ValueMap{{"name", phase.name},
-                  {"start", timestampOrNull(phase.startTime)},
-                  {"end", timestampOrNull(phase.endTime)},
-                  {"duration", duration ? Value(wholeSeconds(*duration)) : Value()}};
+  // Built key by key: GCC 12 warns falsely about an initializer list of these values in optimised builds.
+  ValueMap entry;
+  entry.insert("name", phase.name);
+  entry.insert("start", timestampOrNull(phase.startTime));
+  entry.insert("end", timestampOrNull(phase.endTime));
+  entry.insert("duration", duration ? Value(wholeSeconds(*duration)) : Value());
+  return entry;
 }
 
 Value textOrNull(const std::optional<QString>& text) { return text ? Value(*text) : Value(); }
