@@ -4,7 +4,7 @@
 #include "app_services.h"
 #include "holder_scope.h"
 #include "router.h"
-#include "services/notification_service.h"
+#include "notification_service.h"
 
 #include <corvane/cloud_app.h>
 #include <corvane/corvane_desktop.h>
@@ -38,7 +38,7 @@ void runApp(QQuickView* view) {
   scope->setParent(view);
   view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
   view->setResizeMode(QQuickView::SizeRootObjectToView);
-  view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/qml/Main.qml")));
+  view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/core/Main.qml")));
   for (const QQmlError& error : view->errors()) qCritical().noquote() << error.toString();
 }
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "router.h"
-#include "services/push_messaging.h"
+#include "push_messaging.h"
 
 #include <corvane/auth_client.h>
 

@@ -1,7 +1,7 @@
-#include "auth/auth_screen.h"
+#include "auth_screen.h"
 
-#include "l10n/app_localizations.h"
-#include "services/dialog_service.h"
+#include "app_localizations.h"
+#include "dialog_service.h"
 
 #include <QLoggingCategory>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "services/dialog_service.h"
+#include "dialog_service.h"
 
 #include <QJSEngine>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "services/notification_service.h"
+#include "notification_service.h"
 
 #include <QTimeZone>
 

@@ -1,4 +1,4 @@
-#include "services/push_messaging.h"
+#include "push_messaging.h"
 
 void PushMessaging::onBackgroundMessage(BackgroundHandler /*handler*/) {}
 

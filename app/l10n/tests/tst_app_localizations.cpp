@@ -1,4 +1,4 @@
-#include "l10n/app_localizations.h"
+#include "app_localizations.h"
 
 #include <QFile>
 #include <QMap>

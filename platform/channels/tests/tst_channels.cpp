@@ -20,10 +20,7 @@ using corvane::ValueMap;
 
 namespace {
 
-template <typename T>
-T await(QCoro::Task<T> task) {
-  return corvane::waitFor(std::move(task));
-}
+using corvane::await;
 
 std::optional<ChannelError> callError(const MethodChannel& channel, const QString& method, Value args = {}) {
   try {

@@ -28,11 +28,7 @@ class PluginTestEngine {
   CorvaneDesktopEngineRef engine_ = nullptr;
 };
 
-// Runs the event loop until the task ends; gives its result or rethrows its exception.
-template <typename T>
-T await(QCoro::Task<T> task) {
-  return corvane::waitFor(std::move(task));
-}
+using corvane::await;
 
 // The code of the PlatformException the task fails with, or "" when it succeeds.
 template <typename T>

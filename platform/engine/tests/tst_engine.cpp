@@ -28,10 +28,7 @@ using corvane::ValueMap;
 
 namespace {
 
-template <typename T>
-T await(QCoro::Task<T> task) {
-  return corvane::waitFor(std::move(task));
-}
+using corvane::await;
 
 // A method call's error, or nullopt when it succeeded.
 std::optional<ChannelError> callError(const corvane::MethodChannel& channel, const QString& method, Value args = {}) {

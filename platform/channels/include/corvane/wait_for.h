@@ -58,4 +58,10 @@ T waitFor(QCoro::Task<T> task) {
   }
 }
 
+// The name tests read best with: `await(client.call())`.
+template <typename T>
+T await(QCoro::Task<T> task) {
+  return corvane::waitFor(std::move(task));
+}
+
 }  // namespace corvane

@@ -1,0 +1,92 @@
+#include "account_screen.h"
+
+#include "dialog_service.h"
+
+#include <corvane/auth_client.h>
+#include <corvane/deployment_settings.h>
+#include <corvane/package_info.h>
+#include <corvane/url_launcher.h>
+
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QUrl>
+
+#include <exception>
+
+using corvane::AuthClient;
+using corvane::AuthException;
+
+Q_LOGGING_CATEGORY(accountScreenLog, "vorbel.account_screen")
+
+AccountScreenState::AccountScreenState(QObject* parent) : QObject(parent) {
+  connect(&AuthClient::instance(), &AuthClient::authStateChanged, this, &AccountScreenState::userChanged);
+  _initPackageInfo();
+}
+
+QString AccountScreenState::displayName() const {
+  const auto& user = AuthClient::instance().currentUser();
+  return user ? user->displayName.value_or(QString()) : QString();
+}
+
+QString AccountScreenState::email() const {
+  const auto& user = AuthClient::instance().currentUser();
+  return user ? user->email.value_or(QString()) : QString();
+}
+
+void AccountScreenState::signOut() { _signOut(); }
+void AccountScreenState::showDeleteAccountDialog() { _showDeleteAccountDialog(); }
+void AccountScreenState::openWebsite() { _openWebsite(); }
+
+QCoro::Task<> AccountScreenState::_initPackageInfo() {
+  QPointer<AccountScreenState> self(this);
+  try {
+    const corvane::PackageInfo info = co_await corvane::PackageInfo::fromPlatform();
+    if (!self) co_return;
+    _version = info.version;
+    _buildNumber = info.buildNumber;
+    emit versionChanged();
+  } catch (const std::exception& e) {
+    qCDebug(accountScreenLog).noquote() << "Erreur lors de la récupération des infos du package:" << e.what();
+  }
+}
+
+QCoro::Task<> AccountScreenState::_signOut() { co_await AuthClient::instance().signOut(); }
+
+QCoro::Task<> AccountScreenState::_showDeleteAccountDialog() {
+  QPointer<AccountScreenState> self(this);
+  const bool confirmed = co_await DialogService::instance().confirm(
+      qtTrId("deleteAccount"), qtTrId("deleteAccountQuestion"), qtTrId("cancel"), qtTrId("deleteLabel"),
+      /*destructive=*/true);
+  // Once confirmed, the deletion goes through even when the screen has gone meanwhile.
+  if (!confirmed) co_return;
+
+  QString message = qtTrId("accountDeleted");
+  try {
+    AuthClient& auth = AuthClient::instance();
+    if (auth.currentUser()) co_await auth.deleteUser();
+    co_await auth.signOut();
+  } catch (const AuthException& e) {
+    message = e.code() == QLatin1String("requires-recent-login")
+                  ? qtTrId("recentLoginRequired")
+                  : qtTrId("errorDeletingAccount") + QStringLiteral(": ") + e.message();
+  } catch (const std::exception&) {
+    message = qtTrId("unexpectedError");
+  }
+  if (self) DialogService::instance().showMessage(message);
+}
+
+QCoro::Task<> AccountScreenState::_openWebsite() {
+  QPointer<AccountScreenState> self(this);
+  bool launched = false;
+  try {
+    const QUrl url(corvane::DeploymentSettings::load().websiteUrl);
+    // An address that cannot be read, or a launcher that fails, counts as one that cannot be opened.
+    if (url.isValid() && !url.isEmpty() && co_await corvane::canLaunchUrl(url)) {
+      co_await corvane::launchUrl(url);
+      launched = true;
+    }
+  } catch (const std::exception& e) {
+    qCDebug(accountScreenLog).noquote() << "The web site cannot be opened:" << e.what();
+  }
+  if (!launched && self) DialogService::instance().showMessage(qtTrId("couldNotLaunchUrl"));
+}

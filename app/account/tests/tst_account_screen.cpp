@@ -1,0 +1,258 @@
+// The account screen against the embedded backend: version, user lines, sign-out through the router,
+// account deletion, the web site, and the three settings dialogs changing their holders.
+#include "account_screen.h"
+#include "auth_test_support.h"
+#include "language_provider.h"
+#include "router.h"
+#include "theme_provider.h"
+#include "unit_provider.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+using cloud_test::await;
+using corvane::User;
+
+namespace {
+
+constexpr const char* kAddress = "ana@example.com";
+constexpr const char* kPassword = "secret1";
+
+// The account screen's QML in a window of its own, with its dialogs reachable by object name.
+class ShownAccountScreen {
+ public:
+  ShownAccountScreen() {
+    engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine_, QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/account/AccountScreen.qml")));
+    screen_.reset(qobject_cast<QQuickItem*>(component.create()));
+    if (!screen_) qFatal("%s", qPrintable(component.errorString()));
+    window_.resize(800, 900);
+    screen_->setParentItem(window_.contentItem());
+    screen_->setSize(window_.size());
+    window_.show();
+  }
+
+  QQuickItem* screen() { return screen_.get(); }
+  QObject* dialog(const char* name) { return screen_->property(name).value<QObject*>(); }
+  // A control of the screen or of its dialogs (whose rows a Repeater makes: searched by the item tree).
+  QObject* find(const QString& name) {
+    for (QObject* root : {static_cast<QObject*>(screen_.get()), dialog("languageDialog"), dialog("unitDialog"),
+                          dialog("themeDialog")})
+      if (QObject* found = findNamed(root, name)) return found;
+    qFatal("no control named %s", qPrintable(name));
+  }
+  QString text(const QString& name) { return find(name)->property("text").toString(); }
+  void click(const QString& name) { QVERIFY(QMetaObject::invokeMethod(find(name), "clicked")); }
+  // The holder as the screen's QML sees it.
+  template <class T>
+  T* holder(const char* name) {
+    return engine_.singletonInstance<T*>(qmlTypeId("Vorbel", 1, 0, name));
+  }
+  bool open(const char* name) { return dialog(name)->property("opened").toBool() || dialog(name)->property("visible").toBool(); }
+  AccountScreenState* state() { return screen_->property("state").value<AccountScreenState*>(); }
+
+ private:
+  QQmlEngine engine_;
+  QQuickWindow window_;
+  std::unique_ptr<QQuickItem> screen_;
+};
+
+}  // namespace
+
+class TestAccountScreen : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { fixture_ = std::make_unique<AuthFixture>(); }
+  void cleanup() { fixture_.reset(); }
+
+  void versionComesFromThePackage() {
+    AccountScreenState state;
+    QTRY_COMPARE(state.version(), QStringLiteral("1.0.7"));
+    QCOMPARE(state.buildNumber(), QStringLiteral("19"));
+
+    ShownAccountScreen shown;
+    QTRY_COMPARE(shown.text("version"), QStringLiteral("Version: 1.0.7+19"));
+  }
+
+  void userLinesFollowTheSignIn() {
+    ShownAccountScreen shown;
+    QCOMPARE(shown.text("userName"), QStringLiteral("Anonymous User"));
+    QCOMPARE(shown.text("userEmail"), QStringLiteral("Email: No email"));
+
+    fixture_->cloud.signUp(kAddress, kPassword);
+    QTRY_COMPARE(shown.text("userEmail"), QStringLiteral("Email: ana@example.com"));
+    QCOMPARE(shown.text("userName"), QStringLiteral("Anonymous User"));  // no display name
+  }
+
+  void signOutLetsTheRouterLeave() {
+    AppRouter::setRoutes({{"/login", QUrl("auth/AuthScreen.qml"), false, {}},
+                          {"/home", QUrl("account/AccountScreen.qml"), true, {}},
+                          {"/account", QUrl("account/AccountScreen.qml"), true, {}}});
+    AppRouter::init();
+    PathRouter* router = AppRouter::router();
+    fixture_->cloud.signUp(kAddress, kPassword);
+    QTRY_COMPARE(router->location(), QStringLiteral("/home"));
+    router->go("/account");
+    QCOMPARE(router->location(), QStringLiteral("/account"));
+
+    AccountScreenState state;
+    await(state._signOut());
+    QVERIFY(!fixture_->auth().currentUser());
+    QTRY_COMPARE(router->location(), QStringLiteral("/login"));
+  }
+
+  void deletionAsksFirst() {
+    fixture_->cloud.signUp(kAddress, kPassword);
+    fixture_->confirmAnswer = false;
+
+    AccountScreenState state;
+    await(state._showDeleteAccountDialog());
+    QCOMPARE(fixture_->confirmations.size(), size_t(1));
+    const DialogService::Request& asked = fixture_->confirmations.front();
+    QCOMPARE(asked.title, QStringLiteral("Delete Account"));
+    QVERIFY(asked.content.startsWith("Are you sure you want to permanently delete your account?"));
+    QCOMPARE(asked.cancelText, QStringLiteral("Cancel"));
+    QCOMPARE(asked.confirmText, QStringLiteral("Delete"));
+    QVERIFY(asked.destructive);  // drawn in the error colour
+    QVERIFY(fixture_->auth().currentUser());
+    QVERIFY(fixture_->messages.isEmpty());
+  }
+
+  void confirmedDeletionRemovesTheAccount() {
+    fixture_->cloud.signUp(kAddress, kPassword);
+
+    AccountScreenState state;
+    await(state._showDeleteAccountDialog());
+    QCOMPARE(fixture_->messages, QStringList{"Your account has been successfully deleted"});
+    QVERIFY(!fixture_->auth().currentUser());
+    QCOMPARE(cloud_test::failureCode(fixture_->auth().signInWithEmailAndPassword(kAddress, kPassword)),
+             QStringLiteral("user-not-found"));
+  }
+
+  void deletionNeedsARecentSignIn() {
+    const User user = fixture_->cloud.signUp(kAddress, kPassword);
+    fixture_->cloud.sql("UPDATE session SET signed_in_at = 0");
+
+    AccountScreenState state;
+    await(state._showDeleteAccountDialog());
+    QCOMPARE(fixture_->messages, QStringList{"You must have logged in recently to delete your account."});
+    QCOMPARE(fixture_->auth().currentUser(), std::optional(user));
+    await(fixture_->auth().signOut());
+    QCOMPARE(await(fixture_->auth().signInWithEmailAndPassword(kAddress, kPassword)).uid, user.uid);
+  }
+
+  void deletionGoneScreenShowsNothing() {
+    fixture_->cloud.signUp(kAddress, kPassword);
+    auto* state = new AccountScreenState;
+    QCoro::Task<> deletion = state->_showDeleteAccountDialog();
+    delete state;
+    await(std::move(deletion));
+    QVERIFY(fixture_->messages.isEmpty());
+  }
+
+  void deletionConfirmedAsTheScreenGoesStillDeletes() {
+    fixture_->cloud.signUp(kAddress, kPassword);
+    QPointer<AccountScreenState> state = new AccountScreenState;
+    DialogService::instance().setAnswerer([&](const DialogService::Request&) {
+      delete state.data();
+      return true;
+    });
+    await(state->_showDeleteAccountDialog());
+    QVERIFY(!state);
+    QVERIFY(fixture_->messages.isEmpty());
+    QVERIFY(!fixture_->auth().currentUser());
+    QCOMPARE(cloud_test::failureCode(fixture_->auth().signInWithEmailAndPassword(kAddress, kPassword)),
+             QStringLiteral("user-not-found"));
+  }
+
+  void websiteWithoutAddressCannotBeOpened() {
+    AccountScreenState state;
+    await(state._openWebsite());
+    QCOMPARE(fixture_->messages, QStringList{"Could not launch URL"});
+  }
+
+  void languageDialog() {
+    ShownAccountScreen shown;
+    auto* language = shown.holder<LanguageProvider>("LanguageProvider");
+    // While the system's language is followed only its row is checked, whatever the locale holds.
+    QVERIFY(language->isSystemLanguage());
+    QCOMPARE(shown.find("systemLanguage")->property("chosen").toBool(), true);
+    for (const char* code : {"language_fr", "language_en", "language_es"})
+      QCOMPARE(shown.find(code)->property("chosen").toBool(), false);
+
+    shown.click("languageButton");
+    QTRY_VERIFY(shown.open("languageDialog"));
+    shown.click("language_es");
+    QTRY_COMPARE(language->locale(), QStringLiteral("es"));
+    QVERIFY(!language->isSystemLanguage());
+    QTRY_VERIFY(!shown.open("languageDialog"));
+    QCOMPARE(shown.find("language_es")->property("chosen").toBool(), true);
+    QCOMPARE(shown.find("systemLanguage")->property("chosen").toBool(), false);
+
+    shown.click("languageButton");
+    QTRY_VERIFY(shown.open("languageDialog"));
+    shown.click("systemLanguage");
+    QTRY_VERIFY(language->isSystemLanguage());
+    QTRY_VERIFY(!shown.open("languageDialog"));
+  }
+
+  void unitDialog() {
+    ShownAccountScreen shown;
+    auto* unit = shown.holder<UnitProvider>("UnitProvider");
+    QCOMPARE(shown.find("unit_kg")->property("chosen").toBool(), true);
+
+    QSignalSpy notified(unit, &UnitProvider::changed);
+    shown.click("unitButton");
+    QTRY_VERIFY(shown.open("unitDialog"));
+    shown.click("unit_lbs");
+    QCOMPARE(unit->unit(), QStringLiteral("lbs"));
+    QTRY_VERIFY(!shown.open("unitDialog"));
+    QCOMPARE(shown.find("unit_lbs")->property("chosen").toBool(), true);
+    QCOMPARE(shown.find("unit_kg")->property("chosen").toBool(), false);
+    QCOMPARE(notified.size(), 1);
+  }
+
+  void themeDialog() {
+    ShownAccountScreen shown;
+    auto* theme = shown.holder<ThemeProvider>("ThemeProvider");
+    shown.click("themeButton");
+    QTRY_VERIFY(shown.open("themeDialog"));
+
+    QCOMPARE(shown.find("colorScheme")->property("count").toInt(), 53);
+    QCOMPARE(shown.find("colorScheme")->property("model").toStringList(), theme->colorSchemeNames());
+    // The app's own theme is on: mode and scheme are shown but locked.
+    QVERIFY(theme->useNextJsTheme());
+    QCOMPARE(shown.find("vorbelTheme")->property("checked").toBool(), true);
+    for (const char* mode : {"mode_light", "mode_dark", "mode_system", "colorScheme"})
+      QCOMPARE(shown.find(mode)->property("enabled").toBool(), false);
+
+    shown.click("vorbelTheme");
+    QVERIFY(!theme->useNextJsTheme());
+    QCOMPARE(shown.find("vorbelTheme")->property("checked").toBool(), false);
+    for (const char* mode : {"mode_light", "mode_dark", "mode_system", "colorScheme"})
+      QCOMPARE(shown.find(mode)->property("enabled").toBool(), true);
+
+    shown.click("mode_dark");
+    QCOMPARE(theme->themeMode(), ThemeProvider::Dark);
+    QCOMPARE(shown.find("mode_dark")->property("checked").toBool(), true);
+    QCOMPARE(shown.find("mode_light")->property("checked").toBool(), false);
+
+    QVERIFY(QMetaObject::invokeMethod(shown.find("colorScheme"), "activated", Q_ARG(int, 3)));
+    QCOMPARE(theme->colorScheme(), 3);
+    QCOMPARE(shown.find("colorScheme")->property("currentIndex").toInt(), 3);
+    // The theme dialog stays open through its choices.
+    QVERIFY(shown.open("themeDialog"));
+  }
+
+ private:
+  std::unique_ptr<AuthFixture> fixture_;
+};
+
+QTEST_MAIN(TestAccountScreen)
+#include "tst_account_screen.moc"

@@ -1,0 +1,349 @@
+// The sign-in screen's state against the embedded backend: the field rules, the requests and their
+// messages, link mode, the mode switch and the password-reset mail.
+#include "auth_screen.h"
+#include "auth_test_support.h"
+
+#include <QDirIterator>
+#include <QTest>
+
+using cloud_test::await;
+using corvane::AuthCredential;
+using corvane::User;
+
+namespace {
+
+constexpr const char* kAddress = "ana@example.com";
+constexpr const char* kPassword = "secret1";
+
+QStringList outboxMails(const cloud_test::CloudFixture& cloud) {
+  QStringList mails;
+  QDirIterator it(QDir(cloud.dataDir()).filePath("outbox"), {"*.eml"});
+  while (it.hasNext()) mails << it.next();
+  return mails;
+}
+
+}  // namespace
+
+class TestAuthScreen : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { fixture_ = std::make_unique<AuthFixture>(); }
+  void cleanup() { fixture_.reset(); }
+
+  void fieldRules_data() {
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("isLogin");
+    QTest::addColumn<QString>("emailError");
+    QTest::addColumn<QString>("passwordError");
+
+    const QString enterEmail = "Please enter an email address";
+    const QString invalid = "Invalid email address";
+    const QString enterPassword = "Please enter a password";
+    const QString tooShort = "Password must be at least 6 characters long";
+    QTest::newRow("both empty") << "" << "" << true << enterEmail << enterPassword;
+    QTest::newRow("at sign, no dot") << "ana@example" << "secret1" << true << invalid << "";
+    QTest::newRow("dot, no at sign") << "ana.example.com" << "secret1" << true << invalid << "";
+    QTest::newRow("dot only before the at sign") << "ana.maria@example" << "secret1" << true << "" << "";
+    QTest::newRow("blanks around the address") << "  ana@example.com " << "secret1" << true << "" << "";
+    QTest::newRow("blank address") << " " << "secret1" << true << invalid << "";
+    QTest::newRow("five characters, sign-in") << kAddress << "12345" << true << "" << "";
+    QTest::newRow("five characters, sign-up") << kAddress << "12345" << false << "" << tooShort;
+    QTest::newRow("six characters, sign-up") << kAddress << "123456" << false << "" << "";
+    QTest::newRow("blanks count, sign-up") << kAddress << "     a" << false << "" << "";
+  }
+  void fieldRules() {
+    QFETCH(QString, email);
+    QFETCH(QString, password);
+    QFETCH(bool, isLogin);
+    QFETCH(QString, emailError);
+    QFETCH(QString, passwordError);
+
+    AuthScreenState state;
+    if (!isLogin) state.switchMode();
+    state.setEmail(email);
+    state.setPassword(password);
+    await(state._handleFormSubmit());
+    QCOMPARE(state.emailError(), emailError);
+    QCOMPARE(state.passwordError(), passwordError);
+    // An invalid form sends nothing: no account appears, nobody is signed in.
+    if (!emailError.isEmpty() || !passwordError.isEmpty()) QVERIFY(!fixture_->auth().currentUser());
+  }
+
+  void requestErrorsShowTheirMessage_data() {
+    QTest::addColumn<bool>("isLogin");
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("wrong password") << true << kAddress << "wrong-one" << "Incorrect password";
+    QTest::newRow("unknown address") << true << "bob@example.com" << kPassword
+                                     << "No account found with this email address";
+    QTest::newRow("address in use") << false << kAddress << "another1" << "This email address is already in use";
+    // Long enough as typed, one letter once trimmed: the backend refuses it.
+    QTest::newRow("short password") << false << "bob@example.com" << "     a"
+                                    << "Password must be at least 6 characters long";
+    QTest::newRow("badly formed address") << true << "ana@.com" << kPassword << "Invalid email address";
+  }
+  void requestErrorsShowTheirMessage() {
+    QFETCH(bool, isLogin);
+    QFETCH(QString, email);
+    QFETCH(QString, password);
+    QFETCH(QString, message);
+
+    existingAccount();
+
+    AuthScreenState state;
+    if (!isLogin) state.switchMode();
+    state.setEmail(email);
+    state.setPassword(password);
+    await(state._handleFormSubmit());
+    QCOMPARE(state.errorMessage(), message);
+    QVERIFY(!state.isLoading());
+    QVERIFY(!fixture_->auth().currentUser());
+  }
+
+  void disabledAccountIsReported() {
+    existingAccount();
+    fixture_->cloud.stop();
+    fixture_->cloud.sql("UPDATE accounts SET disabled = 1");
+    fixture_->cloud.start();
+
+    AuthScreenState state;
+    state.setEmail(kAddress);
+    state.setPassword(kPassword);
+    await(state._handleFormSubmit());
+    QCOMPARE(state.errorMessage(), QStringLiteral("This account has been disabled"));
+  }
+
+  void codesOutsideTheTableAskToTryAgain() {
+    QCOMPARE(AuthScreenState::messageForCode("internal-error"), QStringLiteral("An error occurred. Please try again."));
+    QCOMPARE(AuthScreenState::messageForCode("operation-not-allowed"),
+             QStringLiteral("This operation is not allowed"));
+  }
+
+  void signUpAndSignInSendTrimmedTexts() {
+    AuthScreenState state;
+    state.switchMode();
+    state.setEmail("  ana@example.com  ");
+    state.setPassword(" secret1 ");
+    await(state._handleFormSubmit());
+    QCOMPARE(state.errorMessage(), QString());
+    QVERIFY(!state.isLoading());
+    const std::optional<User> created = fixture_->auth().currentUser();
+    QVERIFY(created);
+    QCOMPARE(created->email, std::optional<QString>(kAddress));
+
+    await(fixture_->auth().signOut());
+    AuthScreenState again;
+    again.setEmail(" ana@example.com");
+    again.setPassword("secret1  ");
+    await(again._handleFormSubmit());
+    QCOMPARE(again.errorMessage(), QString());
+    QCOMPARE(fixture_->auth().currentUser()->uid, created->uid);
+  }
+
+  void loadingLastsForTheRequest() {
+    AuthScreenState state;
+    state.setEmail(kAddress);
+    state.setPassword(kPassword);
+    QList<bool> loading{state.isLoading()};
+    connect(&state, &AuthScreenState::changed, this, [&] {
+      if (loading.isEmpty() || loading.last() != state.isLoading()) loading << state.isLoading();
+    });
+    await(state._handleFormSubmit());
+    QCOMPARE(loading, (QList<bool>{false, true, false}));
+  }
+
+  void screenGoneDuringARequestIsLeftAlone() {
+    auto* state = new AuthScreenState;
+    state->setEmail(kAddress);
+    state->setPassword(kPassword);
+    QCoro::Task<> request = state->_handleFormSubmit();
+    QVERIFY(state->isLoading());
+    delete state;
+    await(std::move(request));  // finishes without touching the deleted state
+  }
+
+  void googleButtonReportsAFailedSignIn() {
+    AuthScreenState state;
+    state._enterLinkMode(googleCredential("google-1", kAddress), QString(kAddress));
+    state.signInWithGoogle();
+    QCOMPARE(state.errorMessage(), QStringLiteral("Google Sign-In failed"));
+    QVERIFY(!state.isLinkMode());  // a new attempt leaves link mode
+  }
+
+  void linkModeShowsTheInstruction_data() {
+    QTest::addColumn<std::optional<QString>>("reported");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("emailField");
+
+    QTest::newRow("address with dots") << std::optional<QString>("ana.maria@mail.example.com")
+                                       << "An account already exists for ana.maria@mail.example.com"
+                                       << "ana.maria@mail.example.com";
+    QTest::newRow("no address") << std::optional<QString>() << "An account already exists for your email"
+                                << "typed@example.com";
+  }
+  void linkModeShowsTheInstruction() {
+    QFETCH(std::optional<QString>, reported);
+    QFETCH(QString, title);
+    QFETCH(QString, emailField);
+
+    AuthScreenState state;
+    state.switchMode();  // link mode always signs in
+    state.setEmail("typed@example.com");
+    state.setPassword("typed-password");
+    state._enterLinkMode(googleCredential("google-1", "ana.maria@mail.example.com"), reported);
+
+    QVERIFY(state.isLinkMode());
+    QVERIFY(state.isLogin());
+    QCOMPARE(AuthScreenState::linkTitle(qtTrId("link_account_instruction"), state.linkEmail()), title);
+    QCOMPARE(state.errorMessage(),
+             title + ". Please sign in with your password first to link your Google account.");
+    QCOMPARE(state.email(), emailField);
+    QCOMPARE(state.password(), QString());
+  }
+
+  void linkTitleKeepsTheWholeAddressInEveryLanguage() {
+    const QString address = "j.doe@mail.example.fr";
+    QCOMPARE(AuthScreenState::linkTitle("Un compte existe déjà pour %1. Veuillez d'abord vous connecter.", address),
+             "Un compte existe déjà pour j.doe@mail.example.fr");
+    QCOMPARE(AuthScreenState::linkTitle("Ya existe una cuenta para %1. Por favor.", address),
+             "Ya existe una cuenta para j.doe@mail.example.fr");
+  }
+
+  void passwordSignInLinksThePendingCredential() {
+    const User account = existingAccount();
+    const AuthCredential google = googleCredential("google-1", kAddress);
+
+    AuthScreenState state;
+    state._enterLinkMode(google, QString(kAddress));
+    state.setPassword(kPassword);
+    await(state._handleFormSubmit());
+
+    QVERIFY(!state.isLinkMode());
+    QVERIFY(!state.isLoading());
+    QCOMPARE(state.errorMessage(), QString());
+    QCOMPARE(fixture_->messages, QStringList{"Google account linked successfully!"});
+    // The Google account now signs in to the same account.
+    await(fixture_->auth().signOut());
+    QCOMPARE(await(fixture_->auth().signInWithCredential(google)).uid, account.uid);
+  }
+
+  void linkGoesThroughWhenTheScreenCloses() {
+    const User account = existingAccount();
+    const AuthCredential google = googleCredential("google-1", kAddress);
+
+    auto* state = new AuthScreenState;
+    state->_enterLinkMode(google, QString(kAddress));
+    state->setPassword(kPassword);
+    // The router closes the screen as soon as someone is signed in.
+    QPointer<AuthScreenState> shown(state);
+    QObject router;
+    connect(&fixture_->auth(), &corvane::AuthClient::authStateChanged, &router, [&](const std::optional<User>& user) {
+      if (user) delete shown.data();
+    });
+    await(state->_handleFormSubmit());
+    QVERIFY(!shown);
+    QVERIFY(fixture_->messages.isEmpty());
+
+    await(fixture_->auth().signOut());
+    QCOMPARE(await(fixture_->auth().signInWithCredential(google)).uid, account.uid);
+  }
+
+  void failedLinkSignInLeavesLinkMode_data() {
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("wrong password") << kAddress << "wrong-one" << "Incorrect password";
+    QTest::newRow("unknown address") << "bob@example.com" << kPassword << "No account found with this email address";
+    QTest::newRow("badly formed address") << "ana@.com" << kPassword << "An error occurred. Please try again.";
+  }
+  void failedLinkSignInLeavesLinkMode() {
+    QFETCH(QString, email);
+    QFETCH(QString, password);
+    QFETCH(QString, message);
+    existingAccount();
+
+    AuthScreenState state;
+    state._enterLinkMode(googleCredential("google-1", kAddress), QString(kAddress));
+    state.setEmail(email);
+    state.setPassword(password);
+    await(state._handleFormSubmit());
+    QCOMPARE(state.errorMessage(), message);
+    QVERIFY(!state.isLinkMode());
+    QCOMPARE(state.pendingEmail(), std::nullopt);
+    QVERIFY(!state.isLoading());
+  }
+
+  void refusedLinkShowsItsCode() {
+    existingAccount();
+
+    AuthScreenState state;
+    state._enterLinkMode(AuthCredential{"example.com", "token", "access"}, QString(kAddress));
+    state.setPassword(kPassword);
+    await(state._handleFormSubmit());
+    QCOMPARE(state.errorMessage(), QStringLiteral("Failed to link Google account: invalid-credential"));
+    QVERIFY(!state.isLinkMode());
+    QVERIFY(fixture_->auth().currentUser());  // the password sign-in stands
+  }
+
+  void modeSwitchStartsAfresh() {
+    AuthScreenState state;
+    state.setEmail("ana@");
+    state.setPassword("123");
+    await(state._handleFormSubmit());
+    QVERIFY(!state.emailError().isEmpty());
+    state._enterLinkMode(googleCredential("google-1", kAddress), QString(kAddress));
+
+    state.switchMode();
+    QVERIFY(!state.isLogin());
+    QVERIFY(!state.isLinkMode());
+    QCOMPARE(state.pendingEmail(), std::nullopt);
+    QCOMPARE(state.errorMessage(), QString());
+    QCOMPARE(state.email(), QString());
+    QCOMPARE(state.password(), QString());
+    QCOMPARE(state.emailError(), QString());
+    QCOMPARE(state.passwordError(), QString());
+
+    state.switchMode();
+    QVERIFY(state.isLogin());
+  }
+
+  void passwordReset_data() {
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("mails");
+    QTest::newRow("empty") << "" << "Please enter an email address" << 0;
+    QTest::newRow("blank") << "   " << "Please enter an email address" << 0;
+    QTest::newRow("known, with blanks") << " ana@example.com " << "Password reset link sent by email" << 1;
+    QTest::newRow("unknown") << "bob@example.com" << "An error occurred. Please try again." << 0;
+  }
+  void passwordReset() {
+    QFETCH(QString, email);
+    QFETCH(QString, message);
+    QFETCH(int, mails);
+    fixture_->cloud.signUp(kAddress, kPassword);
+
+    AuthScreenState state;
+    state.setEmail(email);
+    await(state._resetPassword());
+    QCOMPARE(fixture_->messages, QStringList{message});
+    QCOMPARE(outboxMails(fixture_->cloud).size(), mails);
+    QCOMPARE(state.errorMessage(), QString());  // the error box is not used
+  }
+
+ private:
+  // An account with the test's address and password, signed out.
+  User existingAccount() {
+    const User user = fixture_->cloud.signUp(kAddress, kPassword);
+    await(fixture_->auth().signOut());
+    return user;
+  }
+
+  std::unique_ptr<AuthFixture> fixture_;
+};
+
+QTEST_MAIN(TestAuthScreen)
+#include "tst_auth_screen.moc"

@@ -1,0 +1,67 @@
+// The root's state: the router, the title, the theme on show and the interface language, following
+// ThemeProvider, LanguageProvider and the system's brightness and language.
+#pragma once
+
+#include "path_router.h"
+#include "app_theme.h"
+
+#include <QLocale>
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+class LanguageProvider;
+class ThemeProvider;
+
+class MyApp : public QObject, public QQmlParserStatus {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_INTERFACES(QQmlParserStatus)
+  Q_PROPERTY(PathRouter* router READ router CONSTANT)
+  Q_PROPERTY(QString title READ title CONSTANT)
+  // The theme of the slot on show: the light one or the dark one.
+  Q_PROPERTY(AppTheme theme READ theme NOTIFY themeChanged)
+  Q_PROPERTY(QLocale locale READ locale NOTIFY localeChanged)
+
+ public:
+  explicit MyApp(QObject* parent = nullptr);
+
+  PathRouter* router() const;
+  QString title() const { return QStringLiteral("VorBel"); }
+  AppTheme theme() const;
+  const QLocale& locale() const { return locale_; }
+
+  // The interface languages, in order; the first one is taken when no other matches.
+  static const QStringList& supportedLocales();
+  // The supported locale whose language is that of `preferred`, or the first supported one.
+  static QLocale resolveLocale(const QLocale& preferred);
+  // The locale of the interface: the chosen one, or the system's preferred one while following it.
+  static QLocale effectiveLocale(std::optional<QLocale> chosen, const QStringList& systemLanguages);
+  // Whether the dark slot shows: never with the app's own theme or in light mode, always in dark mode,
+  // and with a dark platform while following the system.
+  static bool showsDarkSlot(bool useNextJsTheme, int themeMode, bool platformDark);
+  // The platform's brightness, estimated from the application palette's window colour.
+  static bool platformIsDark();
+
+  void classBegin() override;
+  void componentComplete() override {}
+
+ signals:
+  void themeChanged();
+  void localeChanged();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void updateLocale();
+
+  LanguageProvider* languageProvider_ = nullptr;
+  ThemeProvider* themeProvider_ = nullptr;
+  bool platformDark_ = false;
+  QLocale locale_;
+  bool localeLoaded_ = false;
+};

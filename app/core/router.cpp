@@ -1,0 +1,83 @@
+#include "router.h"
+
+#include <QCoreApplication>
+#include <QJSValue>
+
+using corvane::User;
+
+std::optional<User> AppRouter::_signedInUser;
+SignInStream AppRouter::signIn_;
+
+namespace {
+
+// The routes in the order they are declared: "/login" at the top level, then the shell's screens
+// "/home", "/seance", "/edit-seance", "/stats", "/outils", "/account", "/import_seance",
+// "/export_calendar". A screen joins with its line once it exists, e.g.
+//   {"/seance", QUrl("workout/SeancePage.qml"), true, AppRouter::seanceArguments},
+std::vector<RouteDef>& routeTable() {
+  static std::vector<RouteDef> table = {
+      {QStringLiteral("/login"), QUrl(QStringLiteral("auth/AuthScreen.qml")), false, {}},
+      {QStringLiteral("/home"), QUrl(QStringLiteral("home/HomePage.qml")), true, {}},
+      {QStringLiteral("/account"), QUrl(QStringLiteral("account/AccountScreen.qml")), true, {}},
+  };
+  return table;
+}
+
+}  // namespace
+
+SignInStream authStateStream() {
+  return [](QObject* context, std::function<void(const std::optional<User>&)> callback) {
+    return corvane::AuthClient::instance().authStateChanges(context, std::move(callback));
+  };
+}
+
+GoRouterRefreshStream::GoRouterRefreshStream(const SignInStream& stream)
+    : _subscription(stream(this, [this](const std::optional<User>&) { emit changed(); })) {}
+
+void GoRouterRefreshStream::dispose() { disconnect(_subscription); }
+
+void AppRouter::init(const SignInStream& signIn) {
+  signIn_ = signIn;
+  signIn(QCoreApplication::instance(), [](const std::optional<User>& user) {
+    _signedInUser = user;
+    router()->refresh();
+  });
+}
+
+PathRouter* AppRouter::router() {
+  static PathRouter* const router = new PathRouter(config(routeTable(), signIn_ ? signIn_ : authStateStream()));
+  return router;
+}
+
+std::optional<QString> AppRouter::redirect(const QString& path) {
+  const QString login = QStringLiteral("/login");
+  if (!_signedInUser) return path == login ? std::nullopt : std::optional(login);
+  return path == login ? std::optional(QStringLiteral("/home")) : std::nullopt;
+}
+
+RouterConfig AppRouter::config(std::vector<RouteDef> routes, const SignInStream& signIn) {
+  RouterConfig config;
+  config.routes = std::move(routes);
+  config.initialLocation = QStringLiteral("/login");
+  config.redirect = &AppRouter::redirect;
+  config.redirectLimit = 5;
+  config.refreshListenable = std::make_unique<GoRouterRefreshStream>(signIn);
+  config.shellObservers = {&routeObserver()};
+  return config;
+}
+
+const std::vector<RouteDef>& AppRouter::routes() { return routeTable(); }
+
+void AppRouter::setRoutes(std::vector<RouteDef> routes) { routeTable() = std::move(routes); }
+
+QVariantMap AppRouter::seanceArguments(const QVariant& extra) {
+  const QVariant argument =
+      extra.metaType() == QMetaType::fromType<QJSValue>() ? extra.value<QJSValue>().toVariant() : extra;
+  const QVariant value = argument.toMap().value(QStringLiteral("isEditing"));
+  return {{QStringLiteral("isEditing"), value.metaType() == QMetaType::fromType<bool>() && value.toBool()}};
+}
+
+RouteObserver& routeObserver() {
+  static RouteObserver observer;
+  return observer;
+}

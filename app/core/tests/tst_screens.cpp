@@ -1,0 +1,152 @@
+// The root and the shell page as they are drawn: signed out (the top-level sign-in route) and signed in
+// (the shell with its bar), in the app's own dark theme and in a light scheme. Saves each picture as a
+// PNG in the working folder to be looked at.
+#include "preferences_folder.h"
+#include "app_assets.h"
+#include "fake_sign_in.h"
+#include "holder_scope.h"
+#include "dialog_service.h"
+#include "test_routes.h"
+#include "theme_provider.h"
+
+#include <corvane/preferences.h>
+
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickStyle>
+#include <QQuickView>
+
+#include "display_test.h"
+#include <QTest>
+
+#include <optional>
+
+namespace {
+QCoro::Task<> confirmInto(std::optional<bool>& answer, QString confirmText) {
+  answer = co_await DialogService::instance().confirm(QStringLiteral("Delete?"), QStringLiteral("This cannot be undone."),
+                                                      QStringLiteral("Cancel"), std::move(confirmText));
+}
+}  // namespace
+
+class TestScreens : public QObject {
+  Q_OBJECT
+
+  FakeSignIn signIn_;
+  PreferencesFolder preferences_;
+
+  static bool near(QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) <= 8 && std::abs(a.green() - b.green()) <= 8 &&
+           std::abs(a.blue() - b.blue()) <= 8;
+  }
+
+ private slots:
+  void initTestCase() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("draws under X (xvfb-run) only");
+    AppAssets::setRoot(QStringLiteral(VORBEL_ASSETS_DIR));
+    AppRouter::setRoutes(testRoutes());
+    AppRouter::init(signIn_.stream());
+  }
+
+  void rootAndShell_data() {
+    QTest::addColumn<bool>("ownTheme");
+    QTest::newRow("own dark theme") << true;
+    QTest::newRow("light scheme") << false;
+  }
+  void rootAndShell() {
+    QFETCH(bool, ownTheme);
+    signIn_.signOut();
+    QQuickView view;
+    auto* scope = new HolderScope();
+    scope->setParent(&view);
+    ThemeProvider* theme = scope->lookup<ThemeProvider>();
+    theme->setUseNextJsTheme(ownTheme);
+    theme->setThemeMode(ThemeProvider::Light);
+    theme->setColorScheme(4);
+
+    view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(900, 640);
+    view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/core/Main.qml")));
+    QVERIFY2(view.errors().isEmpty(), qPrintable(view.errors().value(0).toString()));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCOMPARE(view.title(), "VorBel");
+
+    const AppTheme shown = theme->themeData();
+    const QString suffix = ownTheme ? QStringLiteral("dark") : QStringLiteral("light");
+    QTest::qWait(400);  // the theme's colour animation
+    QImage signedOut = view.grabWindow();
+    signedOut.save(QStringLiteral("root_signed_out_%1.png").arg(suffix));
+    QVERIFY(near(signedOut.pixelColor(5, 5), shown.scaffoldBackground));
+
+    signIn_.signIn("ana@example.com");
+    QTest::qWait(400);  // the bar's move
+    QImage shell = view.grabWindow();
+    shell.save(QStringLiteral("scaffold_signed_in_%1.png").arg(suffix));
+    const int itemWidth = shell.width() / 5;
+    // The bar in the surface colour, the raised button over the home item in the primary colour.
+    QVERIFY(near(shell.pixelColor(itemWidth * 3 + itemWidth / 2, shell.height() - 5), shown.surface));
+    QVERIFY(near(shell.pixelColor(itemWidth / 2 + 12, shell.height() - 60), shown.primary));
+
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(itemWidth * 3 + itemWidth / 2, shell.height() - 30));
+    QCOMPARE(AppRouter::router()->location(), "/stats");
+    QTest::qWait(400);
+    view.grabWindow().save(QStringLiteral("scaffold_stats_%1.png").arg(suffix));
+
+    AppRouter::router()->go("/nowhere");
+    QTest::qWait(100);
+    view.grabWindow().save(QStringLiteral("error_page_%1.png").arg(suffix));
+  }
+
+  // The root shows DialogService's confirmations and messages: the confirming button answers true,
+  // the cancelling one and Escape false.
+  void confirmationsAndMessages() {
+    QQuickView view;
+    (new HolderScope())->setParent(&view);
+    view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(900, 640);
+    view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/core/Main.qml")));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    auto button = [&](const char* name) {
+      auto* item = view.contentItem()->findChild<QQuickItem*>(QLatin1String(name));
+      return item ? item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint() : QPoint();
+    };
+    std::optional<bool> answer;
+    confirmInto(answer, QStringLiteral("Delete"));
+    QTest::qWait(400);
+    view.grabWindow().save(QStringLiteral("confirmation.png"));
+    const QPoint cancel = button("cancelButton"), confirm = button("confirmButton");
+    QVERIFY(!cancel.isNull() && cancel.x() < confirm.x());
+    QTest::mouseClick(&view, Qt::LeftButton, {}, confirm);
+    QTRY_COMPARE(answer, std::optional(true));
+
+    answer.reset();
+    confirmInto(answer, QStringLiteral("Delete"));
+    QTest::qWait(400);
+    QTest::mouseClick(&view, Qt::LeftButton, {}, button("cancelButton"));
+    QTRY_COMPARE(answer, std::optional(false));
+
+    // Two requests at once: the second waits for the first; Escape answers no.
+    answer.reset();
+    std::optional<bool> second;
+    confirmInto(answer, QStringLiteral("Delete"));
+    confirmInto(second, QStringLiteral("Delete all"));
+    QTest::qWait(400);
+    QTest::keyClick(&view, Qt::Key_Escape);
+    QTRY_COMPARE(answer, std::optional(false));
+    QVERIFY(!second);
+    QTest::qWait(400);
+    QTest::mouseClick(&view, Qt::LeftButton, {}, button("confirmButton"));
+    QTRY_COMPARE(second, std::optional(true));
+
+    DialogService::instance().showMessage(QStringLiteral("Workout saved successfully"));
+    QTest::qWait(300);
+    view.grabWindow().save(QStringLiteral("message.png"));
+  }
+};
+
+VORBEL_DISPLAY_TEST_MAIN(TestScreens)
+#include "tst_screens.moc"

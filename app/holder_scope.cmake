@@ -1,1 +1,0 @@
-target_sources(app PRIVATE holder_scope.h holder_scope.cpp)

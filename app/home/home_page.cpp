@@ -1,0 +1,109 @@
+#include "home_page.h"
+
+#include "holder_scope.h"
+#include "app_localizations.h"
+#include "router.h"
+#include "seance_provider.h"
+#include "dialog_service.h"
+
+#include <corvane/date_time.h>
+
+#include <QDebug>
+#include <QPointer>
+
+#include <algorithm>
+
+using corvane::Value;
+
+HomePageState::HomePageState(QObject* parent)
+    : QObject(parent), _user(corvane::AuthClient::instance().currentUser()) {
+  _loadLastThreeSeances();
+}
+
+QStringList HomePageState::lastSeanceItems() const {
+  QStringList items;
+  for (const corvane::DocumentSnapshot& document : _seances) items << _buildLastSeanceItem(document);
+  return items;
+}
+
+QCoro::Task<> HomePageState::_loadLastThreeSeances() {
+  QPointer<HomePageState> self(this);
+  if (!_user) {
+    _loading = false;
+    emit changed();
+    co_return;
+  }
+  try {
+    const corvane::Query newest = corvane::DocumentStore::instance()
+                                      .collection("users")
+                                      .doc(_user->uid)
+                                      .collection("seances")
+                                      .orderBy("date", true)
+                                      .limit(3);
+    corvane::QuerySnapshot result = co_await newest.get();
+    if (!self) co_return;
+    _seances = std::move(result.docs);
+  } catch (const std::exception& e) {
+    qWarning().noquote() << "[HomePage] The last workouts cannot be read:" << e.what();
+  }
+  if (!self) co_return;
+  _loading = false;
+  emit changed();
+}
+
+QString HomePageState::_buildLastSeanceItem(const corvane::DocumentSnapshot& document) const {
+  if (document.data.empty()) return QString();
+  const Value& date = document.data.value("date");
+  const corvane::LocalDateTime when =
+      date.isTimestamp() ? corvane::LocalDateTime::fromTimestamp(date.toTimestamp()) : corvane::Clock::now();
+  const Value& type = document.data.value("type");
+  const QString shownType =
+      _getLocalizedWorkoutType(type.isNull() ? qtTrId("noTypeSpecified") : type.toDisplayString());
+  return shownType + " (" + when.toQDateTime().toString("dd/MM/yyyy") + ")";
+}
+
+QString HomePageState::_getLocalizedWorkoutType(const QString& type) const {
+  if (!HolderScope::exists()) return type;
+  return HolderScope::instance().lookup<SeanceProvider>()->getLocalizedPresetName(type, AppLocalizations::language());
+}
+
+void HomePageState::startNewSeance() {
+  if (_starting) return;
+  _starting = true;
+  [](QPointer<HomePageState> self) -> QCoro::Task<> {
+    try {
+      co_await self->_startNewSeance();
+    } catch (const std::exception& e) {
+      // A local preferences failure ends the action: no message, no navigation.
+      qWarning().noquote() << "[HomePage] A new workout cannot be started:" << e.what();
+    }
+    if (self) self->_starting = false;
+  }(this);
+}
+
+QCoro::Task<> HomePageState::_startNewSeance() {
+  QPointer<HomePageState> self(this);
+  SeanceProvider* seance = HolderScope::instance().lookup<SeanceProvider>();
+  const bool inProgress = co_await seance->isSeanceInProgress();
+  const auto& phases = seance->phases();
+  const auto& states = seance->muscleGroupStates();
+  const bool hasContent =
+      std::any_of(phases.begin(), phases.end(), [](const PhaseChronometre& p) { return p.startTime.has_value(); }) ||
+      std::any_of(states.begin(), states.end(), [](const auto& entry) { return entry.second; });
+  if (!self) co_return;
+  if (inProgress && hasContent) {
+    const bool confirmed = co_await DialogService::instance().confirm(
+        qtTrId("workoutInProgress"), qtTrId("unsavedWorkoutStartNew"), qtTrId("cancel"), qtTrId("continueLabel"));
+    if (!self || !confirmed) co_return;
+  }
+  co_await seance->resetSeance(AppLocalizations::language());
+  if (!self) co_return;
+  AppRouter::router()->go("/seance");
+}
+
+void HomePageState::editSeances() {
+  // The saved-workouts editor joins the route table with its screen; until then the button stays put.
+  const auto& routes = AppRouter::routes();
+  if (std::any_of(routes.begin(), routes.end(), [](const RouteDef& r) { return r.path == "/edit-seance"; }))
+    AppRouter::router()->go("/edit-seance");
+}

@@ -1,0 +1,186 @@
+// The home screen's state: the last three workouts and the new-workout action with its confirmation.
+#include "home_page.h"
+#include "router.h"
+#include "seance_test_support.h"
+#include "dialog_service.h"
+
+#include <QSignalSpy>
+
+using corvane::Clock;
+using corvane::LocalDateTime;
+using corvane::Value;
+using corvane::ValueMap;
+using namespace seance_test;
+
+namespace {
+
+const QUrl kPage(QStringLiteral("qrc:/no-page.qml"));  // the router only records locations here
+
+QString dayOf(int day) { return QStringLiteral("%1/03/2024").arg(day, 2, 10, QLatin1Char('0')); }
+
+}  // namespace
+
+class HomePageTest : public QObject {
+  Q_OBJECT
+
+  // The engine of the scope, started, with the catalogue the workout screen would load.
+  static SeanceProvider* engine() {
+    auto* provider = HolderScope::instance().lookup<SeanceProvider>();
+    waitForStart(*provider);
+    return provider;
+  }
+  static std::unique_ptr<HomePageState> loadedPage() {
+    auto page = std::make_unique<HomePageState>();
+    if (!QTest::qWaitFor([&] { return !page->loading(); }, 10000)) qFatal("the list never loaded");
+    return page;
+  }
+  void addSeance(const QString& uid, const QString& id, const ValueMap& data) {
+    const auto doc = corvane::DocumentStore::instance().collection("users").doc(uid).collection("seances").doc(id);
+    await(doc.set(data));
+  }
+  void signIn(Environment& env) {
+    const QString uid = env.signIn();
+    AppRouter::setSignedInUser(corvane::AuthClient::instance().currentUser());
+    AppRouter::router()->go("/home");
+    QCOMPARE(AppRouter::router()->location(), QString("/home"));
+    _uid = uid;
+  }
+
+  QString _uid;
+
+ private slots:
+  void initTestCase() {
+    AppRouter::setRoutes({{"/login", kPage, false, {}},
+                          {"/home", kPage, true, {}},
+                          {"/seance", kPage, true, AppRouter::seanceArguments},
+                          {"/edit-seance", kPage, true, {}}});
+    AppLocalizations::load(nullptr, QLocale("en"));
+  }
+
+  void signedOutShowsNoWorkouts() {
+    Environment env;
+    HolderScope scope;
+    auto page = loadedPage();
+    QVERIFY(page->lastSeanceItems().isEmpty());
+  }
+
+  void noSavedWorkouts() {
+    Environment env;
+    HolderScope scope;
+    signIn(env);
+    auto page = std::make_unique<HomePageState>();
+    QVERIFY(page->loading());
+    QTRY_VERIFY(!page->loading());
+    QVERIFY(page->lastSeanceItems().isEmpty());
+  }
+
+  void threeNewestOfFive() {
+    Environment env;
+    HolderScope scope;
+    signIn(env);
+    addSeance(_uid, "a", {{"date", at(1, 18).toTimestamp()}, {"type", "legs"}});
+    addSeance(_uid, "b", {{"date", at(4, 18).toTimestamp()}, {"type", "upperBody"}});
+    addSeance(_uid, "c", {{"date", at(2, 18).toTimestamp()}, {"type", "push"}});
+    addSeance(_uid, "d", {{"date", at(3, 18).toTimestamp()}, {"type", "my own plan"}});
+    addSeance(_uid, "e", {{"date", at(5, 7).toTimestamp()}, {"poids", "80"}});
+    auto page = loadedPage();
+    QCOMPARE(page->lastSeanceItems(), (QStringList{"No type specified (" + dayOf(5) + ")",
+                                                   "Upper Body Half (" + dayOf(4) + ")",
+                                                   "my own plan (" + dayOf(3) + ")"}));
+  }
+
+  void cardOfADocumentWithoutDateOrData() {
+    Environment env;
+    HolderScope scope;
+    auto page = loadedPage();
+    Clock::setFixed(at(9, 12));
+    QCOMPARE(page->_buildLastSeanceItem({"x", "p", true, ValueMap{{"type", "arms"}}}), "Arms (" + dayOf(9) + ")");
+    QCOMPARE(page->_buildLastSeanceItem({"x", "p", false, ValueMap{}}), QString());
+    AppLocalizations::load(nullptr, QLocale("fr"));
+    QCOMPARE(page->_getLocalizedWorkoutType("custom"), QString("Personnalisé"));
+    AppLocalizations::load(nullptr, QLocale("en"));
+  }
+
+  void newWorkout_data() {
+    QTest::addColumn<bool>("inProgress");
+    QTest::addColumn<bool>("phaseStarted");
+    QTest::addColumn<bool>("groupOn");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("reset");
+    QTest::newRow("nothing in progress") << false << true << true << false << false << true;
+    QTest::newRow("in progress without phase or group") << true << false << false << false << false << true;
+    QTest::newRow("started phase, cancelled") << true << true << false << false << true << false;
+    QTest::newRow("chosen group, continued") << true << false << true << true << true << true;
+  }
+  void newWorkout() {
+    QFETCH(bool, inProgress);
+    QFETCH(bool, phaseStarted);
+    QFETCH(bool, groupOn);
+    QFETCH(bool, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, reset);
+    Environment env;
+    HolderScope scope;
+    signIn(env);
+    SeanceProvider* seance = engine();
+    await(seance->loadExercises("en"));
+    await(seance->addExercise({"1", "Squat", {}}));  // exercises play no part in the test
+    if (phaseStarted) await(seance->startPhase(0));
+    if (groupOn) seance->toggleMuscleGroup("chest");
+    await(seance->setSeanceInProgress(inProgress));
+    const QString before = *seance->seanceId();
+
+    QList<DialogService::Request> requests;
+    DialogService::instance().setAnswerer([&](const DialogService::Request& r) {
+      requests << r;
+      return answer;
+    });
+    auto page = loadedPage();
+    await(page->_startNewSeance());
+    DialogService::instance().setAnswerer(nullptr);
+
+    QCOMPARE(requests.size(), asked ? 1 : 0);
+    if (asked) {
+      QCOMPARE(requests[0].title, QString("Workout in Progress"));
+      QCOMPARE(requests[0].cancelText, QString("Cancel"));
+      QCOMPARE(requests[0].confirmText, QString("Continue"));
+    }
+    QCOMPARE(*seance->seanceId() != before, reset);
+    QCOMPARE(seance->exercises().empty(), reset);
+    QCOMPARE(AppRouter::router()->location(), reset ? QString("/seance") : QString("/home"));
+    QCOMPARE(AppRouter::router()->shellNavigator() != nullptr, true);
+  }
+
+  void leavingWhileTheDialogIsOpenDoesNothing() {
+    Environment env;
+    HolderScope scope;
+    signIn(env);
+    SeanceProvider* seance = engine();
+    await(seance->startPhase(1));
+    await(seance->setSeanceInProgress(true));
+    const QString before = *seance->seanceId();
+
+    QSignalSpy asked(&DialogService::instance(), &DialogService::confirmRequested);
+    auto page = loadedPage();
+    page->startNewSeance();
+    QTRY_COMPARE(asked.count(), 1);
+    page.reset();  // the screen goes while the dialog is shown
+    DialogService::instance().answer(asked[0][0].toInt(), true);
+    QTest::qWait(50);
+    QCOMPARE(*seance->seanceId(), before);
+    QCOMPARE(AppRouter::router()->location(), QString("/home"));
+  }
+
+  void editButtonGoesToTheEditor() {
+    Environment env;
+    HolderScope scope;
+    signIn(env);
+    auto page = loadedPage();
+    page->editSeances();
+    QCOMPARE(AppRouter::router()->location(), QString("/edit-seance"));
+  }
+};
+
+QTEST_GUILESS_MAIN(HomePageTest)
+#include "tst_home_page.moc"

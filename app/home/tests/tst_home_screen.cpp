@@ -1,0 +1,91 @@
+// The home screen as drawn by its QML file: it loads, binds to its state and shows the list or the
+// empty text.
+#include "home_page.h"
+#include "seance_test_support.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+
+using namespace seance_test;
+
+class HomeScreenTest : public QObject {
+  Q_OBJECT
+
+  static QQuickItem* child(QObject* root, const char* name) { return root->findChild<QQuickItem*>(name); }
+  // The texts inside the workout cards, in the order they are laid out.
+  static void collectCardTexts(QQuickItem* item, bool inCard, QStringList& texts) {
+    inCard = inCard || item->objectName() == "seanceCard";
+    if (inCard && item->inherits("QQuickText")) texts << item->property("text").toString();
+    for (QQuickItem* child : item->childItems()) collectCardTexts(child, inCard, texts);
+  }
+
+ private slots:
+  void initTestCase() { AppLocalizations::load(nullptr, QLocale("en")); }
+
+  void showsTheWorkoutsOrTheEmptyText_data() {
+    QTest::addColumn<int>("saved");
+    QTest::newRow("none") << 0;
+    QTest::newRow("five") << 5;
+  }
+  void showsTheWorkoutsOrTheEmptyText() {
+    QFETCH(int, saved);
+    Environment env;
+    HolderScope scope;
+    const QString uid = env.signIn();
+    for (int i = 0; i < saved; ++i) {
+      const auto doc = corvane::DocumentStore::instance().collection("users").doc(uid).collection("seances").doc(
+          QString::number(i));
+      await(doc.set({{"date", at(1 + i, 18).toTimestamp()}, {"type", "legs"}}));
+    }
+
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/home/HomePage.qml")));
+    std::unique_ptr<QObject> page(component.create());
+    QVERIFY2(page, qPrintable(component.errorString()));
+    auto* state = page->property("state").value<HomePageState*>();
+    QVERIFY(state);
+    QTRY_VERIFY(!state->loading());
+
+    QCOMPARE(child(page.get(), "noWorkouts")->isVisible(), saved == 0);
+    QCOMPARE(state->lastSeanceItems().size(), qMin(saved, 3));
+    // Each card shows its line: the workout type and its date in brackets, newest first.
+    QStringList shown;
+    collectCardTexts(qobject_cast<QQuickItem*>(page.get()), false, shown);
+    QCOMPARE(shown, state->lastSeanceItems());
+    if (saved) QCOMPARE(shown.first(), QString("Legs (0%1/03/2024)").arg(saved));
+    const QString tagline = child(page.get(), "tagline")->property("text").toString();
+    QVERIFY(tagline.startsWith("Log Your Workouts, <font color="));
+    QVERIFY(tagline.endsWith("Track Your Progress</font>, Stay Motivated"));
+  }
+
+  void engineIsTheModuleSingleton() {
+    Environment env;
+    HolderScope scope;
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData(R"(
+      import QtQuick
+      import Vorbel
+      QtObject {
+        property QtObject seance: SeanceProvider
+        property string preset: SeanceProvider.getLocalizedPresetName("legs", "es")
+        property string notes: SeanceProvider.notesController.text
+      })",
+                      QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    QVERIFY(scope.has<SeanceProvider>());  // QML asked the scope for it
+    SeanceProvider* seance = scope.lookup<SeanceProvider>();
+    waitForStart(*seance);
+    QCOMPARE(object->property("seance").value<QObject*>(), seance);
+    QCOMPARE(object->property("preset").toString(), QString("Piernas"));
+    seance->notesController()->setText("hello");
+    QCOMPARE(object->property("notes").toString(), QString("hello"));
+  }
+};
+
+QTEST_MAIN(HomeScreenTest)
+#include "tst_home_screen.moc"

@@ -1,6 +1,0 @@
-// The app's own dark theme: orange on slate, with Inter.
-#pragma once
-
-#include "theme/app_theme.h"
-
-AppTheme getCustomNextJsTheme();

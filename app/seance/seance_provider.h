@@ -1,0 +1,257 @@
+// The workout engine: the one state holder that owns the workout in progress, its catalogue, its phases
+// and its draft, kept in local preferences and in the cloud store after nearly every change.
+//
+// Every operation notifies first (changed()) and saves after: to local preferences, then to the cloud.
+// Errors of the local preferences store reach the caller of the operation; cloud errors are traced and
+// swallowed. Everything runs on the interface's event loop; an operation still waiting for a store when
+// the engine goes away stops at its next step.
+#pragma once
+
+#include "cardio_model.h"
+#include "exercise_model.h"
+#include "holder_scope.h"
+#include "app_localizations.h"
+#include "seance_provider_phase.h"
+
+#include <corvane/date_time.h>
+#include <corvane/value.h>
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <qcorotask.h>
+
+class QTimer;
+
+// A small map that keeps insertion order: the catalogue and the muscle-group states list their keys in
+// the catalogue file's order.
+template <class V>
+class OrderedMap {
+ public:
+  using Entry = std::pair<QString, V>;
+
+  const V* find(const QString& key) const {
+    for (const Entry& e : entries_)
+      if (e.first == key) return &e.second;
+    return nullptr;
+  }
+  V* find(const QString& key) { return const_cast<V*>(std::as_const(*this).find(key)); }
+  bool contains(const QString& key) const { return find(key) != nullptr; }
+  // Replaces the value in place when the key is present, appends otherwise.
+  void insert(const QString& key, V value) {
+    if (V* v = find(key)) *v = std::move(value);
+    else entries_.emplace_back(key, std::move(value));
+  }
+  QStringList keys() const {
+    QStringList k;
+    for (const Entry& e : entries_) k << e.first;
+    return k;
+  }
+  size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+  void clear() { entries_.clear(); }
+  auto begin() const { return entries_.begin(); }
+  auto end() const { return entries_.end(); }
+  auto begin() { return entries_.begin(); }
+  auto end() { return entries_.end(); }
+  friend bool operator==(const OrderedMap&, const OrderedMap&) = default;
+
+ private:
+  std::vector<Entry> entries_;
+};
+
+// An editable text owned by the engine and bound to a field of the workout screen. Typing changes only
+// the text: nothing is notified or saved until the next engine operation.
+class EditableText : public QObject {
+  Q_OBJECT
+  QML_ANONYMOUS
+  Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+
+ public:
+  using QObject::QObject;
+  const QString& text() const { return text_; }
+  void setText(const QString& text) {
+    if (text == text_) return;
+    text_ = text;
+    emit textChanged();
+  }
+  void clear() { setText(QString()); }
+
+ signals:
+  void textChanged();
+
+ private:
+  QString text_;
+};
+
+class SeanceProvider : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+  HOLDER_SINGLETON_FACTORY(SeanceProvider)
+  Q_PROPERTY(bool isAddingExercise READ isAddingExercise NOTIFY changed)
+  Q_PROPERTY(QString seanceId READ seanceIdText NOTIFY changed)
+  Q_PROPERTY(QDateTime seanceDate READ seanceDateTime NOTIFY changed)
+  Q_PROPERTY(QString selectedPreset READ selectedPresetText NOTIFY changed)
+  Q_PROPERTY(EditableText* poidsController READ poidsController CONSTANT)
+  Q_PROPERTY(EditableText* masseGrasseController READ masseGrasseController CONSTANT)
+  Q_PROPERTY(EditableText* notesController READ notesController CONSTANT)
+  Q_PROPERTY(double totalTonnage READ totalTonnage NOTIFY changed)
+
+ public:
+  ~SeanceProvider() override;  // dispose: both timers stop, the editable texts go
+
+  // ---- state (screens read it; they change it only through the operations below) ----
+  bool isAddingExercise() const { return isAddingExercise_; }
+  const std::optional<QString>& seanceId() const { return seanceId_; }
+  corvane::LocalDateTime seanceDate() const { return seanceDate_; }
+  const OrderedMap<QStringList>& predefinedExercises() const { return predefinedExercises_; }
+  const QStringList& predefinedCardioExercises() const { return predefinedCardioExercises_; }
+  EditableText* poidsController() const { return poidsController_; }
+  EditableText* masseGrasseController() const { return masseGrasseController_; }
+  EditableText* notesController() const { return notesController_; }
+  const std::vector<Exercise>& exercises() const { return exercises_; }
+  const std::vector<CardioExercise>& cardioExercises() const { return cardioExercises_; }
+  const OrderedMap<bool>& muscleGroupStates() const { return muscleGroupStates_; }
+  const std::optional<QString>& selectedPreset() const { return _selectedPreset; }
+  int currentStep() const { return currentStep_; }
+  const std::vector<PhaseChronometre>& phases() const { return phases_; }
+  corvane::Micros totalDuration() const { return totalDuration_; }
+
+  // ---- catalogue ----
+  // Loads both catalogues of the language ("fr", "es", anything else English; English again after an
+  // error) and rebuilds the muscle-group states. Never fails; notifies at the end.
+  QCoro::Task<> loadExercises(QString language = AppLocalizations::language());
+
+  // ---- vocabulary (language: "fr", "es", anything else English) ----
+  QStringList getMuscleGroupsForPreset(const QString& preset) const;
+  Q_INVOKABLE QString getLocalizedMuscleGroupName(const QString& key,
+                                                  const QString& language = AppLocalizations::language()) const;
+  Q_INVOKABLE QString getLocalizedPresetName(const QString& preset,
+                                             const QString& language = AppLocalizations::language()) const;
+  Q_INVOKABLE QString getLocalizedPresetDescription(const QString& preset,
+                                                    const QString& language = AppLocalizations::language()) const;
+  Q_INVOKABLE QString getLocalizedPhaseName(const QString& phase,
+                                            const QString& language = AppLocalizations::language()) const;
+  // The ten presets in the order offered, key to name.
+  OrderedMap<QString> getAvailablePresets(const QString& language = AppLocalizations::language()) const;
+
+  // ---- editing: each notifies, then saves the draft (the awaited save's local errors reach the caller) ----
+  QCoro::Task<> addExercise(Exercise exercise);
+  // The index must be that of an existing exercise: std::out_of_range otherwise, nothing changed.
+  QCoro::Task<> updateExercise(int index, Exercise exercise);
+  QCoro::Task<> removeExercise(int index);
+  QCoro::Task<> addCardioExercise(CardioExercise cardio);
+  // An index outside the list does nothing at all.
+  QCoro::Task<> updateCardioExercise(int index, CardioExercise cardio);
+  QCoro::Task<> removeCardioExercise(int index);
+  void startAddingExercise();
+  void finishAddingExercise();
+  void resetAddingExerciseStatus();  // without notifying
+  QCoro::Task<> updateSeanceDate(corvane::LocalDateTime date);
+
+  // ---- phases (0 warm-up, 1 training, 2 cardio; std::out_of_range for another index) ----
+  QCoro::Task<> startPhase(int index);  // ends any other running phase first
+  QCoro::Task<> stopPhase(int index);   // only a running phase
+  QCoro::Task<> resetPhase(int index);
+  QCoro::Task<> updatePhaseStartTime(int index, corvane::LocalDateTime time);
+  QCoro::Task<> updatePhaseEndTime(int index, corvane::LocalDateTime time);
+
+  // ---- muscle groups and preset: notify and start the save without waiting ----
+  void toggleMuscleGroup(const QString& key);
+  void updateSelectedPreset(const std::optional<QString>& preset);
+
+  // ---- reading ----
+  double totalTonnage() const;
+  // "1250.5 kg": one decimal, rounded.
+  static QString tonnageValueUnit(double value, const QString& unit);
+
+  // ---- draft and in-progress marker ----
+  QCoro::Task<> saveDraftToAllStorages();
+  // Whether a stored draft was restored; the cloud one wins over the local one.
+  QCoro::Task<bool> loadDraftFromAnySource();
+  QCoro::Task<> clearDraftFromAllStorages();
+  QCoro::Task<> setSeanceInProgress(bool inProgress);
+  // A marker older than 24 hours is cleared, with both drafts.
+  QCoro::Task<bool> isSeanceInProgress();
+  // A fresh, empty workout with a new identifier, in progress at once, saved as an empty draft.
+  QCoro::Task<> resetSeance(QString language = AppLocalizations::language());
+  // Loads the saved workout users/{uid}/seances/{id} for editing.
+  QCoro::Task<bool> loadSeanceFromFirestore(QString documentId);
+
+  // The draft map in its cloud form (timestamps) or its local form (ISO texts), "savedAt" now.
+  corvane::ValueMap draftMap(bool cloudForm) const;
+
+ signals:
+  void changed();  // every listener is told of a change
+
+ private:
+  friend struct SeanceProviderTestAccess;
+  // Only the scope creates the engine: with a public default constructor the QML engine would build a
+  // second instance of its own instead of asking the factory.
+  SeanceProvider();
+
+  QString seanceIdText() const { return seanceId_.value_or(QString()); }
+  QDateTime seanceDateTime() const { return seanceDate_.toQDateTime(); }
+  QString selectedPresetText() const { return _selectedPreset.value_or(QString()); }
+
+  QCoro::Task<> _start();  // the initial load, then the timers when it succeeded
+  QCoro::Task<> _initSeanceState();
+  QCoro::Task<> _loadDefaultExercises();
+  // Steps 3 to 8 of a catalogue load from the given files; throws on a missing or malformed file.
+  void _applyCatalogue(const QString& exercisesFile, const QString& cardioFile, const QString& where);
+  void _rebuildMuscleGroupStates(const QString& where);
+  OrderedMap<bool> _allGroupsOff() const;
+  void _switchOnPresetGroups(const QString& preset);
+  void _traceCatalogueStart() const;
+  void _traceCatalogueEnd() const;
+
+  QCoro::Task<> _saveAfterChange();  // notify, then wait for the save
+  void _startSave();                 // starts the save without waiting; its errors are logged
+  void _startTimer();
+  void _startAutoSave();
+  void _tick();
+  void _calculateTotalDuration();
+  PhaseChronometre& _phase(int index);
+
+  void _saveDraftToSharedPreferences();
+  QCoro::Task<> _saveDraftToFirestore();
+  QCoro::Task<bool> _loadDraftFromFirestore();
+  bool _loadDraftFromSharedPreferences();
+  bool _deserializeSeanceData(const corvane::Value& data, bool isFirestore);
+  void _readPreset(const corvane::ValueMap& map, bool isFirestore);
+  void _readMuscleGroups(const corvane::ValueMap& map, bool isFirestore);
+  void _readPhases(const corvane::ValueMap& map, bool isFirestore);
+  void _resetReadState();
+  void _reinitializePhases();
+  void _checkAndUpdateSeanceDateIfExpired();
+
+  bool isAddingExercise_ = false;
+  std::optional<QString> seanceId_;
+  corvane::LocalDateTime seanceDate_;
+  bool _muscleGroupStatesLoadedFromDraft = false;
+  OrderedMap<QStringList> predefinedExercises_;
+  QStringList predefinedCardioExercises_;
+  EditableText* poidsController_;
+  EditableText* masseGrasseController_;
+  EditableText* notesController_;
+  std::vector<Exercise> exercises_;
+  std::vector<CardioExercise> cardioExercises_;
+  OrderedMap<bool> muscleGroupStates_;
+  std::optional<QString> _selectedPreset;
+  bool _isPresetLoadedFromSource = false;
+  std::optional<OrderedMap<bool>> _rawMuscleGroupStatesFromDraft;
+  int currentStep_ = 0;
+  std::vector<PhaseChronometre> phases_;
+  corvane::Micros totalDuration_{0};
+  QTimer* _timer = nullptr;
+  QTimer* _autoSaveTimer = nullptr;
+  bool _initialLoadFinished = false;  // for tests: the start-up load has ended, with or without error
+};

@@ -1,0 +1,149 @@
+// The named schemes, the themes built from them and the app's own theme.
+#include "nextjs_app_theme.h"
+#include "preferences_folder.h"
+#include "color_schemes.h"
+#include "theme_builder.h"
+#include "theme_fonts.h"
+#include "theme_provider.h"
+
+#include <QFontInfo>
+#include <QSet>
+#include "holder_scope.h"
+
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+double luminance(const QColor& color) {
+  const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+  return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
+
+class TestThemeBuilder : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void fiftyThreeNamedSchemesWithGreyAndCustom() {
+    const auto& schemes = namedColorSchemes();
+    QCOMPARE(int(schemes.size()), 53);
+    QCOMPARE(QString::fromLatin1(schemes[16].name), QStringLiteral("Grey"));
+    QCOMPARE(QString::fromLatin1(schemes[52].name), QStringLiteral("Custom"));
+    const QStringList names = colorSchemeNames();
+    QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), 53);
+    QVERIFY(isColorSchemeIndex(0) && isColorSchemeIndex(52));
+    QVERIFY(!isColorSchemeIndex(-1) && !isColorSchemeIndex(53));
+  }
+
+  void greySchemeHasNoHue() {
+    for (const QColor& color : {lightTheme(kGreyColorScheme).primary, darkTheme(kGreyColorScheme).surface,
+                                darkTheme(kGreyColorScheme).tertiaryContainer}) {
+      QVERIFY2(qAbs(color.red() - color.green()) <= 1 && qAbs(color.green() - color.blue()) <= 1,
+               qPrintable(color.name()));
+    }
+  }
+
+  // Text and icons stay readable on every role of every scheme, in the themes the settings select.
+  void everySchemeIsReadable_data() {
+    QTest::addColumn<int>("scheme");
+    for (int i = 0; i < kColorSchemeCount; ++i)
+      QTest::newRow(namedColorSchemes()[i].name) << i;
+  }
+  void everySchemeIsReadable() {
+    QFETCH(int, scheme);
+    PreferencesFolder folder;
+    folder.store().setBool(QStringLiteral("useNextJsTheme"), false);
+    folder.store().setInt(QStringLiteral("colorScheme"), scheme);
+    HolderScope scope_provider;
+    ThemeProvider& provider = *scope_provider.lookup<ThemeProvider>();
+    for (const AppTheme& theme : {provider.themeData(), provider.darkThemeData()}) {
+      const char* mode = theme.dark ? "dark" : "light";
+      const struct {
+        const char* name;
+        QColor on, under;
+        double minimum;
+      } pairs[] = {
+          {"primary", theme.onPrimary, theme.primary, 4.5},
+          {"primary container", theme.onPrimaryContainer, theme.primaryContainer, 4.5},
+          {"secondary", theme.onSecondary, theme.secondary, 4.5},
+          {"secondary container", theme.onSecondaryContainer, theme.secondaryContainer, 4.5},
+          {"tertiary", theme.onTertiary, theme.tertiary, 4.5},
+          {"error", theme.onError, theme.error, 4.5},
+          {"error container", theme.onErrorContainer, theme.errorContainer, 4.5},
+          {"surface", theme.onSurface, theme.surface, 7},
+          {"scaffold", theme.onBackground, theme.scaffoldBackground, 7},
+          {"surface variant", theme.onSurfaceVariant, theme.surfaceVariant, 4.5},
+          {"app bar title", theme.appBarTitleColor, theme.appBarBackground, 4.5},
+          {"primary on surface", theme.primary, theme.surface, 3},
+      };
+      for (const auto& pair : pairs) {
+        const double ratio = contrast(pair.on, pair.under);
+        QVERIFY2(ratio >= pair.minimum, qPrintable(QStringLiteral("%1 %2: %3 on %4 has contrast %5")
+                                                       .arg(mode, pair.name, pair.on.name(), pair.under.name())
+                                                       .arg(ratio)));
+      }
+      QCOMPARE(isDarkColor(theme.surface), theme.dark);
+    }
+  }
+
+  void customThemeTakesItsColours_data() {
+    QTest::addColumn<QColor>("actual");
+    QTest::addColumn<QRgb>("expected");
+    const AppTheme t = getCustomNextJsTheme();
+    QTest::newRow("primary") << t.primary << QRgb(0xFFFF6A00);
+    QTest::newRow("primary container") << t.primaryContainer << QRgb(0xFF4B362E);
+    QTest::newRow("secondary") << t.secondary << QRgb(0xFF1E2939);
+    QTest::newRow("secondary container") << t.secondaryContainer << QRgb(0xFF1E2939);
+    QTest::newRow("tertiary") << t.tertiary << QRgb(0xFFFF6A00);
+    QTest::newRow("tertiary container is the tertiary") << t.tertiaryContainer << QRgb(0xFFFF6A00);
+    QTest::newRow("error") << t.error << QRgb(0xFF7F2500);
+    QTest::newRow("background") << t.background << QRgb(0xFF101828);
+    QTest::newRow("scaffold background") << t.scaffoldBackground << QRgb(0xFF101828);
+    QTest::newRow("surface") << t.surface << QRgb(0xFF1E2939);
+    QTest::newRow("bottom navigation bar") << t.bottomNavigationBarBackground << QRgb(0xFF1E2939);
+    QTest::newRow("display large") << t.displayLargeColor << QRgb(0xFFFAFAFA);
+    QTest::newRow("body large") << t.bodyLargeColor << QRgb(0xFFFAFAFA);
+    QTest::newRow("app bar title") << t.appBarTitleColor << QRgb(0xFFFF6A00);
+    QTest::newRow("app bar background falls back to the surface") << t.appBarBackground << QRgb(0xFF1E2939);
+    QTest::newRow("card") << t.cardColor << QRgb(0xFF4B362E);
+  }
+  void customThemeTakesItsColours() {
+    QFETCH(QColor, actual);
+    QFETCH(QRgb, expected);
+    QCOMPARE(actual.rgba(), expected);
+  }
+
+  void customThemeSettings() {
+    const AppTheme t = getCustomNextJsTheme();
+    QVERIFY(t.dark);
+    QCOMPARE(t.fontFamily, QStringLiteral("Inter"));
+    QCOMPARE(t.visualDensity, -1);
+    QCOMPARE(t.appBarTitleFontFamily, QStringLiteral("Inter"));
+    QCOMPARE(t.appBarTitleFontSize, 20);
+    QCOMPARE(t.appBarTitleFontWeight, 500);
+    QCOMPARE(t.cardElevation, 1.0);
+    QCOMPARE(t.cardMargin, 4.0);
+    // The error container is derived from the error colour: a darker shade of the same red.
+    QVERIFY(t.errorContainer != t.error);
+    QVERIFY(qAbs(t.errorContainer.hslHue() - t.error.hslHue()) <= 12);
+    QVERIFY(contrast(t.onErrorContainer, t.errorContainer) >= 4.5);
+  }
+
+  void themeFontsAreAvailable() {
+    for (const QString& family : {interFontFamily(), robotoFontFamily()}) {
+      QFont font(family);
+      QCOMPARE(QFontInfo(font).family(), family);
+    }
+  }
+};
+
+QTEST_MAIN(TestThemeBuilder)
+#include "tst_theme_builder.moc"

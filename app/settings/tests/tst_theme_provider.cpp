@@ -1,0 +1,192 @@
+// The appearance settings: stored keys and their defaults, setters, and the themes they select.
+#include "nextjs_app_theme.h"
+#include "preferences_folder.h"
+#include "color_schemes.h"
+#include "theme_provider.h"
+
+#include "holder_scope.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+#include <optional>
+
+Q_DECLARE_METATYPE(std::optional<qint64>)
+Q_DECLARE_METATYPE(std::optional<bool>)
+
+using Setter = std::function<void(ThemeProvider&)>;
+Q_DECLARE_METATYPE(Setter)
+
+class TestThemeProvider : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void firstStartUsesDefaults() {
+    PreferencesFolder folder;
+    HolderScope scope_provider;
+    ThemeProvider& provider = *scope_provider.lookup<ThemeProvider>();
+    QCOMPARE(provider.themeMode(), ThemeProvider::Light);
+    QCOMPARE(provider.colorScheme(), 16);
+    QCOMPARE(provider.useNextJsTheme(), true);
+    QVERIFY(!folder.fileExists());  // loading writes nothing
+  }
+
+  void loadsStoredKeys_data() {
+    QTest::addColumn<std::optional<qint64>>("storedMode");
+    QTest::addColumn<std::optional<qint64>>("storedScheme");
+    QTest::addColumn<std::optional<bool>>("storedUse");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("scheme");
+    QTest::addColumn<bool>("use");
+    using Int = std::optional<qint64>;
+    const Int none;
+    const std::optional<bool> unset;
+    const int light = ThemeProvider::Light;
+    QTest::newRow("all stored") << Int(2) << Int(5) << std::optional<bool>(false) << int(ThemeProvider::Dark) << 5
+                                << false;
+    QTest::newRow("system mode") << Int(0) << none << unset << int(ThemeProvider::System) << 16 << true;
+    QTest::newRow("scheme 0") << none << Int(0) << unset << light << 0 << true;
+    QTest::newRow("scheme 52 is the custom entry") << none << Int(52) << unset << light << 52 << true;
+    QTest::newRow("scheme 53 gives the default") << none << Int(53) << unset << light << 16 << true;
+    QTest::newRow("scheme -1 gives the default") << none << Int(-1) << unset << light << 16 << true;
+    QTest::newRow("mode 3 gives the default") << Int(3) << none << unset << light << 16 << true;
+    QTest::newRow("mode -1 gives the default") << Int(-1) << none << unset << light << 16 << true;
+  }
+  void loadsStoredKeys() {
+    QFETCH(std::optional<qint64>, storedMode);
+    QFETCH(std::optional<qint64>, storedScheme);
+    QFETCH(std::optional<bool>, storedUse);
+    QFETCH(int, mode);
+    QFETCH(int, scheme);
+    QFETCH(bool, use);
+    PreferencesFolder folder;
+    if (storedMode) folder.store().setInt(QStringLiteral("themeMode"), *storedMode);
+    if (storedScheme) folder.store().setInt(QStringLiteral("colorScheme"), *storedScheme);
+    if (storedUse) folder.store().setBool(QStringLiteral("useNextJsTheme"), *storedUse);
+
+    HolderScope scope_provider;
+
+    ThemeProvider& provider = *scope_provider.lookup<ThemeProvider>();
+    QCOMPARE(int(provider.themeMode()), mode);
+    QCOMPARE(provider.colorScheme(), scheme);
+    QCOMPARE(provider.useNextJsTheme(), use);
+  }
+
+  void unreadableStoreKeepsDefaults() {
+    PreferencesFolder folder;
+    folder.makeReadsFail();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[ThemeProvider/_loadPreferences\\]")));
+    HolderScope scope_provider;
+    ThemeProvider& provider = *scope_provider.lookup<ThemeProvider>();
+    QCOMPARE(provider.themeMode(), ThemeProvider::Light);
+    QCOMPARE(provider.colorScheme(), 16);
+    QCOMPARE(provider.useNextJsTheme(), true);
+  }
+
+  void settersWithTheCurrentValueDoNothing_data() {
+    QTest::addColumn<Setter>("setter");
+    QTest::newRow("mode") << Setter([](ThemeProvider& p) { p.setThemeMode(ThemeProvider::Light); });
+    QTest::newRow("scheme") << Setter([](ThemeProvider& p) { p.setColorScheme(16); });
+    QTest::newRow("custom theme") << Setter([](ThemeProvider& p) { p.setUseNextJsTheme(true); });
+    QTest::newRow("scheme out of range") << Setter([](ThemeProvider& p) { p.setColorScheme(53); });
+  }
+  void settersWithTheCurrentValueDoNothing() {
+    QFETCH(Setter, setter);
+    PreferencesFolder folder;
+    HolderScope scope_provider;
+    ThemeProvider& provider = *scope_provider.lookup<ThemeProvider>();
+    QSignalSpy changed(&provider, &ThemeProvider::changed);
+    setter(provider);
+    QCOMPARE(changed.count(), 0);
+    QVERIFY(!folder.fileExists());
+    QCOMPARE(provider.colorScheme(), 16);
+  }
+
+  // Every change writes all three keys, and they are written by the time listeners hear of it.
+  void settersSaveAllKeysThenNotify_data() {
+    QTest::addColumn<Setter>("setter");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("scheme");
+    QTest::addColumn<bool>("use");
+    QTest::newRow("mode") << Setter([](ThemeProvider& p) { p.setThemeMode(ThemeProvider::Dark); }) << 2 << 16 << true;
+    QTest::newRow("scheme") << Setter([](ThemeProvider& p) { p.setColorScheme(52); }) << 1 << 52 << true;
+    QTest::newRow("custom theme off") << Setter([](ThemeProvider& p) { p.setUseNextJsTheme(false); }) << 1 << 16
+                                      << false;
+  }
+  void settersSaveAllKeysThenNotify() {
+    QFETCH(Setter, setter);
+    QFETCH(int, mode);
+    QFETCH(int, scheme);
+    QFETCH(bool, use);
+    PreferencesFolder folder;
+    HolderScope scope_provider;
+    ThemeProvider& provider = *scope_provider.lookup<ThemeProvider>();
+    QList<QJsonObject> writtenWhenNotified;
+    connect(&provider, &ThemeProvider::changed, this, [&] { writtenWhenNotified << folder.written(); });
+
+    setter(provider);
+
+    QCOMPARE(writtenWhenNotified.size(), 1);
+    const QJsonObject written = writtenWhenNotified.first();
+    QCOMPARE(written.value(QStringLiteral("themeMode")).toInt(-9), mode);
+    QCOMPARE(written.value(QStringLiteral("colorScheme")).toInt(-9), scheme);
+    QCOMPARE(written.value(QStringLiteral("useNextJsTheme")).toVariant(), QVariant(use));
+    QCOMPARE(int(provider.themeMode()), mode);
+    QCOMPARE(provider.colorScheme(), scheme);
+    QCOMPARE(provider.useNextJsTheme(), use);
+
+    HolderScope scope_reloaded;
+
+    ThemeProvider& reloaded = *scope_reloaded.lookup<ThemeProvider>();
+    QCOMPARE(int(reloaded.themeMode()), mode);
+    QCOMPARE(reloaded.colorScheme(), scheme);
+    QCOMPARE(reloaded.useNextJsTheme(), use);
+  }
+
+  void failedSaveKeepsTheChangeAndNotifies() {
+    PreferencesFolder folder;
+    HolderScope scope_provider;
+    ThemeProvider& provider = *scope_provider.lookup<ThemeProvider>();
+    folder.makeWritesFail();
+    QSignalSpy changed(&provider, &ThemeProvider::changed);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[ThemeProvider/_savePreferences\\]")));
+    provider.setThemeMode(ThemeProvider::Dark);
+    QCOMPARE(provider.themeMode(), ThemeProvider::Dark);
+    QCOMPARE(changed.count(), 1);
+  }
+
+  void customThemeFillsBothSlots() {
+    PreferencesFolder folder;
+    HolderScope scope_provider;
+    ThemeProvider& provider = *scope_provider.lookup<ThemeProvider>();
+    const AppTheme custom = getCustomNextJsTheme();
+    QVERIFY(provider.themeData() == custom);
+    QVERIFY(provider.darkThemeData() == custom);
+  }
+
+  void withoutCustomThemeTheSchemeGivesALightAndADarkTheme() {
+    PreferencesFolder folder;
+    folder.store().setInt(QStringLiteral("colorScheme"), 3);
+    HolderScope scope_provider;
+    ThemeProvider& provider = *scope_provider.lookup<ThemeProvider>();
+    QSignalSpy changed(&provider, &ThemeProvider::changed);
+    provider.setUseNextJsTheme(false);
+    QCOMPARE(changed.count(), 1);
+
+    const AppTheme light = provider.themeData();
+    const AppTheme dark = provider.darkThemeData();
+    QVERIFY(!light.dark);
+    QVERIFY(dark.dark);
+    QVERIFY(!(light == getCustomNextJsTheme()));
+    QCOMPARE(light.fontFamily, QStringLiteral("Roboto"));
+    QCOMPARE(dark.fontFamily, QStringLiteral("Roboto"));
+    QCOMPARE(light.visualDensity, -1);
+
+    provider.setColorScheme(kGreyColorScheme);
+    QVERIFY(!(provider.themeData() == light));  // the scheme reaches the themes at once
+  }
+};
+
+QTEST_MAIN(TestThemeProvider)
+#include "tst_theme_provider.moc"

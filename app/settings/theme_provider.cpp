@@ -1,0 +1,91 @@
+#include "theme_provider.h"
+
+#include "nextjs_app_theme.h"
+#include "theme_builder.h"
+#include "theme_fonts.h"
+
+#include <corvane/preferences.h>
+
+#include <QDebug>
+
+namespace {
+
+const QString kThemeModeKey = QStringLiteral("themeMode");
+const QString kColorSchemeKey = QStringLiteral("colorScheme");
+const QString kUseNextJsThemeKey = QStringLiteral("useNextJsTheme");
+
+}  // namespace
+
+ThemeProvider::ThemeProvider() { _loadPreferences(); }
+
+void ThemeProvider::_loadPreferences() {
+  // A failing store ends the load where it fails: the fields keep what was read before.
+  try {
+    auto& preferences = corvane::Preferences::instance();
+    // A mode index the app never writes falls back to the default, like the scheme index.
+    const qint64 mode = preferences.getInt(kThemeModeKey).value_or(Light);
+    _themeMode = mode >= System && mode <= Dark ? ThemeMode(mode) : Light;
+    const qint64 scheme = preferences.getInt(kColorSchemeKey).value_or(kGreyColorScheme);
+    _colorScheme = isColorSchemeIndex(scheme) ? int(scheme) : kGreyColorScheme;
+    _useNextJsTheme = preferences.getBool(kUseNextJsThemeKey).value_or(true);
+  } catch (const corvane::PreferencesError& error) {
+    qWarning() << "[ThemeProvider/_loadPreferences]" << error.what();
+    return;
+  }
+  emit changed();
+}
+
+void ThemeProvider::_savePreferences() {
+  // Nobody waits for the save: a failure is logged and the settings shown stay those of the fields.
+  try {
+    auto& preferences = corvane::Preferences::instance();
+    preferences.setInt(kThemeModeKey, _themeMode);
+    preferences.setInt(kColorSchemeKey, _colorScheme);
+    preferences.setBool(kUseNextJsThemeKey, _useNextJsTheme);
+  } catch (const corvane::PreferencesError& error) {
+    qWarning() << "[ThemeProvider/_savePreferences]" << error.what();
+  }
+}
+
+void ThemeProvider::setThemeMode(ThemeMode mode) {
+  if (mode == _themeMode) return;
+  _themeMode = mode;
+  _savePreferences();
+  emit changed();
+}
+
+void ThemeProvider::setColorScheme(int scheme) {
+  if (scheme == _colorScheme || !isColorSchemeIndex(scheme)) return;
+  _colorScheme = scheme;
+  _savePreferences();
+  emit changed();
+}
+
+void ThemeProvider::setUseNextJsTheme(bool use) {
+  if (use == _useNextJsTheme) return;
+  _useNextJsTheme = use;
+  _savePreferences();
+  emit changed();
+}
+
+AppTheme ThemeProvider::themeData() const {
+  if (_useNextJsTheme) return getCustomNextJsTheme();
+  ThemeSettings settings;
+  settings.fontFamily = robotoFontFamily();
+  settings.visualDensity = VisualDensity::Comfortable;
+  return lightTheme(_colorScheme, settings);
+}
+
+AppTheme ThemeProvider::darkThemeData() const {
+  if (_useNextJsTheme) return getCustomNextJsTheme();
+  ThemeSettings settings;
+  settings.surfaceBlendLevel = 15;
+  settings.surfaceMode = SurfaceMode::HighScaffoldLowSurfaces;
+  settings.subThemes = true;
+  settings.blendOnLevel = 20;
+  settings.fontFamily = robotoFontFamily();
+  settings.visualDensity = VisualDensity::Comfortable;
+  return darkTheme(_colorScheme, settings);
+}
+
+QStringList ThemeProvider::colorSchemeNames() const { return ::colorSchemeNames(); }

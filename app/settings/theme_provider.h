@@ -1,0 +1,55 @@
+// The user's appearance settings: theme mode, named colour scheme and the switch to the app's own theme.
+#pragma once
+
+#include "holder_scope.h"
+#include "app_theme.h"
+#include "color_schemes.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+class ThemeProvider : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+  HOLDER_SINGLETON_FACTORY(ThemeProvider)
+
+  Q_PROPERTY(ThemeMode themeMode READ themeMode NOTIFY changed)
+  Q_PROPERTY(int colorScheme READ colorScheme NOTIFY changed)
+  Q_PROPERTY(bool useNextJsTheme READ useNextJsTheme NOTIFY changed)
+  Q_PROPERTY(AppTheme themeData READ themeData NOTIFY changed)
+  Q_PROPERTY(AppTheme darkThemeData READ darkThemeData NOTIFY changed)
+  Q_PROPERTY(QStringList colorSchemeNames READ colorSchemeNames CONSTANT)
+
+ public:
+  // Stored by index: keep the order.
+  enum ThemeMode { System, Light, Dark };
+  Q_ENUM(ThemeMode)
+
+
+  ThemeMode themeMode() const { return _themeMode; }
+  int colorScheme() const { return _colorScheme; }  // index into the builder's named schemes
+  bool useNextJsTheme() const { return _useNextJsTheme; }
+  // Each read builds the theme anew.
+  AppTheme themeData() const;
+  AppTheme darkThemeData() const;
+  QStringList colorSchemeNames() const;
+
+  Q_INVOKABLE void setThemeMode(ThemeMode mode);
+  // An index outside the named schemes is ignored.
+  Q_INVOKABLE void setColorScheme(int scheme);
+  Q_INVOKABLE void setUseNextJsTheme(bool use);
+
+ signals:
+  void changed();
+
+ private:
+  ThemeProvider();  // created by the holder scope only
+  void _loadPreferences();
+  void _savePreferences();
+
+  ThemeMode _themeMode = Light;
+  int _colorScheme = kGreyColorScheme;
+  bool _useNextJsTheme = true;
+};

@@ -1,0 +1,72 @@
+// What the sign-in and account tests share: the real authentication path over a fresh folder (client,
+// channel, plug-in, SQLite), English texts, the holders' preferences in a folder of their own, and the
+// dialog service answering confirmations without a root while it records every short message.
+#pragma once
+
+#include "preferences_folder.h"
+#include "cloud_fixture.h"
+#include "holder_scope.h"
+#include "app_localizations.h"
+#include "dialog_service.h"
+#include "qml_find.h"
+
+#include <corvane/preferences.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+#include <QQuickItem>
+#include <QSet>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class AuthFixture {
+ public:
+  AuthFixture() {
+    AppLocalizations::load(nullptr, QLocale(QLocale::English));
+    cloud.start();
+    scope_ = std::make_unique<HolderScope>();
+    DialogService& dialogs = DialogService::instance();
+    dialogs.setAnswerer([this](const DialogService::Request& request) {
+      confirmations.push_back(request);
+      return confirmAnswer;
+    });
+    QObject::connect(&dialogs, &DialogService::messageRequested, &context_,
+                     [this](const QString& text) { messages << text; });
+  }
+  ~AuthFixture() {
+    DialogService::instance().setAnswerer({});
+    scope_.reset();
+  }
+
+  corvane::AuthClient& auth() { return corvane::AuthClient::instance(); }
+  HolderScope& scope() { return *scope_; }
+
+  cloud_test::CloudFixture cloud;
+  // What the next confirmation answers, and the confirmations asked so far.
+  bool confirmAnswer = true;
+  std::vector<DialogService::Request> confirmations;
+  QStringList messages;
+
+ private:
+  PreferencesFolder preferences_;
+  std::unique_ptr<HolderScope> scope_;
+  QObject context_;
+};
+
+// A Google credential the embedded backend accepts: an unsigned identity token for the test client.
+inline corvane::AuthCredential googleCredential(const QString& subject, const QString& email) {
+  const auto part = [](const QByteArray& json) {
+    return json.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+  };
+  const QJsonObject claims{{"sub", subject},
+                           {"email", email},
+                           {"aud", cloud_test::kClientId},
+                           {"exp", double(QDateTime::currentSecsSinceEpoch() + 3600)}};
+  const QString idToken = QString::fromLatin1(part(R"({"alg":"RS256","typ":"JWT"})") + '.' +
+                                              part(QJsonDocument(claims).toJson(QJsonDocument::Compact)) + ".c2ln");
+  return corvane::GoogleAuthProvider::credential(idToken, QStringLiteral("access-token"));
+}

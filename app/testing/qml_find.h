@@ -1,0 +1,36 @@
+// Finding the objects of a QML scene in tests: by a test, by object name or by type.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QQuickItem>
+#include <QSet>
+
+#include <functional>
+
+// The first object below the root that matches, searched through object children, child items and popup
+// contents (a Repeater's rows and a dialog's controls are reached only through the latter two).
+inline QObject* findObject(QObject* root, const std::function<bool(QObject*)>& matches) {
+  QList<QObject*> queue{root};
+  QSet<QObject*> seen;
+  while (!queue.isEmpty()) {
+    QObject* object = queue.takeFirst();
+    if (!object || seen.contains(object)) continue;
+    seen.insert(object);
+    if (matches(object)) return object;
+    queue << object->children();
+    if (auto* item = qobject_cast<QQuickItem*>(object))
+      for (QQuickItem* child : item->childItems()) queue << child;
+    queue << object->property("contentItem").value<QObject*>();
+  }
+  return nullptr;
+}
+
+inline QObject* findNamed(QObject* root, const QString& name) {
+  return findObject(root, [&](QObject* object) { return object->objectName() == name; });
+}
+
+template <class T>
+T* findFirst(QObject* root) {
+  return static_cast<T*>(findObject(root, [](QObject* object) { return qobject_cast<T*>(object) != nullptr; }));
+}

@@ -1,0 +1,45 @@
+// What the tests look at inside the engine, and an engine started for a test.
+#pragma once
+
+#include <corvane/wait_for.h>
+#include "seance_provider.h"
+
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+// What the tests look at inside the engine.
+struct SeanceProviderTestAccess {
+  // An engine of the test's own, outside any scope.
+  static std::unique_ptr<SeanceProvider> make() { return std::unique_ptr<SeanceProvider>(new SeanceProvider()); }
+  static bool initialLoadFinished(const SeanceProvider& p) { return p._initialLoadFinished; }
+  static bool timersRunning(const SeanceProvider& p) {
+    return p._timer && p._timer->isActive() && p._autoSaveTimer && p._autoSaveTimer->isActive();
+  }
+  static void tick(SeanceProvider& p) { p._tick(); }
+  static bool presetFromSource(const SeanceProvider& p) { return p._isPresetLoadedFromSource; }
+  static const std::optional<OrderedMap<bool>>& storedStates(const SeanceProvider& p) {
+    return p._rawMuscleGroupStatesFromDraft;
+  }
+};
+
+namespace seance_test {
+
+using corvane::await;
+
+// Waits for the engine's start-up load to end, with or without error.
+inline void waitForStart(const SeanceProvider& provider) {
+  if (!QTest::qWaitFor([&] { return SeanceProviderTestAccess::initialLoadFinished(provider); }, 10000))
+    qFatal("the engine's start-up load never ended");
+}
+
+// A new engine after its start-up load, with the English catalogue unless told otherwise.
+inline std::unique_ptr<SeanceProvider> startedProvider(bool withCatalogue = true) {
+  auto provider = SeanceProviderTestAccess::make();
+  waitForStart(*provider);
+  if (withCatalogue) await(provider->loadExercises("en"));
+  return provider;
+}
+
+}  // namespace seance_test

@@ -1,0 +1,34 @@
+# vorbel_add_test(<name> SOURCES <files>... [LIBS <targets>...] [INCLUDES <dirs>...] [DEFINES <defs>...]
+#                 [DEPENDS <targets>...] [ARGS <args>...] [ENVIRONMENT <VAR=value>...] [TIMEOUT <s>]
+#                 [DISPLAY] [NO_RUN])
+# Builds the test program tst_<name> and registers the CTest test <name>. The program sees the folder it is
+# declared in, links QtTest and finds the bundle's libraries at run time. Tests run on the offscreen platform
+# unless DISPLAY says they draw on the X server that scripts/test starts (they skip without one).
+# NO_RUN builds the program without registering a test, for the test's own helpers.
+function(vorbel_add_test name)
+  cmake_parse_arguments(T "DISPLAY;NO_RUN" "TIMEOUT" "SOURCES;LIBS;INCLUDES;DEFINES;DEPENDS;ARGS;ENVIRONMENT"
+                        ${ARGN})
+  set(target tst_${name})
+  qt_add_executable(${target} ${T_SOURCES})
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${T_INCLUDES})
+  target_link_libraries(${target} PRIVATE Qt6::Core Qt6::Test ${T_LIBS})
+  if(T_DEFINES)
+    target_compile_definitions(${target} PRIVATE ${T_DEFINES})
+  endif()
+  set_target_properties(${target} PROPERTIES BUILD_RPATH "${VORBEL_BUNDLE_DIR};${VORBEL_DATA_DIR}")
+  if(T_DEPENDS)
+    add_dependencies(${target} ${T_DEPENDS})
+  endif()
+  if(T_NO_RUN)
+    return()
+  endif()
+  add_test(NAME ${name} COMMAND ${target} ${T_ARGS})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set(environment ${T_ENVIRONMENT})
+  if(NOT T_DISPLAY)
+    list(PREPEND environment QT_QPA_PLATFORM=offscreen)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${environment}")
+endfunction()
