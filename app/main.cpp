@@ -3,8 +3,8 @@
 #include "app_assets.h"
 #include "app_services.h"
 #include "holder_scope.h"
-#include "router.h"
 #include "notification_service.h"
+#include "router.h"
 
 #include <corvane/cloud_app.h>
 #include <corvane/corvane_desktop.h>

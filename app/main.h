@@ -1,8 +1,8 @@
 // The application's entry point and the handler of pushed messages received in the background.
 #pragma once
 
-#include "router.h"
 #include "push_messaging.h"
+#include "router.h"
 
 #include <corvane/auth_client.h>
 

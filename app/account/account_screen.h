@@ -3,9 +3,9 @@
 // itself never navigates.
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 #include <qcorotask.h>
 

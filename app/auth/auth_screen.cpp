@@ -51,12 +51,9 @@ QString AuthScreenState::validatePassword(const QString& text, bool isLogin) {
 
 QString AuthScreenState::messageForCode(const QString& code) {
   static const std::pair<const char*, const char*> table[] = {
-      {"invalid-email", "invalidEmail"},
-      {"user-disabled", "accountDisabled"},
-      {"user-not-found", "noAccountForEmail"},
-      {"wrong-password", "incorrectPassword"},
-      {"email-already-in-use", "emailInUse"},
-      {"operation-not-allowed", "operationNotAllowed"},
+      {"invalid-email", "invalidEmail"},       {"user-disabled", "accountDisabled"},
+      {"user-not-found", "noAccountForEmail"}, {"wrong-password", "incorrectPassword"},
+      {"email-already-in-use", "emailInUse"},  {"operation-not-allowed", "operationNotAllowed"},
       {"weak-password", "passwordTooShort"},
   };
   for (const auto& [errorCode, message] : table)
@@ -187,7 +184,7 @@ QCoro::Task<> AuthScreenState::_linkGoogleAccount(QPointer<AuthScreenState> self
   } catch (const AuthException& e) {
     qCCritical(_logger).noquote() << "Link Error:" << e.code() << "-" << e.message();
     message = e.code() == QLatin1String("credential-already-in-use") ? qtTrId("errorDuringGoogleSignIn")
-                                                                      : AppLocalizations::link_account_error(e.code());
+                                                                     : AppLocalizations::link_account_error(e.code());
   } catch (const std::exception& e) {
     qCCritical(_logger).noquote() << "Link Error:" << e.what();
     message = qtTrId("unexpectedError");

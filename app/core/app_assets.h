@@ -1,10 +1,10 @@
 // The application's assets (the engine's assets folder, holding "assets/...") and the icon font.
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QUrl>
-#include <QtQml/qqmlregistration.h>
 
 class AppAssets : public QObject {
   Q_OBJECT

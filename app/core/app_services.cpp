@@ -39,7 +39,8 @@ void installAppServices(const std::vector<AppService>& services) {
     try {
       service.install();
     } catch (const std::exception& error) {
-      qWarning().noquote() << QStringLiteral("%1 could not be installed: %2").arg(service.name, QString::fromUtf8(error.what()));
+      qWarning().noquote()
+          << QStringLiteral("%1 could not be installed: %2").arg(service.name, QString::fromUtf8(error.what()));
     }
   }
 }

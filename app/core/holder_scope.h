@@ -52,13 +52,13 @@ class HolderScope : public QObject {
 // Put in a holder's class body after QML_ELEMENT and QML_SINGLETON (written out, so that moc sees them):
 // the singleton's factory asks the scope. The holder keeps its constructor private: QML prefers a public
 // default constructor to the factory and would otherwise make a second instance of its own.
-#define HOLDER_SINGLETON_FACTORY(T)                                      \
- public:                                                                 \
-  static T* create(QQmlEngine*, QJSEngine*) {                            \
-    T* holder = HolderScope::instance().lookup<T>();                     \
-    QJSEngine::setObjectOwnership(holder, QJSEngine::CppOwnership);      \
-    return holder;                                                       \
-  }                                                                      \
-                                                                         \
- private:                                                                \
+#define HOLDER_SINGLETON_FACTORY(T)                                 \
+ public:                                                            \
+  static T* create(QQmlEngine*, QJSEngine*) {                       \
+    T* holder = HolderScope::instance().lookup<T>();                \
+    QJSEngine::setObjectOwnership(holder, QJSEngine::CppOwnership); \
+    return holder;                                                  \
+  }                                                                 \
+                                                                    \
+ private:                                                           \
   friend class HolderScope;

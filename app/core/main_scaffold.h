@@ -3,9 +3,9 @@
 
 #include "path_router.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
-#include <QtQml/qqmlregistration.h>
 
 class MainScaffoldState : public QObject {
   Q_OBJECT

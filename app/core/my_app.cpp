@@ -1,7 +1,7 @@
 #include "my_app.h"
 
-#include "holder_scope.h"
 #include "app_localizations.h"
+#include "holder_scope.h"
 #include "language_provider.h"
 #include "router.h"
 #include "theme_provider.h"

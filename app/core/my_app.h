@@ -2,14 +2,14 @@
 // ThemeProvider, LanguageProvider and the system's brightness and language.
 #pragma once
 
-#include "path_router.h"
 #include "app_theme.h"
+#include "path_router.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QLocale>
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QStringList>
-#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 

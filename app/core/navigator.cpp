@@ -55,9 +55,7 @@ void Navigator::remove(const QList<PageRoute*>& gone) {
   }
 }
 
-QUrl Navigator::resolvePage(const QUrl& page) {
-  return QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/")).resolved(page);
-}
+QUrl Navigator::resolvePage(const QUrl& page) { return QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/")).resolved(page); }
 
 PageRoute* Navigator::routeOf(QQuickItem* item) const {
   for (; item; item = item->parentItem()) {

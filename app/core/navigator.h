@@ -3,12 +3,12 @@
 // per-page notifications for the pages' subscribers.
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
 #include <QUrl>
 #include <QVariantMap>
-#include <QtQml/qqmlregistration.h>
 
 #include <map>
 #include <set>
@@ -102,10 +102,10 @@ class Navigator : public QObject {
 class RouteAware {
  public:
   virtual ~RouteAware() = default;
-  virtual void didPush() {}     // its page was pushed (also heard at once on subscribing)
-  virtual void didPop() {}      // its page was popped
-  virtual void didPushNext() {} // a page was pushed directly above its page
-  virtual void didPopNext() {}  // the page directly above its page was popped: it is on top again
+  virtual void didPush() {}      // its page was pushed (also heard at once on subscribing)
+  virtual void didPop() {}       // its page was popped
+  virtual void didPushNext() {}  // a page was pushed directly above its page
+  virtual void didPopNext() {}   // the page directly above its page was popped: it is on top again
 };
 
 class RouteObserver : public NavigatorObserver {

@@ -66,4 +66,3 @@ class AppRouter {
 
 // The application-wide observer of the shell's pages.
 RouteObserver& routeObserver();
-

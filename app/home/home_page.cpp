@@ -1,10 +1,10 @@
 #include "home_page.h"
 
-#include "holder_scope.h"
 #include "app_localizations.h"
+#include "dialog_service.h"
+#include "holder_scope.h"
 #include "router.h"
 #include "seance_provider.h"
-#include "dialog_service.h"
 
 #include <corvane/date_time.h>
 
@@ -15,8 +15,7 @@
 
 using corvane::Value;
 
-HomePageState::HomePageState(QObject* parent)
-    : QObject(parent), _user(corvane::AuthClient::instance().currentUser()) {
+HomePageState::HomePageState(QObject* parent) : QObject(parent), _user(corvane::AuthClient::instance().currentUser()) {
   _loadLastThreeSeances();
 }
 

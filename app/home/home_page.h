@@ -5,10 +5,10 @@
 #include <corvane/auth_client.h>
 #include <corvane/document_store.h>
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 #include <vector>

@@ -16,9 +16,7 @@ const QStringList kLanguages{QStringLiteral("en"), QStringLiteral("es"), QString
 QString gLanguage = QStringLiteral("en");
 QList<QPointer<QTranslator>> gInstalled;
 
-QString languageCode(const QLocale& locale) {
-  return QLocale::languageToCode(locale.language());
-}
+QString languageCode(const QLocale& locale) { return QLocale::languageToCode(locale.language()); }
 
 // A translator owned by the application, loaded from the compiled catalogue of one language.
 QTranslator* catalogue(const QString& language) {
@@ -33,9 +31,7 @@ QTranslator* catalogue(const QString& language) {
 
 }  // namespace
 
-bool AppLocalizations::isSupported(const QLocale& locale) {
-  return kLanguages.contains(languageCode(locale));
-}
+bool AppLocalizations::isSupported(const QLocale& locale) { return kLanguages.contains(languageCode(locale)); }
 
 QString AppLocalizations::lookupLanguage(const QLocale& locale) {
   if (isSupported(locale)) return languageCode(locale);
@@ -67,9 +63,7 @@ QString AppLocalizations::link_account_instruction(const QString& email) {
   return qtTrId("link_account_instruction").arg(email);
 }
 QString AppLocalizations::cannot_launch_url(const QString& url) { return qtTrId("cannot_launch_url").arg(url); }
-QString AppLocalizations::link_account_error(const QString& code) {
-  return qtTrId("link_account_error").arg(code);
-}
+QString AppLocalizations::link_account_error(const QString& code) { return qtTrId("link_account_error").arg(code); }
 QString AppLocalizations::workoutDate(const QString& date) { return qtTrId("workoutDate").arg(date); }
 QString AppLocalizations::totalDurationValue(const QString& duration) {
   return qtTrId("totalDurationValue").arg(duration);
@@ -97,9 +91,7 @@ QString AppLocalizations::last_cardio_date(const QString& date, const QString& e
   return qtTrId("last_cardio_date").arg(date, exercise);
 }
 QString AppLocalizations::set_number(int number) { return qtTrId("set_number").arg(number); }
-QString AppLocalizations::duration_label(const QString& duration) {
-  return qtTrId("duration_label").arg(duration);
-}
+QString AppLocalizations::duration_label(const QString& duration) { return qtTrId("duration_label").arg(duration); }
 QString AppLocalizations::notes_label(const QString& notes) { return qtTrId("notes_label").arg(notes); }
 QString AppLocalizations::minutesCount(int count) { return qtTrId("minutesCount").arg(count); }
 QString AppLocalizations::workoutsForDate(const QString& date) { return qtTrId("workoutsForDate").arg(date); }

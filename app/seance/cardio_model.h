@@ -11,7 +11,7 @@
 struct CardioExercise {
   QString id;  // given like an exercise's
   QString name;
-  int64_t duration = 0;  // minutes
+  int64_t duration = 0;          // minutes
   std::optional<QString> notes;  // none rather than an empty text
 
   corvane::ValueMap toMap() const;

@@ -25,12 +25,9 @@ bool boolOrFalse(const ValueMap& map, const QString& key) {
 
 ValueMap ExerciseSet::toMap() const {
   return ValueMap{
-      {"repetitions", repetitions},
-      {"weight", isBodyWeight ? Value() : optionalValue(weight)},
-      {"isBodyWeight", isBodyWeight},
-      {"additionalWeight", optionalValue(additionalWeight)},
-      {"rpe", optionalValue(rpe)},
-      {"isUnilateral", isUnilateral},
+      {"repetitions", repetitions},   {"weight", isBodyWeight ? Value() : optionalValue(weight)},
+      {"isBodyWeight", isBodyWeight}, {"additionalWeight", optionalValue(additionalWeight)},
+      {"rpe", optionalValue(rpe)},    {"isUnilateral", isUnilateral},
   };
 }
 

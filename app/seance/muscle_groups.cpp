@@ -14,9 +14,12 @@ struct Names {
 
   QString in(Language language) const {
     switch (language) {
-      case Language::French: return QString::fromUtf8(french);
-      case Language::Spanish: return QString::fromUtf8(spanish);
-      case Language::English: break;
+      case Language::French:
+        return QString::fromUtf8(french);
+      case Language::Spanish:
+        return QString::fromUtf8(spanish);
+      case Language::English:
+        break;
     }
     return QString::fromUtf8(english);
   }

@@ -16,9 +16,7 @@ long long wholeSeconds(corvane::Micros duration) {
   return std::chrono::duration_cast<std::chrono::seconds>(duration).count();  // truncated toward zero
 }
 
-Value timestampOrNull(const std::optional<LocalDateTime>& time) {
-  return time ? Value(time->toTimestamp()) : Value();
-}
+Value timestampOrNull(const std::optional<LocalDateTime>& time) { return time ? Value(time->toTimestamp()) : Value(); }
 
 ValueMap phaseEntry(const PhaseChronometre& phase) {
   const std::optional<corvane::Micros> duration = phase.duration();
@@ -80,8 +78,7 @@ std::optional<ValueMap> buildImportedSeanceDocument(const ValueMap& object, cons
   const Value& dateText = object.value("date");
   const std::optional<LocalDateTime> date =
       dateText.isString() ? LocalDateTime::tryParse(dateText.toString()) : std::nullopt;
-  if (!date)
-    throw corvane::TypeError("\"date\" is not an ISO-8601 date-time: " + dateText.toDisplayString());
+  if (!date) throw corvane::TypeError("\"date\" is not an ISO-8601 date-time: " + dateText.toDisplayString());
 
   ValueMap document = object;
   document.insert("date", date->toTimestamp());

@@ -34,7 +34,8 @@ bool keepsPreset(const QString& key) {
 QByteArray readAsset(const QString& relativePath) {
   QFile file(AppAssets::path(relativePath));
   if (!file.open(QIODevice::ReadOnly))
-    throw std::runtime_error(QStringLiteral("cannot open %1: %2").arg(file.fileName(), file.errorString()).toStdString());
+    throw std::runtime_error(
+        QStringLiteral("cannot open %1: %2").arg(file.fileName(), file.errorString()).toStdString());
   return file.readAll();
 }
 
@@ -102,9 +103,12 @@ QCoro::Task<> SeanceProvider::_initSeanceState() {
   trace("  _selectedPreset: " + orNull(_selectedPreset));
   trace("  _rawMuscleGroupStatesFromDraft count: " +
         (_rawMuscleGroupStatesFromDraft ? QString::number(_rawMuscleGroupStatesFromDraft->size()) : "null"));
-  if (!_rawMuscleGroupStatesFromDraft) trace("  _rawMuscleGroupStatesFromDraft is null.");
-  else if (_rawMuscleGroupStatesFromDraft->empty()) trace("  _rawMuscleGroupStatesFromDraft is empty.");
-  else trace("  _rawMuscleGroupStatesFromDraft sample (first entry): " + firstEntry(*_rawMuscleGroupStatesFromDraft));
+  if (!_rawMuscleGroupStatesFromDraft)
+    trace("  _rawMuscleGroupStatesFromDraft is null.");
+  else if (_rawMuscleGroupStatesFromDraft->empty())
+    trace("  _rawMuscleGroupStatesFromDraft is empty.");
+  else
+    trace("  _rawMuscleGroupStatesFromDraft sample (first entry): " + firstEntry(*_rawMuscleGroupStatesFromDraft));
   trace("  _isPresetLoadedFromSource: " + flag(_isPresetLoadedFromSource));
   trace("  _muscleGroupStatesLoadedFromDraft (flag state before loadExercises): " +
         flag(_muscleGroupStatesLoadedFromDraft));
@@ -117,8 +121,10 @@ void SeanceProvider::_traceCatalogueStart() const {
   trace("  Current _selectedPreset (at start): " + orNull(_selectedPreset));
   trace("  Current _rawMuscleGroupStatesFromDraft count (at start): " +
         (_rawMuscleGroupStatesFromDraft ? QString::number(_rawMuscleGroupStatesFromDraft->size()) : "null"));
-  if (!_rawMuscleGroupStatesFromDraft) trace("  _rawMuscleGroupStatesFromDraft is null (at start).");
-  else if (_rawMuscleGroupStatesFromDraft->empty()) trace("  _rawMuscleGroupStatesFromDraft is empty (at start).");
+  if (!_rawMuscleGroupStatesFromDraft)
+    trace("  _rawMuscleGroupStatesFromDraft is null (at start).");
+  else if (_rawMuscleGroupStatesFromDraft->empty())
+    trace("  _rawMuscleGroupStatesFromDraft is empty (at start).");
   else
     trace("  _rawMuscleGroupStatesFromDraft sample (first entry at start): " +
           firstEntry(*_rawMuscleGroupStatesFromDraft));
@@ -129,8 +135,10 @@ void SeanceProvider::_traceCatalogueStart() const {
 void SeanceProvider::_traceCatalogueEnd() const {
   trace("[SeanceProvider/loadExercises] === End loadExercises (before notifyListeners) ===");
   trace("  Final muscleGroupStates count: " + QString::number(muscleGroupStates_.size()));
-  if (muscleGroupStates_.empty()) trace("  Final muscleGroupStates is empty.");
-  else trace("  Final muscleGroupStates sample (first entry): " + firstEntry(muscleGroupStates_));
+  if (muscleGroupStates_.empty())
+    trace("  Final muscleGroupStates is empty.");
+  else
+    trace("  Final muscleGroupStates sample (first entry): " + firstEntry(muscleGroupStates_));
   trace("  Final _selectedPreset: " + orNull(_selectedPreset));
   trace("  Final _muscleGroupStatesLoadedFromDraft flag: " + flag(_muscleGroupStatesLoadedFromDraft));
 }
@@ -144,8 +152,7 @@ QCoro::Task<> SeanceProvider::loadExercises(QString language) {
                          : catalogue == muscle_groups::Language::Spanish ? "es"
                                                                          : "en";
   try {
-    _applyCatalogue("assets/lang/exo_" + suffix + ".json", "assets/lang/cardio_" + suffix + ".json",
-                    "loadExercises");
+    _applyCatalogue("assets/lang/exo_" + suffix + ".json", "assets/lang/cardio_" + suffix + ".json", "loadExercises");
     co_return;
   } catch (const std::exception& e) {
     trace(QStringLiteral("Error loading exercises: ") + e.what());
@@ -228,16 +235,18 @@ void SeanceProvider::_rebuildMuscleGroupStates(const QString& where) {
 
   OrderedMap<bool> states = _allGroupsOff();
   for (const auto& [group, on] : *_rawMuscleGroupStatesFromDraft) {
-    if (bool* state = states.find(group)) *state = on;
+    if (bool* state = states.find(group))
+      *state = on;
     else
       trace("Warning in " + where + ": Draft muscle group '" + group +
             "' not found in current predefinedExercises. Skipping application.");
   }
   muscleGroupStates_ = std::move(states);
   _muscleGroupStatesLoadedFromDraft = true;
-  trace("Applied 'muscleGroupStates' directly from _rawMuscleGroupStatesFromDraft (known groups not in draft are "
-        "false). Count: " +
-        QString::number(muscleGroupStates_.size()) + ". Loaded Preset: " + _selectedPreset.value_or("none") + ".");
+  trace(
+      "Applied 'muscleGroupStates' directly from _rawMuscleGroupStatesFromDraft (known groups not in draft are "
+      "false). Count: " +
+      QString::number(muscleGroupStates_.size()) + ". Loaded Preset: " + _selectedPreset.value_or("none") + ".");
   if (_selectedPreset && _isPresetLoadedFromSource)
     trace("Loaded preset '" + *_selectedPreset +
           "' is maintained for reference. Actual muscle states are from draft/defaults.");

@@ -7,20 +7,20 @@
 // the engine goes away stops at its next step.
 #pragma once
 
+#include "app_localizations.h"
 #include "cardio_model.h"
 #include "exercise_model.h"
 #include "holder_scope.h"
-#include "app_localizations.h"
 #include "seance_provider_phase.h"
 
 #include <corvane/date_time.h>
 #include <corvane/value.h>
 
+#include <QtQml/qqmlregistration.h>
 #include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 #include <utility>
@@ -46,8 +46,10 @@ class OrderedMap {
   bool contains(const QString& key) const { return find(key) != nullptr; }
   // Replaces the value in place when the key is present, appends otherwise.
   void insert(const QString& key, V value) {
-    if (V* v = find(key)) *v = std::move(value);
-    else entries_.emplace_back(key, std::move(value));
+    if (V* v = find(key))
+      *v = std::move(value);
+    else
+      entries_.emplace_back(key, std::move(value));
   }
   QStringList keys() const {
     QStringList k;

@@ -47,9 +47,7 @@ corvane::DocumentReference cloudDraft(const QString& uid) {
   return corvane::DocumentStore::instance().doc("users/" + uid + "/drafts/current_draft");
 }
 
-Value timeValue(LocalDateTime t, bool cloudForm) {
-  return cloudForm ? Value(t.toTimestamp()) : Value(t.toIso8601());
-}
+Value timeValue(LocalDateTime t, bool cloudForm) { return cloudForm ? Value(t.toTimestamp()) : Value(t.toIso8601()); }
 
 // A local draft that the reader refused is kept beside the preferences before anything can overwrite it,
 // so that the user's data can still be recovered by hand.
@@ -73,8 +71,7 @@ ValueMap SeanceProvider::draftMap(bool cloudForm) const {
   ValueMap states;
   for (const auto& [group, on] : muscleGroupStates_) states.insert(group, on);
   ValueList phases;
-  for (const PhaseChronometre& phase : phases_)
-    phases.emplace_back(cloudForm ? phase.toFirestoreMap() : phase.toMap());
+  for (const PhaseChronometre& phase : phases_) phases.emplace_back(cloudForm ? phase.toFirestoreMap() : phase.toMap());
   ValueList exercises;
   for (const Exercise& exercise : exercises_) exercises.emplace_back(exercise.toMap());
   ValueList cardio;
@@ -87,7 +84,8 @@ ValueMap SeanceProvider::draftMap(bool cloudForm) const {
       {"muscleGroupStates", std::move(states)},
       {"currentStep", currentStep_},
       {"phases", std::move(phases)},
-      {"totalDuration", static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(totalDuration_).count())},
+      {"totalDuration",
+       static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(totalDuration_).count())},
       {"poids", poidsController_->text()},
       {"masseGrasse", masseGrasseController_->text()},
       {"notes", notesController_->text()},
@@ -217,8 +215,10 @@ bool SeanceProvider::_deserializeSeanceData(const Value& data, bool isFirestore)
     QString error;
     try {
       const Value decoded = corvane::fromJson(text.toUtf8());
-      if (decoded.isMap()) map = decoded.toMap();
-      else error = QStringLiteral("the decoded value is a %1, not a map").arg(typeName(decoded));
+      if (decoded.isMap())
+        map = decoded.toMap();
+      else
+        error = QStringLiteral("the decoded value is a %1, not a map").arg(typeName(decoded));
     } catch (const corvane::JsonError& e) {
       error = e.message();
     }
@@ -282,8 +282,8 @@ void SeanceProvider::_readPreset(const ValueMap& map, bool isFirestore) {
   _isPresetLoadedFromSource = false;
   QString key = isFirestore ? "type" : "selectedPreset";
   const Value* value = &map.value(key);
-  trace("[DESERIALIZE_V15] Attempting to read '" + key + "' for session type. Raw Value: '" +
-        value->toDisplayString() + "', RuntimeType: " + typeName(*value));
+  trace("[DESERIALIZE_V15] Attempting to read '" + key + "' for session type. Raw Value: '" + value->toDisplayString() +
+        "', RuntimeType: " + typeName(*value));
   if (isFirestore && (value->isNull() || (value->isString() && value->toString().isEmpty()))) {
     key = "selectedPreset";
     value = &map.value(key);

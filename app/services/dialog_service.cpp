@@ -33,8 +33,8 @@ DialogService* DialogService::create(QQmlEngine*, QJSEngine*) {
   return &instance();
 }
 
-QCoro::Task<bool> DialogService::confirm(QString title, QString content, QString cancelText,
-                                         QString confirmText, bool destructive) {
+QCoro::Task<bool> DialogService::confirm(QString title, QString content, QString cancelText, QString confirmText,
+                                         bool destructive) {
   auto pending = std::make_shared<Pending>();
   if (answerer_) {
     pending->accepted = answerer_(Request{title, content, cancelText, confirmText, destructive});

@@ -6,9 +6,9 @@
 // the bottom of the screen go through showMessage. Tests install an answerer instead of a root.
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <map>

@@ -2,10 +2,10 @@
 // A value type: every read of a holder's theme property builds a new one.
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 struct AppTheme {
   Q_GADGET

@@ -3,9 +3,9 @@
 
 #include "holder_scope.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -23,7 +23,6 @@ class LanguageProvider : public QObject {
   Q_PROPERTY(bool isSystemLanguage READ isSystemLanguage NOTIFY changed)
 
  public:
-
   const QString& locale() const { return _locale; }
   bool isSystemLanguage() const { return _isSystemLanguage; }
 

@@ -149,8 +149,8 @@ AppTheme build(bool dark, const QColor& key, const GivenColors& given, const The
   };
   setRole(roleColors(primaryPalette, tones, given.primary, given.primaryContainer), theme.primary, theme.onPrimary,
           theme.primaryContainer, theme.onPrimaryContainer);
-  setRole(roleColors(TonalPalette::of(key, 0.35), tones, given.secondary, given.secondaryContainer),
-          theme.secondary, theme.onSecondary, theme.secondaryContainer, theme.onSecondaryContainer);
+  setRole(roleColors(TonalPalette::of(key, 0.35), tones, given.secondary, given.secondaryContainer), theme.secondary,
+          theme.onSecondary, theme.secondaryContainer, theme.onSecondaryContainer);
   // A given tertiary colour without a container of its own is its own container.
   const QColor tertiaryContainer = given.tertiaryContainer.isValid() ? given.tertiaryContainer : given.tertiary;
   setRole(roleColors(TonalPalette::of(key, 0.6, std::numbers::pi / 3), tones, given.tertiary, tertiaryContainer),

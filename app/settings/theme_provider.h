@@ -1,13 +1,13 @@
 // The user's appearance settings: theme mode, named colour scheme and the switch to the app's own theme.
 #pragma once
 
-#include "holder_scope.h"
 #include "app_theme.h"
 #include "color_schemes.h"
+#include "holder_scope.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QStringList>
-#include <QtQml/qqmlregistration.h>
 
 class ThemeProvider : public QObject {
   Q_OBJECT
@@ -26,7 +26,6 @@ class ThemeProvider : public QObject {
   // Stored by index: keep the order.
   enum ThemeMode { System, Light, Dark };
   Q_ENUM(ThemeMode)
-
 
   ThemeMode themeMode() const { return _themeMode; }
   int colorScheme() const { return _colorScheme; }  // index into the builder's named schemes

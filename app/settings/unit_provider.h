@@ -4,9 +4,9 @@
 
 #include "holder_scope.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 class UnitProvider : public QObject {
   Q_OBJECT
@@ -18,7 +18,6 @@ class UnitProvider : public QObject {
   Q_PROPERTY(QString unit READ unit NOTIFY changed)
 
  public:
-
   const QString& unit() const { return _unit; }
 
   // Stores and notifies on every call, also when the unit does not change.

@@ -3,11 +3,11 @@
 // dialog service answering confirmations without a root while it records every short message.
 #pragma once
 
-#include "preferences_folder.h"
-#include "cloud_fixture.h"
-#include "holder_scope.h"
 #include "app_localizations.h"
+#include "cloud_fixture.h"
 #include "dialog_service.h"
+#include "holder_scope.h"
+#include "preferences_folder.h"
 #include "qml_find.h"
 
 #include <corvane/preferences.h>

@@ -7,11 +7,11 @@
 #include <QQuickStyle>
 #include <QTest>
 
-#define VORBEL_DISPLAY_TEST_MAIN(TestObject)                                         \
-  int main(int argc, char** argv) {                                                  \
+#define VORBEL_DISPLAY_TEST_MAIN(TestObject)                                             \
+  int main(int argc, char** argv) {                                                      \
     if (qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "offscreen"); \
-    QQuickStyle::setStyle(QStringLiteral("Material"));                               \
-    QGuiApplication app(argc, argv);                                                 \
-    TestObject test;                                                                 \
-    return QTest::qExec(&test, argc, argv);                                          \
+    QQuickStyle::setStyle(QStringLiteral("Material"));                                   \
+    QGuiApplication app(argc, argv);                                                     \
+    TestObject test;                                                                     \
+    return QTest::qExec(&test, argc, argv);                                              \
   }

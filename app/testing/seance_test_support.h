@@ -2,8 +2,8 @@
 // fixed clock, the cloud plug-ins over a temporary embedded store, and the trace lines of the run.
 #pragma once
 
-#include "preferences_folder.h"
 #include "app_assets.h"
+#include "preferences_folder.h"
 #include "seance_provider.h"
 #include "seance_test_access.h"
 
@@ -31,9 +31,8 @@ class TraceLog {
  public:
   TraceLog() {
     lines().clear();
-    previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& line) {
-      lines() << line;
-    });
+    previous_ =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& line) { lines() << line; });
   }
   // A failed test shows what the engine traced.
   ~TraceLog() {

@@ -38,9 +38,7 @@ class ProjectDescription {
   const std::string& entry_point() const { return entry_point_; }
   // UTF-8 texts, in order; empty unless the program sets them from its command line.
   const std::vector<std::string>& entry_point_arguments() const { return entry_point_arguments_; }
-  void set_entry_point_arguments(std::vector<std::string> arguments) {
-    entry_point_arguments_ = std::move(arguments);
-  }
+  void set_entry_point_arguments(std::vector<std::string> arguments) { entry_point_arguments_ = std::move(arguments); }
 
  private:
   PathString assets_path_;

@@ -2,12 +2,12 @@
 
 #include <corvane/corvane_desktop.h>
 
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
+#include <io.h>
 #include <cstdio>
 #include <cwchar>
-#include <io.h>
 #include <iostream>
 
 void AttachDebugConsole() {

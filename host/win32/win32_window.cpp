@@ -63,8 +63,8 @@ bool Win32Window::CreateHostWindow(const std::wstring& title, const Point& origi
   const double scale = CorvaneDesktopGetDpiForMonitor(monitor) / 96.0;
 
   HWND window = ::CreateWindowExW(0, kWindowClassName, title.c_str(), WS_OVERLAPPEDWINDOW, Scale(origin.x, scale),
-                                  Scale(origin.y, scale), Scale(size.width, scale), Scale(size.height, scale),
-                                  nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
+                                  Scale(origin.y, scale), Scale(size.width, scale), Scale(size.height, scale), nullptr,
+                                  nullptr, ::GetModuleHandleW(nullptr), this);
   if (!window) return false;
   ApplyTitleBarTheme(window);
   return CompleteCreation();

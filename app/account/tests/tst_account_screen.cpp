@@ -7,10 +7,10 @@
 #include "theme_provider.h"
 #include "unit_provider.h"
 
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QPointer>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
@@ -41,8 +41,8 @@ class ShownAccountScreen {
   QObject* dialog(const char* name) { return screen_->property(name).value<QObject*>(); }
   // A control of the screen or of its dialogs (whose rows a Repeater makes: searched by the item tree).
   QObject* find(const QString& name) {
-    for (QObject* root : {static_cast<QObject*>(screen_.get()), dialog("languageDialog"), dialog("unitDialog"),
-                          dialog("themeDialog")})
+    for (QObject* root :
+         {static_cast<QObject*>(screen_.get()), dialog("languageDialog"), dialog("unitDialog"), dialog("themeDialog")})
       if (QObject* found = findNamed(root, name)) return found;
     qFatal("no control named %s", qPrintable(name));
   }
@@ -53,7 +53,9 @@ class ShownAccountScreen {
   T* holder(const char* name) {
     return engine_.singletonInstance<T*>(qmlTypeId("Vorbel", 1, 0, name));
   }
-  bool open(const char* name) { return dialog(name)->property("opened").toBool() || dialog(name)->property("visible").toBool(); }
+  bool open(const char* name) {
+    return dialog(name)->property("opened").toBool() || dialog(name)->property("visible").toBool();
+  }
   AccountScreenState* state() { return screen_->property("state").value<AccountScreenState*>(); }
 
  private:

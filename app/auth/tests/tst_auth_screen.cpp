@@ -42,16 +42,27 @@ class TestAuthScreen : public QObject {
     const QString invalid = "Invalid email address";
     const QString enterPassword = "Please enter a password";
     const QString tooShort = "Password must be at least 6 characters long";
-    QTest::newRow("both empty") << "" << "" << true << enterEmail << enterPassword;
-    QTest::newRow("at sign, no dot") << "ana@example" << "secret1" << true << invalid << "";
-    QTest::newRow("dot, no at sign") << "ana.example.com" << "secret1" << true << invalid << "";
-    QTest::newRow("dot only before the at sign") << "ana.maria@example" << "secret1" << true << "" << "";
-    QTest::newRow("blanks around the address") << "  ana@example.com " << "secret1" << true << "" << "";
-    QTest::newRow("blank address") << " " << "secret1" << true << invalid << "";
-    QTest::newRow("five characters, sign-in") << kAddress << "12345" << true << "" << "";
+    QTest::newRow("both empty") << ""
+                                << "" << true << enterEmail << enterPassword;
+    QTest::newRow("at sign, no dot") << "ana@example"
+                                     << "secret1" << true << invalid << "";
+    QTest::newRow("dot, no at sign") << "ana.example.com"
+                                     << "secret1" << true << invalid << "";
+    QTest::newRow("dot only before the at sign") << "ana.maria@example"
+                                                 << "secret1" << true << ""
+                                                 << "";
+    QTest::newRow("blanks around the address") << "  ana@example.com "
+                                               << "secret1" << true << ""
+                                               << "";
+    QTest::newRow("blank address") << " "
+                                   << "secret1" << true << invalid << "";
+    QTest::newRow("five characters, sign-in") << kAddress << "12345" << true << ""
+                                              << "";
     QTest::newRow("five characters, sign-up") << kAddress << "12345" << false << "" << tooShort;
-    QTest::newRow("six characters, sign-up") << kAddress << "123456" << false << "" << "";
-    QTest::newRow("blanks count, sign-up") << kAddress << "     a" << false << "" << "";
+    QTest::newRow("six characters, sign-up") << kAddress << "123456" << false << ""
+                                             << "";
+    QTest::newRow("blanks count, sign-up") << kAddress << "     a" << false << ""
+                                           << "";
   }
   void fieldRules() {
     QFETCH(QString, email);
@@ -77,12 +88,15 @@ class TestAuthScreen : public QObject {
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("wrong password") << true << kAddress << "wrong-one" << "Incorrect password";
+    QTest::newRow("wrong password") << true << kAddress << "wrong-one"
+                                    << "Incorrect password";
     QTest::newRow("unknown address") << true << "bob@example.com" << kPassword
                                      << "No account found with this email address";
-    QTest::newRow("address in use") << false << kAddress << "another1" << "This email address is already in use";
+    QTest::newRow("address in use") << false << kAddress << "another1"
+                                    << "This email address is already in use";
     // Long enough as typed, one letter once trimmed: the backend refuses it.
-    QTest::newRow("short password") << false << "bob@example.com" << "     a"
+    QTest::newRow("short password") << false << "bob@example.com"
+                                    << "     a"
                                     << "Password must be at least 6 characters long";
     QTest::newRow("badly formed address") << true << "ana@.com" << kPassword << "Invalid email address";
   }
@@ -119,8 +133,7 @@ class TestAuthScreen : public QObject {
 
   void codesOutsideTheTableAskToTryAgain() {
     QCOMPARE(AuthScreenState::messageForCode("internal-error"), QStringLiteral("An error occurred. Please try again."));
-    QCOMPARE(AuthScreenState::messageForCode("operation-not-allowed"),
-             QStringLiteral("This operation is not allowed"));
+    QCOMPARE(AuthScreenState::messageForCode("operation-not-allowed"), QStringLiteral("This operation is not allowed"));
   }
 
   void signUpAndSignInSendTrimmedTexts() {
@@ -199,8 +212,7 @@ class TestAuthScreen : public QObject {
     QVERIFY(state.isLinkMode());
     QVERIFY(state.isLogin());
     QCOMPARE(AuthScreenState::linkTitle(qtTrId("link_account_instruction"), state.linkEmail()), title);
-    QCOMPARE(state.errorMessage(),
-             title + ". Please sign in with your password first to link your Google account.");
+    QCOMPARE(state.errorMessage(), title + ". Please sign in with your password first to link your Google account.");
     QCOMPARE(state.email(), emailField);
     QCOMPARE(state.password(), QString());
   }
@@ -256,7 +268,8 @@ class TestAuthScreen : public QObject {
     QTest::addColumn<QString>("email");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("message");
-    QTest::newRow("wrong password") << kAddress << "wrong-one" << "Incorrect password";
+    QTest::newRow("wrong password") << kAddress << "wrong-one"
+                                    << "Incorrect password";
     QTest::newRow("unknown address") << "bob@example.com" << kPassword << "No account found with this email address";
     QTest::newRow("badly formed address") << "ana@.com" << kPassword << "An error occurred. Please try again.";
   }
@@ -315,10 +328,14 @@ class TestAuthScreen : public QObject {
     QTest::addColumn<QString>("email");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("mails");
-    QTest::newRow("empty") << "" << "Please enter an email address" << 0;
-    QTest::newRow("blank") << "   " << "Please enter an email address" << 0;
-    QTest::newRow("known, with blanks") << " ana@example.com " << "Password reset link sent by email" << 1;
-    QTest::newRow("unknown") << "bob@example.com" << "An error occurred. Please try again." << 0;
+    QTest::newRow("empty") << ""
+                           << "Please enter an email address" << 0;
+    QTest::newRow("blank") << "   "
+                           << "Please enter an email address" << 0;
+    QTest::newRow("known, with blanks") << " ana@example.com "
+                                        << "Password reset link sent by email" << 1;
+    QTest::newRow("unknown") << "bob@example.com"
+                             << "An error occurred. Please try again." << 0;
   }
   void passwordReset() {
     QFETCH(QString, email);

@@ -4,18 +4,18 @@
 #include "app_assets.h"
 #include "auth_screen.h"
 #include "auth_test_support.h"
+#include "language_provider.h"
 #include "router.h"
 #include "theme_provider.h"
 #include "unit_provider.h"
-#include "language_provider.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QQuickView>
 
-#include "display_test.h"
 #include <QTest>
+#include "display_test.h"
 
 using cloud_test::await;
 
@@ -115,14 +115,12 @@ class TestAuthScreens : public QObject {
     QTRY_COMPARE(item("version")->property("text").toString(), QStringLiteral("Version: 1.0.7+19"));
     shoot("account.png");
 
-    QTest::mouseClick(view_.get(), Qt::LeftButton, {},
-                      item("themeButton")->mapToScene(QPointF(20, 20)).toPoint());
+    QTest::mouseClick(view_.get(), Qt::LeftButton, {}, item("themeButton")->mapToScene(QPointF(20, 20)).toPoint());
     shoot("account_theme_dialog.png");
     QTest::keyClick(view_.get(), Qt::Key_Escape);
     QTRY_VERIFY(!findNamed(view_->rootObject(), "themeDialog")->property("visible").toBool());
 
-    QTest::mouseClick(view_.get(), Qt::LeftButton, {},
-                      item("languageButton")->mapToScene(QPointF(20, 20)).toPoint());
+    QTest::mouseClick(view_.get(), Qt::LeftButton, {}, item("languageButton")->mapToScene(QPointF(20, 20)).toPoint());
     shoot("account_language_dialog.png");
     QTest::keyClick(view_.get(), Qt::Key_Escape);
 

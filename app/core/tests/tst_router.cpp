@@ -57,13 +57,20 @@ class TestRouter : public QObject {
     QTest::addColumn<bool>("signedIn");
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("signed out, stats") << false << "/stats" << "/login";
-    QTest::newRow("signed out, with a query") << false << "/stats?period=7" << "/login";
-    QTest::newRow("signed out, login stays") << false << "/login" << "/login";
-    QTest::newRow("signed out, unknown place") << false << "/nowhere" << "/login";
-    QTest::newRow("signed in, login") << true << "/login" << "/home";
-    QTest::newRow("signed in, stats stays") << true << "/stats" << "/stats";
-    QTest::newRow("signed in, query kept") << true << "/stats?period=7" << "/stats?period=7";
+    QTest::newRow("signed out, stats") << false << "/stats"
+                                       << "/login";
+    QTest::newRow("signed out, with a query") << false << "/stats?period=7"
+                                              << "/login";
+    QTest::newRow("signed out, login stays") << false << "/login"
+                                             << "/login";
+    QTest::newRow("signed out, unknown place") << false << "/nowhere"
+                                               << "/login";
+    QTest::newRow("signed in, login") << true << "/login"
+                                      << "/home";
+    QTest::newRow("signed in, stats stays") << true << "/stats"
+                                            << "/stats";
+    QTest::newRow("signed in, query kept") << true << "/stats?period=7"
+                                           << "/stats?period=7";
   }
   void redirect() {
     QFETCH(bool, signedIn);

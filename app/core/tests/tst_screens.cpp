@@ -1,11 +1,11 @@
 // The root and the shell page as they are drawn: signed out (the top-level sign-in route) and signed in
 // (the shell with its bar), in the app's own dark theme and in a light scheme. Saves each picture as a
 // PNG in the working folder to be looked at.
-#include "preferences_folder.h"
 #include "app_assets.h"
+#include "dialog_service.h"
 #include "fake_sign_in.h"
 #include "holder_scope.h"
-#include "dialog_service.h"
+#include "preferences_folder.h"
 #include "test_routes.h"
 #include "theme_provider.h"
 
@@ -16,15 +16,16 @@
 #include <QQuickStyle>
 #include <QQuickView>
 
-#include "display_test.h"
 #include <QTest>
+#include "display_test.h"
 
 #include <optional>
 
 namespace {
 QCoro::Task<> confirmInto(std::optional<bool>& answer, QString confirmText) {
-  answer = co_await DialogService::instance().confirm(QStringLiteral("Delete?"), QStringLiteral("This cannot be undone."),
-                                                      QStringLiteral("Cancel"), std::move(confirmText));
+  answer =
+      co_await DialogService::instance().confirm(QStringLiteral("Delete?"), QStringLiteral("This cannot be undone."),
+                                                 QStringLiteral("Cancel"), std::move(confirmText));
 }
 }  // namespace
 

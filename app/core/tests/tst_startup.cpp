@@ -1,14 +1,14 @@
 // Start-up: the sign-in log, the services installed at start, the root's language and theme slot, and
 // the holders the root creates.
-#include "preferences_folder.h"
 #include "app_assets.h"
+#include "app_localizations.h"
 #include "app_services.h"
 #include "fake_sign_in.h"
 #include "holder_scope.h"
-#include "app_localizations.h"
 #include "language_provider.h"
 #include "main.h"
 #include "my_app.h"
+#include "preferences_folder.h"
 #include "test_routes.h"
 #include "theme_provider.h"
 #include "unit_provider.h"

@@ -1,8 +1,8 @@
 // The home screen's state: the last three workouts and the new-workout action with its confirmation.
+#include "dialog_service.h"
 #include "home_page.h"
 #include "router.h"
 #include "seance_test_support.h"
-#include "dialog_service.h"
 
 #include <QSignalSpy>
 
@@ -84,9 +84,9 @@ class HomePageTest : public QObject {
     addSeance(_uid, "d", {{"date", at(3, 18).toTimestamp()}, {"type", "my own plan"}});
     addSeance(_uid, "e", {{"date", at(5, 7).toTimestamp()}, {"poids", "80"}});
     auto page = loadedPage();
-    QCOMPARE(page->lastSeanceItems(), (QStringList{"No type specified (" + dayOf(5) + ")",
-                                                   "Upper Body Half (" + dayOf(4) + ")",
-                                                   "my own plan (" + dayOf(3) + ")"}));
+    QCOMPARE(page->lastSeanceItems(),
+             (QStringList{"No type specified (" + dayOf(5) + ")", "Upper Body Half (" + dayOf(4) + ")",
+                          "my own plan (" + dayOf(3) + ")"}));
   }
 
   void cardOfADocumentWithoutDateOrData() {

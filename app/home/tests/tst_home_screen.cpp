@@ -34,8 +34,8 @@ class HomeScreenTest : public QObject {
     HolderScope scope;
     const QString uid = env.signIn();
     for (int i = 0; i < saved; ++i) {
-      const auto doc = corvane::DocumentStore::instance().collection("users").doc(uid).collection("seances").doc(
-          QString::number(i));
+      const auto doc =
+          corvane::DocumentStore::instance().collection("users").doc(uid).collection("seances").doc(QString::number(i));
       await(doc.set({{"date", at(1 + i, 18).toTimestamp()}, {"type", "legs"}}));
     }
 

@@ -156,9 +156,12 @@ class TestAppLocalizations : public QObject {
   void unsupportedLocale_throwsAndKeepsTheCurrentCatalogue_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("German") << "de_DE" << "de_DE";
-    QTest::newRow("Portuguese of Brazil") << "pt_BR" << "pt_BR";
-    QTest::newRow("Hebrew by its old code") << "iw_IL" << "he_IL";
+    QTest::newRow("German") << "de_DE"
+                            << "de_DE";
+    QTest::newRow("Portuguese of Brazil") << "pt_BR"
+                                          << "pt_BR";
+    QTest::newRow("Hebrew by its old code") << "iw_IL"
+                                            << "he_IL";
   }
   void unsupportedLocale_throwsAndKeepsTheCurrentCatalogue() {
     QFETCH(QString, locale);
@@ -185,9 +188,10 @@ class TestAppLocalizations : public QObject {
   void load_retranslatesTheEngine() {
     QQmlEngine engine;
     QQmlComponent component(&engine);
-    component.setData("import QtQml\nQtObject { property string text: qsTrId(\"cancel\") + \" \" + "
-                      "qsTrId(\"workoutDate\").arg(\"1/2\") }",
-                      QUrl());
+    component.setData(
+        "import QtQml\nQtObject { property string text: qsTrId(\"cancel\") + \" \" + "
+        "qsTrId(\"workoutDate\").arg(\"1/2\") }",
+        QUrl());
     std::unique_ptr<QObject> object(component.create());
     QVERIFY2(object, qPrintable(component.errorString()));
     QCOMPARE(object->property("text").toString(), QString("Cancel Workout of 1/2"));

@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
   seance_test::waitForStart(seance);
   for (int e = 0; e < 30; ++e) {
     Exercise exercise{QStringLiteral("2024-03-05 10:%1:00.000").arg(e, 2, 10, QLatin1Char('0')),
-                      QStringLiteral("Exercise %1").arg(e), {}};
+                      QStringLiteral("Exercise %1").arg(e),
+                      {}};
     for (int s = 0; s < 10; ++s) exercise.sets.push_back({10, 40.0 + s * 2.5, false, {}, 8, false});
     seance_test::await(seance.addExercise(std::move(exercise)));
   }

@@ -50,9 +50,9 @@ QStringList keysOf(const ValueMap& map) {
   return keys;
 }
 
-const QStringList kDraftKeys = {"seanceId",    "seanceDate", "selectedPreset", "muscleGroupStates", "currentStep",
-                                "phases",      "totalDuration", "poids",       "masseGrasse",       "notes",
-                                "exercises",   "cardioExercises", "savedAt"};
+const QStringList kDraftKeys = {"seanceId",  "seanceDate",      "selectedPreset", "muscleGroupStates", "currentStep",
+                                "phases",    "totalDuration",   "poids",          "masseGrasse",       "notes",
+                                "exercises", "cardioExercises", "savedAt"};
 
 }  // namespace
 
@@ -83,7 +83,8 @@ class SeanceDraftTest : public QObject {
     QFETCH(bool, throughCloud);
     Environment env;
     const QString uid = env.signIn();
-    const Exercise squat{"2024-03-05 09:10:00.000", "Squat", {{5, 100.0, false, {}, 8, false}, {8, {}, true, 12.5, {}, true}}};
+    const Exercise squat{
+        "2024-03-05 09:10:00.000", "Squat", {{5, 100.0, false, {}, 8, false}, {8, {}, true, 12.5, {}, true}}};
     const CardioExercise run{"2024-03-05 09:40:00.000", "Running", 20, QString("easy")};
     {
       auto provider = startedProvider();
@@ -334,22 +335,22 @@ class SeanceDraftTest : public QObject {
     const QString uid = env.signIn();
     auto seances = corvane::DocumentStore::instance().collection("users").doc(uid).collection("seances");
     const LocalDateTime lastMonth = *LocalDateTime::fromLocal(2024, 2, 10, 18, 30);
-    cloud_test::await(seances.doc("saved-1").set(
-        ValueMap{{"date", lastMonth.toTimestamp()},
-                 {"type", "upperBody"},
-                 {"poids", "80"},
-                 {"masseGrasse", "15"},
-                 {"notes", "n"},
-                 {"utilisateur", "ana@example.com"},
-                 {"muscleGroups", ValueMap{{"chest", true}}},
-                 {"phases", ValueList{ValueMap{{"name", "warmup"}, {"start", lastMonth.toTimestamp()}, {"end", nullptr},
-                                               {"duration", nullptr}},
-                                      PhaseChronometre{"training"}.toFirestoreMap(),
-                                      PhaseChronometre{"cardio"}.toFirestoreMap()}},
-                 {"totalDuration", 3725},
-                 {"exercises", ValueList{ValueMap{{"id", "e"}, {"name", "Bench"}, {"sets", ValueList{}}, {"tonnage", 0.0}}}},
-                 {"totalTonnage", 0.0},
-                 {"cardioExercises", ValueList{}}}));
+    cloud_test::await(seances.doc("saved-1").set(ValueMap{
+        {"date", lastMonth.toTimestamp()},
+        {"type", "upperBody"},
+        {"poids", "80"},
+        {"masseGrasse", "15"},
+        {"notes", "n"},
+        {"utilisateur", "ana@example.com"},
+        {"muscleGroups", ValueMap{{"chest", true}}},
+        {"phases",
+         ValueList{
+             ValueMap{{"name", "warmup"}, {"start", lastMonth.toTimestamp()}, {"end", nullptr}, {"duration", nullptr}},
+             PhaseChronometre{"training"}.toFirestoreMap(), PhaseChronometre{"cardio"}.toFirestoreMap()}},
+        {"totalDuration", 3725},
+        {"exercises", ValueList{ValueMap{{"id", "e"}, {"name", "Bench"}, {"sets", ValueList{}}, {"tonnage", 0.0}}}},
+        {"totalTonnage", 0.0},
+        {"cardioExercises", ValueList{}}}));
     cloud_test::await(seances.doc("broken").set(ValueMap{{"exercises", ValueList{ValueMap{{"id", 1}}}}}));
 
     auto provider = startedProvider();

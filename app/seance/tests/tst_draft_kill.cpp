@@ -53,7 +53,7 @@ class DraftKillTest : public QObject {
 
     // The engine itself restores the draft on disk.
     const auto engine = SeanceProviderTestAccess::make();
-  SeanceProvider& seance = *engine;
+    SeanceProvider& seance = *engine;
     seance_test::waitForStart(seance);
     QCOMPARE(seance.notesController()->text(), QStringLiteral("state %1").arg(onDisk));
     QCOMPARE(seance.exercises().size(), size_t(30));

@@ -18,7 +18,9 @@ class SeanceEditingTest : public QObject {
   Q_OBJECT
 
   static void tick(SeanceProvider& provider) { SeanceProviderTestAccess::tick(provider); }
-  static bool timersRunning(const SeanceProvider& provider) { return SeanceProviderTestAccess::timersRunning(provider); }
+  static bool timersRunning(const SeanceProvider& provider) {
+    return SeanceProviderTestAccess::timersRunning(provider);
+  }
   static QStringList groupsOn(const SeanceProvider& provider) {
     QStringList on;
     for (const auto& [group, state] : provider.muscleGroupStates())
@@ -165,8 +167,8 @@ class SeanceEditingTest : public QObject {
     QTest::newRow("chest leaves push for custom")
         << std::optional<QString>("push") << "chest" << std::optional<QString>("custom");
     QTest::newRow("abs keeps no preset") << std::optional<QString>() << "abs" << std::optional<QString>();
-    QTest::newRow("chest without preset is custom") << std::optional<QString>() << "chest"
-                                                    << std::optional<QString>("custom");
+    QTest::newRow("chest without preset is custom")
+        << std::optional<QString>() << "chest" << std::optional<QString>("custom");
     QTest::newRow("custom stays custom") << std::optional<QString>("custom") << "traps"
                                          << std::optional<QString>("custom");
   }

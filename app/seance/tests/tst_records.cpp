@@ -72,22 +72,29 @@ class RecordsTest : public QObject {
   void fromMapTypeErrors_data() {
     QTest::addColumn<std::function<void()>>("read");
     QTest::newRow("set without repetitions") << std::function<void()>([] { ExerciseSet::fromMap({}); });
-    QTest::newRow("set with double repetitions")
-        << std::function<void()>([] { ExerciseSet::fromMap({{"repetitions", 2.0}}); });
-    QTest::newRow("set with integer weight")
-        << std::function<void()>([] { ExerciseSet::fromMap({{"repetitions", 2}, {"weight", 80}}); });
-    QTest::newRow("set with text isUnilateral")
-        << std::function<void()>([] { ExerciseSet::fromMap({{"repetitions", 2}, {"isUnilateral", "yes"}}); });
+    QTest::newRow("set with double repetitions") << std::function<void()>([] {
+      ExerciseSet::fromMap({{"repetitions", 2.0}});
+    });
+    QTest::newRow("set with integer weight") << std::function<void()>([] {
+      ExerciseSet::fromMap({{"repetitions", 2}, {"weight", 80}});
+    });
+    QTest::newRow("set with text isUnilateral") << std::function<void()>([] {
+      ExerciseSet::fromMap({{"repetitions", 2}, {"isUnilateral", "yes"}});
+    });
     QTest::newRow("exercise without id") << std::function<void()>([] { Exercise::fromMap({{"name", "Squat"}}); });
-    QTest::newRow("exercise with a set that is no map")
-        << std::function<void()>([] { Exercise::fromMap({{"id", "1"}, {"name", "n"}, {"sets", ValueList{1}}}); });
-    QTest::newRow("exercise with sets that are no list")
-        << std::function<void()>([] { Exercise::fromMap({{"id", "1"}, {"name", "n"}, {"sets", "x"}}); });
-    QTest::newRow("cardio with text duration")
-        << std::function<void()>([] { CardioExercise::fromMap({{"duration", "30"}}); });
+    QTest::newRow("exercise with a set that is no map") << std::function<void()>([] {
+      Exercise::fromMap({{"id", "1"}, {"name", "n"}, {"sets", ValueList{1}}});
+    });
+    QTest::newRow("exercise with sets that are no list") << std::function<void()>([] {
+      Exercise::fromMap({{"id", "1"}, {"name", "n"}, {"sets", "x"}});
+    });
+    QTest::newRow("cardio with text duration") << std::function<void()>([] {
+      CardioExercise::fromMap({{"duration", "30"}});
+    });
     QTest::newRow("phase with numeric name") << std::function<void()>([] { PhaseChronometre::fromMap({{"name", 3}}); });
-    QTest::newRow("phase with numeric startTime")
-        << std::function<void()>([] { PhaseChronometre::fromMap({{"startTime", 3}}); });
+    QTest::newRow("phase with numeric startTime") << std::function<void()>([] {
+      PhaseChronometre::fromMap({{"startTime", 3}});
+    });
   }
   void fromMapTypeErrors() {
     QFETCH(std::function<void()>, read);
@@ -105,7 +112,8 @@ class RecordsTest : public QObject {
   }
 
   void exerciseMapRoundTripIgnoresTonnage() {
-    const Exercise exercise{"2024-03-05 18:04:09.012", "Squat", {{5, 100.0, false, {}, 8, false}, {12, {}, true, 10.0, {}, true}}};
+    const Exercise exercise{
+        "2024-03-05 18:04:09.012", "Squat", {{5, 100.0, false, {}, 8, false}, {12, {}, true, 10.0, {}, true}}};
     ValueMap map = exercise.toMap();
     QCOMPARE(map.entries().front().first, QString("id"));
     map.insert("tonnage", 600.0);
@@ -131,7 +139,8 @@ class RecordsTest : public QObject {
   void phaseReadersGiveNoneForWhatIsNoTime() {
     QFETCH(ValueMap, local);
     QFETCH(ValueMap, cloud);
-    for (const PhaseChronometre& phase : {PhaseChronometre::fromMap(local), PhaseChronometre::fromFirestoreMap(cloud)}) {
+    for (const PhaseChronometre& phase :
+         {PhaseChronometre::fromMap(local), PhaseChronometre::fromFirestoreMap(cloud)}) {
       QVERIFY(!phase.startTime);
       QCOMPARE(phase.name, QString("unknown"));
       QCOMPARE(phase.currentDuration(), Micros::zero());

@@ -31,14 +31,14 @@ class LocaleHost {
   void answer(Answer answer) {
     channel_ = std::make_unique<corvane::MethodChannel>(CorvaneDesktopEngineGetMessenger(engine_),
                                                         QStringLiteral("corvane/locale"));
-    channel_->setMethodCallHandler([this, answer](const QString& method, const corvane::Value&,
-                                                  std::unique_ptr<corvane::MethodResult> result) {
-      ++calls;
-      if (method == QStringLiteral("getSystemLocale"))
-        answer(*result);
-      else
-        result->error(QStringLiteral("unknown-method"), method);
-    });
+    channel_->setMethodCallHandler(
+        [this, answer](const QString& method, const corvane::Value&, std::unique_ptr<corvane::MethodResult> result) {
+          ++calls;
+          if (method == QStringLiteral("getSystemLocale"))
+            answer(*result);
+          else
+            result->error(QStringLiteral("unknown-method"), method);
+        });
   }
 
   int calls = 0;

@@ -68,15 +68,23 @@ class TestLanguageProvider : public QObject {
     const auto text = [](const char* reply) {
       return LocaleHost::Answer([reply](corvane::MethodResult& r) { r.success(reply); });
     };
-    QTest::newRow("language and country") << text("es_ES") << "es" << "";
-    QTest::newRow("language only") << text("pt") << "pt" << "";
-    QTest::newRow("more pieces") << text("zh_Hant_TW") << "zh" << "";
-    QTest::newRow("empty text gives an empty code") << text("") << "" << "";
-    QTest::newRow("no reply") << LocaleHost::Answer([](corvane::MethodResult& r) { r.success(); }) << "fr" << "";
-    QTest::newRow("no handler") << LocaleHost::Answer() << "fr" << "no-handler";
-    QTest::newRow("platform error") << kUnavailable << "fr" << "unavailable: no locale";
-    QTest::newRow("reply that is no text") << LocaleHost::Answer([](corvane::MethodResult& r) { r.success(42); })
-                                           << "fr" << ".+";
+    QTest::newRow("language and country") << text("es_ES") << "es"
+                                          << "";
+    QTest::newRow("language only") << text("pt") << "pt"
+                                   << "";
+    QTest::newRow("more pieces") << text("zh_Hant_TW") << "zh"
+                                 << "";
+    QTest::newRow("empty text gives an empty code") << text("") << ""
+                                                    << "";
+    QTest::newRow("no reply") << LocaleHost::Answer([](corvane::MethodResult& r) { r.success(); }) << "fr"
+                              << "";
+    QTest::newRow("no handler") << LocaleHost::Answer() << "fr"
+                                << "no-handler";
+    QTest::newRow("platform error") << kUnavailable << "fr"
+                                    << "unavailable: no locale";
+    QTest::newRow("reply that is no text")
+        << LocaleHost::Answer([](corvane::MethodResult& r) { r.success(42); }) << "fr"
+        << ".+";
   }
   void systemLocaleReply() {
     QFETCH(LocaleHost::Answer, answer);
@@ -100,8 +108,8 @@ class TestLanguageProvider : public QObject {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<bool>("followsSystem");
     QTest::addColumn<int>("systemCalls");
-    QTest::newRow("chosen language")
-        << std::optional<QString>("en") << std::optional<bool>(false) << "en" << false << 0;
+    QTest::newRow("chosen language") << std::optional<QString>("en") << std::optional<bool>(false) << "en" << false
+                                     << 0;
     QTest::newRow("flag missing asks the system")
         << std::optional<QString>("en") << std::optional<bool>() << "pt" << true << 1;
     QTest::newRow("flag true asks the system")
@@ -188,9 +196,10 @@ class TestLanguageProvider : public QObject {
     QTest::addColumn<LocaleHost::Answer>("answer");
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("logged");
-    QTest::newRow("system answers") << LocaleHost::Answer([](corvane::MethodResult& r) { r.success("pt_PT"); })
-                                    << "pt" << "";
-    QTest::newRow("system unreadable keeps the last choice") << kUnavailable << "en" << "unavailable";
+    QTest::newRow("system answers") << LocaleHost::Answer([](corvane::MethodResult& r) { r.success("pt_PT"); }) << "pt"
+                                    << "";
+    QTest::newRow("system unreadable keeps the last choice") << kUnavailable << "en"
+                                                             << "unavailable";
   }
   void resetRemovesTheChoiceAndAsksTheSystem() {
     QFETCH(LocaleHost::Answer, answer);
@@ -224,7 +233,10 @@ class TestLanguageProvider : public QObject {
     LocaleHost host;
     QVERIFY(host.ready());
     host.answer([](corvane::MethodResult& r) { r.success(QStringLiteral("en_GB")); });
-    { HolderScope scope; scope.lookup<LanguageProvider>(); }
+    {
+      HolderScope scope;
+      scope.lookup<LanguageProvider>();
+    }
     QTest::qWait(50);  // the reply arrives for a holder that no longer exists
   }
 

@@ -1,7 +1,7 @@
 // The named schemes, the themes built from them and the app's own theme.
+#include "color_schemes.h"
 #include "nextjs_app_theme.h"
 #include "preferences_folder.h"
-#include "color_schemes.h"
 #include "theme_builder.h"
 #include "theme_fonts.h"
 #include "theme_provider.h"
@@ -54,8 +54,7 @@ class TestThemeBuilder : public QObject {
   // Text and icons stay readable on every role of every scheme, in the themes the settings select.
   void everySchemeIsReadable_data() {
     QTest::addColumn<int>("scheme");
-    for (int i = 0; i < kColorSchemeCount; ++i)
-      QTest::newRow(namedColorSchemes()[i].name) << i;
+    for (int i = 0; i < kColorSchemeCount; ++i) QTest::newRow(namedColorSchemes()[i].name) << i;
   }
   void everySchemeIsReadable() {
     QFETCH(int, scheme);

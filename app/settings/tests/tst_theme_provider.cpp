@@ -1,7 +1,7 @@
 // The appearance settings: stored keys and their defaults, setters, and the themes they select.
+#include "color_schemes.h"
 #include "nextjs_app_theme.h"
 #include "preferences_folder.h"
-#include "color_schemes.h"
 #include "theme_provider.h"
 
 #include "holder_scope.h"

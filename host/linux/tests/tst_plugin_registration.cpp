@@ -14,7 +14,9 @@ std::vector<std::pair<std::string, CorvaneDesktopPluginRegistrarRef>> calls;
 }
 
 extern "C" {
-void CloudFirestorePluginCApiRegisterWithRegistrar(CorvaneDesktopPluginRegistrarRef r) { calls.emplace_back("firestore", r); }
+void CloudFirestorePluginCApiRegisterWithRegistrar(CorvaneDesktopPluginRegistrarRef r) {
+  calls.emplace_back("firestore", r);
+}
 void FirebaseAuthPluginCApiRegisterWithRegistrar(CorvaneDesktopPluginRegistrarRef r) { calls.emplace_back("auth", r); }
 void FirebaseCorePluginCApiRegisterWithRegistrar(CorvaneDesktopPluginRegistrarRef r) { calls.emplace_back("core", r); }
 void SecureStoragePluginRegisterWithRegistrar(CorvaneDesktopPluginRegistrarRef r) { calls.emplace_back("secure", r); }

@@ -76,7 +76,8 @@ class RunnerTest : public QObject {
     QVERIFY(layOutBundle(root.path(), true));
     const QString record = root.filePath(QStringLiteral("record.txt"));
     const QStringList arguments{QStringLiteral("--record=") + record, QStringLiteral("héllo wörld"),
-                                QStringLiteral("日本語 テキスト"), QString(), QStringLiteral("--close-after-first-frame")};
+                                QStringLiteral("日本語 テキスト"), QString(),
+                                QStringLiteral("--close-after-first-frame")};
     const Run run = runVorbel(root.path(), arguments, displayEnvironment());
     QVERIFY2(run.status == QProcess::NormalExit, run.standard_error.constData());
     QVERIFY2(run.exit_code == 0, run.standard_error.constData());
@@ -97,8 +98,8 @@ class RunnerTest : public QObject {
     const QString record = root.filePath(QStringLiteral("record.txt"));
     QProcessEnvironment environment = displayEnvironment();
     environment.insert(QStringLiteral("CORVANE_TEST_DPI"), QStringLiteral("120"));  // 125 %
-    const Run run = runVorbel(root.path(), {QStringLiteral("--record=") + record, QStringLiteral("--close-after-first-frame")},
-                              environment);
+    const Run run = runVorbel(
+        root.path(), {QStringLiteral("--record=") + record, QStringLiteral("--close-after-first-frame")}, environment);
     QVERIFY2(run.exit_code == 0, run.standard_error.constData());
     // 10 x 1.25 = 12.5 and 720 x 1.25 = 900, truncated.
     QCOMPARE(readRecord(record).value(QStringLiteral("geometry")), QStringList{QStringLiteral("12,12 1600x900")});

@@ -10,9 +10,9 @@
 
 #include "recorder.h"
 
-#include <windows.h>
 #include <objbase.h>
 #include <shellscalingapi.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -188,7 +188,7 @@ CorvaneDesktopMessengerRef CorvaneDesktopEngineGetMessenger(CorvaneDesktopEngine
 }
 
 CorvaneDesktopPluginRegistrarRef CorvaneDesktopEngineGetPluginRegistrar(CorvaneDesktopEngineRef engine,
-                                                                       const char* plugin_name) {
+                                                                        const char* plugin_name) {
   if (!IsLive(engine, "CorvaneDesktopEngineGetPluginRegistrar")) return nullptr;
   engine->registrars.push_back(std::make_unique<CorvaneDesktopPluginRegistrar>(CorvaneDesktopPluginRegistrar{engine}));
   CorvaneDesktopPluginRegistrar* registrar = engine->registrars.back().get();
@@ -209,7 +209,7 @@ void CorvaneDesktopEngineReloadSystemFonts(CorvaneDesktopEngineRef engine) {
 }
 
 CorvaneDesktopViewControllerRef CorvaneDesktopViewControllerCreate(int width, int height,
-                                                                  CorvaneDesktopEngineRef engine) {
+                                                                   CorvaneDesktopEngineRef engine) {
   if (!engine) {
     Record("view-controller-create failed: no engine");
     return nullptr;
@@ -290,8 +290,8 @@ bool CorvaneDesktopMessengerSendWithReply(CorvaneDesktopMessengerRef, const char
 void CorvaneDesktopMessengerSendResponse(CorvaneDesktopMessengerRef, const CorvaneDesktopMessageResponseHandle*,
                                          const uint8_t*, size_t) {}
 
-void CorvaneDesktopMessengerSetCallback(CorvaneDesktopMessengerRef, const char*, CorvaneDesktopMessageCallback,
-                                        void*) {}
+void CorvaneDesktopMessengerSetCallback(CorvaneDesktopMessengerRef, const char*, CorvaneDesktopMessageCallback, void*) {
+}
 
 CorvaneDesktopMessengerRef CorvaneDesktopPluginRegistrarGetMessenger(CorvaneDesktopPluginRegistrarRef registrar) {
   return registrar ? &registrar->engine->messenger : nullptr;

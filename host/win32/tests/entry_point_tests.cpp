@@ -5,11 +5,11 @@
 
 #include <utils.h>
 
-#include <windows.h>
 #include <objbase.h>
+#include <windows.h>
 
-#include <cstdio>
 #include <io.h>
+#include <cstdio>
 #include <string>
 
 using test_support::RecordFile;
@@ -30,9 +30,11 @@ void TextConversionTests() {
       {L"caf\u00e9 \u00e0 S\u00e8te", "caf\xc3\xa9 \xc3\xa0 S\xc3\xa8te"},
       {L"\u20ac", "\xe2\x82\xac"},
       {L"lift \U0001F3CB", "lift \xf0\x9f\x8f\x8b"},  // a surrogate pair
-      {L"a\xd800" L"b", ""},                          // unpaired high surrogate
-      {L"a\xdc00", ""},                               // unpaired low surrogate
-      {L"\xdc00\xd800", ""},                          // a pair in the wrong order
+      {L"a\xd800"
+       L"b",
+       ""},                   // unpaired high surrogate
+      {L"a\xdc00", ""},       // unpaired low surrogate
+      {L"\xdc00\xd800", ""},  // a pair in the wrong order
   };
   for (const Case& c : cases) CHECK_EQ(WideToUtf8(c.wide), c.utf8);
 }

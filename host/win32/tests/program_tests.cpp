@@ -151,7 +151,7 @@ void ResourceTests() {
   UINT length = 0;
   CHECK(::VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
   if (fixed) {
-    CHECK_EQ(fixed->dwFileVersionMS, static_cast<DWORD>(MAKELONG(0, 1)));  // 1.0
+    CHECK_EQ(fixed->dwFileVersionMS, static_cast<DWORD>(MAKELONG(0, 1)));   // 1.0
     CHECK_EQ(fixed->dwFileVersionLS, static_cast<DWORD>(MAKELONG(19, 7)));  // .7.19
     CHECK_EQ(fixed->dwProductVersionMS, fixed->dwFileVersionMS);
     CHECK_EQ(fixed->dwProductVersionLS, fixed->dwFileVersionLS);
@@ -170,10 +170,14 @@ void ResourceTests() {
     std::string value;
   };
   const Field fields[] = {
-      {L"FileVersion", "1.0.7+19"},        {L"ProductVersion", "1.0.7+19"},
-      {L"FileDescription", "vorbel"},      {L"InternalName", "vorbel"},
-      {L"ProductName", "vorbel"},          {L"OriginalFilename", "vorbel.exe"},
-      {L"CompanyName", VORBEL_COMPANY_NAME}, {L"LegalCopyright", VORBEL_LEGAL_COPYRIGHT},
+      {L"FileVersion", "1.0.7+19"},
+      {L"ProductVersion", "1.0.7+19"},
+      {L"FileDescription", "vorbel"},
+      {L"InternalName", "vorbel"},
+      {L"ProductName", "vorbel"},
+      {L"OriginalFilename", "vorbel.exe"},
+      {L"CompanyName", VORBEL_COMPANY_NAME},
+      {L"LegalCopyright", VORBEL_LEGAL_COPYRIGHT},
   };
   for (const Field& field : fields) {
     CHECK_EQ(test_support::Utf8(field.name) + "=" + test_support::Utf8(VersionText(block, field.name)),
@@ -204,8 +208,9 @@ void ExportTests() {
   HMODULE image = ::LoadLibraryExW(ProgramPath().c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
   CHECK(image != nullptr);
   if (!image) return;
-  for (const char* name : {"CloudFirestorePluginCApiRegisterWithRegistrar", "FirebaseAuthPluginCApiRegisterWithRegistrar",
-                           "FirebaseCorePluginCApiRegisterWithRegistrar"}) {
+  for (const char* name :
+       {"CloudFirestorePluginCApiRegisterWithRegistrar", "FirebaseAuthPluginCApiRegisterWithRegistrar",
+        "FirebaseCorePluginCApiRegisterWithRegistrar"}) {
     CHECK_EQ(std::string(name) + (::GetProcAddress(image, name) ? " exported" : " missing"),
              std::string(name) + " exported");
   }

@@ -63,6 +63,5 @@ std::string Utf8(const std::wstring& wide);
 
 }  // namespace test_support
 
-#define CHECK(condition) \
-  ((condition) ? void() : test_support::Fail(__FILE__, __LINE__, "CHECK(" #condition ") failed"))
+#define CHECK(condition) ((condition) ? void() : test_support::Fail(__FILE__, __LINE__, "CHECK(" #condition ") failed"))
 #define CHECK_EQ(actual, expected) test_support::CheckEqual(__FILE__, __LINE__, #actual, actual, expected)

@@ -22,8 +22,8 @@ struct WindowWithContent {
   explicit WindowWithContent(const std::wstring& title) {
     CHECK(window.CreateHostWindow(title, {10, 10}, {640, 480}));
     handle = FindHostWindow(title);
-    content = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, handle, nullptr, nullptr,
-                                nullptr);
+    content =
+        ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, handle, nullptr, nullptr, nullptr);
     window.SetContentWindow(content);
   }
   Win32Window window;
@@ -146,7 +146,8 @@ class AppsUseLightTheme {
  public:
   explicit AppsUseLightTheme(const DWORD* value) {
     ::RegDeleteKeyValueW(HKEY_CURRENT_USER, kPersonalize, L"AppsUseLightTheme");
-    if (value) ::RegSetKeyValueW(HKEY_CURRENT_USER, kPersonalize, L"AppsUseLightTheme", REG_DWORD, value, sizeof *value);
+    if (value)
+      ::RegSetKeyValueW(HKEY_CURRENT_USER, kPersonalize, L"AppsUseLightTheme", REG_DWORD, value, sizeof *value);
   }
   ~AppsUseLightTheme() { ::RegDeleteKeyValueW(HKEY_CURRENT_USER, kPersonalize, L"AppsUseLightTheme"); }
 };
@@ -165,8 +166,8 @@ void TitleBarThemeTests() {
   for (const Case& c : {Case{"dark", &dark, {TRUE}}, Case{"light", &light, {FALSE}}, Case{"other", &other, {FALSE}},
                         Case{"missing", nullptr, {}}}) {
     AppsUseLightTheme theme(c.value);
-    HWND window = ::CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
-                                    nullptr, nullptr);
+    HWND window =
+        ::CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
     attribute_calls.clear();
     ApplyTitleBarTheme(window);
     std::vector<BOOL> asked;

@@ -27,7 +27,8 @@ QByteArray encodeCall(const QString& method, Value args, const QString& stream =
 }
 
 Value errorValue(const QString& code, const QString& message, Value details) {
-  return ValueMap{{QStringLiteral("code"), code}, {QStringLiteral("message"), message},
+  return ValueMap{{QStringLiteral("code"), code},
+                  {QStringLiteral("message"), message},
                   {QStringLiteral("details"), std::move(details)}};
 }
 
@@ -106,9 +107,9 @@ class ReplyAwaiter {
 // Reads a method reply: the result, or the ChannelError it carries.
 Value readReply(const std::optional<QByteArray>& reply, const QString& channel, const QString& method) {
   if (!reply) {
-    throw ChannelError(QStringLiteral("no-engine"),
-                       QStringLiteral("Cannot call \"%1\" on channel \"%2\": the engine's messenger is gone")
-                           .arg(method, channel));
+    throw ChannelError(
+        QStringLiteral("no-engine"),
+        QStringLiteral("Cannot call \"%1\" on channel \"%2\": the engine's messenger is gone").arg(method, channel));
   }
   if (reply->isEmpty()) {
     throw ChannelError(QStringLiteral("no-handler"),
@@ -118,8 +119,9 @@ Value readReply(const std::optional<QByteArray>& reply, const QString& channel, 
       decodeMap(reinterpret_cast<const uint8_t*>(reply->constData()), static_cast<size_t>(reply->size()));
   if (map && map->contains(kOk)) return map->value(kOk);
   if (map && map->value(kError).isMap()) throw errorFromValue(map->value(kError));
-  throw ChannelError(QStringLiteral("malformed-reply"),
-                     QStringLiteral("The reply to \"%1\" on channel \"%2\" is not a channel reply").arg(method, channel));
+  throw ChannelError(
+      QStringLiteral("malformed-reply"),
+      QStringLiteral("The reply to \"%1\" on channel \"%2\" is not a channel reply").arg(method, channel));
 }
 
 struct CallEnvelope {
@@ -132,7 +134,8 @@ std::optional<CallEnvelope> readCall(const uint8_t* data, size_t size) {
   std::optional<ValueMap> map = decodeMap(data, size);
   if (!map || !map->value(kMethod).isString()) return std::nullopt;
   const Value& stream = map->value(kStream);
-  return CallEnvelope{map->value(kMethod).toString(), map->value(kArgs), stream.isString() ? stream.toString() : QString()};
+  return CallEnvelope{map->value(kMethod).toString(), map->value(kArgs),
+                      stream.isString() ? stream.toString() : QString()};
 }
 
 class MethodResultImpl : public MethodResult {
@@ -143,8 +146,7 @@ class MethodResultImpl : public MethodResult {
   ~MethodResultImpl() override {
     if (!answered_) {
       error(QStringLiteral("unanswered"),
-            QStringLiteral("The handler of \"%1\" on channel \"%2\" gave no answer").arg(method_, channel_),
-            {});
+            QStringLiteral("The handler of \"%1\" on channel \"%2\" gave no answer").arg(method_, channel_), {});
     }
   }
   void success(Value result) override {
@@ -187,9 +189,8 @@ struct MethodChannel::HandlerBox {
   Handler handler;
   QString name;
 
-  static void onMessage(CorvaneDesktopMessengerRef messenger, const char*, const uint8_t* message,
-                        size_t message_size, const CorvaneDesktopMessageResponseHandle* response_handle,
-                        void* user_data) {
+  static void onMessage(CorvaneDesktopMessengerRef messenger, const char*, const uint8_t* message, size_t message_size,
+                        const CorvaneDesktopMessageResponseHandle* response_handle, void* user_data) {
     auto* box = static_cast<HandlerBox*>(user_data);
     std::optional<CallEnvelope> call = readCall(message, message_size);
     if (!call) {
@@ -306,7 +307,8 @@ struct SubscriptionState {
   }
 
   static void onListenReply(const uint8_t* data, size_t size, void* user_data) {
-    std::unique_ptr<std::shared_ptr<SubscriptionState>> box(static_cast<std::shared_ptr<SubscriptionState>*>(user_data));
+    std::unique_ptr<std::shared_ptr<SubscriptionState>> box(
+        static_cast<std::shared_ptr<SubscriptionState>*>(user_data));
     std::shared_ptr<SubscriptionState> state = *box;
     if (state->finished) return;
     try {
@@ -348,17 +350,16 @@ struct EventChannel::HandlerBox {
     for (auto& [id, sink] : streams) sink->active = false;
   }
 
-  static void onMessage(CorvaneDesktopMessengerRef messenger, const char*, const uint8_t* message,
-                        size_t message_size, const CorvaneDesktopMessageResponseHandle* response_handle,
-                        void* user_data) {
+  static void onMessage(CorvaneDesktopMessengerRef messenger, const char*, const uint8_t* message, size_t message_size,
+                        const CorvaneDesktopMessageResponseHandle* response_handle, void* user_data) {
     auto* box = static_cast<HandlerBox*>(user_data);
     std::optional<CallEnvelope> call = readCall(message, message_size);
     if (!call || call->stream.isEmpty() ||
         (call->method != QLatin1String("listen") && call->method != QLatin1String("cancel"))) {
       respond(messenger, response_handle,
-              errorReply(QStringLiteral("malformed-call"),
-                         QStringLiteral("A message on event channel \"%1\" is neither listen nor cancel").arg(box->name),
-                         {}));
+              errorReply(
+                  QStringLiteral("malformed-call"),
+                  QStringLiteral("A message on event channel \"%1\" is neither listen nor cancel").arg(box->name), {}));
       return;
     }
     StreamHandler handler = box->handler;  // copied: the handler may replace itself while it runs
@@ -368,8 +369,8 @@ struct EventChannel::HandlerBox {
         previous->second->active = false;
         box->streams.erase(previous);
       }
-      auto sink = std::make_shared<SinkState>(
-          SinkState{messenger, eventsChannelName(box->name, call->stream).toUtf8(), true});
+      auto sink =
+          std::make_shared<SinkState>(SinkState{messenger, eventsChannelName(box->name, call->stream).toUtf8(), true});
       box->streams[call->stream] = sink;
       if (handler.onListen) refusal = handler.onListen(call->args, std::make_unique<EventSinkImpl>(sink));
       if (refusal) {
@@ -408,7 +409,7 @@ void EventChannel::setStreamHandler(std::optional<StreamHandler> handler) {
 }
 
 std::unique_ptr<EventChannel::Subscription> EventChannel::listen(Value args, OnEvent onEvent, OnError onError,
-                                                                  OnDone onDone) {
+                                                                 OnDone onDone) {
   auto state = std::make_shared<SubscriptionState>();
   state->messenger = messenger_;
   state->channel = name_;

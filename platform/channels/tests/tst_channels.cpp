@@ -85,15 +85,16 @@ class ChannelsTest : public QObject {
     host.setMethodCallHandler([&](const QString& method, const Value& args, std::unique_ptr<MethodResult> result) {
       seen_method = method;
       seen_args = args;
-      result->success(ValueMap{{QStringLiteral("z"), 1}, {QStringLiteral("a"), corvane::Timestamp{1234567}},
-                               {QStringLiteral("d"), 2.0}});
+      result->success(ValueMap{
+          {QStringLiteral("z"), 1}, {QStringLiteral("a"), corvane::Timestamp{1234567}}, {QStringLiteral("d"), 2.0}});
     });
     MethodChannel app(messenger_, QStringLiteral("test/methods"));
     const Value args = ValueList{QStringLiteral("é"), int64_t{1} << 40, nullptr};
     const Value result = await(app.invoke(QStringLiteral("compute"), args));
     QCOMPARE(seen_method, QStringLiteral("compute"));
     QCOMPARE(seen_args, args);
-    QCOMPARE(result, Value(ValueMap{{QStringLiteral("z"), 1}, {QStringLiteral("a"), corvane::Timestamp{1234567}},
+    QCOMPARE(result, Value(ValueMap{{QStringLiteral("z"), 1},
+                                    {QStringLiteral("a"), corvane::Timestamp{1234567}},
                                     {QStringLiteral("d"), 2.0}}));
     QCOMPARE(result.toMap().entries().front().first, QStringLiteral("z"));  // order kept
     QVERIFY(result[QStringLiteral("d")].isDouble());
@@ -127,9 +128,8 @@ class ChannelsTest : public QObject {
     // A handler removed (or its channel object gone) leaves the channel unhandled again.
     {
       MethodChannel host(messenger_, QStringLiteral("test/gone"));
-      host.setMethodCallHandler([](const QString&, const Value&, std::unique_ptr<MethodResult> result) {
-        result->success(true);
-      });
+      host.setMethodCallHandler(
+          [](const QString&, const Value&, std::unique_ptr<MethodResult> result) { result->success(true); });
       MethodChannel app(messenger_, QStringLiteral("test/gone"));
       QCOMPARE(await(app.invoke(QStringLiteral("x"))), Value(true));
     }
@@ -163,9 +163,8 @@ class ChannelsTest : public QObject {
   void callWaitingWhenTheEngineGoesFailsAndLateAnswersAreHarmless() {
     MethodChannel host(messenger_, QStringLiteral("test/methods"));
     std::unique_ptr<MethodResult> kept;
-    host.setMethodCallHandler([&](const QString&, const Value&, std::unique_ptr<MethodResult> result) {
-      kept = std::move(result);
-    });
+    host.setMethodCallHandler(
+        [&](const QString&, const Value&, std::unique_ptr<MethodResult> result) { kept = std::move(result); });
     MethodChannel app(messenger_, QStringLiteral("test/methods"));
     std::optional<QString> code;
     auto task = callForCode(app, QStringLiteral("slow"), code);
@@ -204,7 +203,7 @@ class ChannelsTest : public QObject {
     sink->success(QStringLiteral("after the end"));
     QTRY_COMPARE(seen.done, 1);
     QCOMPARE(seen.events, (std::vector<Value>{QStringLiteral("first"),
-                                             ValueMap{{QStringLiteral("uid"), QStringLiteral("u1")}}, Value()}));
+                                              ValueMap{{QStringLiteral("uid"), QStringLiteral("u1")}}, Value()}));
     QCOMPARE(seen.errors.size(), size_t{1});
     QCOMPARE(seen.errors[0].code(), QStringLiteral("token-expired"));
     QCOMPARE(seen.errors[0].message(), QStringLiteral("The token expired"));
@@ -217,15 +216,15 @@ class ChannelsTest : public QObject {
     EventChannel host(messenger_, QStringLiteral("test/events"));
     std::vector<std::unique_ptr<EventSink>> sinks;
     std::vector<Value> cancelled;
-    host.setStreamHandler(EventChannel::StreamHandler{
-        [&](const Value&, std::unique_ptr<EventSink> sink) -> std::optional<ChannelError> {
-          sinks.push_back(std::move(sink));
-          return std::nullopt;
-        },
-        [&](const Value& args) -> std::optional<ChannelError> {
-          cancelled.push_back(args);
-          return std::nullopt;
-        }});
+    host.setStreamHandler(
+        EventChannel::StreamHandler{[&](const Value&, std::unique_ptr<EventSink> sink) -> std::optional<ChannelError> {
+                                      sinks.push_back(std::move(sink));
+                                      return std::nullopt;
+                                    },
+                                    [&](const Value& args) -> std::optional<ChannelError> {
+                                      cancelled.push_back(args);
+                                      return std::nullopt;
+                                    }});
     EventChannel app(messenger_, QStringLiteral("test/events"));
     Seen first, second;
     auto one = listenInto(app, first, QStringLiteral("one"));
@@ -279,9 +278,8 @@ class ChannelsTest : public QObject {
 
   void malformedMessagesGetAnError() {
     MethodChannel host(messenger_, QStringLiteral("test/methods"));
-    host.setMethodCallHandler([](const QString&, const Value&, std::unique_ptr<MethodResult> result) {
-      result->success();
-    });
+    host.setMethodCallHandler(
+        [](const QString&, const Value&, std::unique_ptr<MethodResult> result) { result->success(); });
     struct Reply {
       QByteArray data;
       bool done = false;

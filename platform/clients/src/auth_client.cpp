@@ -21,7 +21,8 @@ Value optionalValue(const std::optional<QString>& text) { return text ? Value(*t
 
 AuthException toAuthException(const ChannelError& error) {
   const Value& details = error.details();
-  std::optional<QString> email = details["email"].isString() ? std::optional(details["email"].toString()) : std::nullopt;
+  std::optional<QString> email =
+      details["email"].isString() ? std::optional(details["email"].toString()) : std::nullopt;
   std::optional<AuthCredential> credential;
   if (details["credential"].isMap()) credential = AuthCredential::fromValue(details["credential"]);
   return AuthException(error.code(), error.message(), std::move(email), std::move(credential));
@@ -76,8 +77,7 @@ void AuthClient::setCurrentUser(std::optional<User> user) {
 QCoro::Task<> AuthClient::attach() {
   channels_->subscription.reset();
   channels_->state = std::make_unique<EventChannel>(messenger(), QString::fromLatin1(channel_names::kAuthState));
-  channels_->subscription =
-      channels_->state->listen({}, [this](const Value& user) { setCurrentUser(userFrom(user)); });
+  channels_->subscription = channels_->state->listen({}, [this](const Value& user) { setCurrentUser(userFrom(user)); });
   // A backend that cannot read its accounts leaves the app signed out; each later call reports why.
   std::optional<User> user;
   try {

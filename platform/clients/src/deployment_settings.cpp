@@ -14,9 +14,8 @@ QString text(const QJsonObject& object, const char* key) {
   const QJsonValue value = object.value(QLatin1String(key));
   if (value.isUndefined() || value.isNull()) return {};
   if (!value.isString())
-    throw PlatformException("invalid-config",
-                            QStringLiteral("The setting \"%1\" of %2 must be a text.")
-                                .arg(QLatin1String(key), DeploymentSettings::filePath()));
+    throw PlatformException("invalid-config", QStringLiteral("The setting \"%1\" of %2 must be a text.")
+                                                  .arg(QLatin1String(key), DeploymentSettings::filePath()));
   return value.toString();
 }
 
@@ -55,10 +54,10 @@ DeploymentSettings DeploymentSettings::fromJson(const QByteArray& json) {
   QJsonParseError error;
   const QJsonDocument document = QJsonDocument::fromJson(json, &error);
   if (error.error != QJsonParseError::NoError || !document.isObject())
-    throw PlatformException("invalid-config",
-                            QStringLiteral("%1 is not a JSON object: %2")
-                                .arg(filePath(), error.error != QJsonParseError::NoError ? error.errorString()
-                                                                                         : "another JSON value"));
+    throw PlatformException(
+        "invalid-config",
+        QStringLiteral("%1 is not a JSON object: %2")
+            .arg(filePath(), error.error != QJsonParseError::NoError ? error.errorString() : "another JSON value"));
   const QJsonObject o = document.object();
   DeploymentSettings s;
   s.cloud = {text(o, "apiKey"),    text(o, "appId"),      text(o, "messagingSenderId"),

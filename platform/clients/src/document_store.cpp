@@ -25,11 +25,16 @@ DocumentSnapshot snapshotFrom(const Value& v) {
 
 const char* opName(Query::Op op) {
   switch (op) {
-    case Query::Op::Equal: return "==";
-    case Query::Op::Less: return "<";
-    case Query::Op::LessOrEqual: return "<=";
-    case Query::Op::Greater: return ">";
-    case Query::Op::GreaterOrEqual: return ">=";
+    case Query::Op::Equal:
+      return "==";
+    case Query::Op::Less:
+      return "<";
+    case Query::Op::LessOrEqual:
+      return "<=";
+    case Query::Op::Greater:
+      return ">";
+    case Query::Op::GreaterOrEqual:
+      return ">=";
   }
   return "==";
 }
@@ -49,7 +54,9 @@ Value writeValue(const char* kind, const DocumentReference& document, const Valu
 
 QString DocumentReference::id() const { return lastSegment(path_); }
 
-CollectionReference DocumentReference::parent() const { return CollectionReference(path_.left(path_.lastIndexOf('/'))); }
+CollectionReference DocumentReference::parent() const {
+  return CollectionReference(path_.left(path_.lastIndexOf('/')));
+}
 
 CollectionReference DocumentReference::collection(const QString& collectionPath) const {
   return CollectionReference(join(path_, collectionPath));
@@ -109,7 +116,8 @@ Query Query::startAfterDocument(const DocumentSnapshot& snapshot) const {
 
 Value Query::toValue() const {
   ValueList filters;
-  for (const Filter& f : filters_) filters.push_back(ValueMap{{"field", f.field}, {"op", opName(f.op)}, {"value", f.value}});
+  for (const Filter& f : filters_)
+    filters.push_back(ValueMap{{"field", f.field}, {"op", opName(f.op)}, {"value", f.value}});
   ValueMap q{{"path", path_}, {"filters", std::move(filters)}};
   q.insert("orderBy", orderField_ ? Value(*orderField_) : Value());
   q.insert("descending", descending_);

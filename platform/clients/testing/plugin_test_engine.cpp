@@ -13,7 +13,8 @@ PluginTestEngine::PluginTestEngine(const std::vector<std::pair<const char*, Regi
   properties.aot_library_path = CORVANE_TEST_APP;
   engine_ = CorvaneDesktopEngineCreate(&properties);
   if (!engine_) qFatal("the test engine cannot be created from %s", CORVANE_TEST_APP);
-  for (const auto& [name, registerPlugin] : plugins) registerPlugin(CorvaneDesktopEngineGetPluginRegistrar(engine_, name));
+  for (const auto& [name, registerPlugin] : plugins)
+    registerPlugin(CorvaneDesktopEngineGetPluginRegistrar(engine_, name));
   setMessenger(CorvaneDesktopEngineGetMessenger(engine_));
 }
 

@@ -33,12 +33,13 @@ class DeploymentSettingsTest : public QObject {
   }
 
   void readsEveryKey() {
-    write("{\"apiKey\": \"k\", \"appId\": \"a\", \"messagingSenderId\": \"m\", \"projectId\": \"p\","
-          " \"authDomain\": \"d\", \"storageBucket\": \"b\", \"oauthClientId\": \"id\","
-          " \"oauthClientSecret\": \"secret\", \"oauthAuthorizationHost\": \"accounts.example.com\","
-          " \"oauthTokenHost\": \"token.example.com\", \"googleApisRoot\": \"https://apis.example.com\","
-          " \"calendarId\": \"cal\", \"adminEmail\": \"admin@example.com\", \"adminUid\": \"u1\","
-          " \"websiteUrl\": \"https://example.com\", \"unknown\": \"ignored\"}");
+    write(
+        "{\"apiKey\": \"k\", \"appId\": \"a\", \"messagingSenderId\": \"m\", \"projectId\": \"p\","
+        " \"authDomain\": \"d\", \"storageBucket\": \"b\", \"oauthClientId\": \"id\","
+        " \"oauthClientSecret\": \"secret\", \"oauthAuthorizationHost\": \"accounts.example.com\","
+        " \"oauthTokenHost\": \"token.example.com\", \"googleApisRoot\": \"https://apis.example.com\","
+        " \"calendarId\": \"cal\", \"adminEmail\": \"admin@example.com\", \"adminUid\": \"u1\","
+        " \"websiteUrl\": \"https://example.com\", \"unknown\": \"ignored\"}");
     const DeploymentSettings s = DeploymentSettings::load();
     QCOMPARE(s.cloud, (corvane::CloudOptions{"k", "a", "m", "p", "d", "b"}));
     QVERIFY(!s.cloud.isEmbedded());

@@ -31,10 +31,12 @@ QString idToken(const QJsonObject& claims) {
 
 AuthCredential google(const QString& subject, const QString& email, const QString& audience = kClientId,
                       qint64 expiresIn = 3600) {
-  return GoogleAuthProvider::credential(
-      idToken({{"sub", subject}, {"email", email}, {"name", "Ana Google"}, {"aud", audience},
-               {"exp", double(QDateTime::currentSecsSinceEpoch() + expiresIn)}}),
-      "access-token");
+  return GoogleAuthProvider::credential(idToken({{"sub", subject},
+                                                 {"email", email},
+                                                 {"name", "Ana Google"},
+                                                 {"aud", audience},
+                                                 {"exp", double(QDateTime::currentSecsSinceEpoch() + expiresIn)}}),
+                                        "access-token");
 }
 
 AuthException authFailure(QCoro::Task<User> task) {
@@ -85,12 +87,24 @@ class CloudAuthTest : public QObject {
     QTest::addColumn<QString>("email");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("code");
-    QTest::newRow("sign-in, unknown address") << false << "bob@example.com" << "secret1" << "user-not-found";
-    QTest::newRow("sign-in, wrong password") << false << "ana@example.com" << "secret2" << "wrong-password";
-    QTest::newRow("sign-in, malformed address") << false << "ana.example.com" << "secret1" << "invalid-email";
-    QTest::newRow("sign-up, address taken") << true << "ANA@example.com" << "secret9" << "email-already-in-use";
-    QTest::newRow("sign-up, 5 characters") << true << "bob@example.com" << "12345" << "weak-password";
-    QTest::newRow("sign-up, malformed address") << true << "bob@" << "secret1" << "invalid-email";
+    QTest::newRow("sign-in, unknown address") << false << "bob@example.com"
+                                              << "secret1"
+                                              << "user-not-found";
+    QTest::newRow("sign-in, wrong password") << false << "ana@example.com"
+                                             << "secret2"
+                                             << "wrong-password";
+    QTest::newRow("sign-in, malformed address") << false << "ana.example.com"
+                                                << "secret1"
+                                                << "invalid-email";
+    QTest::newRow("sign-up, address taken") << true << "ANA@example.com"
+                                            << "secret9"
+                                            << "email-already-in-use";
+    QTest::newRow("sign-up, 5 characters") << true << "bob@example.com"
+                                           << "12345"
+                                           << "weak-password";
+    QTest::newRow("sign-up, malformed address") << true << "bob@"
+                                                << "secret1"
+                                                << "invalid-email";
   }
   void emailAndPasswordErrors() {
     QFETCH(bool, signUp);

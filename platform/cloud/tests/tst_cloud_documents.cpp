@@ -99,21 +99,21 @@ class CloudDocumentsTest : public QObject {
         << ValueMap{{"a", 1}, {"b", 2}, {"c", 3}} << ValueMap{{"b", "x"}, {"d", 4}}
         << ValueMap{{"a", 1}, {"b", "x"}, {"c", 3}, {"d", 4}};
     QTest::newRow("nested maps merge key by key")
-        << ValueMap{{"m", ValueMap{{"chest", true}, {"legs", true}}}} << ValueMap{{"m", ValueMap{{"legs", false}, {"back", true}}}}
+        << ValueMap{{"m", ValueMap{{"chest", true}, {"legs", true}}}}
+        << ValueMap{{"m", ValueMap{{"legs", false}, {"back", true}}}}
         << ValueMap{{"m", ValueMap{{"chest", true}, {"legs", false}, {"back", true}}}};
-    QTest::newRow("deeper maps merge too")
-        << ValueMap{{"m", ValueMap{{"n", ValueMap{{"a", 1}, {"b", 2}}}}}} << ValueMap{{"m", ValueMap{{"n", ValueMap{{"b", 3}}}}}}
-        << ValueMap{{"m", ValueMap{{"n", ValueMap{{"a", 1}, {"b", 3}}}}}};
-    QTest::newRow("lists replace whole")
-        << ValueMap{{"l", ValueList{1, 2, 3}}} << ValueMap{{"l", ValueList{4}}} << ValueMap{{"l", ValueList{4}}};
+    QTest::newRow("deeper maps merge too") << ValueMap{{"m", ValueMap{{"n", ValueMap{{"a", 1}, {"b", 2}}}}}}
+                                           << ValueMap{{"m", ValueMap{{"n", ValueMap{{"b", 3}}}}}}
+                                           << ValueMap{{"m", ValueMap{{"n", ValueMap{{"a", 1}, {"b", 3}}}}}};
+    QTest::newRow("lists replace whole") << ValueMap{{"l", ValueList{1, 2, 3}}} << ValueMap{{"l", ValueList{4}}}
+                                         << ValueMap{{"l", ValueList{4}}};
     QTest::newRow("a map replaces a scalar")
         << ValueMap{{"m", 5}} << ValueMap{{"m", ValueMap{{"a", 1}}}} << ValueMap{{"m", ValueMap{{"a", 1}}}};
     QTest::newRow("a scalar replaces a map")
         << ValueMap{{"m", ValueMap{{"a", 1}}}} << ValueMap{{"m", 5}} << ValueMap{{"m", 5}};
     QTest::newRow("an empty map replaces")
         << ValueMap{{"m", ValueMap{{"a", 1}}}} << ValueMap{{"m", ValueMap{}}} << ValueMap{{"m", ValueMap{}}};
-    QTest::newRow("null is written")
-        << ValueMap{{"a", 1}} << ValueMap{{"a", nullptr}} << ValueMap{{"a", nullptr}};
+    QTest::newRow("null is written") << ValueMap{{"a", 1}} << ValueMap{{"a", nullptr}} << ValueMap{{"a", nullptr}};
     QTest::newRow("a missing document is created") << ValueMap{} << ValueMap{{"a", 1}} << ValueMap{{"a", 1}};
   }
   void merge() {
@@ -131,9 +131,11 @@ class CloudDocumentsTest : public QObject {
 
   void rangeFiltersAtDayBoundaries() {
     const int64_t midnight = corvane::LocalDateTime::fromLocal(2024, 3, 10)->microsSinceEpoch();
-    const std::pair<const char*, int64_t> docs[] = {
-        {"before", midnight - 1}, {"at-start", midnight}, {"noon", midnight + kDay / 2},
-        {"last", midnight + kDay - 1}, {"at-end", midnight + kDay}};
+    const std::pair<const char*, int64_t> docs[] = {{"before", midnight - 1},
+                                                    {"at-start", midnight},
+                                                    {"noon", midnight + kDay / 2},
+                                                    {"last", midnight + kDay - 1},
+                                                    {"at-end", midnight + kDay}};
     for (const auto& [id, micros] : docs) await(seances(uid_).doc(id).set({{"date", Timestamp{micros}}}));
     await(seances(uid_).doc("text-date").set({{"date", "2024-03-10"}}));  // another kind: never in a range
     await(seances(uid_).doc("no-date").set({{"notes", "x"}}));
@@ -236,7 +238,8 @@ class CloudDocumentsTest : public QObject {
     QTest::newRow("dot dot") << "users/UID/seances/.." << ValueMap{{"v", 1}};
     QTest::newRow("empty field name") << "users/UID/seances/d" << ValueMap{{"", 1}};
     QTest::newRow("21 levels") << "users/UID/seances/d" << ValueMap{{"v", nested(21)}};
-    QTest::newRow("over 1 MiB") << "users/UID/seances/d" << ValueMap{{"v", QString(600 * 1024, 'x')}, {"w", QString(600 * 1024, 'y')}};
+    QTest::newRow("over 1 MiB") << "users/UID/seances/d"
+                                << ValueMap{{"v", QString(600 * 1024, 'x')}, {"w", QString(600 * 1024, 'y')}};
   }
   void badInputIsRefused() {
     QFETCH(QString, path);
@@ -257,7 +260,7 @@ class CloudDocumentsTest : public QObject {
     QFile::remove(fixture_->databasePath() + "-shm");
     QFile file(fixture_->databasePath());
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    const QByteArray garbage = QByteArray("not a database ") .repeated(1000);
+    const QByteArray garbage = QByteArray("not a database ").repeated(1000);
     file.write(garbage);
     file.close();
 

@@ -130,11 +130,16 @@ class Decoder {
         return advance(Value(double(reader_.toFloat16())));
       case QCborStreamReader::SimpleType:
         switch (reader_.toSimpleType()) {
-          case QCborSimpleType::False: return advance(Value(false));
-          case QCborSimpleType::True: return advance(Value(true));
-          case QCborSimpleType::Null: return advance(Value());
-          case QCborSimpleType::Undefined: throwNoValueForm("undefined");
-          default: throwNoValueForm("value");
+          case QCborSimpleType::False:
+            return advance(Value(false));
+          case QCborSimpleType::True:
+            return advance(Value(true));
+          case QCborSimpleType::Null:
+            return advance(Value());
+          case QCborSimpleType::Undefined:
+            throwNoValueForm("undefined");
+          default:
+            throwNoValueForm("value");
         }
       case QCborStreamReader::Array: {
         ValueList list;

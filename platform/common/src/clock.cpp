@@ -16,9 +16,7 @@ int64_t realMicros() {
 
 }  // namespace
 
-LocalDateTime Clock::now() {
-  return LocalDateTime::fromMicrosSinceEpoch(fixed ? fixedMicros.load() : realMicros());
-}
+LocalDateTime Clock::now() { return LocalDateTime::fromMicrosSinceEpoch(fixed ? fixedMicros.load() : realMicros()); }
 
 void Clock::setFixed(LocalDateTime t) {
   fixedMicros = t.microsSinceEpoch();

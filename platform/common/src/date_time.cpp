@@ -15,9 +15,7 @@ constexpr int64_t kMillisPerDay = 86'400'000;
 int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 int64_t floorMod(int64_t a, int64_t b) { return a - floorDiv(a, b) * b; }
 
-int64_t utcMillis(const QDate& date, const QTime& time) {
-  return QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch();
-}
+int64_t utcMillis(const QDate& date, const QTime& time) { return QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch(); }
 
 QString format(int64_t micros, QChar separator) {
   const QDateTime local = QDateTime::fromSecsSinceEpoch(floorDiv(micros, kMicrosPerSecond), Qt::LocalTime);
@@ -45,12 +43,11 @@ std::optional<LocalDateTime> LocalDateTime::fromQDateTime(const QDateTime& dt) {
   return LocalDateTime(dt.toMSecsSinceEpoch() * kMicrosPerMilli);
 }
 
-std::optional<LocalDateTime> LocalDateTime::fromLocal(int year, int month, int day, int hour, int minute,
-                                                      int second, int microsecond) {
+std::optional<LocalDateTime> LocalDateTime::fromLocal(int year, int month, int day, int hour, int minute, int second,
+                                                      int microsecond) {
   const QDate date(year, month, day);
   const QTime time(hour, minute, second);
-  if (!date.isValid() || !time.isValid() || microsecond < 0 || microsecond >= kMicrosPerSecond)
-    return std::nullopt;
+  if (!date.isValid() || !time.isValid() || microsecond < 0 || microsecond >= kMicrosPerSecond) return std::nullopt;
   const QDateTime local(date, time, Qt::LocalTime);
   int64_t millis;
   if (local.isValid()) {
@@ -80,7 +77,7 @@ std::optional<LocalDateTime> LocalDateTime::tryParse(const QString& text) {
   static const QRegularExpression pattern(QStringLiteral(
       R"(^(\d{4})-(\d{2})-(\d{2}))"                                  // date
       R"((?:[Tt ](\d{2}):(\d{2})(?::(\d{2})(?:[.,](\d{1,6}))?)?)?)"  // time, seconds and fraction optional
-      R"( ?(?:([Zz])|([+-])(\d{2})(?::?(\d{2}))?)?$)"));            // zone
+      R"( ?(?:([Zz])|([+-])(\d{2})(?::?(\d{2}))?)?$)"));             // zone
   const QRegularExpressionMatch m = pattern.match(text.trimmed());
   if (!m.hasMatch()) return std::nullopt;
 

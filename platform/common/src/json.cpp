@@ -117,13 +117,27 @@ class JsonWriter {
       out_.append(run, p - run);
       run = p + 1;
       switch (c) {
-        case '"': out_ += "\\\""; break;
-        case '\\': out_ += "\\\\"; break;
-        case '\b': out_ += "\\b"; break;
-        case '\f': out_ += "\\f"; break;
-        case '\n': out_ += "\\n"; break;
-        case '\r': out_ += "\\r"; break;
-        case '\t': out_ += "\\t"; break;
+        case '"':
+          out_ += "\\\"";
+          break;
+        case '\\':
+          out_ += "\\\\";
+          break;
+        case '\b':
+          out_ += "\\b";
+          break;
+        case '\f':
+          out_ += "\\f";
+          break;
+        case '\n':
+          out_ += "\\n";
+          break;
+        case '\r':
+          out_ += "\\r";
+          break;
+        case '\t':
+          out_ += "\\t";
+          break;
         default: {
           static const char hex[] = "0123456789abcdef";
           const char escaped[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xf]};
@@ -172,7 +186,8 @@ Value fromJsonTree(const Json& json, int depth) {
     }
     case Json::value_t::object: {
       ValueMap map;
-      for (const auto& [key, element] : json.items()) map.insert(QString::fromStdString(key), fromJsonTree(element, depth + 1));
+      for (const auto& [key, element] : json.items())
+        map.insert(QString::fromStdString(key), fromJsonTree(element, depth + 1));
       return map;
     }
     case Json::value_t::binary:

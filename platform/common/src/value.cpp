@@ -38,9 +38,7 @@ const Value* ValueMap::find(const QString& key) const {
   return nullptr;
 }
 
-Value* ValueMap::find(const QString& key) {
-  return const_cast<Value*>(static_cast<const ValueMap*>(this)->find(key));
-}
+Value* ValueMap::find(const QString& key) { return const_cast<Value*>(static_cast<const ValueMap*>(this)->find(key)); }
 
 const Value& ValueMap::value(const QString& key) const {
   const Value* found = find(key);
@@ -123,20 +121,26 @@ ValueMap& Value::toMap() {
   return detach(std::get<std::shared_ptr<ValueMap>>(v_));
 }
 
-const Value& Value::operator[](const QString& key) const {
-  return isMap() ? toMap().value(key) : nullValue();
-}
+const Value& Value::operator[](const QString& key) const { return isMap() ? toMap().value(key) : nullValue(); }
 
 const char* Value::typeName(Type t) {
   switch (t) {
-    case Type::Null: return "null";
-    case Type::Bool: return "bool";
-    case Type::Int: return "int";
-    case Type::Double: return "double";
-    case Type::String: return "string";
-    case Type::Timestamp: return "timestamp";
-    case Type::List: return "list";
-    case Type::Map: return "map";
+    case Type::Null:
+      return "null";
+    case Type::Bool:
+      return "bool";
+    case Type::Int:
+      return "int";
+    case Type::Double:
+      return "double";
+    case Type::String:
+      return "string";
+    case Type::Timestamp:
+      return "timestamp";
+    case Type::List:
+      return "list";
+    case Type::Map:
+      return "map";
   }
   return "unknown";
 }

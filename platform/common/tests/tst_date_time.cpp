@@ -81,15 +81,14 @@ class TestDateTime : public QObject {
     QTest::newRow("no fraction") << "2024-03-05T18:04:09" << at(utcMicros(2024, 3, 5, 17, 4, 9));
     QTest::newRow("space, no fraction") << "2024-03-05 18:04:09" << at(utcMicros(2024, 3, 5, 17, 4, 9));
     QTest::newRow("one fraction digit") << "2024-03-05T18:04:09.5" << at(utcMicros(2024, 3, 5, 17, 4, 9, 500000));
-    QTest::newRow("four fraction digits") << "2024-03-05T18:04:09.0123"
-                                          << at(utcMicros(2024, 3, 5, 17, 4, 9, 12300));
+    QTest::newRow("four fraction digits") << "2024-03-05T18:04:09.0123" << at(utcMicros(2024, 3, 5, 17, 4, 9, 12300));
     QTest::newRow("no seconds") << "2024-03-05T18:04" << at(utcMicros(2024, 3, 5, 17, 4, 0));
     QTest::newRow("date alone") << "2024-03-05" << at(utcMicros(2024, 3, 4, 23, 0, 0));
     QTest::newRow("surrounding blanks") << " 2024-03-05 18:04:09 " << at(utcMicros(2024, 3, 5, 17, 4, 9));
     QTest::newRow("Z") << "2024-03-05T18:04:09.012345Z" << at(utcMicros(2024, 3, 5, 18, 4, 9, 12345));
     QTest::newRow("positive offset") << "2024-03-05T18:04:09+05:30" << at(utcMicros(2024, 3, 5, 12, 34, 9));
-    QTest::newRow("negative offset, no colon") << "2024-03-05T18:04:09.250-0200"
-                                               << at(utcMicros(2024, 3, 5, 20, 4, 9, 250000));
+    QTest::newRow("negative offset, no colon")
+        << "2024-03-05T18:04:09.250-0200" << at(utcMicros(2024, 3, 5, 20, 4, 9, 250000));
     QTest::newRow("offset in hours") << "2024-03-05T18:04:09+01" << at(utcMicros(2024, 3, 5, 17, 4, 9));
     QTest::newRow("offset across midnight") << "2024-03-05T23:30:00-01:00" << at(utcMicros(2024, 3, 6, 0, 30, 0));
     QTest::newRow("empty") << "" << OptionalMicros();

@@ -49,13 +49,20 @@ class TestValue : public QObject {
     QTest::addColumn<Value>("value");
     QTest::addColumn<QString>("accessor");
     QTest::addColumn<QString>("message");
-    QTest::newRow("int as double") << Value(3) << "double" << "expected double, found int";
-    QTest::newRow("double as int") << Value(3.0) << "int" << "expected int, found double";
-    QTest::newRow("text as bool") << Value("yes") << "bool" << "expected bool, found string";
-    QTest::newRow("null as string") << Value() << "string" << "expected string, found null";
-    QTest::newRow("map as list") << Value(ValueMap{}) << "list" << "expected list, found map";
-    QTest::newRow("int as timestamp") << Value(5) << "timestamp" << "expected timestamp, found int";
-    QTest::newRow("list as map") << Value(ValueList{}) << "map" << "expected map, found list";
+    QTest::newRow("int as double") << Value(3) << "double"
+                                   << "expected double, found int";
+    QTest::newRow("double as int") << Value(3.0) << "int"
+                                   << "expected int, found double";
+    QTest::newRow("text as bool") << Value("yes") << "bool"
+                                  << "expected bool, found string";
+    QTest::newRow("null as string") << Value() << "string"
+                                    << "expected string, found null";
+    QTest::newRow("map as list") << Value(ValueMap{}) << "list"
+                                 << "expected list, found map";
+    QTest::newRow("int as timestamp") << Value(5) << "timestamp"
+                                      << "expected timestamp, found int";
+    QTest::newRow("list as map") << Value(ValueList{}) << "map"
+                                 << "expected map, found list";
   }
   void strictAccessorNamesBothTypes() {
     QFETCH(Value, value);
@@ -134,9 +141,8 @@ class TestValue : public QObject {
   void jsonKeepsKeyOrderAndNumberKinds() {
     const Value document = sampleDocument();
     const QByteArray json = toJson(document);
-    QCOMPARE(json,
-             QByteArray(R"({"zeta":1,"alpha":80.0,"name":"Développé couché","sets":[{"weight":62.5,"rpe":null},)"
-                        R"({"weight":70.0}],"done":true,"nested":{"b":[],"a":{}}})"));
+    QCOMPARE(json, QByteArray(R"({"zeta":1,"alpha":80.0,"name":"Développé couché","sets":[{"weight":62.5,"rpe":null},)"
+                              R"({"weight":70.0}],"done":true,"nested":{"b":[],"a":{}}})"));
     const Value back = fromJson(json);
     QCOMPARE(back, document);
     QCOMPARE(keysOf(back), keysOf(document));
@@ -152,10 +158,8 @@ class TestValue : public QObject {
     QTest::newRow("negative integer") << QByteArray("-12") << Value(-12);
     QTest::newRow("fraction") << QByteArray("80.0") << Value(80.0);
     QTest::newRow("exponent") << QByteArray("8e1") << Value(80.0);
-    QTest::newRow("largest int64") << QByteArray("9223372036854775807")
-                                   << Value(std::numeric_limits<int64_t>::max());
-    QTest::newRow("smallest int64") << QByteArray("-9223372036854775808")
-                                    << Value(std::numeric_limits<int64_t>::min());
+    QTest::newRow("largest int64") << QByteArray("9223372036854775807") << Value(std::numeric_limits<int64_t>::max());
+    QTest::newRow("smallest int64") << QByteArray("-9223372036854775808") << Value(std::numeric_limits<int64_t>::min());
     QTest::newRow("beyond int64") << QByteArray("18446744073709551615") << Value(18446744073709551615.0);
   }
   void jsonNumbers() {
@@ -207,9 +211,10 @@ class TestValue : public QObject {
     QTest::newRow("document") << sampleDocument();
     QTest::newRow("escapes") << Value(ValueList{"q\"b\\s/\b\f\n\r\t\x01\x1f\x7f é ✓"});
     QTest::newRow("doubles") << Value(ValueList{0.0, -0.0, 0.1, 1e15, 1e16, 1e-5, 123456.789, 1e300, 5e-324, -2.5e-7});
-    QTest::newRow("integers") << Value(ValueList{0, -1, std::numeric_limits<int64_t>::min(),
-                                                 std::numeric_limits<int64_t>::max()});
-    QTest::newRow("nested empties") << Value(ValueList{ValueList{}, ValueMap{}, ValueList{ValueMap{{"a", ValueList{}}}}});
+    QTest::newRow("integers") << Value(
+        ValueList{0, -1, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()});
+    QTest::newRow("nested empties") << Value(
+        ValueList{ValueList{}, ValueMap{}, ValueList{ValueMap{{"a", ValueList{}}}}});
     QTest::newRow("scalar") << Value("text");
   }
   void jsonTextIsTheLibrarysDumpFormat() {
@@ -268,17 +273,17 @@ class TestValue : public QObject {
   void cborReadsEveryEncodingOfAValue_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<Value>("value");
-    QTest::newRow("unsigned beyond int64") << QByteArray("\x1b\xff\xff\xff\xff\xff\xff\xff\xff", 9)
-                                           << Value(18446744073709551615.0);
-    QTest::newRow("negative beyond int64") << QByteArray("\x3b\xff\xff\xff\xff\xff\xff\xff\xff", 9)
-                                           << Value(-18446744073709551616.0);
+    QTest::newRow("unsigned beyond int64")
+        << QByteArray("\x1b\xff\xff\xff\xff\xff\xff\xff\xff", 9) << Value(18446744073709551615.0);
+    QTest::newRow("negative beyond int64")
+        << QByteArray("\x3b\xff\xff\xff\xff\xff\xff\xff\xff", 9) << Value(-18446744073709551616.0);
     QTest::newRow("half float") << QByteArray("\xf9\x3e\x00", 3) << Value(1.5);
     QTest::newRow("single float") << QByteArray("\xfa\x3f\xc0\x00\x00", 5) << Value(1.5);
     QTest::newRow("indefinite list") << QByteArray("\x9f\x01\x02\xff", 4) << Value(ValueList{1, 2});
-    QTest::newRow("indefinite map, chunked text") << QByteArray("\xbf\x7f\x61\x61\x61\x62\xff\xf5\xff", 9)
-                                                  << Value(ValueMap{{"ab", true}});
-    QTest::newRow("repeated key replaced in place") << QByteArray("\xa3\x61\x61\x01\x61\x62\x02\x61\x61\x03", 10)
-                                                    << Value(ValueMap{{"a", 3}, {"b", 2}});
+    QTest::newRow("indefinite map, chunked text")
+        << QByteArray("\xbf\x7f\x61\x61\x61\x62\xff\xf5\xff", 9) << Value(ValueMap{{"ab", true}});
+    QTest::newRow("repeated key replaced in place")
+        << QByteArray("\xa3\x61\x61\x01\x61\x62\x02\x61\x61\x03", 10) << Value(ValueMap{{"a", 3}, {"b", 2}});
     QTest::newRow("timestamp of negative") << QByteArray("\xd9\x03\xe9\x20", 4) << Value(Timestamp{-1});
   }
   void cborReadsEveryEncodingOfAValue() {
@@ -291,10 +296,14 @@ class TestValue : public QObject {
 
   // The channels and the stored documents keep the encoding QCborValue gave them.
   void cborBytesAreQCborValuesEncoding() {
-    const QCborValue expected(QCborMap{{"i", 1000000}, {"d", 80.0}, {"t", "séance"}, {"n", nullptr},
-                                       {"at", QCborValue(QCborTag(1001), -5)}, {"l", QCborArray{false, true}}});
-    const Value value = ValueMap{{"i", 1000000}, {"d", 80.0}, {"t", "séance"}, {"n", nullptr},
-                                 {"at", Timestamp{-5}}, {"l", ValueList{false, true}}};
+    const QCborValue expected(QCborMap{{"i", 1000000},
+                                       {"d", 80.0},
+                                       {"t", "séance"},
+                                       {"n", nullptr},
+                                       {"at", QCborValue(QCborTag(1001), -5)},
+                                       {"l", QCborArray{false, true}}});
+    const Value value = ValueMap{{"i", 1000000}, {"d", 80.0},           {"t", "séance"},
+                                 {"n", nullptr}, {"at", Timestamp{-5}}, {"l", ValueList{false, true}}};
     QCOMPARE(encodeCbor(value), expected.toCbor());
   }
 

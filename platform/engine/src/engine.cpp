@@ -129,7 +129,7 @@ CorvaneDesktopMessengerRef CorvaneDesktopEngineGetMessenger(CorvaneDesktopEngine
 }
 
 CorvaneDesktopPluginRegistrarRef CorvaneDesktopEngineGetPluginRegistrar(CorvaneDesktopEngineRef engine,
-                                                                       const char* plugin_name) {
+                                                                        const char* plugin_name) {
   if (!engine || !plugin_name) return nullptr;
   for (const auto& registrar : engine->registrars) {
     if (registrar->name == plugin_name) return registrar.get();
@@ -162,7 +162,7 @@ const CorvanePathChar* CorvaneDesktopEngineGetAssetsPath(CorvaneDesktopEngineRef
 }
 
 CorvaneDesktopViewControllerRef CorvaneDesktopViewControllerCreate(int width, int height,
-                                                                  CorvaneDesktopEngineRef engine) {
+                                                                   CorvaneDesktopEngineRef engine) {
   if (!engine) return nullptr;
   if (engine->controller) {
     qCWarning(lcEngine) << "the engine already belongs to a view controller";
@@ -186,8 +186,9 @@ CorvaneDesktopViewControllerRef CorvaneDesktopViewControllerCreate(int width, in
   const qreal ratio = window->devicePixelRatio() > 0 ? window->devicePixelRatio() : 1.0;
   window->resize(qRound(std::max(width, 1) / ratio), qRound(std::max(height, 1) / ratio));
   // frameSwapped comes from the render thread with a threaded render loop: queue it to the event loop.
-  QObject::connect(window, &QQuickWindow::frameSwapped, engine->context.get(),
-                   [engine] { runNextFrameCallback(engine); }, Qt::QueuedConnection);
+  QObject::connect(
+      window, &QQuickWindow::frameSwapped, engine->context.get(), [engine] { runNextFrameCallback(engine); },
+      Qt::QueuedConnection);
 
   std::vector<const char*> argv;
   for (const std::string& argument : engine->arguments) argv.push_back(argument.c_str());
@@ -255,15 +256,15 @@ unsigned int CorvaneDesktopGetDpiForMonitor(CorvaneNativeMonitor monitor) {
   return dpi > 0 ? static_cast<unsigned int>(dpi) : 96;
 }
 
-bool CorvaneDesktopMessengerSend(CorvaneDesktopMessengerRef messenger, const char* channel,
-                                 const uint8_t* message, size_t message_size) {
+bool CorvaneDesktopMessengerSend(CorvaneDesktopMessengerRef messenger, const char* channel, const uint8_t* message,
+                                 size_t message_size) {
   auto target = corvane::engine::Messenger::fromRef(messenger);
   return target && target->send(channel, message, message_size, nullptr, nullptr);
 }
 
 bool CorvaneDesktopMessengerSendWithReply(CorvaneDesktopMessengerRef messenger, const char* channel,
-                                          const uint8_t* message, size_t message_size,
-                                          CorvaneDesktopBinaryReply reply, void* user_data) {
+                                          const uint8_t* message, size_t message_size, CorvaneDesktopBinaryReply reply,
+                                          void* user_data) {
   auto target = corvane::engine::Messenger::fromRef(messenger);
   return target && target->send(channel, message, message_size, reply, user_data);
 }

@@ -89,7 +89,8 @@ void Messenger::sendResponse(const CorvaneDesktopMessageResponseHandle* handle, 
   }
   it->second.answered = true;
   it->second.response = QByteArray(reinterpret_cast<const char*>(data), data ? static_cast<qsizetype>(size) : 0);
-  QMetaObject::invokeMethod(context_, [this, id] { finish(id); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      context_, [this, id] { finish(id); }, Qt::QueuedConnection);
 }
 
 void Messenger::finish(uint64_t id) {

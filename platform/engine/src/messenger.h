@@ -30,8 +30,7 @@ class Messenger : public std::enable_shared_from_this<Messenger> {
   CorvaneDesktopMessengerRef ref() const { return ref_; }
   static std::shared_ptr<Messenger> fromRef(CorvaneDesktopMessengerRef ref);
 
-  bool send(const char* channel, const uint8_t* message, size_t size, CorvaneDesktopBinaryReply reply,
-            void* user_data);
+  bool send(const char* channel, const uint8_t* message, size_t size, CorvaneDesktopBinaryReply reply, void* user_data);
   void sendResponse(const CorvaneDesktopMessageResponseHandle* handle, const uint8_t* data, size_t size);
   void setCallback(const char* channel, CorvaneDesktopMessageCallback callback, void* user_data);
 

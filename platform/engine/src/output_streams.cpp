@@ -2,8 +2,8 @@
 #include <corvane/corvane_desktop.h>
 
 #ifdef _WIN32
-#include <cstdio>
 #include <io.h>
+#include <cstdio>
 #endif
 
 extern "C" void CorvaneDesktopResyncOutputStreams(void) {

@@ -28,10 +28,10 @@ class TestApp : public QObject {
         arguments_(std::move(arguments)),
         channel_(CorvaneDesktopEngineGetMessenger(engine), QStringLiteral("corvane_test/app")),
         locale_(CorvaneDesktopEngineGetMessenger(engine), QStringLiteral("corvane/locale")) {
-    channel_.setMethodCallHandler([this](const QString& method, const corvane::Value& args,
-                                         std::unique_ptr<corvane::MethodResult> result) {
-      handle(method, args, std::move(result));
-    });
+    channel_.setMethodCallHandler(
+        [this](const QString& method, const corvane::Value& args, std::unique_ptr<corvane::MethodResult> result) {
+          handle(method, args, std::move(result));
+        });
     askLocale();
     connect(view, &QQuickWindow::frameSwapped, this, &TestApp::onFrame, Qt::QueuedConnection);
     view->setSource(QUrl(QStringLiteral("qrc:/corvane_test_app/TestRoot.qml")));
@@ -83,7 +83,8 @@ class TestApp : public QObject {
         for (const QString& a : arguments_) file.write("arg=" + a.toUtf8() + '\n');
         file.write("title=" + top->title().toUtf8() + '\n');
         const QRect g = top->geometry();
-        file.write(QStringLiteral("geometry=%1,%2 %3x%4\n").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()).toUtf8());
+        file.write(
+            QStringLiteral("geometry=%1,%2 %3x%4\n").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()).toUtf8());
         file.write(QStringLiteral("view=%1x%2\n").arg(view_->width()).arg(view_->height()).toUtf8());
         file.write(QByteArray("visible=") + (top->isVisible() ? "true" : "false") + '\n');
         file.write("locale-error=" + locale_error_.toUtf8() + '\n');

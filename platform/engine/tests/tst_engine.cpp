@@ -139,7 +139,8 @@ class EngineTest : public QObject {
              Value(ValueList{QStringLiteral("héllo wörld"), QStringLiteral("--flag"), QStringLiteral("日本語")}));
     QCOMPARE(await(app.invoke(QStringLiteral("argvWasNull"))), Value(false));
     QCOMPARE(await(app.invoke(QStringLiteral("assets"))),
-             Value(QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QStringLiteral("/data/corvane_assets"))));
+             Value(QDir::toNativeSeparators(QCoreApplication::applicationDirPath() +
+                                            QStringLiteral("/data/corvane_assets"))));
   }
 
   void withoutArgumentsTheEntryPointGetsNoList() {
@@ -167,7 +168,8 @@ class EngineTest : public QObject {
     QVERIFY(controller);
     corvane::MethodChannel app(controller.engine()->messenger(), QStringLiteral("corvane_test/app"));
 
-    const Value document = ValueMap{{QStringLiteral("b"), 1}, {QStringLiteral("a"), 2.5},
+    const Value document = ValueMap{{QStringLiteral("b"), 1},
+                                    {QStringLiteral("a"), 2.5},
                                     {QStringLiteral("list"), ValueList{true, nullptr, QStringLiteral("x")}}};
     QCOMPARE(await(app.invoke(QStringLiteral("echo"), document)), document);
 
@@ -307,7 +309,8 @@ class EngineTest : public QObject {
     QVERIFY(received.on_main_thread);
 
     QByteArray answer("answer");
-    CorvaneDesktopMessengerSendResponse(messenger, received.handle, reinterpret_cast<const uint8_t*>(answer.constData()),
+    CorvaneDesktopMessengerSendResponse(messenger, received.handle,
+                                        reinterpret_cast<const uint8_t*>(answer.constData()),
                                         static_cast<size_t>(answer.size()));
     answer.fill('y');
     CorvaneDesktopMessengerSendResponse(messenger, received.handle, nullptr, 0);  // a second answer is dropped
@@ -379,8 +382,8 @@ class EngineTest : public QObject {
   }
 
   void dpiOfTheScreenOrTheTestOverride() {
-    QCOMPARE(CorvaneDesktopGetDpiForMonitor(nullptr), static_cast<unsigned int>(qRound(
-                                                          QGuiApplication::primaryScreen()->logicalDotsPerInch())));
+    QCOMPARE(CorvaneDesktopGetDpiForMonitor(nullptr),
+             static_cast<unsigned int>(qRound(QGuiApplication::primaryScreen()->logicalDotsPerInch())));
     qputenv("CORVANE_TEST_DPI", "144");
     QCOMPARE(CorvaneDesktopGetDpiForMonitor(nullptr), 144u);
     qunsetenv("CORVANE_TEST_DPI");

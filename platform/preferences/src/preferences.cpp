@@ -78,8 +78,7 @@ ValueMap Preferences::load() const {
   if (!file.exists()) return {};
   if (!file.open(QIODevice::ReadOnly)) fail(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
   const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError)
-    fail(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+  if (file.error() != QFileDevice::NoError) fail(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
   file.close();
 
   QString problem;
@@ -91,10 +90,9 @@ ValueMap Preferences::load() const {
     problem = e.message();
   }
   const QString aside = asideName(path);
-  qWarning("preferences: %s is corrupt (%s); moving it to %s and starting empty", qPrintable(path),
-           qPrintable(problem), qPrintable(aside));
-  if (!QFile::rename(path, aside))
-    fail(QStringLiteral("cannot move the corrupt %1 aside to %2").arg(path, aside));
+  qWarning("preferences: %s is corrupt (%s); moving it to %s and starting empty", qPrintable(path), qPrintable(problem),
+           qPrintable(aside));
+  if (!QFile::rename(path, aside)) fail(QStringLiteral("cannot move the corrupt %1 aside to %2").arg(path, aside));
   return {};
 }
 
@@ -169,10 +167,8 @@ void Preferences::write(ValueMap next) {
   const QString directory = QFileInfo(path).absolutePath();
   if (!QDir().mkpath(directory)) fail(QStringLiteral("cannot create the folder %1").arg(directory));
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly))
-    fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
-  if (file.write(json) != json.size())
-    fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+  if (!file.open(QIODevice::WriteOnly)) fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+  if (file.write(json) != json.size()) fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
   syncToDisk(file);
   if (!file.commit()) fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
   cache_ = std::move(next);

@@ -22,9 +22,8 @@ void answerError(MethodResult& result, const QKeychain::Job& job) {
     case QKeychain::CouldNotDeleteEntry:
       return result.error("secure-storage-error", "The secret cannot be deleted: " + job.errorString());
     default:
-      return result.error("no-secret-service",
-                          "The desktop's secret service (such as gnome-keyring) cannot be used: " + job.errorString() +
-                              ". Secrets are kept nowhere else.");
+      return result.error("no-secret-service", "The desktop's secret service (such as gnome-keyring) cannot be used: " +
+                                                   job.errorString() + ". Secrets are kept nowhere else.");
   }
 }
 

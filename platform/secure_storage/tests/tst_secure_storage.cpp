@@ -67,9 +67,7 @@ class SecureStorageTest : public QObject {
     QCOMPARE(filesUnder(home_.path()), QStringList());  // no fallback file in the clear
   }
 
-  void emptyKeysAreRefused() {
-    QCOMPARE(failureCode(storage_.write("", "x")), QStringLiteral("invalid-argument"));
-  }
+  void emptyKeysAreRefused() { QCOMPARE(failureCode(storage_.write("", "x")), QStringLiteral("invalid-argument")); }
 
  private:
   QTemporaryDir home_;

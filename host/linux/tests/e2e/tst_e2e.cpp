@@ -70,8 +70,8 @@ class Vorbel {
 
   // Waits for the program's visible window titled "vorbel"; false when it does not come.
   bool waitForWindow() {
-    const QStringList search{QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--all"),
-                             QStringLiteral("--pid"), QString::number(process_.processId()), QStringLiteral("--name"),
+    const QStringList search{QStringLiteral("search"),  QStringLiteral("--onlyvisible"),       QStringLiteral("--all"),
+                             QStringLiteral("--pid"),   QString::number(process_.processId()), QStringLiteral("--name"),
                              QStringLiteral("^vorbel$")};
     for (QDeadlineTimer deadline(kStartTimeout); !deadline.hasExpired(); QThread::msleep(200)) {
       if (process_.state() != QProcess::Running) return false;

@@ -16,7 +16,7 @@ class SecureStorage {
  public:
   QCoro::Task<> write(const QString& key, const QString& value) const;
   QCoro::Task<std::optional<QString>> read(const QString& key) const;  // none when no secret has that key
-  QCoro::Task<> remove(const QString& key) const;                     // no secret of that key is no error
+  QCoro::Task<> remove(const QString& key) const;                      // no secret of that key is no error
 };
 
 }  // namespace corvane

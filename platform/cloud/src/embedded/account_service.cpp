@@ -1,8 +1,8 @@
 #include "account_service.h"
 
+#include <corvane/random_id.h>
 #include "../call.h"
 #include "id_token.h"
-#include <corvane/random_id.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -76,9 +76,9 @@ AccountService::AccountService(Database& db, AccountSettings settings) : db_(db)
 std::optional<AccountService::Account> AccountService::findBy(const char* column, const QString& value) {
   // The column name comes from this file only, never from a caller's input.
   QSqlQuery& q = db_.exec(QStringLiteral("SELECT uid, email, password_hash, google_id, display_name, disabled "
-                                        "FROM accounts WHERE %1 = ?")
-                             .arg(QLatin1String(column)),
-                         {value});
+                                         "FROM accounts WHERE %1 = ?")
+                              .arg(QLatin1String(column)),
+                          {value});
   if (!q.next()) return std::nullopt;
   return Account{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
                  q.value(3).toString(), q.value(4).toString(), q.value(5).toBool()};
@@ -102,9 +102,10 @@ void AccountService::checkEnabled(const Account& account) const {
 
 Value AccountService::startSession(const Account& account) {
   checkEnabled(account);
-  db_.exec("INSERT INTO session (slot, uid, signed_in_at) VALUES (1, ?, ?) "
-           "ON CONFLICT (slot) DO UPDATE SET uid = excluded.uid, signed_in_at = excluded.signed_in_at",
-           {account.uid, qint64(nowSeconds())});
+  db_.exec(
+      "INSERT INTO session (slot, uid, signed_in_at) VALUES (1, ?, ?) "
+      "ON CONFLICT (slot) DO UPDATE SET uid = excluded.uid, signed_in_at = excluded.signed_in_at",
+      {account.uid, qint64(nowSeconds())});
   uid_ = account.uid;
   return userValue(account);
 }
@@ -146,8 +147,8 @@ void AccountService::writeResetMail(const QString& email) {
   if (!QDir().mkpath(settings_.outboxDir))
     throw CallFailure("internal-error", "The outbox folder " + settings_.outboxDir + " cannot be created.");
   const QDateTime now = QDateTime::currentDateTimeUtc();
-  const QString path = QDir(settings_.outboxDir)
-                           .filePath(now.toString("yyyyMMdd-HHmmss") + '-' + randomAlphanumeric(8) + ".eml");
+  const QString path =
+      QDir(settings_.outboxDir).filePath(now.toString("yyyyMMdd-HHmmss") + '-' + randomAlphanumeric(8) + ".eml");
   const QString code = randomAlphanumeric(48);
   const QString message = QStringLiteral(
                               "To: %1\r\nSubject: Reset your password\r\nDate: %2\r\n"
@@ -198,7 +199,8 @@ Value AccountService::linkWithCredential(const ValueMap& args) {
   auto account = findBy("uid", uid_);
   if (!account) throw CallFailure("no-current-user", "No user is signed in.");
   if (const auto other = findBy("google_id", subject); other && other->uid != account->uid)
-    throw CallFailure("credential-already-in-use", "This credential is already associated with a different user account.",
+    throw CallFailure("credential-already-in-use",
+                      "This credential is already associated with a different user account.",
                       ValueMap{{"email", claims.email.toLower()}, {"credential", args.value("credential")}});
   if (!account->googleId.isEmpty() && account->googleId != subject)
     throw CallFailure("provider-already-linked", "The account is already linked to another Google account.");

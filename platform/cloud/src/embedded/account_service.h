@@ -15,7 +15,7 @@ namespace corvane::cloud {
 
 struct AccountSettings {
   QString outboxDir;
-  QString googleClientId;  // empty: Google credentials are refused with "operation-not-allowed"
+  QString googleClientId;        // empty: Google credentials are refused with "operation-not-allowed"
   int recentLoginSeconds = 300;  // deleting the account needs a sign-in this recent
 };
 

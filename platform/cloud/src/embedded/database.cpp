@@ -39,8 +39,10 @@ QString withNamedPlaceholders(const QString& sql) {
   QString named;
   size_t count = 0;
   for (const QChar c : sql) {
-    if (c == u'?') named += placeholderName(count++);
-    else named += c;
+    if (c == u'?')
+      named += placeholderName(count++);
+    else
+      named += c;
   }
   return named;
 }
@@ -74,8 +76,7 @@ void Database::open() {
   // anything is written to it.
   {
     QSqlQuery& check = exec("PRAGMA quick_check");
-    if (check.next() && check.value(0).toString() != "ok")
-      throw CallFailure("unavailable", check.value(0).toString());
+    if (check.next() && check.value(0).toString() != "ok") throw CallFailure("unavailable", check.value(0).toString());
   }
   finishStatements();  // the journal mode cannot change while a read is open
   {

@@ -13,7 +13,8 @@ inline constexpr int kMaxNestingDepth = 20;
 ValueMap mergeDocument(ValueMap stored, const ValueMap& written);
 
 // Throws CallFailure("invalid-argument") for a document with an empty field name, whose encoding exceeds
-// 1 MiB or that nests maps and lists deeper than 20 levels (a top-level map or list field is level 1). Gives the encoding.
+// 1 MiB or that nests maps and lists deeper than 20 levels (a top-level map or list field is level 1). Gives the
+// encoding.
 QByteArray checkedEncoding(const ValueMap& document);
 
 }  // namespace corvane::cloud

@@ -31,8 +31,8 @@ const ValueMap& requiredMap(const ValueMap& args, const char* key) {
 }
 
 Value snapshot(const DocumentPath& path, const std::optional<ValueMap>& data) {
-  return ValueMap{{"id", path.id}, {"path", path.full()}, {"exists", data.has_value()},
-                  {"data", data.value_or(ValueMap{})}};
+  return ValueMap{
+      {"id", path.id}, {"path", path.full()}, {"exists", data.has_value()}, {"data", data.value_or(ValueMap{})}};
 }
 
 ValueMap decodeDocument(const QByteArray& bytes) {
@@ -62,8 +62,10 @@ Value DocumentService::get(const ValueMap& args) {
 }
 
 void DocumentService::set(const ValueMap& args) {
-  db_.transaction([&] { write(ValueMap{{"kind", "set"}, {"path", args.value("path")}, {"data", args.value("data")},
-                                       {"merge", args.value("merge")}}); });
+  db_.transaction([&] {
+    write(ValueMap{
+        {"kind", "set"}, {"path", args.value("path")}, {"data", args.value("data")}, {"merge", args.value("merge")}});
+  });
 }
 
 void DocumentService::remove(const ValueMap& args) {
@@ -110,9 +112,10 @@ void DocumentService::writeDocument(const DocumentPath& path, const ValueMap& da
     merged = mergeDocument(std::move(*stored), data);
   const ValueMap& document = merged ? *merged : data;
   const QByteArray bytes = checkedEncoding(document);
-  db_.exec("INSERT INTO documents (collection, id, data) VALUES (?, ?, ?) "
-           "ON CONFLICT (collection, id) DO UPDATE SET data = excluded.data",
-           {path.collection, path.id, bytes});
+  db_.exec(
+      "INSERT INTO documents (collection, id, data) VALUES (?, ?, ?) "
+      "ON CONFLICT (collection, id) DO UPDATE SET data = excluded.data",
+      {path.collection, path.id, bytes});
   db_.exec("DELETE FROM field_index WHERE collection = ? AND id = ?", {path.collection, path.id});
   if (document.empty()) return;
   // One statement for all the fields (its text depends only on their number, so it is prepared once).
@@ -178,8 +181,9 @@ Value DocumentService::query(const ValueMap& args) {
     }
     sql += " ORDER BY id LIMIT ?";
   } else {
-    sql = "SELECT i.id, d.data FROM field_index i JOIN documents d ON d.collection = i.collection AND d.id = i.id "
-          "WHERE i.collection = ? AND i.field = ?";
+    sql =
+        "SELECT i.id, d.data FROM field_index i JOIN documents d ON d.collection = i.collection AND d.id = i.id "
+        "WHERE i.collection = ? AND i.field = ?";
     params.insert(params.end(), {collection, *field});
     if (filters.isList()) {
       for (const Value& f : filters.toList()) {
@@ -187,7 +191,8 @@ Value DocumentService::query(const ValueMap& args) {
         if (!isFilterable(value))
           throw CallFailure("invalid-argument", "Filters compare texts, numbers, booleans, timestamps or null.");
         const IndexKey key = indexKey(value);
-        sql += QStringLiteral(" AND i.rank = ? AND i.key %1 ?").arg(QLatin1String(sqlOperator(requiredText(f.toMap(), "op"))));
+        sql += QStringLiteral(" AND i.rank = ? AND i.key %1 ?")
+                   .arg(QLatin1String(sqlOperator(requiredText(f.toMap(), "op"))));
         params.insert(params.end(), {key.rank, key.key});
       }
     }

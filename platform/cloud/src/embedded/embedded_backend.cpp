@@ -18,8 +18,8 @@ class EmbeddedBackend::Worker : public QObject {
   void open(const QString& dataDir, const QString& googleClientId) {
     QDir().mkpath(dataDir);
     db_ = std::make_unique<Database>(QDir(dataDir).filePath(kDatabaseFile));
-    accounts_ = std::make_unique<AccountService>(
-        *db_, AccountSettings{QDir(dataDir).filePath(kOutboxFolder), googleClientId});
+    accounts_ =
+        std::make_unique<AccountService>(*db_, AccountSettings{QDir(dataDir).filePath(kOutboxFolder), googleClientId});
     documents_ = std::make_unique<DocumentService>(*db_, [this](const QString& path) {
       // As a cloud project's security rules would have it: each user owns users/{uid} and below.
       if (!isOwnedBy(path, accounts_->currentUid()))
@@ -97,7 +97,8 @@ EmbeddedBackend::EmbeddedBackend(const QString& dataDir, const QString& googleCl
 }
 
 EmbeddedBackend::~EmbeddedBackend() {
-  QMetaObject::invokeMethod(worker_, [w = worker_] { w->close(); }, Qt::BlockingQueuedConnection);
+  QMetaObject::invokeMethod(
+      worker_, [w = worker_] { w->close(); }, Qt::BlockingQueuedConnection);
   thread_.quit();
   thread_.wait();
   delete worker_;

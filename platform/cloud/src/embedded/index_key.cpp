@@ -7,19 +7,26 @@ namespace corvane::cloud {
 
 IndexKey indexKey(const Value& value) {
   switch (value.type()) {
-    case Value::Type::Null: return {0, qint64(0)};
-    case Value::Type::Bool: return {1, qint64(value.toBool() ? 1 : 0)};
-    case Value::Type::Int: return {2, qint64(value.toInt())};
+    case Value::Type::Null:
+      return {0, qint64(0)};
+    case Value::Type::Bool:
+      return {1, qint64(value.toBool() ? 1 : 0)};
+    case Value::Type::Int:
+      return {2, qint64(value.toInt())};
     case Value::Type::Double: {
       // SQLite stores NaN as NULL; it sorts before every number instead.
       const double d = value.toDouble();
       return {2, std::isnan(d) ? -std::numeric_limits<double>::infinity() : d};
     }
-    case Value::Type::Timestamp: return {3, qint64(value.toTimestamp().micros)};
+    case Value::Type::Timestamp:
+      return {3, qint64(value.toTimestamp().micros)};
     // An empty text decoded from CBOR is a null QString, which SQLite would bind as NULL.
-    case Value::Type::String: return {4, value.toString().isNull() ? QStringLiteral("") : value.toString()};
-    case Value::Type::List: return {5, qint64(0)};
-    case Value::Type::Map: return {6, qint64(0)};
+    case Value::Type::String:
+      return {4, value.toString().isNull() ? QStringLiteral("") : value.toString()};
+    case Value::Type::List:
+      return {5, qint64(0)};
+    case Value::Type::Map:
+      return {6, qint64(0)};
   }
   return {0, qint64(0)};
 }

@@ -30,12 +30,12 @@ typedef struct CorvaneDesktopMessenger* CorvaneDesktopMessengerRef;
 typedef struct CorvaneDesktopPluginRegistrar* CorvaneDesktopPluginRegistrarRef;
 typedef struct CorvaneDesktopMessageResponseHandle CorvaneDesktopMessageResponseHandle;
 
-typedef void* CorvaneNativeWindow;     // HWND on Windows, the native window id elsewhere
-typedef void* CorvaneNativeMonitor;    // HMONITOR on Windows, a screen elsewhere (null: primary)
-typedef uint32_t CorvaneWindowMessage; // UINT
-typedef uintptr_t CorvaneWParam;       // WPARAM
-typedef intptr_t CorvaneLParam;        // LPARAM
-typedef intptr_t CorvaneLResult;       // LRESULT
+typedef void* CorvaneNativeWindow;      // HWND on Windows, the native window id elsewhere
+typedef void* CorvaneNativeMonitor;     // HMONITOR on Windows, a screen elsewhere (null: primary)
+typedef uint32_t CorvaneWindowMessage;  // UINT
+typedef uintptr_t CorvaneWParam;        // WPARAM
+typedef intptr_t CorvaneLParam;         // LPARAM
+typedef intptr_t CorvaneLResult;        // LRESULT
 
 typedef struct {
   const CorvanePathChar* assets_path;
@@ -56,7 +56,7 @@ CORVANE_EXPORT CorvaneDesktopEngineRef CorvaneDesktopEngineCreate(const CorvaneD
 CORVANE_EXPORT bool CorvaneDesktopEngineDestroy(CorvaneDesktopEngineRef engine);
 CORVANE_EXPORT CorvaneDesktopMessengerRef CorvaneDesktopEngineGetMessenger(CorvaneDesktopEngineRef engine);
 CORVANE_EXPORT CorvaneDesktopPluginRegistrarRef CorvaneDesktopEngineGetPluginRegistrar(CorvaneDesktopEngineRef engine,
-                                                                                      const char* plugin_name);
+                                                                                       const char* plugin_name);
 typedef void (*CorvaneDesktopOnNextFrameCallback)(void* user_data);
 // The callback runs once, on the event-loop thread, after the next frame has been drawn (never inside this
 // call). A view that is not on screen yet (its window still hidden) draws that frame offscreen, so that a
@@ -75,7 +75,8 @@ CORVANE_EXPORT CorvaneDesktopViewControllerRef CorvaneDesktopViewControllerCreat
 // Releases the view and the engine it owns: first the view (with whatever the application parented to it),
 // then the plug-ins' destruction handlers, then the messenger (answering every message still waiting).
 CORVANE_EXPORT void CorvaneDesktopViewControllerDestroy(CorvaneDesktopViewControllerRef controller);
-CORVANE_EXPORT CorvaneDesktopEngineRef CorvaneDesktopViewControllerGetEngine(CorvaneDesktopViewControllerRef controller);
+CORVANE_EXPORT CorvaneDesktopEngineRef
+CorvaneDesktopViewControllerGetEngine(CorvaneDesktopViewControllerRef controller);
 CORVANE_EXPORT CorvaneDesktopViewRef CorvaneDesktopViewControllerGetView(CorvaneDesktopViewControllerRef controller);
 CORVANE_EXPORT void CorvaneDesktopViewControllerForceRedraw(CorvaneDesktopViewControllerRef controller);
 // Offers a top-level window message to the engine. True, with *result set, when the engine handled it.
