@@ -1,8 +1,7 @@
 #include "language_provider.h"
 
-#include <corvane/channels.h>
-#include <corvane/messenger.h>
 #include <corvane/preferences.h>
+#include <corvane/system_locale.h>
 
 #include <QDebug>
 #include <QPointer>
@@ -11,7 +10,6 @@ namespace {
 
 const QString kUserLocaleKey = QStringLiteral("user_locale");
 const QString kIsSystemLanguageKey = QStringLiteral("is_system_language");
-const QString kLocaleChannel = QStringLiteral("corvane/locale");
 
 }  // namespace
 
@@ -46,11 +44,10 @@ QCoro::Task<> LanguageProvider::_initLocale() {
 
 QCoro::Task<std::optional<QString>> LanguageProvider::_getSystemLocale() {
   try {
-    const corvane::MethodChannel channel(corvane::messenger(), kLocaleChannel);
-    const corvane::Value reply = co_await channel.invoke(QStringLiteral("getSystemLocale"));
-    if (reply.isNull()) co_return std::nullopt;
+    const std::optional<QString> locale = co_await corvane::getSystemLocale();
+    if (!locale) co_return std::nullopt;
     // "en_US" gives "en"; a reply without "_" is the language code as a whole.
-    co_return reply.toString().split(QLatin1Char('_')).first();
+    co_return locale->split(QLatin1Char('_')).first();
   } catch (const std::exception& error) {
     qDebug().noquote() << QStringLiteral("Error getting system locale: ") + QString::fromUtf8(error.what());
     co_return std::nullopt;
