@@ -1,4 +1,5 @@
 // The interface language: the system's, or French, English or Spanish. A choice closes the dialog.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts

@@ -30,7 +30,7 @@ Dialog {
             text: qsTrId("close")
             font.capitalization: Font.MixedCase
             flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            onClicked: dialog.reject()
         }
     }
 }

@@ -1,4 +1,5 @@
 // The weight unit, "kg" or "lbs". A choice closes the dialog.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts

@@ -54,7 +54,8 @@ Page {
                             id: logoPicture
                             anchors.fill: parent
                             source: AppAssets.url("assets/bodybuilder6.svg")
-                            sourceSize: Qt.size(50, 50)
+                            sourceSize.width: 50
+                            sourceSize.height: 50
                             fillMode: Image.PreserveAspectFit
                             visible: false
                         }
@@ -124,7 +125,8 @@ Page {
                     Image {
                         anchors.horizontalCenter: parent.horizontalCenter
                         source: AppAssets.url("assets/branding_guideline_sample_lt_rd_lg.svg")
-                        sourceSize: Qt.size(72, 72)
+                        sourceSize.width: 72
+                        sourceSize.height: 72
                         width: 36
                         height: 36
                         fillMode: Image.PreserveAspectFit

@@ -1,5 +1,6 @@
 // A bottom navigation bar whose top edge dips under a raised round button that holds the selected item's
 // icon. The button and the dip move to a newly selected item with an animation.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Shapes
 

@@ -63,6 +63,9 @@ Item {
         }
     }
 
+    // The pages below reach the root by its id: their loader instantiates them in this file's context,
+    // which qmllint cannot tell without binding the components (and a bound component cannot be loaded).
+    // qmllint disable unqualified
     Component {
         id: shell
         MainScaffold {
@@ -84,4 +87,5 @@ Item {
             router: root.router
         }
     }
+    // qmllint enable unqualified
 }
