@@ -3,8 +3,9 @@
 
 #include <project_description.h>
 
-#include <objbase.h>
 #include <windows.h>
+
+#include <objbase.h>
 
 int APIENTRY wWinMain(HINSTANCE, HINSTANCE, wchar_t*, int) {
   if (!::AttachConsole(ATTACH_PARENT_PROCESS) && ::IsDebuggerPresent()) AttachDebugConsole();

@@ -2,8 +2,9 @@
 
 #include <corvane/corvane_desktop.h>
 
-#include <shellapi.h>
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include <io.h>
 #include <cstdio>

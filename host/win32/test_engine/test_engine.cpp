@@ -10,9 +10,10 @@
 
 #include "recorder.h"
 
+#include <windows.h>
+
 #include <objbase.h>
 #include <shellscalingapi.h>
-#include <windows.h>
 
 #include <cstdio>
 #include <cwchar>

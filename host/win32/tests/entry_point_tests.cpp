@@ -5,8 +5,9 @@
 
 #include <utils.h>
 
-#include <objbase.h>
 #include <windows.h>
+
+#include <objbase.h>
 
 #include <io.h>
 #include <cstdio>
