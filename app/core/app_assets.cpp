@@ -8,8 +8,8 @@ QString& root() {
   static QString folder;
   return folder;
 }
-constexpr const char* kIconFontFile =
-    "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
+// Copied into the assets by the build from the Material icon font package.
+constexpr const char* kIconFontFile = "assets/fonts/MaterialIcons-Regular.ttf";
 }  // namespace
 
 void AppAssets::setRoot(const QString& folder) { root() = folder; }
@@ -20,8 +20,8 @@ QUrl AppAssets::url(const QString& asset) { return QUrl::fromLocalFile(path(asse
 
 QString AppAssets::iconFontFamily() {
   static const QString family = [] {
-    const QStringList families =
-        QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(QString::fromLatin1(kIconFontFile)));
+    const QStringList families = QFontDatabase::applicationFontFamilies(
+        QFontDatabase::addApplicationFont(path(QString::fromLatin1(kIconFontFile))));
     return families.value(0, QStringLiteral("Material Icons"));
   }();
   return family;

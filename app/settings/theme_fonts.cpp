@@ -1,5 +1,7 @@
 #include "theme_fonts.h"
 
+#include "app_assets.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFontDatabase>
@@ -8,22 +10,21 @@ namespace {
 
 struct FontFiles {
   const char* family;
-  const char* directory;
   const char* pattern;
 };
 
-// Installed by the Debian packages fonts-roboto and fonts-inter.
-constexpr FontFiles kRoboto{"Roboto", "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF", "Roboto-*.ttf"};
-constexpr FontFiles kInter{"Inter", "/usr/share/fonts/opentype/inter", "Inter-*.otf"};
+// In the assets' font folder, which the build fills from the font packages.
+constexpr FontFiles kRoboto{"Roboto", "Roboto-*.ttf"};
+constexpr FontFiles kInter{"Inter", "Inter-*.otf"};
 
 void addFiles(const FontFiles& font) {
-  const QDir directory(QString::fromLatin1(font.directory));
+  const QDir directory(AppAssets::path(QStringLiteral("assets/fonts")));
   const QStringList files = directory.entryList({QString::fromLatin1(font.pattern)}, QDir::Files);
   int added = 0;
   for (const QString& file : files) {
     if (QFontDatabase::addApplicationFont(directory.filePath(file)) >= 0) ++added;
   }
-  if (added == 0) qWarning() << "[themeFonts] no font files of" << font.family << "in" << font.directory;
+  if (added == 0) qWarning() << "[themeFonts] no font files of" << font.family << "in" << directory.path();
 }
 
 QString loadedFamily(const FontFiles& font, bool& loaded) {
