@@ -2,6 +2,7 @@
 // with the view, and hands out the messenger and the plug-in registrars.
 #include "engine_internal.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
@@ -62,6 +63,18 @@ void drawFirstFrameIfHidden(CorvaneDesktopEngine* engine) {
   });
 }
 
+// A host that is not a Qt program (the Windows host runs only its own message loop) has no application
+// object: the engine makes the one the interface needs (a QApplication: the charts draw with widgets'
+// styles), for the rest of the process. Qt's event dispatcher then runs inside the host's own loop: the
+// thread's GLib main context here, the thread's Win32 message queue on Windows.
+void ensureApplication() {
+  if (QCoreApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "vorbel";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);
+}
+
 void destroyEngine(CorvaneDesktopEngine* engine) {
   // Plug-ins release what they registered, then every message still waiting gets its reply.
   for (auto it = engine->registrars.rbegin(); it != engine->registrars.rend(); ++it) {
@@ -80,10 +93,7 @@ extern "C" {
 
 CorvaneDesktopEngineRef CorvaneDesktopEngineCreate(const CorvaneDesktopEngineProperties* properties) {
   if (!properties) return nullptr;
-  if (!QCoreApplication::instance()) {
-    qCWarning(lcEngine) << "the engine needs an application object (QGuiApplication or QApplication)";
-    return nullptr;
-  }
+  ensureApplication();
   const QString library_path = resolvePath(properties->aot_library_path);
   if (library_path.isEmpty()) {
     qCWarning(lcEngine) << "no application library given";

@@ -50,7 +50,9 @@ typedef struct {
 // ---- engine -------------------------------------------------------------------------------------------
 
 // Loads the application library. Null when it cannot be loaded or has no entry point. Relative paths are
-// taken relative to the program's folder. Needs the process's QGuiApplication (or QApplication).
+// taken relative to the program's folder. A host that has no Qt application object of its own gets one
+// made by the engine; its loop must then dispatch the thread's events (a GLib main loop, or the Win32
+// message loop).
 CORVANE_EXPORT CorvaneDesktopEngineRef CorvaneDesktopEngineCreate(const CorvaneDesktopEngineProperties* properties);
 // Releases an engine that was never handed to a view controller. Gives true on success.
 CORVANE_EXPORT bool CorvaneDesktopEngineDestroy(CorvaneDesktopEngineRef engine);
