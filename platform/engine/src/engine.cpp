@@ -12,6 +12,12 @@
 
 #include <exception>
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <shellscalingapi.h>
+#endif
+
 Q_LOGGING_CATEGORY(lcEngine, "corvane.engine")
 
 namespace {
@@ -256,6 +262,16 @@ unsigned int CorvaneDesktopGetDpiForMonitor(CorvaneNativeMonitor monitor) {
   bool ok = false;
   const unsigned int forced = qEnvironmentVariableIntValue("CORVANE_TEST_DPI", &ok);
   if (ok && forced > 0) return forced;
+#ifdef _WIN32
+  // The host's monitor is an HMONITOR, which Qt's screens do not name: Windows answers for it, and for the
+  // primary monitor when there is none.
+  HMONITOR handle =
+      monitor ? static_cast<HMONITOR>(monitor) : ::MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+  UINT dpi_x = 96;
+  UINT dpi_y = 96;
+  if (::GetDpiForMonitor(handle, MDT_EFFECTIVE_DPI, &dpi_x, &dpi_y) != S_OK || dpi_x == 0) return 96;
+  return dpi_x;
+#else
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return 96;
   QScreen* screen = QGuiApplication::primaryScreen();
   for (QScreen* candidate : QGuiApplication::screens()) {
@@ -264,6 +280,7 @@ unsigned int CorvaneDesktopGetDpiForMonitor(CorvaneNativeMonitor monitor) {
   if (!screen) return 96;
   const int dpi = qRound(screen->logicalDotsPerInch());
   return dpi > 0 ? static_cast<unsigned int>(dpi) : 96;
+#endif
 }
 
 bool CorvaneDesktopMessengerSend(CorvaneDesktopMessengerRef messenger, const char* channel, const uint8_t* message,
