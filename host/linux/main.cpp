@@ -1,4 +1,4 @@
-// The runner on this machine: the Linux counterpart of the Windows host (Parts 4.101 to 4.103). It describes
+// The runner on this machine: the Linux counterpart of the Windows host. It describes
 // the project "data" to the engine, creates the view controller for its window, registers the plug-ins,
 // shows the window on the engine's first frame and ends with 0 when the window is closed (1 when the view
 // cannot be created).
