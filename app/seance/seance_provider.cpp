@@ -357,6 +357,16 @@ PhaseChronometre& SeanceProvider::_phase(int index) {
   return phases_[index];
 }
 
+bool SeanceProvider::endRunningPhasesInPlace() {
+  bool ended = false;
+  for (PhaseChronometre& phase : phases_) {
+    if (!phase.isRunning()) continue;
+    phase.endTime = Clock::now();
+    ended = true;
+  }
+  return ended;
+}
+
 QCoro::Task<> SeanceProvider::startPhase(int index) {
   const LocalDateTime now = Clock::now();
   for (size_t i = 0; i < phases_.size(); ++i)

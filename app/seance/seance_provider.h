@@ -165,6 +165,9 @@ class SeanceProvider : public QObject {
   QCoro::Task<> resetPhase(int index);
   QCoro::Task<> updatePhaseStartTime(int index, corvane::LocalDateTime time);
   QCoro::Task<> updatePhaseEndTime(int index, corvane::LocalDateTime time);
+  // Ends every running phase at the current time (read for each one), in place: no notification, no new
+  // total duration, no save. Gives whether any phase was ended.
+  bool endRunningPhasesInPlace();
 
   // ---- muscle groups and preset: notify and start the save without waiting ----
   void toggleMuscleGroup(const QString& key);

@@ -1,0 +1,642 @@
+// The workout screen: the workout in progress (or a saved one being edited) in one scrolling column of
+// sections, the title bar's draft action and the floating save button. Behaviour lives in SeancePageState.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Vorbel
+
+Page {
+    id: screen
+
+    property bool isEditing: false
+    property appTheme theme: ThemeProvider.themeData
+    readonly property alias state: pageState
+
+    background: null
+
+    SeancePageState {
+        id: pageState
+        isEditing: screen.isEditing
+    }
+
+    Component.onCompleted: pageState.attach(screen)
+
+    // A card of the body: the theme's card colour and elevation.
+    component Card: Pane {
+        Layout.fillWidth: true
+        Material.elevation: 2
+        Material.background: screen.theme.cardColor
+        Material.roundedScale: Material.SmallScale
+    }
+
+    header: ToolBar {
+        visible: !pageState.isLoading
+        Material.background: screen.theme.appBarBackground
+        Material.foreground: screen.theme.appBarForeground
+        RowLayout {
+            anchors.fill: parent
+            Label {
+                objectName: "title"
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                text: pageState.isEditing ? qsTrId("editWorkoutTitle") : qsTrId("newWorkoutTitle")
+                font.family: screen.theme.appBarTitleFontFamily
+                font.pixelSize: screen.theme.appBarTitleFontSize
+                font.weight: screen.theme.appBarTitleFontWeight
+                color: screen.theme.appBarTitleColor
+            }
+            AppBarButton {
+                objectName: "saveDraftAction"
+                visible: !pageState.isEditing
+                symbol: "save_as"
+                tip: qsTrId("saveDraft")
+                onClicked: pageState.saveDraft()
+            }
+        }
+    }
+
+    BusyIndicator {
+        objectName: "loadingIndicator"
+        anchors.centerIn: parent
+        visible: pageState.isLoading
+        running: visible
+    }
+
+    Flickable {
+        id: body
+        objectName: "body"
+        anchors.fill: parent
+        visible: !pageState.isLoading
+        contentWidth: width
+        contentHeight: column.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+        onContentYChanged: pageState.bodyScrolled()
+
+        ColumnLayout {
+            id: column
+            x: 16
+            width: body.width - 32
+            spacing: 12
+
+            Item { Layout.preferredHeight: 4 }
+
+            // ---- date and total duration ----
+            RowLayout {
+                Layout.alignment: Qt.AlignHCenter
+                Label {
+                    objectName: "workoutDate"
+                    text: qsTrId("workoutDate").arg(pageState.dateText)
+                    font.bold: true
+                    font.pixelSize: 16
+                }
+                AppBarButton {
+                    objectName: "selectDateButton"
+                    symbol: "calendar_today"
+                    onClicked: {
+                        pageState.dialogOpened()
+                        datePicker.openAt(pageState.seanceDay)
+                    }
+                }
+                AppBarButton {
+                    objectName: "instructionsButton"
+                    symbol: "help_outline"
+                    tip: qsTrId("instructions")
+                    onClicked: {
+                        pageState.dialogOpened()
+                        instructionsDialog.open()
+                    }
+                }
+            }
+            Card {
+                RowLayout {
+                    anchors.fill: parent
+                    spacing: 12
+                    Label {
+                        text: "timer"
+                        font.family: AppAssets.iconFontFamily
+                        font.pixelSize: 24
+                        color: screen.theme.primary
+                    }
+                    Label {
+                        objectName: "totalDuration"
+                        Layout.fillWidth: true
+                        text: qsTrId("totalDurationValue").arg(pageState.totalDurationText)
+                        font.bold: true
+                        color: screen.theme.primary
+                    }
+                }
+            }
+
+            // ---- workout type ----
+            Card {
+                ColumnLayout {
+                    anchors.fill: parent
+                    spacing: 8
+                    ComboBox {
+                        id: presetBox
+                        objectName: "presetBox"
+                        Layout.fillWidth: true
+                        model: pageState.presets
+                        textRole: "name"
+                        currentIndex: pageState.selectedPresetIndex
+                        displayText: currentIndex < 0 ? qsTrId("workoutType") : currentText
+                        font.bold: currentIndex < 0
+                        onActivated: (index) => pageState.choosePreset(index)
+                        delegate: ItemDelegate {
+                            id: presetItem
+                            required property var modelData
+                            required property int index
+                            objectName: "preset_" + modelData.key
+                            width: presetBox.width
+                            highlighted: presetBox.highlightedIndex === index
+                            contentItem: ColumnLayout {
+                                spacing: 2
+                                Label {
+                                    text: presetItem.modelData.name
+                                    font.bold: true
+                                }
+                                Label {
+                                    Layout.fillWidth: true
+                                    visible: text !== ""
+                                    text: presetItem.modelData.description
+                                    font.pixelSize: 12
+                                    opacity: 0.7
+                                    wrapMode: Text.Wrap
+                                }
+                            }
+                        }
+                    }
+                    // The muscle switches, collapsed at first.
+                    ItemDelegate {
+                        id: musclesHeader
+                        objectName: "musclesPanel"
+                        property bool expanded: false
+                        Layout.fillWidth: true
+                        onClicked: expanded = !expanded
+                        contentItem: RowLayout {
+                            Label {
+                                Layout.fillWidth: true
+                                text: qsTrId("detailedTargetedMuscles")
+                            }
+                            Label {
+                                text: musclesHeader.expanded ? "expand_less" : "expand_more"
+                                font.family: AppAssets.iconFontFamily
+                                font.pixelSize: 24
+                            }
+                        }
+                    }
+                    Repeater {
+                        model: musclesHeader.expanded ? pageState.muscleGroups : []
+                        delegate: Switch {
+                            required property var modelData
+                            objectName: "muscle_" + modelData.key
+                            Layout.fillWidth: true
+                            text: modelData.name
+                            checked: modelData.on
+                            Material.accent: screen.theme.primary
+                            onToggled: {
+                                checked = Qt.binding(() => modelData.on)
+                                pageState.toggleMuscleGroup(modelData.key)
+                            }
+                        }
+                    }
+                }
+            }
+
+            // ---- phases ----
+            Repeater {
+                model: pageState.phases.length
+                delegate: Card {
+                    id: phaseCard
+                    required property int index
+                    readonly property var phase: pageState.phases[index]
+                    readonly property bool expanded: pageState.phaseExpanded.length > index
+                                                     && pageState.phaseExpanded[index] === true
+                    objectName: "phaseCard" + index
+                    ColumnLayout {
+                        anchors.fill: parent
+                        spacing: 8
+                        ItemDelegate {
+                            objectName: "phaseHeader" + phaseCard.index
+                            Layout.fillWidth: true
+                            onClicked: pageState.setPhaseExpanded(phaseCard.index, !phaseCard.expanded)
+                            contentItem: RowLayout {
+                                ColumnLayout {
+                                    Layout.fillWidth: true
+                                    spacing: 2
+                                    Label {
+                                        text: phaseCard.phase ? phaseCard.phase.title : ""
+                                        font.pixelSize: 16
+                                    }
+                                    Label {
+                                        objectName: "phaseDuration" + phaseCard.index
+                                        visible: phaseCard.phase ? phaseCard.phase.completed : false
+                                        text: phaseCard.phase ? phaseCard.phase.durationText : ""
+                                        font.bold: true
+                                        color: screen.theme.primary
+                                    }
+                                }
+                                Label {
+                                    text: phaseCard.expanded ? "expand_less" : "expand_more"
+                                    font.family: AppAssets.iconFontFamily
+                                    font.pixelSize: 24
+                                }
+                            }
+                        }
+                        // New-workout mode: the timer controls.
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            visible: phaseCard.expanded && !pageState.isEditing
+                            RowLayout {
+                                Layout.fillWidth: true
+                                Label {
+                                    Layout.fillWidth: true
+                                    text: qsTrId("startAt").arg(phaseCard.phase ? phaseCard.phase.startText : "")
+                                }
+                                Label { text: qsTrId("endAt").arg(phaseCard.phase ? phaseCard.phase.endText : "") }
+                            }
+                            Label {
+                                objectName: "elapsed" + phaseCard.index
+                                visible: phaseCard.phase ? phaseCard.phase.running : false
+                                text: phaseCard.phase ? phaseCard.phase.elapsedText : ""
+                                font.bold: true
+                                color: screen.theme.primary
+                            }
+                            RowLayout {
+                                Layout.fillWidth: true
+                                Button {
+                                    objectName: "startPhase" + phaseCard.index
+                                    text: qsTrId("start")
+                                    enabled: phaseCard.phase ? !phaseCard.phase.started : false
+                                    highlighted: true
+                                    Material.accent: screen.theme.primary
+                                    font.capitalization: Font.MixedCase
+                                    onClicked: pageState.startPhase(phaseCard.index)
+                                }
+                                Button {
+                                    objectName: "finishPhase" + phaseCard.index
+                                    text: qsTrId("finish")
+                                    enabled: phaseCard.phase ? phaseCard.phase.running : false
+                                    font.capitalization: Font.MixedCase
+                                    onClicked: pageState.finishPhase(phaseCard.index)
+                                }
+                                Item { Layout.fillWidth: true }
+                                AppBarButton {
+                                    objectName: "resetPhase" + phaseCard.index
+                                    symbol: "refresh"
+                                    tip: qsTrId("reset")
+                                    enabled: phaseCard.phase ? phaseCard.phase.completed : false
+                                    onClicked: pageState.resetPhase(phaseCard.index)
+                                }
+                            }
+                        }
+                        // Edit mode: the start and end times.
+                        GridLayout {
+                            Layout.fillWidth: true
+                            visible: phaseCard.expanded && pageState.isEditing
+                            columns: 2
+                            Repeater {
+                                model: [true, false]
+                                delegate: RowLayout {
+                                    id: timeRow
+                                    required property bool modelData
+                                    Layout.columnSpan: 2
+                                    Label {
+                                        Layout.preferredWidth: 120
+                                        text: timeRow.modelData ? qsTrId("startTime") : qsTrId("endTime")
+                                    }
+                                    ItemDelegate {
+                                        objectName: (timeRow.modelData ? "startBox" : "endBox") + phaseCard.index
+                                        Layout.preferredWidth: 120
+                                        text: !phaseCard.phase ? ""
+                                              : timeRow.modelData ? phaseCard.phase.startText : phaseCard.phase.endText
+                                        background: Rectangle {
+                                            color: "transparent"
+                                            radius: 4
+                                            border.width: 1
+                                            border.color: screen.theme.outline
+                                        }
+                                        onClicked: {
+                                            const t = pageState.initialTime(phaseCard.index, timeRow.modelData)
+                                            timePicker.phaseIndex = phaseCard.index
+                                            timePicker.forStart = timeRow.modelData
+                                            pageState.dialogOpened()
+                                            timePicker.openAt(t.getHours(), t.getMinutes())
+                                        }
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+
+            // ---- add buttons ----
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 12
+                IconTextButton {
+                    objectName: "addExerciseButton"
+                    Layout.fillWidth: true
+                    symbol: "fitness_center"
+                    text: qsTrId("addExercise")
+                    highlighted: true
+                    Material.accent: screen.theme.primary
+                    contentColor: screen.theme.onPrimary
+                    onClicked: pageState.addExercise()
+                }
+                IconTextButton {
+                    objectName: "addCardioButton"
+                    Layout.fillWidth: true
+                    symbol: "directions_run"
+                    text: qsTrId("addCardio")
+                    highlighted: true
+                    Material.accent: screen.theme.primary
+                    contentColor: screen.theme.onPrimary
+                    onClicked: pageState.addCardio()
+                }
+            }
+
+            // ---- exercises ----
+            ColumnLayout {
+                objectName: "exercisesSection"
+                Layout.fillWidth: true
+                visible: pageState.exerciseCards.length > 0
+                spacing: 8
+                Label {
+                    text: qsTrId("exercisesHeading")
+                    font.pixelSize: 18
+                    font.bold: true
+                }
+                Repeater {
+                    model: pageState.exerciseCards
+                    delegate: Card {
+                        id: exerciseCard
+                        required property var modelData
+                        required property int index
+                        objectName: "exerciseCard"
+                        RowLayout {
+                            anchors.fill: parent
+                            ColumnLayout {
+                                Layout.fillWidth: true
+                                spacing: 2
+                                Label {
+                                    Layout.fillWidth: true
+                                    text: exerciseCard.modelData.name
+                                    font.bold: true
+                                    elide: Text.ElideRight
+                                }
+                                Label {
+                                    text: exerciseCard.modelData.setCountText + "  " + exerciseCard.modelData.tonnageText
+                                    opacity: 0.7
+                                }
+                            }
+                            AppBarButton {
+                                objectName: "editExercise" + exerciseCard.index
+                                symbol: "edit"
+                                tip: qsTrId("editExercise")
+                                onClicked: pageState.editExercise(exerciseCard.index)
+                            }
+                            AppBarButton {
+                                objectName: "deleteExercise" + exerciseCard.index
+                                symbol: "delete"
+                                tip: qsTrId("deleteLabel")
+                                Material.foreground: screen.theme.error
+                                onClicked: pageState.deleteExercise(exerciseCard.index)
+                            }
+                        }
+                    }
+                }
+                Label {
+                    objectName: "totalTonnage"
+                    text: pageState.totalTonnageText
+                    font.bold: true
+                }
+                IconTextButton {
+                    objectName: "tonnageButton"
+                    symbol: "bar_chart"
+                    text: qsTrId("viewTonnageStatistics")
+                    flat: true
+                    contentColor: screen.theme.primary
+                    onClicked: pageState.showTonnage()
+                }
+            }
+
+            // ---- cardio ----
+            ColumnLayout {
+                objectName: "cardioSection"
+                Layout.fillWidth: true
+                visible: pageState.cardioCards.length > 0
+                spacing: 8
+                Label {
+                    text: qsTrId("cardioExercisesHeading")
+                    font.pixelSize: 18
+                    font.bold: true
+                }
+                Repeater {
+                    model: pageState.cardioCards
+                    delegate: Card {
+                        id: cardioCard
+                        required property var modelData
+                        required property int index
+                        objectName: "cardioCard"
+                        RowLayout {
+                            anchors.fill: parent
+                            ColumnLayout {
+                                Layout.fillWidth: true
+                                spacing: 2
+                                Label {
+                                    Layout.fillWidth: true
+                                    text: cardioCard.modelData.name
+                                    font.bold: true
+                                    elide: Text.ElideRight
+                                }
+                                Label {
+                                    text: cardioCard.modelData.durationText
+                                    opacity: 0.7
+                                }
+                            }
+                            AppBarButton {
+                                objectName: "editCardio" + cardioCard.index
+                                symbol: "edit"
+                                tip: qsTrId("editCardioExercise")
+                                onClicked: pageState.editCardio(cardioCard.index)
+                            }
+                            AppBarButton {
+                                objectName: "deleteCardio" + cardioCard.index
+                                symbol: "delete"
+                                tip: qsTrId("deleteLabel")
+                                Material.foreground: screen.theme.error
+                                onClicked: pageState.deleteCardio(cardioCard.index)
+                            }
+                        }
+                    }
+                }
+            }
+
+            // ---- inputs: typed texts go to the engine's editable texts as they are ----
+            TextField {
+                id: poids
+                objectName: "poidsField"
+                Layout.fillWidth: true
+                placeholderText: qsTrId("weightWithUnit").arg(pageState.unitLabel)
+                inputMethodHints: Qt.ImhFormattedNumbersOnly
+                Material.accent: screen.theme.primary
+                Component.onCompleted: text = SeanceProvider.poidsController.text
+                onTextEdited: {
+                    SeanceProvider.poidsController.text = text
+                    pageState.inputChanged()
+                }
+                Connections {
+                    target: SeanceProvider.poidsController
+                    function onTextChanged() {
+                        if (poids.text !== SeanceProvider.poidsController.text)
+                            poids.text = SeanceProvider.poidsController.text
+                    }
+                }
+            }
+            TextField {
+                id: masseGrasse
+                objectName: "masseGrasseField"
+                Layout.fillWidth: true
+                placeholderText: qsTrId("bodyFatPercentage")
+                inputMethodHints: Qt.ImhFormattedNumbersOnly
+                Material.accent: screen.theme.primary
+                Component.onCompleted: text = SeanceProvider.masseGrasseController.text
+                onTextEdited: {
+                    SeanceProvider.masseGrasseController.text = text
+                    pageState.inputChanged()
+                }
+                Connections {
+                    target: SeanceProvider.masseGrasseController
+                    function onTextChanged() {
+                        if (masseGrasse.text !== SeanceProvider.masseGrasseController.text)
+                            masseGrasse.text = SeanceProvider.masseGrasseController.text
+                    }
+                }
+            }
+            TextArea {
+                id: notes
+                objectName: "notesField"
+                Layout.fillWidth: true
+                Layout.minimumHeight: 100
+                placeholderText: qsTrId("notesLabel")
+                wrapMode: TextEdit.Wrap
+                Material.accent: screen.theme.primary
+                Component.onCompleted: text = SeanceProvider.notesController.text
+                onTextChanged: {
+                    if (text === SeanceProvider.notesController.text) return
+                    SeanceProvider.notesController.text = text
+                    pageState.inputChanged()
+                }
+                Connections {
+                    target: SeanceProvider.notesController
+                    function onTextChanged() {
+                        if (notes.text !== SeanceProvider.notesController.text)
+                            notes.text = SeanceProvider.notesController.text
+                    }
+                }
+            }
+
+            Item { Layout.preferredHeight: 96 }
+        }
+    }
+
+    // ---- the floating save button: edit, new-workout or none, each fading and scaling over 300 ms ----
+    component SaveButton: RoundButton {
+        id: fab
+        property bool shown: false
+        property string tip
+        objectName: "saveButton"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 16
+        visible: opacity > 0
+        enabled: shown
+        opacity: shown ? 1 : 0
+        scale: shown ? 1 : 0.5
+        Behavior on opacity { NumberAnimation { duration: 300 } }
+        Behavior on scale { NumberAnimation { duration: 300 } }
+        radius: 16
+        padding: 16
+        highlighted: true
+        Material.accent: screen.theme.primaryContainer
+        Material.elevation: 6
+        ToolTip.visible: hovered && tip !== ""
+        ToolTip.text: tip
+        contentItem: RowLayout {
+            spacing: 8
+            Label {
+                text: "save"
+                font.family: AppAssets.iconFontFamily
+                font.pixelSize: 24
+                color: screen.theme.onPrimaryContainer
+            }
+            Label {
+                objectName: "saveButtonLabel"
+                visible: pageState.isFabExtended
+                text: qsTrId("saveAndClose")
+                font.capitalization: Font.MixedCase
+                color: screen.theme.onPrimaryContainer
+            }
+        }
+        onClicked: pageState.saveButtonClicked()
+    }
+    SaveButton {
+        objectName: "saveChangesButton"
+        shown: !pageState.isLoading && pageState.isEditing
+        tip: qsTrId("saveChanges")
+    }
+    SaveButton {
+        objectName: "saveAndCloseButton"
+        shown: !pageState.isLoading && !pageState.isEditing && pageState.hasDataToSave
+    }
+
+    // ---- the screen's own dialogs ----
+    Dialog {
+        id: instructionsDialog
+        objectName: "instructionsDialog"
+        anchors.centerIn: Overlay.overlay
+        width: Math.min(screen.width - 48, 480)
+        modal: true
+        title: qsTrId("instructions")
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        Material.background: screen.theme.surface
+        Material.foreground: screen.theme.onSurface
+        onClosed: pageState.dialogClosed()
+        Label {
+            width: parent.width
+            text: qsTrId("workoutInstructions")
+            wrapMode: Text.Wrap
+        }
+        footer: DialogButtonBox {
+            Button {
+                text: qsTrId("understood")
+                flat: true
+                Material.foreground: screen.theme.primary
+                onClicked: instructionsDialog.close()
+            }
+        }
+    }
+
+    DatePickerDialog {
+        id: datePicker
+        objectName: "datePicker"
+        theme: screen.theme
+        onPicked: (day) => pageState.selectDate(day)
+        onClosed: pageState.dialogClosed()
+    }
+
+    TimePickerDialog {
+        id: timePicker
+        objectName: "timePicker"
+        property int phaseIndex: 0
+        property bool forStart: true
+        theme: screen.theme
+        onPicked: (hour, minute) => pageState.applyPickedTime(phaseIndex, forStart, hour, minute)
+        onClosed: pageState.dialogClosed()
+    }
+}

@@ -1,0 +1,528 @@
+#include "seance_page.h"
+
+#include "app_localizations.h"
+#include "dialog_service.h"
+#include "holder_scope.h"
+#include "router.h"
+#include "seance_document.h"
+#include "unit_provider.h"
+
+#include <corvane/auth_client.h>
+#include <corvane/document_store.h>
+#include <corvane/preferences.h>
+
+#include <QDebug>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimer>
+
+#include <algorithm>
+#include <exception>
+
+using corvane::LocalDateTime;
+using corvane::Micros;
+
+namespace {
+
+const QString kAddExercisePage = QStringLiteral("workout/AddExercisePage.qml");
+const QString kAddCardioPage = QStringLiteral("workout/AddCardioPage.qml");
+const QString kTonnagePage = QStringLiteral("workout/TonnageStatsPage.qml");
+
+// A record's map form as the properties of a pushed page.
+QVariantMap toVariantMap(const corvane::ValueMap& map) {
+  return QJsonDocument::fromJson(corvane::toJson(corvane::Value(map))).object().toVariantMap();
+}
+
+QString twoDigits(qint64 n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+
+}  // namespace
+
+SeancePageState::SeancePageState(QObject* parent) : QObject(parent) {
+  SeanceProvider* seance = engine();
+  connect(seance, &SeanceProvider::changed, this, &SeancePageState::rebuild);
+  rebuild();
+}
+
+SeancePageState::~SeancePageState() {
+  routeObserver().unsubscribe(this);
+  delete _scrollDebounceTimer;
+}
+
+void SeancePageState::setIsEditing(bool editing) {
+  if (editing == _isEditing) return;
+  _isEditing = editing;
+  emit isEditingChanged();
+  rebuild();
+}
+
+SeanceProvider* SeancePageState::engine() const { return HolderScope::instance().lookup<SeanceProvider>(); }
+
+Navigator* SeancePageState::navigator() const {
+  return _navigator ? _navigator.data() : AppRouter::router()->shellNavigator();
+}
+
+PageRoute* SeancePageState::route() const { return _route; }
+
+// The screen's page is the top-most of its navigator and none of the screen's dialogs is above it.
+bool SeancePageState::isTopMost() const {
+  return _route && navigator()->top() == _route && _openDialogs == 0;
+}
+
+void SeancePageState::detach(QCoro::Task<> task, const char* what) {
+  [](QCoro::Task<> t, const char* name) -> QCoro::Task<> {
+    try {
+      co_await std::move(t);
+    } catch (const std::exception& e) {
+      qWarning().noquote() << "[SeancePage]" << name << "failed:" << e.what();
+    }
+  }(std::move(task), what);
+}
+
+// ---- opening and the route ----
+
+void SeancePageState::attach(QQuickItem* page) {
+  _page = page;
+  // While the page is being built the navigator has not been told its item yet: it is the top page.
+  if (!_route) _route = navigator()->routeOf(page);
+  if (!_route) _route = navigator()->top();
+  if (_route && !_subscribed) {
+    _subscribed = true;
+    routeObserver().subscribe(this, _route);
+  }
+  if (_isInitialized) return;
+  _isInitialized = true;
+  detach(_initSeanceState(), "opening");
+}
+
+QCoro::Task<> SeancePageState::_initSeanceState() {
+  QPointer<SeancePageState> self(this);
+  SeanceProvider* seance = engine();
+  try {
+    const bool inProgress = co_await seance->isSeanceInProgress();
+    if (!self) co_return;
+    if (!_isEditing && !inProgress) {
+      co_await seance->resetSeance();
+    } else if (!_isEditing) {
+      co_await seance->loadDraftFromAnySource();
+      if (!self) co_return;
+      co_await seance->loadExercises();
+    } else {
+      co_await seance->loadExercises();
+    }
+    if (!self) co_return;
+    _phaseTileControllers.assign(seance->phases().size(), false);
+    _isLoading = false;
+    emit phaseExpandedChanged();
+    emit loadingChanged();
+    rebuild();
+    QTimer::singleShot(0, this, [this, seance] {
+      const auto& phases = seance->phases();
+      bool changed = false;
+      for (size_t i = 0; i < phases.size() && i < _phaseTileControllers.size(); ++i) {
+        if (phases[i].isRunning() && !_phaseTileControllers[i]) {
+          _phaseTileControllers[i] = true;
+          changed = true;
+        }
+      }
+      if (changed) emit phaseExpandedChanged();
+      detach(_checkAndShowResumeExerciseDialog(seance), "resume offer");
+    });
+  } catch (const std::exception& e) {
+    qDebug().noquote() << "Error initializing seance: " + QString::fromUtf8(e.what());
+    qDebug().noquote() << "Stacktrace: (not available)";
+    if (!self) co_return;
+    _isLoading = false;
+    emit loadingChanged();
+    DialogService::instance().showMessage("Error loading seance data: " + QString::fromUtf8(e.what()));
+  }
+}
+
+QCoro::Task<> SeancePageState::_checkAndShowResumeExerciseDialog(SeanceProvider* seance) {
+  QPointer<SeancePageState> self(this);
+  if (_isResumeDialogShowing || !isTopMost() || !seance->isAddingExercise() || _isEditing) co_return;
+  _isResumeDialogShowing = true;
+  ++_openDialogs;
+  bool resume = false;
+  try {
+    resume = co_await DialogService::instance().confirm(qtTrId("resumeAddingExercise"), qtTrId("exerciseBeingAdded"),
+                                                        qtTrId("no"), qtTrId("yes"));
+  } catch (...) {
+    if (self) {
+      --_openDialogs;
+      _isResumeDialogShowing = false;
+    }
+    throw;
+  }
+  if (!self) co_return;
+  --_openDialogs;
+  if (resume)
+    push(kAddExercisePage, {});
+  else
+    seance->resetAddingExerciseStatus();
+  _isResumeDialogShowing = false;
+}
+
+void SeancePageState::didPopNext() {
+  SeanceProvider* seance = engine();
+  QTimer::singleShot(0, this, [this, seance] { detach(_checkAndShowResumeExerciseDialog(seance), "resume offer"); });
+}
+
+void SeancePageState::didPop() {
+  if (_isLoading || _isEditing) return;
+  SeanceProvider* seance = engine();
+  // The page goes away with its state; the save belongs to the engine.
+  detach(
+      [](SeanceProvider* s) -> QCoro::Task<> {
+        qDebug() << "Saving the draft on leaving the workout screen...";
+        co_await s->saveDraftToAllStorages();
+        qDebug() << "Draft saved on leaving the workout screen.";
+      }(seance),
+      "draft save on leaving");
+}
+
+// ---- the frame ----
+
+void SeancePageState::saveDraft() { detach(_saveDraftAction(), "draft save"); }
+
+QCoro::Task<> SeancePageState::_saveDraftAction() {
+  QPointer<SeancePageState> self(this);
+  co_await engine()->saveDraftToAllStorages();
+  if (!self) co_return;
+  DialogService::instance().showMessage(qtTrId("draftSaved"));
+}
+
+void SeancePageState::saveButtonClicked() {
+  if (_isEditing)
+    detach(_saveSeance(engine()), "save");
+  else
+    detach(_confirmSaveAndClose(engine()), "save");
+}
+
+void SeancePageState::bodyScrolled() {
+  if (_isFabExtended) {
+    _isFabExtended = false;
+    emit fabExtendedChanged();
+  }
+  if (!_scrollDebounceTimer) {
+    _scrollDebounceTimer = new QTimer(this);
+    _scrollDebounceTimer->setSingleShot(true);
+    _scrollDebounceTimer->setInterval(300);
+    connect(_scrollDebounceTimer, &QTimer::timeout, this, [this] {
+      if (_isFabExtended) return;
+      _isFabExtended = true;
+      emit fabExtendedChanged();
+    });
+  }
+  _scrollDebounceTimer->stop();
+  _scrollDebounceTimer->start();
+  rebuild();  // a scroll rebuilds the screen
+}
+
+bool SeancePageState::_hasDataToSave(const SeanceProvider& seance) const {
+  const auto& phases = seance.phases();
+  return seance.selectedPreset().has_value() || !seance.exercises().empty() || !seance.cardioExercises().empty() ||
+         std::any_of(phases.begin(), phases.end(), [](const PhaseChronometre& p) { return p.isStarted(); }) ||
+         !seance.poidsController()->text().isEmpty() || !seance.masseGrasseController()->text().isEmpty() ||
+         !seance.notesController()->text().isEmpty();
+}
+
+QCoro::Task<> SeancePageState::_confirmSaveAndClose(SeanceProvider* seance) {
+  QPointer<SeancePageState> self(this);
+  ++_openDialogs;
+  const bool confirmed = co_await DialogService::instance().confirm(
+      qtTrId("confirmation"), qtTrId("saveAndCloseWarning"), qtTrId("cancel"), qtTrId("continueLabel"));
+  if (!self) co_return;
+  --_openDialogs;
+  if (confirmed) co_await _saveSeance(seance);
+}
+
+QCoro::Task<> SeancePageState::_saveSeance(SeanceProvider* seance) {
+  QPointer<SeancePageState> self(this);
+  const std::optional<corvane::User> user = corvane::AuthClient::instance().currentUser();
+  if (!user) {
+    DialogService::instance().showMessage(qtTrId("loginToSave"));
+    co_return;
+  }
+  if (seance->endRunningPhasesInPlace()) {
+    DialogService::instance().showMessage(qtTrId("phasesAutoCompleted"));
+  }
+  const bool merge = _isEditing;
+  try {
+    if (!seance->seanceId()) throw std::runtime_error("the workout has no identifier");
+    const corvane::DocumentReference document =
+        corvane::DocumentStore::instance().collection("users").doc(user->uid).collection("seances").doc(
+            *seance->seanceId());
+    const corvane::ValueMap data = buildSeanceDocument(*seance, user->email);
+    co_await document.set(data, corvane::SetOptions{merge});
+    co_await seance->setSeanceInProgress(false);
+    corvane::Preferences::instance().remove(QStringLiteral("draft_seance"));
+    if (!self) co_return;
+    co_await seance->resetSeance();
+    if (!self) co_return;
+    AppRouter::router()->go(QStringLiteral("/home"));
+    if (self) DialogService::instance().showMessage(qtTrId("workoutSavedSuccessfully"));
+  } catch (const std::exception& e) {
+    qDebug().noquote() << "Error saving seance: " + QString::fromUtf8(e.what());
+    qDebug().noquote() << "Stacktrace: (not available)";
+    if (self) DialogService::instance().showMessage(qtTrId("saveError").arg(QString::fromUtf8(e.what())));
+  }
+}
+
+// ---- the body ----
+
+void SeancePageState::inputChanged() {
+  if (_isEditing) return;
+  detach(_saveDraftAfterInput(), "draft save after typing");
+}
+
+QCoro::Task<> SeancePageState::_saveDraftAfterInput() { co_await engine()->saveDraftToAllStorages(); }
+
+void SeancePageState::choosePreset(int index) {
+  if (index < 0 || index >= _presets.size()) return;
+  SeanceProvider* seance = engine();
+  seance->updateSelectedPreset(_presets[index].toMap().value("key").toString());
+  if (!_isEditing) detach(seance->saveDraftToAllStorages(), "draft save after the preset");
+}
+
+void SeancePageState::toggleMuscleGroup(const QString& key) {
+  SeanceProvider* seance = engine();
+  seance->toggleMuscleGroup(key);
+  if (!_isEditing) detach(seance->saveDraftToAllStorages(), "draft save after a muscle group");
+}
+
+void SeancePageState::selectDate(const QDate& day) {
+  if (!day.isValid()) return;
+  const std::optional<LocalDateTime> picked = LocalDateTime::fromLocal(day.year(), day.month(), day.day());
+  SeanceProvider* seance = engine();
+  if (!picked || *picked == seance->seanceDate()) return;
+  detach(seance->updateSeanceDate(*picked), "date change");
+}
+
+void SeancePageState::startPhase(int index) { detach(engine()->startPhase(index), "phase start"); }
+
+void SeancePageState::finishPhase(int index) {
+  detach(engine()->stopPhase(index), "phase end");
+  if (index < 0 || static_cast<size_t>(index) >= _phaseTileControllers.size()) return;
+  _phaseTileControllers[index] = false;
+  if (index == 0 && _phaseTileControllers.size() >= 2) _phaseTileControllers[1] = true;
+  emit phaseExpandedChanged();
+}
+
+void SeancePageState::resetPhase(int index) { detach(_resetPhase(index), "phase reset"); }
+
+QCoro::Task<> SeancePageState::_resetPhase(int index) {
+  QPointer<SeancePageState> self(this);
+  ++_openDialogs;
+  const bool confirmed = co_await DialogService::instance().confirm(qtTrId("confirmReset"), qtTrId("resetPhaseQuestion"),
+                                                                    qtTrId("cancel"), qtTrId("reset"), true);
+  if (!self) co_return;
+  --_openDialogs;
+  if (confirmed) co_await engine()->resetPhase(index);
+}
+
+void SeancePageState::setPhaseExpanded(int index, bool expanded) {
+  if (index < 0 || static_cast<size_t>(index) >= _phaseTileControllers.size()) return;
+  if (_phaseTileControllers[index] == expanded) return;
+  _phaseTileControllers[index] = expanded;
+  emit phaseExpandedChanged();
+}
+
+QTime SeancePageState::initialTime(int index, bool start) const {
+  const auto& phases = engine()->phases();
+  if (index < 0 || static_cast<size_t>(index) >= phases.size()) return {};
+  const auto& time = start ? phases[index].startTime : phases[index].endTime;
+  const QTime t = (time ? *time : corvane::Clock::now()).toQDateTime().time();
+  return QTime(t.hour(), t.minute());
+}
+
+void SeancePageState::applyPickedTime(int index, bool start, int hour, int minute) {
+  detach(_selectTime(index, start, hour, minute), "phase time");
+}
+
+QCoro::Task<> SeancePageState::_selectTime(int index, bool start, int hour, int minute) {
+  SeanceProvider* seance = engine();
+  const auto& phases = seance->phases();
+  if (index < 0 || static_cast<size_t>(index) >= phases.size()) co_return;
+  const QDate day = seance->seanceDate().toQDateTime().date();
+  const std::optional<LocalDateTime> instant = LocalDateTime::fromLocal(day.year(), day.month(), day.day(), hour, minute);
+  if (!instant) co_return;
+  if (start) {
+    co_await seance->updatePhaseStartTime(index, *instant);
+    co_return;
+  }
+  const auto& phaseStart = phases[index].startTime;
+  if (phaseStart && *instant < *phaseStart) {
+    DialogService::instance().showMessage(qtTrId("endTime") + " cannot be before " + qtTrId("startTime"));
+    co_return;
+  }
+  co_await seance->updatePhaseEndTime(index, *instant);
+}
+
+void SeancePageState::push(const QString& page, const QVariantMap& properties) {
+  // A screen not built into this program yet pushes nothing.
+  if (!QFile::exists(":/qt/qml/Vorbel/" + page)) {
+    qWarning().noquote() << "[SeancePage] No page" << page << "in this program";
+    return;
+  }
+  navigator()->push(QUrl(page), properties);
+}
+
+void SeancePageState::addExercise() { push(kAddExercisePage, {}); }
+
+void SeancePageState::editExercise(int index) {
+  const auto& exercises = engine()->exercises();
+  if (index < 0 || static_cast<size_t>(index) >= exercises.size()) return;
+  push(kAddExercisePage, {{"exercise", toVariantMap(exercises[index].toMap())}, {"index", index}});
+}
+
+void SeancePageState::deleteExercise(int index) { detach(_confirmDeleteExercise(index), "exercise deletion"); }
+
+QCoro::Task<> SeancePageState::_confirmDeleteExercise(int index) {
+  QPointer<SeancePageState> self(this);
+  ++_openDialogs;
+  const bool confirmed = co_await DialogService::instance().confirm(
+      qtTrId("confirmDeletion"), qtTrId("deleteExerciseQuestion"), qtTrId("cancel"), qtTrId("deleteLabel"), true);
+  if (!self) co_return;
+  --_openDialogs;
+  if (confirmed) detach(engine()->removeExercise(index), "exercise deletion");
+}
+
+void SeancePageState::addCardio() { push(kAddCardioPage, {}); }
+
+void SeancePageState::editCardio(int index) {
+  const auto& cardio = engine()->cardioExercises();
+  if (index < 0 || static_cast<size_t>(index) >= cardio.size()) return;
+  push(kAddCardioPage, {{"cardio", toVariantMap(cardio[index].toMap())}, {"index", index}});
+}
+
+void SeancePageState::deleteCardio(int index) { detach(_confirmDeleteCardio(index), "cardio deletion"); }
+
+QCoro::Task<> SeancePageState::_confirmDeleteCardio(int index) {
+  QPointer<SeancePageState> self(this);
+  ++_openDialogs;
+  const bool confirmed = co_await DialogService::instance().confirm(
+      qtTrId("confirmDeletion"), qtTrId("deleteCardioQuestion"), qtTrId("cancel"), qtTrId("deleteLabel"), true);
+  if (!self) co_return;
+  --_openDialogs;
+  if (confirmed) detach(engine()->removeCardioExercise(index), "cardio deletion");
+}
+
+void SeancePageState::showTonnage() { push(kTonnagePage, {}); }
+
+// ---- what the sections show ----
+
+void SeancePageState::rebuild() {
+  SeanceProvider* seance = engine();
+  _hasDataShown = _hasDataToSave(*seance);
+
+  const QString language = AppLocalizations::language();
+  if (_presets.isEmpty() || language != _presetsLanguage) {
+    _presetsLanguage = language;
+    _presets.clear();
+    for (const auto& [key, name] : seance->getAvailablePresets(language))
+      _presets << QVariantMap{
+          {"key", key}, {"name", name}, {"description", seance->getLocalizedPresetDescription(key, language)}};
+    emit presetsChanged();
+  }
+
+  QVariantList groups;
+  for (const auto& [key, exercises] : seance->predefinedExercises()) {
+    const bool* on = seance->muscleGroupStates().find(key);
+    groups << QVariantMap{
+        {"key", key}, {"name", seance->getLocalizedMuscleGroupName(key, language)}, {"on", on && *on}};
+  }
+  if (groups != _muscleGroups) {
+    _muscleGroups = std::move(groups);
+    emit muscleGroupsChanged();
+  }
+
+  const QString unit = unitLabel();
+  if (seance->exercises() != _shownExercises || unit != _shownUnit) {
+    _shownExercises = seance->exercises();
+    _shownUnit = unit;
+    const UnitProvider* units = HolderScope::instance().lookup<UnitProvider>();
+    const auto shown = [&](double tonnage) {
+      return QString::number(units->getValueInSelectedUnit(tonnage), 'f', 1);
+    };
+    _exerciseCards.clear();
+    for (const Exercise& exercise : _shownExercises)
+      _exerciseCards << QVariantMap{{"name", exercise.name},
+                                    {"setCountText", qtTrId("setCount").arg(exercise.sets.size())},
+                                    {"tonnageText", qtTrId("tonnageValueUnit").arg(shown(exercise.totalTonnage()), unit)}};
+    _totalTonnageText = qtTrId("totalTonnageValueUnit").arg(shown(seance->totalTonnage()), unit);
+    emit exercisesChanged();
+  }
+  if (seance->cardioExercises() != _shownCardio) {
+    _shownCardio = seance->cardioExercises();
+    _cardioCards.clear();
+    for (const CardioExercise& cardio : _shownCardio)
+      _cardioCards << QVariantMap{
+          {"name", cardio.name},
+          {"durationText", qtTrId("durationValue").arg(_formatDuration(std::chrono::minutes(cardio.duration)))}};
+    emit cardioChanged();
+  }
+  emit rebuilt();
+}
+
+QString SeancePageState::dateText() const { return _formatDate(engine()->seanceDate()); }
+
+QDate SeancePageState::seanceDay() const { return engine()->seanceDate().toQDateTime().date(); }
+
+QString SeancePageState::totalDurationText() const { return _formatDuration(engine()->totalDuration()); }
+
+int SeancePageState::selectedPresetIndex() const {
+  const std::optional<QString>& preset = engine()->selectedPreset();
+  if (!preset) return -1;
+  for (qsizetype i = 0; i < _presets.size(); ++i)
+    if (_presets[i].toMap().value("key").toString() == *preset) return static_cast<int>(i);
+  return -1;
+}
+
+QVariantList SeancePageState::phases() const {
+  const SeanceProvider* seance = engine();
+  QVariantList list;
+  for (const PhaseChronometre& phase : seance->phases()) {
+    const bool completed = phase.startTime && phase.endTime;
+    list << QVariantMap{
+        {"title", seance->getLocalizedPhaseName(phase.name)},
+        {"startText", _formatTime(phase.startTime)},
+        {"endText", _formatTime(phase.endTime)},
+        {"started", phase.isStarted()},
+        {"running", phase.isRunning()},
+        {"completed", completed},
+        {"durationText", completed ? qtTrId("durationValue").arg(_formatDuration(*phase.duration())) : QString()},
+        {"elapsedText", phase.isRunning() ? qtTrId("elapsedTime").arg(_formatDuration(phase.currentDuration())) : QString()},
+    };
+  }
+  return list;
+}
+
+QVariantList SeancePageState::phaseExpanded() const {
+  QVariantList list;
+  for (bool expanded : _phaseTileControllers) list << expanded;
+  return list;
+}
+
+QString SeancePageState::unitLabel() const { return HolderScope::instance().lookup<UnitProvider>()->getLocalizedUnit(); }
+
+// ---- formatting ----
+
+QString SeancePageState::_formatDuration(Micros duration) {
+  const qint64 seconds = std::chrono::duration_cast<std::chrono::seconds>(duration).count();
+  return twoDigits(seconds / 3600) + ":" + twoDigits(seconds / 60 % 60) + ":" + twoDigits(seconds % 60);
+}
+
+// The "Hm" skeleton of each language: a 24-hour clock; Spanish writes the hour without a leading zero.
+QString SeancePageState::_formatTime(const std::optional<LocalDateTime>& time, const QString& language) {
+  if (!time) return QStringLiteral("--:--");
+  return time->toQDateTime().time().toString(language == "es" ? QStringLiteral("H:mm") : QStringLiteral("HH:mm"));
+}
+
+// The "yMd" skeleton of each language: month first in English, day first with two digits in French.
+QString SeancePageState::_formatDate(const LocalDateTime& date, const QString& language) {
+  const QDate day = date.toQDateTime().date();
+  if (language == "fr") return day.toString(QStringLiteral("dd/MM/yyyy"));
+  if (language == "es") return day.toString(QStringLiteral("d/M/yyyy"));
+  return day.toString(QStringLiteral("M/d/yyyy"));
+}

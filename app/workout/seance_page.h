@@ -1,0 +1,176 @@
+// The workout screen's state: opening (a fresh workout, the one in progress, or a saved one to edit), the
+// offer to resume an exercise form left open, leaving, the draft saves, the floating save button and the
+// final save that writes the saved workout document, ends the workout and starts the next one. It also
+// holds what the body's sections show, read from the engine at each of its notifications.
+#pragma once
+
+#include "navigator.h"
+#include "seance_provider.h"
+
+#include <corvane/date_time.h>
+
+#include <QtQml/qqmlregistration.h>
+#include <QDate>
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QString>
+#include <QTime>
+#include <QVariantList>
+
+#include <optional>
+#include <vector>
+
+#include <qcorotask.h>
+
+class QTimer;
+
+class SeancePageState : public QObject, public RouteAware {
+  Q_OBJECT
+  QML_ELEMENT
+
+  Q_PROPERTY(bool isEditing READ isEditing WRITE setIsEditing NOTIFY isEditingChanged)
+  Q_PROPERTY(bool isLoading READ isLoading NOTIFY loadingChanged)
+  Q_PROPERTY(bool isFabExtended READ isFabExtended NOTIFY fabExtendedChanged)
+  // Decided at each rebuild (engine notification or scroll), not at each keystroke.
+  Q_PROPERTY(bool hasDataToSave READ hasDataToSaveShown NOTIFY rebuilt)
+  Q_PROPERTY(QString dateText READ dateText NOTIFY rebuilt)
+  Q_PROPERTY(QDate seanceDay READ seanceDay NOTIFY rebuilt)
+  Q_PROPERTY(QString totalDurationText READ totalDurationText NOTIFY rebuilt)
+  Q_PROPERTY(int selectedPresetIndex READ selectedPresetIndex NOTIFY rebuilt)
+  // {key, name, description} for the ten presets in their order.
+  Q_PROPERTY(QVariantList presets READ presets NOTIFY presetsChanged)
+  // {key, name, on} for each muscle group of the catalogue, in its order.
+  Q_PROPERTY(QVariantList muscleGroups READ muscleGroups NOTIFY muscleGroupsChanged)
+  // Per phase: {title, startText, endText, running, started, completed, durationText, elapsedText}.
+  Q_PROPERTY(QVariantList phases READ phases NOTIFY rebuilt)
+  // The expansion of each phase card (empty until opening succeeds).
+  Q_PROPERTY(QVariantList phaseExpanded READ phaseExpanded NOTIFY phaseExpandedChanged)
+  // {name, setCountText, tonnageText} per exercise; {name, durationText} per cardio entry. Changed only when
+  // what they show changes, so the phase ticker does not rebuild the cards.
+  Q_PROPERTY(QVariantList exerciseCards READ exerciseCards NOTIFY exercisesChanged)
+  Q_PROPERTY(QString totalTonnageText READ totalTonnageText NOTIFY exercisesChanged)
+  Q_PROPERTY(QVariantList cardioCards READ cardioCards NOTIFY cardioChanged)
+  Q_PROPERTY(QString unitLabel READ unitLabel NOTIFY rebuilt)
+
+ public:
+  explicit SeancePageState(QObject* parent = nullptr);
+  ~SeancePageState() override;
+
+  bool isEditing() const { return _isEditing; }
+  void setIsEditing(bool editing);
+  bool isLoading() const { return _isLoading; }
+  bool isFabExtended() const { return _isFabExtended; }
+  bool hasDataToSaveShown() const { return _hasDataShown; }
+  QString dateText() const;
+  QDate seanceDay() const;
+  QString totalDurationText() const;
+  int selectedPresetIndex() const;
+  const QVariantList& presets() const { return _presets; }
+  const QVariantList& muscleGroups() const { return _muscleGroups; }
+  QVariantList phases() const;
+  QVariantList phaseExpanded() const;
+  const QVariantList& exerciseCards() const { return _exerciseCards; }
+  const QString& totalTonnageText() const { return _totalTonnageText; }
+  const QVariantList& cardioCards() const { return _cardioCards; }
+  QString unitLabel() const;
+
+  // The navigator that holds the screen's page (the shell's unless a test sets one).
+  void setNavigator(Navigator* navigator) { _navigator = navigator; }
+  // The screen's page is in place: subscribes to its route and, the first time, starts opening.
+  Q_INVOKABLE void attach(QQuickItem* page);
+
+  // ---- the screen's controls (each starts its operation without waiting) ----
+  Q_INVOKABLE void saveDraft();             // the title bar's action
+  Q_INVOKABLE void saveButtonClicked();     // the floating button
+  Q_INVOKABLE void bodyScrolled();          // every movement of the body
+  Q_INVOKABLE void inputChanged();          // a keystroke in body weight, body fat or notes
+  Q_INVOKABLE void choosePreset(int index);
+  Q_INVOKABLE void toggleMuscleGroup(const QString& key);
+  Q_INVOKABLE void selectDate(const QDate& day);  // the date picker's answer
+  Q_INVOKABLE void startPhase(int index);
+  Q_INVOKABLE void finishPhase(int index);
+  Q_INVOKABLE void resetPhase(int index);
+  Q_INVOKABLE void setPhaseExpanded(int index, bool expanded);
+  // The time picker's first time for the start or end of a phase, then its answer.
+  Q_INVOKABLE QTime initialTime(int index, bool start) const;
+  Q_INVOKABLE void applyPickedTime(int index, bool start, int hour, int minute);
+  Q_INVOKABLE void addExercise();
+  Q_INVOKABLE void editExercise(int index);
+  Q_INVOKABLE void deleteExercise(int index);
+  Q_INVOKABLE void addCardio();
+  Q_INVOKABLE void editCardio(int index);
+  Q_INVOKABLE void deleteCardio(int index);
+  Q_INVOKABLE void showTonnage();
+  // A dialog of the screen's own (a picker, the instructions) opens or closes above it.
+  Q_INVOKABLE void dialogOpened() { ++_openDialogs; }
+  Q_INVOKABLE void dialogClosed() { --_openDialogs; }
+
+  // ---- the operations, awaited as they are by tests ----
+  QCoro::Task<> _initSeanceState();
+  QCoro::Task<> _checkAndShowResumeExerciseDialog(SeanceProvider* seance);
+  bool _hasDataToSave(const SeanceProvider& seance) const;
+  QCoro::Task<> _confirmSaveAndClose(SeanceProvider* seance);
+  QCoro::Task<> _saveSeance(SeanceProvider* seance);
+  QCoro::Task<> _saveDraftAction();
+  QCoro::Task<> _resetPhase(int index);
+  QCoro::Task<> _confirmDeleteExercise(int index);
+  QCoro::Task<> _confirmDeleteCardio(int index);
+  QCoro::Task<> _saveDraftAfterInput();
+  QCoro::Task<> _selectTime(int index, bool start, int hour, int minute);
+
+  static QString _formatDuration(corvane::Micros duration);
+  static QString _formatTime(const std::optional<corvane::LocalDateTime>& time,
+                             const QString& language = AppLocalizations::language());
+  static QString _formatDate(const corvane::LocalDateTime& date, const QString& language = AppLocalizations::language());
+
+  // RouteAware
+  void didPop() override;
+  void didPopNext() override;
+
+ signals:
+  void isEditingChanged();
+  void loadingChanged();
+  void fabExtendedChanged();
+  void rebuilt();
+  void presetsChanged();
+  void muscleGroupsChanged();
+  void phaseExpandedChanged();
+  void exercisesChanged();
+  void cardioChanged();
+
+ private:
+  SeanceProvider* engine() const;
+  Navigator* navigator() const;
+  PageRoute* route() const;
+  bool isTopMost() const;
+  void rebuild();
+  void push(const QString& page, const QVariantMap& properties);
+  // Runs an operation without waiting; what escapes it is logged.
+  static void detach(QCoro::Task<> task, const char* what);
+
+  bool _isEditing = false;
+  QTimer* _scrollDebounceTimer = nullptr;
+  bool _isFabExtended = true;
+  bool _isLoading = true;
+  bool _isInitialized = false;
+  std::vector<bool> _phaseTileControllers;
+  bool _isResumeDialogShowing = false;
+
+  QPointer<QQuickItem> _page;
+  QPointer<Navigator> _navigator;
+  QPointer<PageRoute> _route;
+  bool _subscribed = false;
+  int _openDialogs = 0;
+
+  bool _hasDataShown = false;
+  QVariantList _presets;
+  QString _presetsLanguage;
+  QVariantList _muscleGroups;
+  std::vector<Exercise> _shownExercises;
+  std::vector<CardioExercise> _shownCardio;
+  QString _shownUnit;
+  QVariantList _exerciseCards;
+  QString _totalTonnageText;
+  QVariantList _cardioCards;
+};
