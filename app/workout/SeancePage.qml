@@ -27,7 +27,6 @@ Page {
         Layout.fillWidth: true
         Material.elevation: 2
         Material.background: screen.theme.cardColor
-        Material.roundedScale: Material.SmallScale
     }
 
     header: ToolBar {

@@ -57,7 +57,7 @@ Page {
                     font.pixelSize: 20
                 }
                 Label {
-                    objectName: "totalTonnage"
+                    objectName: "tonnageTotal"
                     text: tonnage.totalText
                     font.bold: true
                     font.pixelSize: 24

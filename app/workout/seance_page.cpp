@@ -65,9 +65,7 @@ Navigator* SeancePageState::navigator() const {
 PageRoute* SeancePageState::route() const { return _route; }
 
 // The screen's page is the top-most of its navigator and none of the screen's dialogs is above it.
-bool SeancePageState::isTopMost() const {
-  return _route && navigator()->top() == _route && _openDialogs == 0;
-}
+bool SeancePageState::isTopMost() const { return _route && navigator()->top() == _route && _openDialogs == 0; }
 
 void SeancePageState::detach(QCoro::Task<> task, const char* what) {
   [](QCoro::Task<> t, const char* name) -> QCoro::Task<> {
@@ -314,8 +312,8 @@ void SeancePageState::resetPhase(int index) { detach(_resetPhase(index), "phase 
 QCoro::Task<> SeancePageState::_resetPhase(int index) {
   QPointer<SeancePageState> self(this);
   ++_openDialogs;
-  const bool confirmed = co_await DialogService::instance().confirm(qtTrId("confirmReset"), qtTrId("resetPhaseQuestion"),
-                                                                    qtTrId("cancel"), qtTrId("reset"), true);
+  const bool confirmed = co_await DialogService::instance().confirm(
+      qtTrId("confirmReset"), qtTrId("resetPhaseQuestion"), qtTrId("cancel"), qtTrId("reset"), true);
   if (!self) co_return;
   --_openDialogs;
   if (confirmed) co_await engine()->resetPhase(index);
@@ -345,7 +343,8 @@ QCoro::Task<> SeancePageState::_selectTime(int index, bool start, int hour, int 
   const auto& phases = seance->phases();
   if (index < 0 || static_cast<size_t>(index) >= phases.size()) co_return;
   const QDate day = seance->seanceDate().toQDateTime().date();
-  const std::optional<LocalDateTime> instant = LocalDateTime::fromLocal(day.year(), day.month(), day.day(), hour, minute);
+  const std::optional<LocalDateTime> instant =
+      LocalDateTime::fromLocal(day.year(), day.month(), day.day(), hour, minute);
   if (!instant) co_return;
   if (start) {
     co_await seance->updatePhaseStartTime(index, *instant);
@@ -442,14 +441,13 @@ void SeancePageState::rebuild() {
     _shownExercises = seance->exercises();
     _shownUnit = unit;
     const UnitProvider* units = HolderScope::instance().lookup<UnitProvider>();
-    const auto shown = [&](double tonnage) {
-      return QString::number(units->getValueInSelectedUnit(tonnage), 'f', 1);
-    };
+    const auto shown = [&](double tonnage) { return QString::number(units->getValueInSelectedUnit(tonnage), 'f', 1); };
     _exerciseCards.clear();
     for (const Exercise& exercise : _shownExercises)
-      _exerciseCards << QVariantMap{{"name", exercise.name},
-                                    {"setCountText", qtTrId("setCount").arg(exercise.sets.size())},
-                                    {"tonnageText", qtTrId("tonnageValueUnit").arg(shown(exercise.totalTonnage()), unit)}};
+      _exerciseCards << QVariantMap{
+          {"name", exercise.name},
+          {"setCountText", qtTrId("setCount").arg(exercise.sets.size())},
+          {"tonnageText", qtTrId("tonnageValueUnit").arg(shown(exercise.totalTonnage()), unit)}};
     _totalTonnageText = qtTrId("totalTonnageValueUnit").arg(shown(seance->totalTonnage()), unit);
     emit exercisesChanged();
   }
@@ -492,7 +490,8 @@ QVariantList SeancePageState::phases() const {
         {"running", phase.isRunning()},
         {"completed", completed},
         {"durationText", completed ? qtTrId("durationValue").arg(_formatDuration(*phase.duration())) : QString()},
-        {"elapsedText", phase.isRunning() ? qtTrId("elapsedTime").arg(_formatDuration(phase.currentDuration())) : QString()},
+        {"elapsedText",
+         phase.isRunning() ? qtTrId("elapsedTime").arg(_formatDuration(phase.currentDuration())) : QString()},
     };
   }
   return list;
@@ -504,7 +503,9 @@ QVariantList SeancePageState::phaseExpanded() const {
   return list;
 }
 
-QString SeancePageState::unitLabel() const { return HolderScope::instance().lookup<UnitProvider>()->getLocalizedUnit(); }
+QString SeancePageState::unitLabel() const {
+  return HolderScope::instance().lookup<UnitProvider>()->getLocalizedUnit();
+}
 
 // ---- formatting ----
 

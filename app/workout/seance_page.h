@@ -81,10 +81,10 @@ class SeancePageState : public QObject, public RouteAware {
   Q_INVOKABLE void attach(QQuickItem* page);
 
   // ---- the screen's controls (each starts its operation without waiting) ----
-  Q_INVOKABLE void saveDraft();             // the title bar's action
-  Q_INVOKABLE void saveButtonClicked();     // the floating button
-  Q_INVOKABLE void bodyScrolled();          // every movement of the body
-  Q_INVOKABLE void inputChanged();          // a keystroke in body weight, body fat or notes
+  Q_INVOKABLE void saveDraft();          // the title bar's action
+  Q_INVOKABLE void saveButtonClicked();  // the floating button
+  Q_INVOKABLE void bodyScrolled();       // every movement of the body
+  Q_INVOKABLE void inputChanged();       // a keystroke in body weight, body fat or notes
   Q_INVOKABLE void choosePreset(int index);
   Q_INVOKABLE void toggleMuscleGroup(const QString& key);
   Q_INVOKABLE void selectDate(const QDate& day);  // the date picker's answer
@@ -122,7 +122,8 @@ class SeancePageState : public QObject, public RouteAware {
   static QString _formatDuration(corvane::Micros duration);
   static QString _formatTime(const std::optional<corvane::LocalDateTime>& time,
                              const QString& language = AppLocalizations::language());
-  static QString _formatDate(const corvane::LocalDateTime& date, const QString& language = AppLocalizations::language());
+  static QString _formatDate(const corvane::LocalDateTime& date,
+                             const QString& language = AppLocalizations::language());
 
   // RouteAware
   void didPop() override;

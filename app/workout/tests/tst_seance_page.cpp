@@ -33,7 +33,9 @@ struct Dialogs {
   Dialogs() {
     DialogService::instance().setAnswerer(nullptr);
     QObject::connect(&DialogService::instance(), &DialogService::confirmRequested, &context,
-                     [this](int id, const QString& title) { asked.push_back({id, title}); });
+                     [this](int id, const QString& title) {
+                       asked.push_back({id, title});
+                     });
     QObject::connect(&DialogService::instance(), &DialogService::messageRequested, &context,
                      [this](const QString& text) { messages << text; });
   }
@@ -138,8 +140,9 @@ class SeancePageTest : public QObject {
     const QString uid = signIn(env);
     Dialogs dialogs;
     SeanceProvider* seance = engine();
-    await(corvane::DocumentStore::instance().doc("users/" + uid + "/seances/old").set(
-        {{"date", at(1, 18).toTimestamp()}, {"type", "legs"}, {"poids", "80"}, {"notes", "kept"}}));
+    await(corvane::DocumentStore::instance()
+              .doc("users/" + uid + "/seances/old")
+              .set({{"date", at(1, 18).toTimestamp()}, {"type", "legs"}, {"poids", "80"}, {"notes", "kept"}}));
     QVERIFY(await(seance->loadSeanceFromFirestore("old")));
     seance->startAddingExercise();
     env.preferences().remove("draft_seance");
@@ -330,8 +333,9 @@ class SeancePageTest : public QObject {
     const QString uid = signIn(env);
     Dialogs dialogs;
     SeanceProvider* seance = engine();
-    await(corvane::DocumentStore::instance().doc("users/" + uid + "/seances/old").set(
-        {{"date", at(1, 18).toTimestamp()}, {"type", "legs"}, {"importedFrom", "json_import_tool_v1"}}));
+    await(corvane::DocumentStore::instance()
+              .doc("users/" + uid + "/seances/old")
+              .set({{"date", at(1, 18).toTimestamp()}, {"type", "legs"}, {"importedFrom", "json_import_tool_v1"}}));
     QVERIFY(await(seance->loadSeanceFromFirestore("old")));
     auto state = open(true);
     seance->notesController()->setText("edited");
@@ -436,8 +440,9 @@ class SeancePageTest : public QObject {
     const QString uid = signIn(env);
     Dialogs dialogs;
     SeanceProvider* seance = engine();
-    await(corvane::DocumentStore::instance().doc("users/" + uid + "/seances/old").set(
-        {{"date", at(1, 18).toTimestamp()}, {"type", "legs"}}));
+    await(corvane::DocumentStore::instance()
+              .doc("users/" + uid + "/seances/old")
+              .set({{"date", at(1, 18).toTimestamp()}, {"type", "legs"}}));
     QVERIFY(await(seance->loadSeanceFromFirestore("old")));
     auto state = open(true);
     QCOMPARE(state->initialTime(1, true), QTime(10, 0));  // unset: the time of day now
@@ -481,9 +486,8 @@ class SeancePageTest : public QObject {
     QTRY_COMPARE(TraceLog::count("Draft saved to SharedPreferences."), 2);
     QCOMPARE(seance->selectedPreset().value_or(""), QString("custom"));
     const auto groups = state->muscleGroups();
-    const auto chest = std::find_if(groups.begin(), groups.end(), [](const QVariant& g) {
-      return g.toMap()["key"] == "chest";
-    });
+    const auto chest =
+        std::find_if(groups.begin(), groups.end(), [](const QVariant& g) { return g.toMap()["key"] == "chest"; });
     QVERIFY(chest != groups.end() && chest->toMap()["on"].toBool());
   }
 
@@ -507,9 +511,15 @@ class SeancePageTest : public QObject {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("time");
     QTest::addColumn<QString>("date");
-    QTest::newRow("en") << "en" << "08:05" << "3/5/2024";
-    QTest::newRow("fr") << "fr" << "08:05" << "05/03/2024";
-    QTest::newRow("es") << "es" << "8:05" << "5/3/2024";
+    QTest::newRow("en") << "en"
+                        << "08:05"
+                        << "3/5/2024";
+    QTest::newRow("fr") << "fr"
+                        << "08:05"
+                        << "05/03/2024";
+    QTest::newRow("es") << "es"
+                        << "8:05"
+                        << "5/3/2024";
   }
   void timesAndDatesByLanguage() {
     QFETCH(QString, language);
@@ -524,8 +534,12 @@ class SeancePageTest : public QObject {
     QTest::addColumn<QString>("unit");
     QTest::addColumn<QString>("card");
     QTest::addColumn<QString>("page");
-    QTest::newRow("kg") << "kg" << "Tonnage: 400.0 kg" << "400.0 kg";
-    QTest::newRow("lbs") << "lbs" << "Tonnage: 881.8 lbs" << "400.0 lbs";
+    QTest::newRow("kg") << "kg"
+                        << "Tonnage: 400.0 kg"
+                        << "400.0 kg";
+    QTest::newRow("lbs") << "lbs"
+                         << "Tonnage: 881.8 lbs"
+                         << "400.0 lbs";
   }
   void tonnageIsConvertedOnTheScreenNotOnTheTonnagePage() {
     QFETCH(QString, unit);

@@ -1,0 +1,149 @@
+// The workout screen as drawn inside the real root and shell, signed in over the embedded store: both
+// modes in a light and a dark theme (saved as PNGs in the working folder to be looked at), the controls'
+// enabling, the floating button's states and its label while the body scrolls, and the tonnage page.
+#include "display_test.h"
+#include "router.h"
+#include "seance_page.h"
+#include "seance_test_support.h"
+#include "theme_provider.h"
+#include "tonnage_stats.h"
+
+#include <QQmlEngine>
+#include <QQuickView>
+
+#include "qml_find.h"
+
+using corvane::Clock;
+using namespace seance_test;
+using namespace std::chrono_literals;
+
+class SeanceScreenTest : public QObject {
+  Q_OBJECT
+
+  static Exercise exercise(const QString& name, int sets) {
+    Exercise e{"2024-03-05 10:0" + QString::number(sets) + ":00.000000", name, {}};
+    for (int i = 0; i < sets; ++i) e.sets.push_back(ExerciseSet{10, 20.0 + i, false, std::nullopt, 8, false});
+    return e;
+  }
+  static QQuickItem* item(QQuickView& view, const QString& name) {
+    return qobject_cast<QQuickItem*>(findNamed(view.contentItem(), name));
+  }
+  static SeancePageState* pageState(QQuickView& view) {
+    QObject* page = findObject(view.contentItem(), [](QObject* o) { return o->property("state").value<SeancePageState*>(); });
+    return page ? page->property("state").value<SeancePageState*>() : nullptr;
+  }
+
+ private slots:
+  void initTestCase() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("draws under X (xvfb-run) only");
+    AppLocalizations::load(nullptr, QLocale("en"));
+  }
+
+  void bothModesInBothThemes_data() {
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("new workout, light") << false << false;
+    QTest::newRow("new workout, dark") << false << true;
+    QTest::newRow("edit, light") << true << false;
+    QTest::newRow("edit, dark") << true << true;
+  }
+  void bothModesInBothThemes() {
+    QFETCH(bool, editing);
+    QFETCH(bool, dark);
+    Environment env;
+    QQuickView view;
+    auto* scope = new HolderScope();
+    scope->setParent(&view);
+    const QString uid = env.signIn();
+    AppRouter::setSignedInUser(corvane::AuthClient::instance().currentUser());
+    ThemeProvider* theme = scope->lookup<ThemeProvider>();
+    // The app's own theme is dark; the light one is a colour scheme in light mode.
+    theme->setUseNextJsTheme(dark);
+    theme->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
+    theme->setColorScheme(4);
+    SeanceProvider* seance = scope->lookup<SeanceProvider>();
+    waitForStart(*seance);
+
+    if (editing) {
+      await(corvane::DocumentStore::instance().doc("users/" + uid + "/seances/old").set(
+          {{"date", at(1, 18).toTimestamp()}, {"type", "push"}, {"poids", "81.5"}}));
+      QVERIFY(await(seance->loadSeanceFromFirestore("old")));
+      await(seance->updatePhaseStartTime(0, at(1, 18)));
+      await(seance->updatePhaseEndTime(0, at(1, 18, 12)));
+    }
+
+    view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(720, 1100);
+    view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/core/Main.qml")));
+    QVERIFY2(view.errors().isEmpty(), qPrintable(view.errors().value(0).toString()));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    AppRouter::router()->go("/home");
+    AppRouter::router()->go("/seance", QVariantMap{{"isEditing", editing}});
+    QTRY_VERIFY(pageState(view) && !pageState(view)->isLoading());
+    SeancePageState* state = pageState(view);
+    QCOMPARE(state->isEditing(), editing);
+
+    QCOMPARE(item(view, "saveDraftAction")->isVisible(), !editing);
+    QCOMPARE(item(view, "saveChangesButton")->property("shown").toBool(), editing);
+    QCOMPARE(item(view, "saveAndCloseButton")->property("shown").toBool(), false);
+    if (!editing) {
+      state->choosePreset(4);
+      await(seance->startPhase(0));
+      Clock::advance(8min);
+      await(seance->startPhase(1));
+      Clock::advance(3min);
+      state->setPhaseExpanded(1, true);
+    } else {
+      state->setPhaseExpanded(0, true);
+    }
+    await(seance->addExercise(exercise("Squat", 4)));
+    await(seance->addExercise(exercise("Leg Press", 3)));
+    await(seance->addCardioExercise(CardioExercise{"c", "Rowing", 45, std::nullopt}));
+    SeanceProviderTestAccess::tick(*seance);
+    QCOMPARE(item(view, "saveAndCloseButton")->property("shown").toBool(), !editing);
+    if (!editing) {
+      // Start is off once started; finish and reset are never on together.
+      QCOMPARE(item(view, "startPhase0")->isEnabled(), false);
+      QCOMPARE(item(view, "finishPhase1")->isEnabled(), true);
+      QCOMPARE(item(view, "resetPhase1")->isEnabled(), false);
+      QCOMPARE(item(view, "resetPhase0")->isEnabled(), true);
+      QCOMPARE(item(view, "elapsed1")->property("text").toString(), QString("Elapsed time: 00:03:00"));
+    }
+    QCOMPARE(item(view, "totalTonnage")->property("text").toString(), QString("Total Tonnage: 1490.0 kg"));
+    QCOMPARE(item(view, "exercisesSection")->isVisible(), true);
+
+    QTest::qWait(700);  // the button's and the theme's animations
+    const QString name = QStringLiteral("seance_%1_%2.png").arg(editing ? "edit" : "new", dark ? "dark" : "light");
+    QVERIFY(view.grabWindow().save(name));
+
+    // The label goes at the first movement and comes back 300 ms after the last.
+    auto* body = item(view, "body");
+    QVERIFY(body->property("contentHeight").toReal() > body->height());
+    body->setProperty("contentY", 200);
+    QVERIFY(!state->isFabExtended());
+    QTest::qWait(150);
+    body->setProperty("contentY", 250);
+    QTest::qWait(200);
+    QVERIFY(!state->isFabExtended());
+    QTRY_VERIFY(state->isFabExtended());
+    body->setProperty("contentY", body->property("contentHeight").toReal() - body->height());  // the inputs
+    QTest::qWait(400);
+    QVERIFY(view.grabWindow().save(QStringLiteral("seance_%1_%2_end.png").arg(editing ? "edit" : "new", dark ? "dark" : "light")));
+
+    if (!editing && !dark) {
+      state->showTonnage();
+      QTest::qWait(600);
+      view.grabWindow().save(QStringLiteral("tonnage_page_light.png"));
+      QCOMPARE(item(view, "tonnageTotal")->property("text").toString(), QString("1490.0 kg"));
+      QVERIFY(AppRouter::router()->pop());
+      QTest::qWait(400);
+    }
+    AppRouter::router()->go("/home");
+    QTest::qWait(100);
+  }
+};
+
+VORBEL_DISPLAY_TEST_MAIN(SeanceScreenTest)
+#include "tst_seance_screen.moc"
