@@ -269,12 +269,30 @@ QCoro::Task<> SeancePageState::_saveSeance(SeanceProvider* seance) {
 
 // ---- the body ----
 
+// A keystroke never waits for the disk: the save starts after the keystroke has been handled, and the
+// keystrokes typed while a save runs are saved together by one more save when it ends.
 void SeancePageState::inputChanged() {
   if (_isEditing) return;
-  detach(_saveDraftAfterInput(), "draft save after typing");
+  _inputSavePending = true;
+  if (_inputSaveRunning) return;
+  _inputSaveRunning = true;
+  QTimer::singleShot(0, this, [this] { detach(_saveDraftAfterInput(), "draft save after typing"); });
 }
 
-QCoro::Task<> SeancePageState::_saveDraftAfterInput() { co_await engine()->saveDraftToAllStorages(); }
+QCoro::Task<> SeancePageState::_saveDraftAfterInput() {
+  QPointer<SeancePageState> self(this);
+  SeanceProvider* seance = engine();
+  try {
+    while (self && _inputSavePending) {
+      _inputSavePending = false;
+      co_await seance->saveDraftToAllStorages();
+    }
+  } catch (...) {
+    if (self) _inputSaveRunning = false;
+    throw;
+  }
+  if (self) _inputSaveRunning = false;
+}
 
 void SeancePageState::choosePreset(int index) {
   if (index < 0 || index >= _presets.size()) return;

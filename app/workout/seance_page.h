@@ -163,6 +163,8 @@ class SeancePageState : public QObject, public RouteAware {
   QPointer<PageRoute> _route;
   bool _subscribed = false;
   int _openDialogs = 0;
+  bool _inputSaveRunning = false;
+  bool _inputSavePending = false;
 
   bool _hasDataShown = false;
   QVariantList _presets;
