@@ -227,6 +227,7 @@ Page {
                                     Layout.fillWidth: true
                                     spacing: 2
                                     Label {
+                                        Layout.fillWidth: true
                                         text: phaseCard.phase ? phaseCard.phase.title : ""
                                         font.pixelSize: 16
                                     }
