@@ -1,5 +1,7 @@
 // A Material date picker: the chosen day in the header, a month at a time between firstDate and lastDate,
 // Cancel and OK. picked(day) is sent on OK only.
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material

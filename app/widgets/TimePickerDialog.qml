@@ -1,5 +1,7 @@
 // A Material 24-hour time picker: the chosen time in the header, hour and minute wheels below,
 // Cancel and OK. picked(hour, minute) is sent on OK only.
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -27,6 +29,7 @@ Dialog {
     function two(n) { return n < 10 ? "0" + n : "" + n }
 
     anchors.centerIn: Overlay.overlay
+    width: 300
     modal: true
     padding: 0
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside

@@ -1,5 +1,7 @@
 // The workout screen: the workout in progress (or a saved one being edited) in one scrolling column of
 // sections, the title bar's draft action and the floating save button. Behaviour lives in SeancePageState.
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material

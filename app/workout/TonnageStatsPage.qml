@@ -1,5 +1,7 @@
 // The tonnage of the workout in progress: its total, then one line per exercise with its sets and its
 // own tonnage. Pushed over the workout screen; the values are as stored, under the unit's label.
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material

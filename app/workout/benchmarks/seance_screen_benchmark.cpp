@@ -41,7 +41,8 @@ Figures of(std::vector<double> ms) {
 void fill(SeanceProvider& seance, int exercises, int sets) {
   for (int e = 0; e < exercises; ++e) {
     Exercise exercise{QStringLiteral("2024-03-05 10:%1:00.000000").arg(e, 2, 10, QLatin1Char('0')),
-                      QStringLiteral("Exercise %1").arg(e), {}};
+                      QStringLiteral("Exercise %1").arg(e),
+                      {}};
     for (int s = 0; s < sets; ++s) exercise.sets.push_back(ExerciseSet{10, 20.0 + s, false, std::nullopt, 8, false});
     await(seance.addExercise(exercise));
   }
@@ -85,7 +86,8 @@ int main(int argc, char** argv) {
   AppRouter::router()->go("/seance");
   SeancePageState* state = nullptr;
   const bool opened = QTest::qWaitFor([&] {
-    QObject* page = findObject(view.contentItem(), [](QObject* o) { return o->property("state").value<SeancePageState*>(); });
+    QObject* page =
+        findObject(view.contentItem(), [](QObject* o) { return o->property("state").value<SeancePageState*>(); });
     state = page ? page->property("state").value<SeancePageState*>() : nullptr;
     return state && !state->isLoading();
   });
@@ -128,9 +130,7 @@ int main(int argc, char** argv) {
   if (!QTest::qWaitFor([&] { return keystrokes.size() == 50; }, 30000)) qFatal("the burst never ended");
   const double typed = burst.nsecsElapsed() / 1e6;
   // The last save holds the last keystroke.
-  const bool saved = QTest::qWaitFor(
-      [&] { return env.localDraft().value_or("").contains(QString(50, 'a')); },
-      60000);
+  const bool saved = QTest::qWaitFor([&] { return env.localDraft().value_or("").contains(QString(50, 'a')); }, 60000);
   if (!saved) qFatal("the last keystroke never reached the draft");
   const double allSaved = burst.nsecsElapsed() / 1e6;
   QTest::qWait(1000);  // the last cloud write
@@ -142,9 +142,10 @@ int main(int argc, char** argv) {
               full.median, full.worst, empty.median, empty.worst);
   std::printf("  50 keystrokes in the notes, one per 30 ms: each %.3f ms median, %.3f ms worst;\n", key.median,
               key.worst);
-  std::printf("    interface thread: longest heartbeat gap %.3f ms; typed in %.0f ms, %d draft saves, the "
-              "last keystroke in the local draft after %.0f ms\n",
-              worstGap, typed, static_cast<int>(TraceLog::count("Draft saved to Firestore.")), allSaved);
+  std::printf(
+      "    interface thread: longest heartbeat gap %.3f ms; typed in %.0f ms, %d draft saves, the "
+      "last keystroke in the local draft after %.0f ms\n",
+      worstGap, typed, static_cast<int>(TraceLog::count("Draft saved to Firestore.")), allSaved);
   std::printf("  notes as saved: %d characters\n", static_cast<int>(seance.notesController()->text().size()));
   return 0;
 }

@@ -29,7 +29,8 @@ class SeanceScreenTest : public QObject {
     return qobject_cast<QQuickItem*>(findNamed(view.contentItem(), name));
   }
   static SeancePageState* pageState(QQuickView& view) {
-    QObject* page = findObject(view.contentItem(), [](QObject* o) { return o->property("state").value<SeancePageState*>(); });
+    QObject* page =
+        findObject(view.contentItem(), [](QObject* o) { return o->property("state").value<SeancePageState*>(); });
     return page ? page->property("state").value<SeancePageState*>() : nullptr;
   }
 
@@ -65,8 +66,9 @@ class SeanceScreenTest : public QObject {
     waitForStart(*seance);
 
     if (editing) {
-      await(corvane::DocumentStore::instance().doc("users/" + uid + "/seances/old").set(
-          {{"date", at(1, 18).toTimestamp()}, {"type", "push"}, {"poids", "81.5"}}));
+      await(corvane::DocumentStore::instance()
+                .doc("users/" + uid + "/seances/old")
+                .set({{"date", at(1, 18).toTimestamp()}, {"type", "push"}, {"poids", "81.5"}}));
       QVERIFY(await(seance->loadSeanceFromFirestore("old")));
       await(seance->updatePhaseStartTime(0, at(1, 18)));
       await(seance->updatePhaseEndTime(0, at(1, 18, 12)));
@@ -130,7 +132,33 @@ class SeanceScreenTest : public QObject {
     QTRY_VERIFY(state->isFabExtended());
     body->setProperty("contentY", body->property("contentHeight").toReal() - body->height());  // the inputs
     QTest::qWait(400);
-    QVERIFY(view.grabWindow().save(QStringLiteral("seance_%1_%2_end.png").arg(editing ? "edit" : "new", dark ? "dark" : "light")));
+    QVERIFY(view.grabWindow().save(
+        QStringLiteral("seance_%1_%2_end.png").arg(editing ? "edit" : "new", dark ? "dark" : "light")));
+
+    // The pickers: a day picked in the date picker, a time in the time picker of an edited phase.
+    auto* datePicker = findNamed(view.contentItem(), "datePicker");
+    QVERIFY(QMetaObject::invokeMethod(datePicker, "openAt", Q_ARG(QVariant, QVariant(state->seanceDay()))));
+    QTRY_VERIFY(datePicker->property("opened").toBool());
+    QTest::qWait(300);
+    QVERIFY(view.grabWindow().save(QStringLiteral("date_picker_%1.png").arg(dark ? "dark" : "light")));
+    datePicker->setProperty("selectedDate", QDateTime(QDate(2024, 2, 29), QTime(0, 0)));
+    QVERIFY(
+        QMetaObject::invokeMethod(findNamed(datePicker->property("footer").value<QObject*>(), "pickerOk"), "clicked"));
+    QTRY_COMPARE(seance->seanceDate(), *corvane::LocalDateTime::fromLocal(2024, 2, 29));
+    if (editing) {
+      QVERIFY(QMetaObject::invokeMethod(item(view, "startBox0"), "clicked"));
+      auto* timePicker = findNamed(view.contentItem(), "timePicker");
+      QTRY_VERIFY(timePicker->property("opened").toBool());
+      QTest::qWait(800);  // the wheels turn to the phase's time
+      QVERIFY(view.grabWindow().save(QStringLiteral("time_picker_%1.png").arg(dark ? "dark" : "light")));
+      findNamed(timePicker->property("contentItem").value<QObject*>(), "hourWheel")->setProperty("currentIndex", 17);
+      findNamed(timePicker->property("contentItem").value<QObject*>(), "minuteWheel")->setProperty("currentIndex", 45);
+      QVERIFY(QMetaObject::invokeMethod(findNamed(timePicker->property("footer").value<QObject*>(), "pickerOk"),
+                                        "clicked"));
+      QTRY_COMPARE(seance->phases()[0].startTime,
+                   std::optional(*corvane::LocalDateTime::fromLocal(2024, 2, 29, 17, 45)));
+    }
+    QTest::qWait(300);
 
     if (!editing && !dark) {
       state->showTonnage();

@@ -124,8 +124,7 @@ class WorkoutEndToEndTest : public QObject {
     QCOMPARE(vorbel.close(), 0);
 
     // The new workout in progress is empty.
-    const QJsonObject draft =
-        QJsonDocument::fromJson(preferences().value("draft_seance").toString().toUtf8()).object();
+    const QJsonObject draft = QJsonDocument::fromJson(preferences().value("draft_seance").toString().toUtf8()).object();
     QCOMPARE(draft.value("seanceId").toString(), nextId);
     QCOMPARE(draft.value("poids").toString(), QString());
     QCOMPARE(draft.value("selectedPreset"), QJsonValue(QJsonValue::Null));
