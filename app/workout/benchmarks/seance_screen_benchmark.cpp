@@ -30,12 +30,12 @@ using namespace seance_test;
 namespace {
 
 struct Figures {
-  double median = 0, worst = 0;
+  double median = 0, p95 = 0, worst = 0;
 };
 
 Figures of(std::vector<double> ms) {
   std::sort(ms.begin(), ms.end());
-  return {ms[ms.size() / 2], ms.back()};
+  return {ms[ms.size() / 2], ms[ms.size() * 95 / 100], ms.back()};
 }
 
 void fill(SeanceProvider& seance, int exercises, int sets) {
@@ -48,17 +48,21 @@ void fill(SeanceProvider& seance, int exercises, int sets) {
   }
 }
 
-Figures tickerCost(SeanceProvider& seance) {
-  std::vector<double> ms;
+// The notification with the bindings it moves, then the events it leaves (polish, layout and, with
+// software rendering under Xvfb, the frame drawn on this thread).
+std::pair<Figures, Figures> tickerCost(SeanceProvider& seance) {
+  std::vector<double> notification, after;
   for (int i = 0; i < 200; ++i) {
     corvane::Clock::advance(std::chrono::seconds(1));
     QElapsedTimer timer;
     timer.start();
     SeanceProviderTestAccess::tick(seance);
-    QCoreApplication::processEvents();
-    ms.push_back(timer.nsecsElapsed() / 1e6);
+    notification.push_back(timer.nsecsElapsed() / 1e6);
+    timer.restart();
+    QTest::qWait(20);  // a frame's worth of the event loop, measured without the idle waits below
+    after.push_back(timer.nsecsElapsed() / 1e6 - 20);
   }
-  return of(ms);
+  return {of(notification), of(after)};
 }
 
 }  // namespace
@@ -95,22 +99,22 @@ int main(int argc, char** argv) {
 
   await(seance.startPhase(1));
   QTest::qWait(200);
-  const Figures empty = tickerCost(seance);
+  const auto [empty, emptyAfter] = tickerCost(seance);
   fill(seance, 30, 10);
   QTest::qWait(500);
-  const Figures full = tickerCost(seance);
+  const auto [full, fullAfter] = tickerCost(seance);
 
   // The burst: keystrokes posted by a timer, a heartbeat measuring how late the loop runs it.
   auto* notes = qobject_cast<QQuickItem*>(findNamed(view.contentItem(), "notesField"));
   notes->forceActiveFocus();
   std::vector<double> keystrokes;
-  double worstGap = 0;
+  std::vector<double> gaps;
   QElapsedTimer sinceBeat;
   sinceBeat.start();
   QTimer heartbeat;
   heartbeat.setInterval(1);
   QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-    worstGap = std::max(worstGap, sinceBeat.nsecsElapsed() / 1e6);
+    gaps.push_back(sinceBeat.nsecsElapsed() / 1e6);
     sinceBeat.restart();
   });
   TraceLog::clear();
@@ -136,16 +140,39 @@ int main(int argc, char** argv) {
   QTest::qWait(1000);  // the last cloud write
   heartbeat.stop();
   const Figures key = of(keystrokes);
+  const Figures gap = of(gaps);
+  const int burstSaves = static_cast<int>(TraceLog::count("Draft saved to Firestore."));
 
-  std::printf("Workout screen, 30 exercises x 10 sets on screen\n");
-  std::printf("  ticker notification: median %.3f ms, worst %.3f ms (empty workout: median %.3f ms, worst %.3f ms)\n",
-              full.median, full.worst, empty.median, empty.worst);
-  std::printf("  50 keystrokes in the notes, one per 30 ms: each %.3f ms median, %.3f ms worst;\n", key.median,
-              key.worst);
+  // What one draft save holds the interface thread for: its part before its first wait (the local
+  // preference write included), beside the whole awaited save.
+  std::vector<double> syncPart, whole;
+  for (int i = 0; i < 30; ++i) {
+    QElapsedTimer timer;
+    timer.start();
+    QCoro::Task<> save = seance.saveDraftToAllStorages();
+    syncPart.push_back(timer.nsecsElapsed() / 1e6);
+    await(std::move(save));
+    whole.push_back(timer.nsecsElapsed() / 1e6);
+  }
+  const Figures saveSync = of(syncPart), saveWhole = of(whole);
+
+  std::printf("Workout screen, 30 exercises x 10 sets on screen (median / 95th percentile / worst)\n");
   std::printf(
-      "    interface thread: longest heartbeat gap %.3f ms; typed in %.0f ms, %d draft saves, the "
-      "last keystroke in the local draft after %.0f ms\n",
-      worstGap, typed, static_cast<int>(TraceLog::count("Draft saved to Firestore.")), allSaved);
-  std::printf("  notes as saved: %d characters\n", static_cast<int>(seance.notesController()->text().size()));
+      "  one ticker notification with its bindings: %.3f / %.3f / %.3f ms (empty workout: %.3f / %.3f / %.3f)\n",
+      full.median, full.p95, full.worst, empty.median, empty.p95, empty.worst);
+  std::printf(
+      "    the events after it within 20 ms (polish, layout, the frame drawn in software): %.3f / %.3f / %.3f ms "
+      "(empty workout: %.3f / %.3f / %.3f)\n",
+      fullAfter.median, fullAfter.p95, fullAfter.worst, emptyAfter.median, emptyAfter.p95, emptyAfter.worst);
+  std::printf("  50 keystrokes in the notes, one per 30 ms, each with the events it runs: %.3f / %.3f / %.3f ms\n",
+              key.median, key.p95, key.worst);
+  std::printf("    1 ms heartbeat meanwhile, gap between beats: %.3f / %.3f / %.3f ms\n", gap.median, gap.p95,
+              gap.worst);
+  std::printf("    typed in %.0f ms; %d draft saves; the last keystroke in the local draft after %.0f ms\n", typed,
+              burstSaves, allSaved);
+  std::printf(
+      "  one draft save: interface thread until its first wait %.3f / %.3f / %.3f ms; awaited whole "
+      "%.3f / %.3f / %.3f ms\n",
+      saveSync.median, saveSync.p95, saveSync.worst, saveWhole.median, saveWhole.p95, saveWhole.worst);
   return 0;
 }
