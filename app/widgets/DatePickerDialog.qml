@@ -65,7 +65,8 @@ Dialog {
         }
     }
 
-    contentItem: ColumnLayout {
+    ColumnLayout {
+        anchors.fill: parent
         spacing: 4
         RowLayout {
             Layout.fillWidth: true
@@ -92,7 +93,6 @@ Dialog {
             Layout.fillWidth: true
             Layout.leftMargin: 8
             Layout.rightMargin: 8
-            locale: grid.locale
             delegate: Label {
                 required property string shortName
                 text: shortName.charAt(0)

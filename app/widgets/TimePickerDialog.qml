@@ -49,7 +49,8 @@ Dialog {
         }
     }
 
-    contentItem: RowLayout {
+    RowLayout {
+        anchors.fill: parent
         spacing: 0
         Item { Layout.fillWidth: true }
         Tumbler {

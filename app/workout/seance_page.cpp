@@ -483,7 +483,7 @@ void SeancePageState::rebuild() {
 
 QString SeancePageState::dateText() const { return _formatDate(engine()->seanceDate()); }
 
-QDate SeancePageState::seanceDay() const { return engine()->seanceDate().toQDateTime().date(); }
+QDateTime SeancePageState::seanceDay() const { return engine()->seanceDate().toQDateTime().date().startOfDay(); }
 
 QString SeancePageState::totalDurationText() const { return _formatDuration(engine()->totalDuration()); }
 

@@ -35,7 +35,7 @@ class SeancePageState : public QObject, public RouteAware {
   // Decided at each rebuild (engine notification or scroll), not at each keystroke.
   Q_PROPERTY(bool hasDataToSave READ hasDataToSaveShown NOTIFY rebuilt)
   Q_PROPERTY(QString dateText READ dateText NOTIFY rebuilt)
-  Q_PROPERTY(QDate seanceDay READ seanceDay NOTIFY rebuilt)
+  Q_PROPERTY(QDateTime seanceDay READ seanceDay NOTIFY rebuilt)  // its day, at midnight
   Q_PROPERTY(QString totalDurationText READ totalDurationText NOTIFY rebuilt)
   Q_PROPERTY(int selectedPresetIndex READ selectedPresetIndex NOTIFY rebuilt)
   // {key, name, description} for the ten presets in their order.
@@ -63,7 +63,7 @@ class SeancePageState : public QObject, public RouteAware {
   bool isFabExtended() const { return _isFabExtended; }
   bool hasDataToSaveShown() const { return _hasDataShown; }
   QString dateText() const;
-  QDate seanceDay() const;
+  QDateTime seanceDay() const;
   QString totalDurationText() const;
   int selectedPresetIndex() const;
   const QVariantList& presets() const { return _presets; }
