@@ -140,25 +140,24 @@ QCoro::Task<> SeancePageState::_checkAndShowResumeExerciseDialog(SeanceProvider*
   QPointer<SeancePageState> self(this);
   if (_isResumeDialogShowing || !isTopMost() || !seance->isAddingExercise() || _isEditing) co_return;
   _isResumeDialogShowing = true;
-  ++_openDialogs;
-  bool resume = false;
-  try {
-    resume = co_await DialogService::instance().confirm(qtTrId("resumeAddingExercise"), qtTrId("exerciseBeingAdded"),
-                                                        qtTrId("no"), qtTrId("yes"));
-  } catch (...) {
-    if (self) {
-      --_openDialogs;
-      _isResumeDialogShowing = false;
-    }
-    throw;
-  }
+  const std::optional<bool> resume =
+      co_await _ask(qtTrId("resumeAddingExercise"), qtTrId("exerciseBeingAdded"), qtTrId("no"), qtTrId("yes"));
   if (!self) co_return;
-  --_openDialogs;
-  if (resume)
+  if (*resume)
     push(kAddExercisePage, {});
   else
     seance->resetAddingExerciseStatus();
   _isResumeDialogShowing = false;
+}
+
+QCoro::Task<std::optional<bool>> SeancePageState::_ask(QString title, QString text, QString cancelText,
+                                                       QString confirmText, bool destructive) {
+  QPointer<SeancePageState> self(this);
+  ++_openDialogs;
+  const bool confirmed = co_await DialogService::instance().confirm(title, text, cancelText, confirmText, destructive);
+  if (!self) co_return std::nullopt;
+  --_openDialogs;
+  co_return confirmed;
 }
 
 void SeancePageState::didPopNext() {
@@ -226,13 +225,9 @@ bool SeancePageState::_hasDataToSave(const SeanceProvider& seance) const {
 }
 
 QCoro::Task<> SeancePageState::_confirmSaveAndClose(SeanceProvider* seance) {
-  QPointer<SeancePageState> self(this);
-  ++_openDialogs;
-  const bool confirmed = co_await DialogService::instance().confirm(
-      qtTrId("confirmation"), qtTrId("saveAndCloseWarning"), qtTrId("cancel"), qtTrId("continueLabel"));
-  if (!self) co_return;
-  --_openDialogs;
-  if (confirmed) co_await _saveSeance(seance);
+  const std::optional<bool> confirmed =
+      co_await _ask(qtTrId("confirmation"), qtTrId("saveAndCloseWarning"), qtTrId("cancel"), qtTrId("continueLabel"));
+  if (confirmed.value_or(false)) co_await _saveSeance(seance);
 }
 
 QCoro::Task<> SeancePageState::_saveSeance(SeanceProvider* seance) {
@@ -328,13 +323,9 @@ void SeancePageState::finishPhase(int index) {
 void SeancePageState::resetPhase(int index) { detach(_resetPhase(index), "phase reset"); }
 
 QCoro::Task<> SeancePageState::_resetPhase(int index) {
-  QPointer<SeancePageState> self(this);
-  ++_openDialogs;
-  const bool confirmed = co_await DialogService::instance().confirm(
-      qtTrId("confirmReset"), qtTrId("resetPhaseQuestion"), qtTrId("cancel"), qtTrId("reset"), true);
-  if (!self) co_return;
-  --_openDialogs;
-  if (confirmed) co_await engine()->resetPhase(index);
+  const std::optional<bool> confirmed =
+      co_await _ask(qtTrId("confirmReset"), qtTrId("resetPhaseQuestion"), qtTrId("cancel"), qtTrId("reset"), true);
+  if (confirmed.value_or(false)) co_await engine()->resetPhase(index);
 }
 
 void SeancePageState::setPhaseExpanded(int index, bool expanded) {
@@ -396,13 +387,9 @@ void SeancePageState::editExercise(int index) {
 void SeancePageState::deleteExercise(int index) { detach(_confirmDeleteExercise(index), "exercise deletion"); }
 
 QCoro::Task<> SeancePageState::_confirmDeleteExercise(int index) {
-  QPointer<SeancePageState> self(this);
-  ++_openDialogs;
-  const bool confirmed = co_await DialogService::instance().confirm(
-      qtTrId("confirmDeletion"), qtTrId("deleteExerciseQuestion"), qtTrId("cancel"), qtTrId("deleteLabel"), true);
-  if (!self) co_return;
-  --_openDialogs;
-  if (confirmed) detach(engine()->removeExercise(index), "exercise deletion");
+  const std::optional<bool> confirmed = co_await _ask(qtTrId("confirmDeletion"), qtTrId("deleteExerciseQuestion"),
+                                                      qtTrId("cancel"), qtTrId("deleteLabel"), true);
+  if (confirmed.value_or(false)) detach(engine()->removeExercise(index), "exercise deletion");
 }
 
 void SeancePageState::addCardio() { push(kAddCardioPage, {}); }
@@ -416,13 +403,9 @@ void SeancePageState::editCardio(int index) {
 void SeancePageState::deleteCardio(int index) { detach(_confirmDeleteCardio(index), "cardio deletion"); }
 
 QCoro::Task<> SeancePageState::_confirmDeleteCardio(int index) {
-  QPointer<SeancePageState> self(this);
-  ++_openDialogs;
-  const bool confirmed = co_await DialogService::instance().confirm(
-      qtTrId("confirmDeletion"), qtTrId("deleteCardioQuestion"), qtTrId("cancel"), qtTrId("deleteLabel"), true);
-  if (!self) co_return;
-  --_openDialogs;
-  if (confirmed) detach(engine()->removeCardioExercise(index), "cardio deletion");
+  const std::optional<bool> confirmed = co_await _ask(qtTrId("confirmDeletion"), qtTrId("deleteCardioQuestion"),
+                                                      qtTrId("cancel"), qtTrId("deleteLabel"), true);
+  if (confirmed.value_or(false)) detach(engine()->removeCardioExercise(index), "cardio deletion");
 }
 
 void SeancePageState::showTonnage() { push(kTonnagePage, {}); }

@@ -92,10 +92,11 @@ class WorkoutEndToEndTest : public QObject {
       QTest::qWait(600);
       STEP(shoot(vorbel, "training-running"));
 
-      for (int i = 0; i < 15; ++i)
-        e2e::xdotool({QStringLiteral("mousemove"), QString::number(at::bodyScroll.x() + 10),
-                      QString::number(at::bodyScroll.y() + 10), QStringLiteral("click"), QStringLiteral("5")});
-      QTest::qWait(800);
+      // Far more wheel steps than the body needs: it stops at its end, also when a slow run drops some.
+      e2e::xdotool({QStringLiteral("mousemove"), QString::number(at::bodyScroll.x() + 10),
+                    QString::number(at::bodyScroll.y() + 10), QStringLiteral("click"), QStringLiteral("--repeat"),
+                    QStringLiteral("40"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("5")});
+      QTest::qWait(1500);
       STEP(shoot(vorbel, "scrolled-to-inputs"));
       vorbel.click(at::poidsFieldAtEnd);
       QTest::qWait(300);
