@@ -406,7 +406,7 @@ Page {
                                 objectName: "deleteExercise" + exerciseCard.index
                                 symbol: "delete"
                                 tip: qsTrId("deleteLabel")
-                                Material.foreground: screen.theme.error
+                                Material.foreground: Material.color(Material.Red)  // the red of the palette reads on either theme
                                 onClicked: pageState.deleteExercise(exerciseCard.index)
                             }
                         }
@@ -471,7 +471,7 @@ Page {
                                 objectName: "deleteCardio" + cardioCard.index
                                 symbol: "delete"
                                 tip: qsTrId("deleteLabel")
-                                Material.foreground: screen.theme.error
+                                Material.foreground: Material.color(Material.Red)  // the red of the palette reads on either theme
                                 onClicked: pageState.deleteCardio(cardioCard.index)
                             }
                         }

@@ -90,7 +90,7 @@ class EndToEndTest : public QObject {
       const qint64 pressed = QDateTime::currentMSecsSinceEpoch();
       vorbel.click(at::newWorkout);
       STEP(waitForLine(vorbel, QStringLiteral("Draft saved to Firestore.")));
-      STEP(shoot(vorbel, "workout-route"));  // the router's error page: the workout screen is not there yet
+      STEP(shoot(vorbel, "workout-route"));  // the workout screen
       QCOMPARE(vorbel.close(), 0);
 
       const QJsonObject stored = preferences();
