@@ -197,10 +197,10 @@ QList<ExerciseFormState::Line> AddCardioPageState::_buildLastExerciseInfo() cons
     const QString date = ExerciseHistory::formatDate(record->value("date"));
     const Value& duration = record->value("duration");
     if (!duration.isNull()) duration.toNumber();  // minutes of another kind cannot be shown
-    QList<Line> lines{{AppLocalizations::last_cardio_date(date, selectedExerciseText()), QString()},
-                      {AppLocalizations::duration_label(duration.isNull() ? QStringLiteral("0")
-                                                                          : duration.toDisplayString()),
-                       QString()}};
+    QList<Line> lines{
+        {AppLocalizations::last_cardio_date(date, selectedExerciseText()), QString()},
+        {AppLocalizations::duration_label(duration.isNull() ? QStringLiteral("0") : duration.toDisplayString()),
+         QString()}};
     const Value& notes = record->value("notes");
     if (!notes.isNull() && !notes.toString().isEmpty())
       lines << Line{QString(), AppLocalizations::notes_label(notes.toString())};

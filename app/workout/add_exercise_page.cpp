@@ -48,8 +48,7 @@ std::optional<double> numberOf(const QVariant& v) {
 }
 
 QString countEntry(qsizetype names) {
-  return QStringLiteral("... (") + QString::number(names - kShortListLength) + ' ' + qtTrId("showMoreExercises") +
-         ')';
+  return QStringLiteral("... (") + QString::number(names - kShortListLength) + ' ' + qtTrId("showMoreExercises") + ')';
 }
 
 }  // namespace
@@ -58,8 +57,7 @@ AddExercisePageState::AddExercisePageState(QObject* parent)
     : ExerciseFormState(parent), _searchController(new EditableText(this)) {
   if (HolderScope::exists()) {
     connect(engine(), &SeanceProvider::changed, this, &ExerciseFormState::changed);
-    connect(HolderScope::instance().lookup<UnitProvider>(), &UnitProvider::changed, this,
-            &ExerciseFormState::changed);
+    connect(HolderScope::instance().lookup<UnitProvider>(), &UnitProvider::changed, this, &ExerciseFormState::changed);
   }
 }
 

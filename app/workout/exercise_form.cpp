@@ -91,7 +91,8 @@ QCoro::Task<> ExerciseFormState::_fetchLastExerciseData() {
       }
     } catch (const std::exception& e) {
       qDebug().noquote() << prefix + QString::fromUtf8(e.what());
-      if (self && isShown()) DialogService::instance().showMessage(AppLocalizations::error(QString::fromUtf8(e.what())));
+      if (self && isShown())
+        DialogService::instance().showMessage(AppLocalizations::error(QString::fromUtf8(e.what())));
     }
   }
   if (self && isShown()) emit changed();

@@ -22,7 +22,8 @@ QCoro::Task<std::optional<ValueMap>> ExerciseHistory::findLast(QString uid, QStr
       corvane::DocumentStore::instance().collection("users").doc(uid).collection("seances").orderBy("date", true);
   std::optional<corvane::DocumentSnapshot> last;
   for (int pageSize = std::max(1, firstPage);; pageSize = std::min(pageSize * 2, kLargestPage)) {
-    const corvane::Query page = last ? newestFirst.startAfterDocument(*last).limit(pageSize) : newestFirst.limit(pageSize);
+    const corvane::Query page =
+        last ? newestFirst.startAfterDocument(*last).limit(pageSize) : newestFirst.limit(pageSize);
     corvane::QuerySnapshot result = co_await page.get();
     for (const corvane::DocumentSnapshot& document : result.docs) {
       const Value& list = document.data.value(listKey);

@@ -20,7 +20,7 @@ class ExerciseHistory {
   // a list, or an element that is not a map, throws corvane::TypeError; store failures throw
   // corvane::FirestoreException.
   static QCoro::Task<std::optional<corvane::ValueMap>> findLast(QString uid, QString listKey, QString name,
-                                                               int firstPage = 10);
+                                                                int firstPage = 10);
 
   // A stored date as the cards show it: "dd/MM/yyyy" in local time. Throws corvane::TypeError when the
   // value is not a timestamp.

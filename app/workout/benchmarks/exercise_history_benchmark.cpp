@@ -45,8 +45,8 @@ ValueMap workout(int day, const QString& exercise) {
   for (int s = 0; s < 4; ++s) sets.emplace_back(ValueMap{{"repetitions", 10}, {"weight", 60.0 + s}});
   ValueList exercises;
   for (int e = 0; e < 5; ++e)
-    exercises.emplace_back(ValueMap{{"id", "x"}, {"name", e == 4 ? exercise : QString("Other %1").arg(e)},
-                                    {"sets", sets}});
+    exercises.emplace_back(
+        ValueMap{{"id", "x"}, {"name", e == 4 ? exercise : QString("Other %1").arg(e)}, {"sets", sets}});
   const auto date = corvane::LocalDateTime::fromMillisSinceEpoch(1'600'000'000'000LL + day * 86'400'000LL);
   return {{"date", date.toTimestamp()}, {"type", "legs"}, {"exercises", std::move(exercises)}};
 }
