@@ -13,7 +13,8 @@ Page {
     property var exercise
     property var index
 
-    property appTheme theme: ThemeProvider.themeData
+    // The theme on show: the root's Material theme says which of the two slots it is.
+    property appTheme theme: Material.theme === Material.Dark ? ThemeProvider.darkThemeData : ThemeProvider.themeData
     readonly property alias state: formState
 
     background: null

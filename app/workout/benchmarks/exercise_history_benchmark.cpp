@@ -63,9 +63,11 @@ void fill(const QString& uid, int count, int matchDay) {
 }
 
 double lookUp(const QString& uid, int runs) {
-  return medianMs(runs, [&] {
+  const auto once = [&] {
     if (!corvane::await(ExerciseHistory::findLast(uid, "exercises", "Squat"))) qFatal("no match found");
-  });
+  };
+  once();  // warms the store's caches
+  return medianMs(runs, once);
 }
 
 }  // namespace
@@ -77,17 +79,14 @@ int main(int argc, char** argv) {
 
   cloud_test::CloudFixture cloud;
   cloud.start();
+  // Each user reads and writes only their own workouts: each history is filled and read while its owner is
+  // signed in.
   const QString small = cloud.signUp("small@example.com").uid;
   fill(small, 50, 49);
+  const double recentSmall = lookUp(small, 40);
   const QString large = cloud.signUp("large@example.com").uid;
   fill(large, 5000, 4999);
-  const QString oldest = cloud.signUp("oldest@example.com").uid;
-  fill(oldest, 5000, 0);
-  cloud.signUp("reader@example.com");
-
-  const double recentSmall = lookUp(small, 40);
   const double recentLarge = lookUp(large, 40);
-  const double matchOldest = lookUp(oldest, 5);
   const double wholeQuery = medianMs(5, [&] {
     corvane::await(corvane::DocumentStore::instance()
                        .collection("users")
@@ -96,6 +95,9 @@ int main(int argc, char** argv) {
                        .orderBy("date", true)
                        .get());
   });
+  const QString oldest = cloud.signUp("oldest@example.com").uid;
+  fill(oldest, 5000, 0);
+  const double matchOldest = lookUp(oldest, 5);
 
   std::printf("History look-up, medians\n");
   std::printf("  newest of    50 holds it        %9.3f ms\n", recentSmall);

@@ -70,8 +70,7 @@ class AddCardioPageTest : public QObject {
     state->notesController()->setText(notes);
     state->save();
     QCOMPARE(world.seance->cardioExercises().size(), size_t(1));
-    QCOMPARE(world.seance->cardioExercises()[0],
-             (CardioExercise{"2024-03-05 10:00:00.000", "Treadmill", 120, stored}));
+    QCOMPARE(world.seance->cardioExercises()[0], (CardioExercise{"2024-03-05 10:00:00.000", "Treadmill", 120, stored}));
     QVERIFY(!draft());
     QVERIFY(!world.shown(state.get()));
     auto next = opened(world);
@@ -118,12 +117,16 @@ class AddCardioPageTest : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("duration");
     QTest::addColumn<QString>("notes");
-    QTest::newRow("not JSON") << "{oops" << "" << 30 << "";
-    QTest::newRow("not an object") << "[1]" << "" << 30 << "";
-    QTest::newRow("a decimal duration") << "{\"exercise\":\"Hiking\",\"duration\":12.5,\"notes\":\"x\"}" << "Hiking" << 30
-                                        << "x";
-    QTest::newRow("a number for the name") << "{\"exercise\":3,\"duration\":12,\"notes\":null}" << "" << 12 << "";
-    QTest::newRow("nulls") << "{\"exercise\":null,\"duration\":null,\"notes\":null}" << "" << 30 << "";
+    QTest::newRow("not JSON") << "{oops"
+                              << "" << 30 << "";
+    QTest::newRow("not an object") << "[1]"
+                                   << "" << 30 << "";
+    QTest::newRow("a decimal duration") << "{\"exercise\":\"Hiking\",\"duration\":12.5,\"notes\":\"x\"}"
+                                        << "Hiking" << 30 << "x";
+    QTest::newRow("a number for the name") << "{\"exercise\":3,\"duration\":12,\"notes\":null}"
+                                           << "" << 12 << "";
+    QTest::newRow("nulls") << "{\"exercise\":null,\"duration\":null,\"notes\":null}"
+                           << "" << 30 << "";
   }
   void anUnreadableDraftOpensWhatReadsBack() {
     QFETCH(QString, text);

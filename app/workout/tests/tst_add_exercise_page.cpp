@@ -38,11 +38,9 @@ class AddExercisePageTest : public QObject {
   // The whole table, by base letter; every other letter of the Latin-1 and Latin Extended-A blocks stays.
   void removeDiacriticsFollowsTheAccentTable() {
     const QList<std::pair<const char*, const char*>> table = {
-        {"A", "ÀÁÂÃÄÅ"}, {"a", "àáâãäå"}, {"O", "ÒÓÔÕÖØ"}, {"o", "òóôõöø"}, {"E", "ÈÉÊË"},
-        {"e", "èéêëð"},  {"C", "Ç"},      {"c", "ç"},      {"D", "Ð"},      {"I", "ÌÍÎÏ"},
-        {"i", "ìíîï"},   {"U", "ÙÚÛÜ"},   {"u", "ùúûü"},   {"N", "Ñ"},      {"n", "ñ"},
-        {"S", "Š"},      {"s", "š"},      {"Y", "Ÿ"},      {"y", "ÿý"},     {"Z", "Ž"},
-        {"z", "ž"}};
+        {"A", "ÀÁÂÃÄÅ"}, {"a", "àáâãäå"}, {"O", "ÒÓÔÕÖØ"}, {"o", "òóôõöø"}, {"E", "ÈÉÊË"}, {"e", "èéêëð"}, {"C", "Ç"},
+        {"c", "ç"},      {"D", "Ð"},      {"I", "ÌÍÎÏ"},   {"i", "ìíîï"},   {"U", "ÙÚÛÜ"}, {"u", "ùúûü"},  {"N", "Ñ"},
+        {"n", "ñ"},      {"S", "Š"},      {"s", "š"},      {"Y", "Ÿ"},      {"y", "ÿý"},   {"Z", "Ž"},     {"z", "ž"}};
     QString mapped;
     for (const auto& entry : table) {
       for (QChar unit : QString::fromUtf8(entry.second)) {
@@ -180,8 +178,12 @@ class AddExercisePageTest : public QObject {
     QTest::addColumn<bool>("bodyWeight");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");  // the set's map form as JSON
-    const QString plain = "{\"repetitions\":%1,\"weight\":%2,\"isBodyWeight\":false,\"additionalWeight\":null,\"rpe\":null,\"isUnilateral\":false}";
-    const QString body = "{\"repetitions\":10,\"weight\":null,\"isBodyWeight\":true,\"additionalWeight\":%1,\"rpe\":null,\"isUnilateral\":false}";
+    const QString plain =
+        "{\"repetitions\":%1,\"weight\":%2,\"isBodyWeight\":false,\"additionalWeight\":null,\"rpe\":null,"
+        "\"isUnilateral\":false}";
+    const QString body =
+        "{\"repetitions\":10,\"weight\":null,\"isBodyWeight\":true,\"additionalWeight\":%1,\"rpe\":null,"
+        "\"isUnilateral\":false}";
     QTest::newRow("repetitions") << 0 << false << "12" << plain.arg(12).arg("20.0");
     QTest::newRow("repetitions emptied") << 0 << false << "" << plain.arg(0).arg("20.0");
     QTest::newRow("repetitions unreadable") << 0 << false << "x" << plain.arg(0).arg("20.0");
@@ -279,14 +281,14 @@ class AddExercisePageTest : public QObject {
       state->goBack();
       QVERIFY(!world.shown(state.get()));
       QVERIFY(!world.seance->isAddingExercise());
-      QVERIFY(TraceLog::has(
-          "[AddExercisePage.onLeave] Nouvel exercice abandonné, resetAddingExerciseStatus appelé."));
+      QVERIFY(TraceLog::has("[AddExercisePage.onLeave] Nouvel exercice abandonné, resetAddingExerciseStatus appelé."));
     }
     QCOMPARE(preferences().getString("temp_draft_exercise"), "Row");
     QCOMPARE(preferences().getStringList("temp_draft_muscle_groups"), QStringList{"back"});
     QCOMPARE(preferences().getBool("temp_draft_show_all"), false);
     const QString set =
-        "{\"repetitions\":10,\"weight\":null,\"isBodyWeight\":true,\"additionalWeight\":12.5,\"rpe\":%1,\"isUnilateral\":false}";
+        "{\"repetitions\":10,\"weight\":null,\"isBodyWeight\":true,\"additionalWeight\":12.5,\"rpe\":%1,"
+        "\"isUnilateral\":false}";
     QCOMPARE(preferences().getStringList("temp_draft_sets"), QStringList({set.arg("null"), set.arg(7)}));
 
     auto again = opened(world);
@@ -348,27 +350,44 @@ class AddExercisePageTest : public QObject {
     QTest::addColumn<QString>("name");  // the name restored (empty: nothing restored)
     QTest::addColumn<int>("sets");
     QTest::addColumn<QString>("console");
-    const QString good = "\"{\\\"repetitions\\\":8,\\\"weight\\\":40.0,\\\"isBodyWeight\\\":false,\\\"additionalWeight\\\":null,\\\"rpe\\\":null,\\\"isUnilateral\\\":false}\"";
-    QTest::newRow("a set not JSON") << "temp_draft_sets" << "list" << "[\"{oops\", " + good + "]" << "Dip" << 1
-                                    << "A set of the temporary draft does not read back";
-    QTest::newRow("a set not an object") << "temp_draft_sets" << "list" << "[\"[1,2]\", " + good + "]" << "Dip" << 1
-                                         << "A set of the temporary draft does not read back";
-    QTest::newRow("an integer load")
-        << "temp_draft_sets" << "list"
-        << "[\"{\\\"repetitions\\\":8,\\\"weight\\\":40,\\\"isBodyWeight\\\":false,\\\"additionalWeight\\\":null,\\\"rpe\\\":null,\\\"isUnilateral\\\":false}\"]"
-        << "Dip" << 0 << "A set of the temporary draft does not read back";
+    const QString good =
+        "\"{\\\"repetitions\\\":8,\\\"weight\\\":40.0,\\\"isBodyWeight\\\":false,\\\"additionalWeight\\\":null,"
+        "\\\"rpe\\\":null,\\\"isUnilateral\\\":false}\"";
+    QTest::newRow("a set not JSON") << "temp_draft_sets"
+                                    << "list"
+                                    << "[\"{oops\", " + good + "]"
+                                    << "Dip" << 1 << "A set of the temporary draft does not read back";
+    QTest::newRow("a set not an object") << "temp_draft_sets"
+                                         << "list"
+                                         << "[\"[1,2]\", " + good + "]"
+                                         << "Dip" << 1 << "A set of the temporary draft does not read back";
+    QTest::newRow("an integer load") << "temp_draft_sets"
+                                     << "list"
+                                     << "[\"{\\\"repetitions\\\":8,\\\"weight\\\":40,\\\"isBodyWeight\\\":false,"
+                                        "\\\"additionalWeight\\\":null,\\\"rpe\\\":null,\\\"isUnilateral\\\":false}\"]"
+                                     << "Dip" << 0 << "A set of the temporary draft does not read back";
     QTest::newRow("text repetitions")
-        << "temp_draft_sets" << "list"
-        << "[\"{\\\"repetitions\\\":\\\"8\\\",\\\"weight\\\":40.0,\\\"isBodyWeight\\\":false,\\\"additionalWeight\\\":null,\\\"rpe\\\":null,\\\"isUnilateral\\\":false}\"]"
+        << "temp_draft_sets"
+        << "list"
+        << "[\"{\\\"repetitions\\\":\\\"8\\\",\\\"weight\\\":40.0,\\\"isBodyWeight\\\":false,\\\"additionalWeight\\\":"
+           "null,\\\"rpe\\\":null,\\\"isUnilateral\\\":false}\"]"
         << "Dip" << 0 << "A set of the temporary draft does not read back";
-    QTest::newRow("sets not a list") << "temp_draft_sets" << "text" << good << "Dip" << 0
+    QTest::newRow("sets not a list") << "temp_draft_sets"
+                                     << "text" << good << "Dip" << 0
                                      << "The temporary draft's temp_draft_sets is not a list of texts";
-    QTest::newRow("groups not a list") << "temp_draft_muscle_groups" << "bool" << "true" << "Dip" << 1
+    QTest::newRow("groups not a list") << "temp_draft_muscle_groups"
+                                       << "bool"
+                                       << "true"
+                                       << "Dip" << 1
                                        << "The temporary draft's temp_draft_muscle_groups is not a list of texts";
-    QTest::newRow("box not a boolean") << "temp_draft_show_all" << "text" << "\"yes\"" << "Dip" << 1
-                                       << "The temporary draft's temp_draft_show_all is not a boolean";
-    QTest::newRow("name not a text") << "temp_draft_exercise" << "int" << "5" << "" << 0
-                                     << "The temporary draft's temp_draft_exercise is not a text";
+    QTest::newRow("box not a boolean") << "temp_draft_show_all"
+                                       << "text"
+                                       << "\"yes\""
+                                       << "Dip" << 1 << "The temporary draft's temp_draft_show_all is not a boolean";
+    QTest::newRow("name not a text") << "temp_draft_exercise"
+                                     << "int"
+                                     << "5"
+                                     << "" << 0 << "The temporary draft's temp_draft_exercise is not a text";
   }
   void anUnreadableDraftOpensWhatReadsBack() {
     QFETCH(QString, key);
@@ -446,7 +465,8 @@ class AddExercisePageTest : public QObject {
     QVERIFY(!world.seance->isAddingExercise());
     QVERIFY(!world.shown(state.get()));
     QVERIFY(!TraceLog::hasStartingWith("[AddExercisePage.onLeave]"));  // nothing left to do there
-    for (const char* key : {"temp_draft_exercise", "temp_draft_muscle_groups", "temp_draft_show_all", "temp_draft_sets"})
+    for (const char* key :
+         {"temp_draft_exercise", "temp_draft_muscle_groups", "temp_draft_show_all", "temp_draft_sets"})
       QVERIFY(!preferences().containsKey(key));
     QVERIFY(world.env.localDraft()->contains("Squat"));  // the workout's draft holds it
   }
@@ -484,8 +504,9 @@ class AddExercisePageTest : public QObject {
   void argumentsFromQml() {
     World world;
     await(world.seance->addExercise(Exercise{"id-1", "Row", {{8, 50.0, false, {}, 7, false}}}));
-    const QVariantMap sets{{"repetitions", 8}, {"weight", 50}, {"isBodyWeight", false},
-                           {"additionalWeight", QVariant()}, {"rpe", 7}, {"isUnilateral", false}};
+    const QVariantMap sets{
+        {"repetitions", 8}, {"weight", 50},         {"isBodyWeight", false}, {"additionalWeight", QVariant()},
+        {"rpe", 7},         {"isUnilateral", false}};
     const std::optional<Exercise> read =
         State::exerciseArgument(QVariantMap{{"id", "id-1"}, {"name", "Row"}, {"sets", QVariantList{sets}}});
     QVERIFY(read);

@@ -21,7 +21,7 @@ ValueMap strength(const QString& name, ValueList sets, const QString& id = "x") 
 }
 
 ValueMap set(Value repetitions, Value weight, bool bodyWeight = false, Value rpe = {}) {
-  return {{"repetitions", repetitions}, {"weight", weight},     {"isBodyWeight", bodyWeight},
+  return {{"repetitions", repetitions}, {"weight", weight},      {"isBodyWeight", bodyWeight},
           {"additionalWeight", {}},     {"rpe", std::move(rpe)}, {"isUnilateral", false}};
 }
 
@@ -53,7 +53,8 @@ class ExerciseHistoryTest : public QObject {
     const QString uid = env.signIn();
     save(uid, "old", 1, {{"exercises", ValueList{strength("Squat", {}, "old-squat")}}});
     save(uid, "new", 3,
-         {{"exercises", ValueList{strength("Bench", {}), strength("Squat", {}, "first"), strength("Squat", {}, "second")}}});
+         {{"exercises",
+           ValueList{strength("Bench", {}), strength("Squat", {}, "first"), strength("Squat", {}, "second")}}});
     save(uid, "imported", 4, {});  // no list at all
     save(uid, "newest", 5, {{"exercises", ValueList{strength("squat", {}), strength(u"Squät"_qs, {})}}});
 
@@ -140,12 +141,12 @@ class ExerciseHistoryTest : public QObject {
     QTest::addColumn<Value>("sets");
     QTest::addColumn<QStringList>("card");
     const QString title = "Last 02/03/2024 on Dip";
-    QTest::newRow("kg") << "kg"
-                        << Value(ValueList{set(10, 20.0, false, 8), set(12, {}, true), set(5, 22.5)})
-                        << QStringList{title, "Set 1: 10 repetitions - 20 kg - RPE: 8", "Set 2: 12 repetitions - Body Weight",
-                                       "Set 3: 5 repetitions - 22.5 kg"};
+    QTest::newRow("kg") << "kg" << Value(ValueList{set(10, 20.0, false, 8), set(12, {}, true), set(5, 22.5)})
+                        << QStringList{title, "Set 1: 10 repetitions - 20 kg - RPE: 8",
+                                       "Set 2: 12 repetitions - Body Weight", "Set 3: 5 repetitions - 22.5 kg"};
     QTest::newRow("lbs") << "lbs" << Value(ValueList{set(10, 20.0), set(3, 100)})
-                         << QStringList{title, "Set 1: 10 repetitions - 44.09 lbs", "Set 2: 3 repetitions - 220.46 lbs"};
+                         << QStringList{title, "Set 1: 10 repetitions - 44.09 lbs",
+                                        "Set 2: 3 repetitions - 220.46 lbs"};
     QTest::newRow("no sets") << "kg" << Value() << QStringList{title, "No sets recorded"};
     QTest::newRow("a set not a map") << "kg" << Value(ValueList{Value(1)}) << QStringList{"Error displaying data"};
     QTest::newRow("text repetitions") << "kg" << Value(ValueList{set("10", 20.0)})
@@ -176,8 +177,8 @@ class ExerciseHistoryTest : public QObject {
     const QString title = "Last 02/03/2024 on Swim";
     QTest::newRow("minutes and notes") << ValueMap{{"name", "Swim"}, {"duration", 25}, {"notes", "slow"}}
                                        << QStringList{title, "Duration: 25 minutes", "Notes: slow"};
-    QTest::newRow("no minutes, empty notes") << ValueMap{{"name", "Swim"}, {"notes", ""}}
-                                             << QStringList{title, "Duration: 0 minutes"};
+    QTest::newRow("no minutes, empty notes")
+        << ValueMap{{"name", "Swim"}, {"notes", ""}} << QStringList{title, "Duration: 0 minutes"};
     QTest::newRow("text minutes") << ValueMap{{"name", "Swim"}, {"duration", "25"}}
                                   << QStringList{"Error displaying data"};
   }
@@ -200,7 +201,7 @@ class ExerciseHistoryTest : public QObject {
     World world;
     const QString uid = world.env.signIn();
     await(seances(uid).doc("a").set({{"date", at(2, 18).toTimestamp()},
-                                    {"exercises", ValueList{ValueMap{{"name", "Dip"}, {"date", "yesterday"}}}}}));
+                                     {"exercises", ValueList{ValueMap{{"name", "Dip"}, {"date", "yesterday"}}}}}));
     auto state = world.screen<AddExercisePageState>();
     await(state->_open({}, {}));
     state->selectSuggestion("Dip");
