@@ -105,7 +105,7 @@ Page {
                             onClicked: {
                                 formState.selectSuggestion(modelData)
                                 suggestionList.close()
-                                screen.forceActiveFocus()
+                                searchField.focus = false
                             }
                         }
                     }

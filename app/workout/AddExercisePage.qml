@@ -25,7 +25,7 @@ Page {
         navigator: screen.StackView.view ? screen.StackView.view.navigator : null
         onSearchFocusReleased: {
             suggestionList.close()
-            screen.forceActiveFocus()
+            searchField.focus = false
         }
     }
 

@@ -26,12 +26,16 @@ class WorkoutScreensTest : public QObject {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
   }
 
+  static void type(QQuickView& view, const char* text) {
+    for (const char* c = text; *c; ++c) QTest::keyClick(&view, *c);
+  }
+
   // The page on top of the shell, once the view has built it.
   static QQuickItem* topPage() {
     Navigator* navigator = AppRouter::router()->shellNavigator();
     QQuickItem* page = nullptr;
-    const bool built =
-        QTest::qWaitFor([&] { return (page = navigator->top() ? navigator->top()->item() : nullptr) != nullptr; }, 5000);
+    const bool built = QTest::qWaitFor(
+        [&] { return (page = navigator->top() ? navigator->top()->item() : nullptr) != nullptr; }, 5000);
     if (!built) return nullptr;
     // The push's transition has ended.
     if (!QTest::qWaitFor([&] { return qFuzzyIsNull(page->x()) && qFuzzyCompare(page->opacity(), 1.0); }, 5000))
@@ -72,7 +76,7 @@ class WorkoutScreensTest : public QObject {
     AppRouter::init();
     const QString uid = env_->signIn();
     const auto set = [](int reps, corvane::Value weight, bool bodyWeight, corvane::Value rpe) {
-      return ValueMap{{"repetitions", reps}, {"weight", weight},      {"isBodyWeight", bodyWeight},
+      return ValueMap{{"repetitions", reps},    {"weight", weight},      {"isBodyWeight", bodyWeight},
                       {"additionalWeight", {}}, {"rpe", std::move(rpe)}, {"isUnilateral", false}};
     };
     const ValueMap bench{{"id", "2024-03-01 18:00:00.000"},
@@ -105,15 +109,42 @@ class WorkoutScreensTest : public QObject {
     if (QTest::currentTestFailed()) return;
     Navigator* navigator = AppRouter::router()->shellNavigator();
 
+    for (const char* key :
+         {"temp_draft_exercise", "temp_draft_muscle_groups", "temp_draft_show_all", "temp_draft_sets", "draft_cardio"})
+      env_->preferences().remove(key);  // each theme starts from empty forms
     navigator->push(QUrl("workout/AddExercisePage.qml"), {});
     QQuickItem* page = topPage();
     QVERIFY(page);
     auto* exercise = page->property("state").value<AddExercisePageState*>();
     QVERIFY(exercise);
     QVERIFY(seance->isAddingExercise());
-    exercise->selectSuggestion("Bench Press");
-    exercise->addSet();
-    exercise->addSet();
+    // As a user does: a query in capitals without accents, the suggestion clicked, sets added and typed in.
+    auto* search = qobject_cast<QQuickItem*>(findNamed(page, "searchField"));
+    QVERIFY(search);
+    QTest::mouseClick(&view, Qt::LeftButton, {}, centre(search));
+    type(view, "BENCH P");
+    QQuickItem* suggestion = nullptr;
+    QTRY_VERIFY((suggestion = qobject_cast<QQuickItem*>(findNamed(page, "suggestion"))) && suggestion->isVisible());
+    QCOMPARE(suggestion->property("text").toString(), "Bench Press");
+    QTest::qWait(300);  // the list's opening
+    QTest::mouseClick(&view, Qt::LeftButton, {}, centre(suggestion));
+    QTRY_COMPARE(exercise->selectedExercise(), "Bench Press");
+    QCOMPARE(search->property("text").toString(), "Bench Press");
+    QVERIFY(!search->hasActiveFocus());
+    QObject* suggestions = findNamed(page, "suggestionList");
+    QTRY_VERIFY(!suggestions->property("visible").toBool());  // closed once chosen
+    auto* addSet = qobject_cast<QQuickItem*>(findNamed(page, "addSetButton"));
+    QTRY_VERIFY(addSet->isVisible());
+    for (int count = 1; count <= 2; ++count) {
+      QTest::qWait(100);  // the button moves down below the new row
+      QTest::mouseClick(&view, Qt::LeftButton, {}, centre(addSet));
+      QTRY_COMPARE(exercise->setCount(), count);
+    }
+    auto* reps = qobject_cast<QQuickItem*>(findNamed(page, "repsFieldInput"));
+    QVERIFY(reps);
+    QTest::mouseDClick(&view, Qt::LeftButton, {}, centre(reps));  // selects the text
+    type(view, "12");
+    QTRY_COMPARE(exercise->sets()[0].repetitions, 12);
     exercise->setBodyWeight(1, true);
     exercise->additionalWeightController(1)->setText("10");
     exercise->setRpe(0, 8);
