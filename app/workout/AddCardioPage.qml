@@ -1,5 +1,6 @@
 // The add/edit cardio screen: the name with its suggestions, the history card, the minutes, the notes and
 // the save button. Behaviour lives in AddCardioPageState.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -16,13 +17,15 @@ Page {
     // The theme on show: the root's Material theme says which of the two slots it is.
     property appTheme theme: Material.theme === Material.Dark ? ThemeProvider.darkThemeData : ThemeProvider.themeData
     readonly property alias state: formState
+    // The view of the navigator that shows the page (none outside one).
+    readonly property var shownBy: StackView.view
 
     background: null
 
     AddCardioPageState {
         id: formState
         page: screen
-        navigator: screen.StackView.view ? screen.StackView.view.navigator : null
+        navigator: screen.shownBy ? screen.shownBy.navigator : null
     }
 
     Component.onCompleted: formState.open(screen.cardio, screen.index)

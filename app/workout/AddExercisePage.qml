@@ -1,5 +1,6 @@
 // The add/edit exercise screen: the search over the catalogue with its filters, the history card, the
 // set rows and the save button. Behaviour lives in AddExercisePageState.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -16,13 +17,15 @@ Page {
     // The theme on show: the root's Material theme says which of the two slots it is.
     property appTheme theme: Material.theme === Material.Dark ? ThemeProvider.darkThemeData : ThemeProvider.themeData
     readonly property alias state: formState
+    // The view of the navigator that shows the page (none outside one).
+    readonly property var shownBy: StackView.view
 
     background: null
 
     AddExercisePageState {
         id: formState
         page: screen
-        navigator: screen.StackView.view ? screen.StackView.view.navigator : null
+        navigator: screen.shownBy ? screen.shownBy.navigator : null
         onSearchFocusReleased: {
             suggestionList.close()
             searchField.focus = false
@@ -190,14 +193,14 @@ Page {
                         Flow {
                             Layout.fillWidth: true
                             Repeater {
-                                model: formState.groupKeys
+                                model: formState.groupRows
                                 delegate: CheckBox {
-                                    required property string modelData
-                                    objectName: "groupBox_" + modelData
-                                    text: formState.groupName(modelData)
-                                    checked: formState.selectedMuscleGroups.indexOf(modelData) >= 0
+                                    required property var modelData
+                                    objectName: "groupBox_" + modelData.key
+                                    text: modelData.name
+                                    checked: modelData.selected
                                     enabled: !formState.showAllGroups
-                                    onToggled: formState.setGroupSelected(modelData, checked)
+                                    onToggled: formState.setGroupSelected(modelData.key, checked)
                                 }
                             }
                         }

@@ -1,4 +1,5 @@
 // What was done last time, as a card: one line per entry, a bold label and a plain text after it.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material

@@ -217,6 +217,13 @@ QStringList AddExercisePageState::groupKeys() const {
   return engine()->predefinedExercises().keys();
 }
 
+QVariantList AddExercisePageState::groupRows() const {
+  QVariantList rows;
+  for (const QString& key : groupKeys())
+    rows << QVariantMap{{"key", key}, {"name", groupName(key)}, {"selected", _selectedMuscleGroups.contains(key)}};
+  return rows;
+}
+
 QString AddExercisePageState::groupName(const QString& key) const {
   return engine()->getLocalizedMuscleGroupName(key, AppLocalizations::language());
 }

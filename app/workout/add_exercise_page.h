@@ -29,6 +29,8 @@ class AddExercisePageState : public ExerciseFormState {
   Q_PROPERTY(QString searchError READ searchError NOTIFY changed)
   Q_PROPERTY(bool showAllGroups READ showAllGroups NOTIFY changed)
   Q_PROPERTY(QStringList groupKeys READ groupKeys NOTIFY changed)
+  // One map per box of the filter section, in the catalogue's order: "key", "name" and "selected".
+  Q_PROPERTY(QVariantList groupRows READ groupRows NOTIFY changed)
   Q_PROPERTY(QStringList selectedMuscleGroups READ selectedMuscleGroups NOTIFY changed)
   Q_PROPERTY(QStringList filteredExercises READ filteredExercises NOTIFY changed)
   Q_PROPERTY(int setCount READ setCount NOTIFY setCountChanged)
@@ -53,6 +55,7 @@ class AddExercisePageState : public ExerciseFormState {
   const QString& searchError() const { return _searchError; }
   bool showAllGroups() const { return _showAllGroups; }
   QStringList groupKeys() const;
+  QVariantList groupRows() const;
   const QStringList& selectedMuscleGroups() const { return _selectedMuscleGroups; }
   const QStringList& filteredExercises() const { return _filteredExercises; }
   const QStringList& normalizedExercises() const { return _normalizedExercises; }

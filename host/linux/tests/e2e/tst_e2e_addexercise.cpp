@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 namespace {
 
@@ -48,7 +49,8 @@ class AddExerciseEndToEndTest : public QObject {
     // Sign up through the form with plain clicks; Return moves from the address to the password and submits.
     STEP(clickAndSettle(vorbel, at::otherLoginOptions));
     STEP(clickAndSettle(vorbel, at::modeSwitch));
-    STEP(clickAndSettle(vorbel, at::emailField));
+    vorbel.click(at::emailField);  // a focused field's blinking cursor never lets the picture settle
+    QThread::msleep(500);
     Vorbel::typeAndReturn(QString::fromLatin1(kEmail));
     Vorbel::typeAndReturn(QString::fromLatin1(kPassword));
     STEP(waitForLine(vorbel, QStringLiteral("Utilisateur connecté: ") + kEmail));
@@ -61,7 +63,7 @@ class AddExerciseEndToEndTest : public QObject {
     STEP(shoot(vorbel, "workout"));
     QVERIFY(preferences().value("seance_in_progress").toBool());
 
-QCOMPARE(vorbel.close(), 0);
+    QCOMPARE(vorbel.close(), 0);
     // What follows starts from the workout screen's buttons, at places its layout fixes: Add Exercise, a query
     // typed without accents and in capitals, the suggestion, three sets (one of body weight with an
     // additional weight, one with an RPE), View History, Save and Close; Add Cardio with an entry; Add
