@@ -29,7 +29,6 @@ QVariant unwrap(const QVariant& value) {
 
 AddCardioPageState::AddCardioPageState(QObject* parent)
     : ExerciseFormState(parent), _searchController(new EditableText(this)), _notesController(new EditableText(this)) {
-  if (HolderScope::exists()) connect(engine(), &SeanceProvider::changed, this, &ExerciseFormState::changed);
   connect(_notesController, &EditableText::textChanged, this, [this] {
     if (!_filling) storeDraft();
   });

@@ -55,8 +55,9 @@ QString countEntry(qsizetype names) {
 
 AddExercisePageState::AddExercisePageState(QObject* parent)
     : ExerciseFormState(parent), _searchController(new EditableText(this)) {
+  connect(this, &ExerciseFormState::changed, this, &AddExercisePageState::refreshGroupRows);
   if (HolderScope::exists()) {
-    connect(engine(), &SeanceProvider::changed, this, &ExerciseFormState::changed);
+    connect(engine(), &SeanceProvider::changed, this, &AddExercisePageState::refreshGroupRows);
     connect(HolderScope::instance().lookup<UnitProvider>(), &UnitProvider::changed, this, &ExerciseFormState::changed);
   }
 }
@@ -217,11 +218,13 @@ QStringList AddExercisePageState::groupKeys() const {
   return engine()->predefinedExercises().keys();
 }
 
-QVariantList AddExercisePageState::groupRows() const {
+void AddExercisePageState::refreshGroupRows() {
   QVariantList rows;
   for (const QString& key : groupKeys())
     rows << QVariantMap{{"key", key}, {"name", groupName(key)}, {"selected", _selectedMuscleGroups.contains(key)}};
-  return rows;
+  if (rows == _groupRows) return;
+  _groupRows = std::move(rows);
+  emit groupRowsChanged();
 }
 
 QString AddExercisePageState::groupName(const QString& key) const {

@@ -30,7 +30,7 @@ class AddExercisePageState : public ExerciseFormState {
   Q_PROPERTY(bool showAllGroups READ showAllGroups NOTIFY changed)
   Q_PROPERTY(QStringList groupKeys READ groupKeys NOTIFY changed)
   // One map per box of the filter section, in the catalogue's order: "key", "name" and "selected".
-  Q_PROPERTY(QVariantList groupRows READ groupRows NOTIFY changed)
+  Q_PROPERTY(QVariantList groupRows READ groupRows NOTIFY groupRowsChanged)
   Q_PROPERTY(QStringList selectedMuscleGroups READ selectedMuscleGroups NOTIFY changed)
   Q_PROPERTY(QStringList filteredExercises READ filteredExercises NOTIFY changed)
   Q_PROPERTY(int setCount READ setCount NOTIFY setCountChanged)
@@ -55,7 +55,7 @@ class AddExercisePageState : public ExerciseFormState {
   const QString& searchError() const { return _searchError; }
   bool showAllGroups() const { return _showAllGroups; }
   QStringList groupKeys() const;
-  QVariantList groupRows() const;
+  const QVariantList& groupRows() const { return _groupRows; }
   const QStringList& selectedMuscleGroups() const { return _selectedMuscleGroups; }
   const QStringList& filteredExercises() const { return _filteredExercises; }
   const QStringList& normalizedExercises() const { return _normalizedExercises; }
@@ -122,6 +122,7 @@ class AddExercisePageState : public ExerciseFormState {
 
  signals:
   void setCountChanged();
+  void groupRowsChanged();
   // The search field gives up the keyboard focus (a suggestion was chosen).
   void searchFocusReleased();
 
@@ -140,6 +141,9 @@ class AddExercisePageState : public ExerciseFormState {
   void _onAddWeightChanged(EditableText* field);
   int rowOf(const std::vector<EditableText*>& list, EditableText* field) const;
   void onLeft() override;
+  // Rebuilds the filter boxes' rows, telling only when they differ: the engine notifies every second
+  // while a phase runs, and boxes built again would lose a press.
+  void refreshGroupRows();
 
   std::optional<Exercise> _exercise;
   std::optional<int> _index;
@@ -151,6 +155,7 @@ class AddExercisePageState : public ExerciseFormState {
   bool _showAllGroups = false;
   QStringList _filteredExercises;
   QStringList _normalizedExercises;
+  QVariantList _groupRows;
   EditableText* _searchController;
   QString _searchError;
 

@@ -132,6 +132,20 @@ class AddExercisePageTest : public QObject {
     QCOMPARE(state->filteredExercises().size(), 4);
   }
 
+  // The engine notifies every second while a phase runs; the filter boxes are built again only on a change.
+  void filterBoxesStayWhileTheEngineTicks() {
+    World world;
+    auto state = opened(world);
+    QSignalSpy rebuilt(state.get(), &State::groupRowsChanged);
+    await(world.seance->startPhase(1));
+    SeanceProviderTestAccess::tick(*world.seance);
+    QCOMPARE(rebuilt.size(), 0);
+    state->setGroupSelected("legs", true);
+    QCOMPARE(rebuilt.size(), 1);
+    QCOMPARE(state->groupRows().at(1).toMap().value("selected"), QVariant(true));
+    QCOMPARE(state->groupRows().at(1).toMap().value("key"), QVariant("legs"));
+  }
+
   void typingChoosesNothingAndChoosingDropsTheSets() {
     World world;
     auto state = opened(world);
