@@ -1,0 +1,211 @@
+#include "add_cardio_page.h"
+
+#include "app_localizations.h"
+#include "dialog_service.h"
+#include "exercise_history.h"
+#include "holder_scope.h"
+
+#include <corvane/date_time.h>
+#include <corvane/preferences.h>
+
+#include <QDebug>
+#include <QJSValue>
+#include <QPointer>
+
+#include <cmath>
+
+using corvane::Value;
+using corvane::ValueMap;
+
+namespace {
+
+const QString kDraftKey = QStringLiteral("draft_cardio");
+
+QVariant unwrap(const QVariant& value) {
+  return value.metaType() == QMetaType::fromType<QJSValue>() ? value.value<QJSValue>().toVariant() : value;
+}
+
+}  // namespace
+
+AddCardioPageState::AddCardioPageState(QObject* parent)
+    : ExerciseFormState(parent), _searchController(new EditableText(this)), _notesController(new EditableText(this)) {
+  connect(_notesController, &EditableText::textChanged, this, [this] {
+    if (!_filling) storeDraft();
+  });
+}
+
+SeanceProvider* AddCardioPageState::engine() const { return HolderScope::instance().lookup<SeanceProvider>(); }
+
+std::optional<CardioExercise> AddCardioPageState::cardioArgument(const QVariant& value) {
+  const QVariant v = unwrap(value);
+  if (v.metaType() != QMetaType::fromType<QVariantMap>()) return std::nullopt;
+  const QVariantMap map = v.toMap();
+  CardioExercise cardio;
+  cardio.id = map.value("id").toString();
+  cardio.name = map.value("name").toString();
+  cardio.duration = std::llround(map.value("duration").toDouble());
+  const QVariant notes = map.value("notes");
+  if (notes.isValid() && !notes.isNull()) cardio.notes = notes.toString();
+  return cardio;
+}
+
+void AddCardioPageState::open(const QVariant& cardio, const QVariant& index) {
+  const QVariant given = unwrap(cardio);
+  const QVariant at = unwrap(index);
+  std::optional<int> position;
+  bool ok = false;
+  if (at.isValid() && !at.isNull()) {
+    const int n = at.toInt(&ok);
+    if (ok) position = n;
+  }
+  std::optional<CardioExercise> edited = cardioArgument(given);
+  if (!edited && given.isValid() && !given.isNull() && position && *position >= 0 &&
+      static_cast<size_t>(*position) < engine()->cardioExercises().size())
+    edited = engine()->cardioExercises()[*position];
+  startDetached(_open(std::move(edited), position), "opening the cardio form");
+}
+
+QCoro::Task<> AddCardioPageState::_open(std::optional<CardioExercise> cardio, std::optional<int> index) {
+  if (_opened) co_return;
+  _opened = true;
+  _cardio = std::move(cardio);
+  _index = index;
+  if (editing()) {
+    _selectedExercise = _cardio->name;
+    _duration = static_cast<int>(_cardio->duration);
+    _filling = true;
+    _searchController->setText(_cardio->name);
+    _notesController->setText(_cardio->notes.value_or(QString()));
+    _filling = false;
+    emit changed();
+    co_await _saveDraft();
+    co_return;
+  }
+  co_await _loadDraft();
+}
+
+QStringList AddCardioPageState::suggestions(const QString& query) const {
+  const QStringList& names = engine()->predefinedCardioExercises();
+  if (query.isEmpty()) return names;
+  const QString lower = query.toLower();
+  QStringList found;
+  for (const QString& name : names)
+    if (name.toLower().contains(lower)) found << name;
+  return found;
+}
+
+void AddCardioPageState::selectSuggestion(const QString& name) {
+  _selectedExercise = name;
+  _searchController->setText(name);
+  clearHistory();
+  emit changed();
+  storeDraft();
+}
+
+void AddCardioPageState::searchTextEdited(const QString& text) {
+  _searchController->setText(text);
+  _selectedExercise = text.isEmpty() ? std::nullopt : std::optional(text);
+  emit changed();
+  storeDraft();
+}
+
+void AddCardioPageState::setDuration(double minutes) {
+  _duration = static_cast<int>(std::lround(minutes));
+  emit changed();
+  storeDraft();
+}
+
+void AddCardioPageState::storeDraft() { startDetached(_saveDraft(), "storing the cardio draft"); }
+
+QCoro::Task<> AddCardioPageState::_loadDraft() {
+  if (editing()) co_return;
+  const std::optional<QString> text = corvane::Preferences::instance().getString(kDraftKey);
+  if (!text) {
+    if (corvane::Preferences::instance().containsKey(kDraftKey))
+      qDebug().noquote() << "[AddCardioPage] The cardio draft is not a text and is ignored.";
+    co_return;
+  }
+  // A hand-edited draft: each value of another kind is passed over with a line on the console, the rest
+  // is restored.
+  ValueMap draft;
+  try {
+    draft = corvane::fromJson(text->toUtf8()).toMap();
+  } catch (const std::exception& e) {
+    qDebug().noquote() << "[AddCardioPage] The cardio draft is not a JSON object and is ignored:" << e.what();
+    co_return;
+  }
+  const auto wrongKind = [](const char* key) {
+    qDebug().noquote() << "[AddCardioPage] The cardio draft's" << key << "is of another kind and is ignored.";
+  };
+  const Value& exercise = draft.value("exercise");
+  if (exercise.isString())
+    _selectedExercise = exercise.toString().isEmpty() ? std::nullopt : std::optional(exercise.toString());
+  else if (!exercise.isNull())
+    wrongKind("exercise");
+  const Value& duration = draft.value("duration");
+  if (duration.isInt())
+    _duration = static_cast<int>(std::clamp<int64_t>(duration.toInt(), INT_MIN, INT_MAX));
+  else if (!duration.isNull())
+    wrongKind("duration");
+  const Value& notes = draft.value("notes");
+  _filling = true;
+  _searchController->setText(_selectedExercise.value_or(QString()));
+  if (notes.isString())
+    _notesController->setText(notes.toString());
+  else if (!notes.isNull())
+    wrongKind("notes");
+  _filling = false;
+  emit changed();
+}
+
+QCoro::Task<> AddCardioPageState::_saveDraft() {
+  const ValueMap draft{{"exercise", _selectedExercise ? Value(*_selectedExercise) : Value()},
+                       {"duration", _duration},
+                       {"notes", _notesController->text()}};
+  corvane::Preferences::instance().setString(kDraftKey, QString::fromUtf8(corvane::toJson(draft)));
+  co_return;
+}
+
+QCoro::Task<> AddCardioPageState::_clearDraft() {
+  corvane::Preferences::instance().remove(kDraftKey);
+  co_return;
+}
+
+void AddCardioPageState::save() { startDetached(_save(), "saving the cardio entry"); }
+
+QCoro::Task<> AddCardioPageState::_save() {
+  if (!_selectedExercise || _selectedExercise->isEmpty()) {
+    DialogService::instance().showMessage(qtTrId("pleaseSelectExercise"));
+    co_return;
+  }
+  const QString id = editing() ? _cardio->id : corvane::Clock::now().toStandardString();
+  const QString& notes = _notesController->text();
+  CardioExercise entry{id, *_selectedExercise, _duration, notes.isEmpty() ? std::nullopt : std::optional(notes)};
+  if (!_index)
+    startDetached(engine()->addCardioExercise(std::move(entry)), "adding the cardio entry");
+  else
+    startDetached(engine()->updateCardioExercise(*_index, std::move(entry)), "changing the cardio entry");
+  startDetached(_clearDraft(), "removing the cardio draft");
+  close();
+}
+
+QList<ExerciseFormState::Line> AddCardioPageState::_buildLastExerciseInfo() const {
+  const std::optional<ValueMap>& record = lastExerciseData();
+  if (!record) return {};
+  try {
+    const QString date = ExerciseHistory::formatDate(record->value("date"));
+    const Value& duration = record->value("duration");
+    if (!duration.isNull()) duration.toNumber();  // minutes of another kind cannot be shown
+    QList<Line> lines{
+        {AppLocalizations::last_cardio_date(date, selectedExerciseText()), QString()},
+        {AppLocalizations::duration_label(duration.isNull() ? QStringLiteral("0") : duration.toDisplayString()),
+         QString()}};
+    const Value& notes = record->value("notes");
+    if (!notes.isNull() && !notes.toString().isEmpty())
+      lines << Line{QString(), AppLocalizations::notes_label(notes.toString())};
+    return lines;
+  } catch (const std::exception& e) {
+    qDebug().noquote() << "Error building cardio info: " + QString::fromUtf8(e.what());
+    return {Line{QString(), qtTrId("errorDisplayingData")}};
+  }
+}

@@ -1,0 +1,592 @@
+#include "add_exercise_page.h"
+
+#include "app_localizations.h"
+#include "dialog_service.h"
+#include "exercise_history.h"
+#include "holder_scope.h"
+#include "unit_provider.h"
+
+#include <corvane/date_time.h>
+#include <corvane/preferences.h>
+
+#include <QDebug>
+#include <QJSValue>
+
+#include <cmath>
+
+#include <qcorotimer.h>
+
+using corvane::Value;
+using corvane::ValueMap;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The accent table, position by position: an accented code unit becomes the base character at the
+// position of its first occurrence (Õ stands twice).
+const QString kAccented = QStringLiteral(u"ÀÁÂÃÄÅàáâãäåÒÓÔÕÕÖØòóôõöøÈÉÊËèéêëðÇçÐÌÍÎÏìíîïÙÚÛÜùúûüÑñŠšŸÿýŽž");
+const QString kBase = QStringLiteral(u"AAAAAAaaaaaaOOOOOOOooooooEEEEeeeeeCcDIIIIiiiiUUUUuuuuNnSsYyyZz");
+
+constexpr int kWholeListLimit = 50;
+constexpr int kShortListLength = 20;
+
+const QString kDraftExercise = QStringLiteral("temp_draft_exercise");
+const QString kDraftGroups = QStringLiteral("temp_draft_muscle_groups");
+const QString kDraftShowAll = QStringLiteral("temp_draft_show_all");
+const QString kDraftSets = QStringLiteral("temp_draft_sets");
+
+const char* const kSaveTag = "[_saveTemporaryDraft] ";
+const char* const kLeaveTag = "[AddExercisePage.onLeave] ";
+
+QDebug trace() { return qDebug().noquote().nospace(); }
+
+std::optional<double> numberOf(const QVariant& v) {
+  if (!v.isValid() || v.isNull()) return std::nullopt;
+  bool ok = false;
+  const double d = v.toDouble(&ok);
+  return ok ? std::optional(d) : std::nullopt;
+}
+
+QString countEntry(qsizetype names) {
+  return QStringLiteral("... (") + QString::number(names - kShortListLength) + ' ' + qtTrId("showMoreExercises") + ')';
+}
+
+}  // namespace
+
+AddExercisePageState::AddExercisePageState(QObject* parent)
+    : ExerciseFormState(parent), _searchController(new EditableText(this)) {
+  connect(this, &ExerciseFormState::changed, this, &AddExercisePageState::refreshGroupRows);
+  if (HolderScope::exists()) {
+    connect(engine(), &SeanceProvider::changed, this, &AddExercisePageState::refreshGroupRows);
+    connect(HolderScope::instance().lookup<UnitProvider>(), &UnitProvider::changed, this, &ExerciseFormState::changed);
+  }
+}
+
+SeanceProvider* AddExercisePageState::engine() const { return HolderScope::instance().lookup<SeanceProvider>(); }
+
+QString AddExercisePageState::unitLabel() const {
+  return HolderScope::instance().lookup<UnitProvider>()->getLocalizedUnit();
+}
+
+// ---- opening ----
+
+std::optional<Exercise> AddExercisePageState::exerciseArgument(const QVariant& value) {
+  const QVariant v = value.metaType() == QMetaType::fromType<QJSValue>() ? value.value<QJSValue>().toVariant() : value;
+  if (v.metaType() != QMetaType::fromType<QVariantMap>()) return std::nullopt;
+  const QVariantMap map = v.toMap();
+  Exercise exercise;
+  exercise.id = map.value("id").toString();
+  exercise.name = map.value("name").toString();
+  for (const QVariant& entry : map.value("sets").toList()) {
+    const QVariantMap set = entry.toMap();
+    ExerciseSet s;
+    s.repetitions = set.value("repetitions").toLongLong();
+    s.weight = numberOf(set.value("weight"));
+    s.isBodyWeight = set.value("isBodyWeight").toBool();
+    s.additionalWeight = numberOf(set.value("additionalWeight"));
+    if (const auto rpe = numberOf(set.value("rpe"))) s.rpe = static_cast<int64_t>(*rpe);
+    s.isUnilateral = set.value("isUnilateral").toBool();
+    exercise.sets.push_back(s);
+  }
+  return exercise;
+}
+
+void AddExercisePageState::open(const QVariant& exercise, const QVariant& index) {
+  const QVariant given =
+      exercise.metaType() == QMetaType::fromType<QJSValue>() ? exercise.value<QJSValue>().toVariant() : exercise;
+  const QVariant at = index.metaType() == QMetaType::fromType<QJSValue>() ? index.value<QJSValue>().toVariant() : index;
+  std::optional<int> position;
+  if (const auto n = numberOf(at)) position = static_cast<int>(*n);
+  std::optional<Exercise> edited = exerciseArgument(given);
+  if (!edited && given.isValid() && !given.isNull() && position && *position >= 0 &&
+      static_cast<size_t>(*position) < engine()->exercises().size())
+    edited = engine()->exercises()[*position];  // an argument of another form: the engine's own exercise
+  startDetached(_open(std::move(edited), position), "opening");
+}
+
+QCoro::Task<> AddExercisePageState::_open(std::optional<Exercise> exercise, std::optional<int> index) {
+  if (_opened) co_return;
+  _opened = true;
+  QPointer<AddExercisePageState> self(this);
+  _exercise = std::move(exercise);
+  _index = index;
+  if (!editing()) engine()->startAddingExercise();
+  _normalizedExercises.clear();
+  if (editing()) {
+    _selectedExercise = _exercise->name;
+    _searchController->setText(_exercise->name);
+    _sets = _exercise->sets;
+    for (size_t i = 0; i < _sets.size(); ++i) _createControllersForSet(static_cast<int>(i), _sets[i]);
+    _updateFilteredExercises();
+    emit setCountChanged();
+    emit changed();
+    co_return;
+  }
+  emit changed();
+  bool restored = false;
+  try {
+    restored = co_await _loadTemporaryDraft();
+  } catch (const std::exception& e) {
+    qDebug().noquote() << "[AddExercisePage] The temporary draft cannot be read:" << e.what();
+  }
+  if (!self) co_return;
+  if (!restored) {
+    _selectedMuscleGroups.clear();
+    for (const auto& [key, on] : engine()->muscleGroupStates())
+      if (on) _selectedMuscleGroups << key;
+    _updateFilteredExercises();
+  } else {
+    _updateFilteredExercises();
+    if (!isShown()) co_return;
+    _searchController->setText(*_selectedExercise);
+    for (size_t i = 0; i < _sets.size(); ++i) _createControllersForSet(static_cast<int>(i), _sets[i]);
+  }
+  emit setCountChanged();
+  emit changed();
+}
+
+// ---- search ----
+
+QString AddExercisePageState::normalizeSearchTerm(const QString& text) { return removeDiacritics(text.toLower()); }
+
+QString AddExercisePageState::removeDiacritics(const QString& text) {
+  QString result = text;
+  for (QChar& unit : result) {
+    const qsizetype at = kAccented.indexOf(unit);
+    if (at >= 0) unit = kBase.at(at);
+  }
+  return result;
+}
+
+void AddExercisePageState::_updateFilteredExercises() {
+  const OrderedMap<QStringList>& catalogue = engine()->predefinedExercises();
+  QStringList names;
+  if (_selectedMuscleGroups.isEmpty() || _showAllGroups) {
+    for (const auto& [key, list] : catalogue) names << list;
+  } else {
+    for (const QString& key : _selectedMuscleGroups)
+      if (const QStringList* list = catalogue.find(key)) names << *list;
+  }
+  names.removeDuplicates();  // the first occurrence keeps its place
+  _filteredExercises = names;
+  _normalizedExercises.clear();
+  _normalizedExercises.reserve(names.size());
+  for (const QString& name : names) _normalizedExercises << normalizeSearchTerm(name);
+}
+
+QStringList AddExercisePageState::suggestions(const QString& query) const {
+  if (query.isEmpty()) {
+    if (_filteredExercises.size() <= kWholeListLimit) return _filteredExercises;
+    QStringList shortList = _filteredExercises.mid(0, kShortListLength);
+    shortList << countEntry(_filteredExercises.size());
+    return shortList;
+  }
+  const QString normalized = normalizeSearchTerm(query);
+  QStringList found;
+  for (qsizetype i = 0; i < _filteredExercises.size(); ++i)
+    if (_normalizedExercises.at(i).contains(normalized)) found << _filteredExercises.at(i);
+  return found;
+}
+
+void AddExercisePageState::selectSuggestion(const QString& entry) {
+  // The count entry, or anything else that is not a name on offer, chooses nothing.
+  if (editing() || !_filteredExercises.contains(entry)) return;
+  _selectedExercise = entry;
+  _searchController->setText(entry);
+  emptySets();
+  clearHistory();
+  _markTemporaryDraftAsChanged();
+  emit changed();
+  emit searchFocusReleased();
+  startDetached(_saveTemporaryDraft(), "storing the temporary draft");
+}
+
+void AddExercisePageState::searchTextEdited(const QString& text) {
+  if (editing()) return;
+  _searchController->setText(text);
+  if (_selectedExercise && text != *_selectedExercise) {
+    _selectedExercise.reset();
+    emptySets();
+    clearHistory();
+    emit changed();
+  }
+  afterChange();
+}
+
+QStringList AddExercisePageState::groupKeys() const {
+  if (!HolderScope::exists()) return {};
+  return engine()->predefinedExercises().keys();
+}
+
+void AddExercisePageState::refreshGroupRows() {
+  QVariantList rows;
+  for (const QString& key : groupKeys())
+    rows << QVariantMap{{"key", key}, {"name", groupName(key)}, {"selected", _selectedMuscleGroups.contains(key)}};
+  if (rows == _groupRows) return;
+  _groupRows = std::move(rows);
+  emit groupRowsChanged();
+}
+
+QString AddExercisePageState::groupName(const QString& key) const {
+  return engine()->getLocalizedMuscleGroupName(key, AppLocalizations::language());
+}
+
+void AddExercisePageState::setShowAllGroups(bool on) {
+  _showAllGroups = on;
+  if (on) _selectedMuscleGroups.clear();
+  _updateFilteredExercises();
+  _markTemporaryDraftAsChanged();
+  emit changed();
+  if (!editing()) startDetached(_saveTemporaryDraft(), "storing the temporary draft");
+}
+
+void AddExercisePageState::setGroupSelected(const QString& key, bool selected) {
+  if (_showAllGroups) return;  // the boxes are disabled meanwhile
+  if (selected && !_selectedMuscleGroups.contains(key)) _selectedMuscleGroups << key;
+  if (!selected) _selectedMuscleGroups.removeAll(key);
+  _updateFilteredExercises();
+  _markTemporaryDraftAsChanged();
+  emit changed();
+  if (!editing()) startDetached(_saveTemporaryDraft(), "storing the temporary draft");
+}
+
+// ---- sets ----
+
+QString AddExercisePageState::decimalText(const std::optional<double>& value) {
+  if (!value) return QString();
+  QString text = QString::number(*value, 'g', QLocale::FloatingPointShortest);
+  if (std::isfinite(*value) && !text.contains('.') && !text.contains('e')) text += QStringLiteral(".0");
+  return text;
+}
+
+std::optional<double> AddExercisePageState::readDecimal(const QString& text) {
+  bool ok = false;
+  const double value = text.trimmed().toDouble(&ok);
+  if (!ok || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+QVariantList AddExercisePageState::setRows() const {
+  QVariantList rows;
+  for (int row = 0; row < setCount(); ++row) rows << setAt(row);
+  return rows;
+}
+
+QVariantMap AddExercisePageState::setAt(int row) const {
+  if (row < 0 || row >= setCount()) return {};
+  const ExerciseSet& set = _sets[row];
+  return {{"repetitions", QVariant::fromValue(set.repetitions)},
+          {"isBodyWeight", set.isBodyWeight},
+          {"isUnilateral", set.isUnilateral},
+          {"rpe", QVariant::fromValue(set.rpe.value_or(0))}};
+}
+
+namespace {
+EditableText* fieldAt(const std::vector<EditableText*>& list, int row) {
+  return row >= 0 && static_cast<size_t>(row) < list.size() ? list[row] : nullptr;
+}
+}  // namespace
+
+EditableText* AddExercisePageState::repController(int row) const { return fieldAt(_repControllers, row); }
+EditableText* AddExercisePageState::weightController(int row) const { return fieldAt(_weightControllers, row); }
+EditableText* AddExercisePageState::additionalWeightController(int row) const {
+  return fieldAt(_additionalWeightControllers, row);
+}
+
+int AddExercisePageState::rowOf(const std::vector<EditableText*>& list, EditableText* field) const {
+  const auto it = std::find(list.begin(), list.end(), field);
+  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+void AddExercisePageState::_createControllersForSet(int row, const ExerciseSet& set) {
+  while (_repControllers.size() < static_cast<size_t>(row) + 1) {
+    // Each field keeps one listener; it finds its row at the moment of the edit, so it follows the row
+    // when a row above goes.
+    auto* reps = new EditableText(this);
+    auto* weight = new EditableText(this);
+    auto* additional = new EditableText(this);
+    connect(reps, &EditableText::textChanged, this, [this, reps] { _onRepChanged(reps); });
+    connect(weight, &EditableText::textChanged, this, [this, weight] { _onWeightChanged(weight); });
+    connect(additional, &EditableText::textChanged, this, [this, additional] { _onAddWeightChanged(additional); });
+    _repControllers.push_back(reps);
+    _weightControllers.push_back(weight);
+    _additionalWeightControllers.push_back(additional);
+  }
+  _fillingFields = true;
+  _repControllers[row]->setText(repetitionsText(set.repetitions));
+  _weightControllers[row]->setText(decimalText(set.weight));
+  _additionalWeightControllers[row]->setText(decimalText(set.additionalWeight));
+  _fillingFields = false;
+}
+
+void AddExercisePageState::_onRepChanged(EditableText* field) {
+  if (_fillingFields) return;
+  const int row = rowOf(_repControllers, field);
+  if (row < 0 || row >= setCount()) return;
+  bool ok = false;
+  int64_t n = field->text().trimmed().toLongLong(&ok);
+  if (!ok) n = 0;
+  if (n == _sets[row].repetitions) return;
+  changeSet(row, _sets[row].copyWith({.repetitions = n}), false);
+}
+
+void AddExercisePageState::_onWeightChanged(EditableText* field) {
+  if (_fillingFields) return;
+  const int row = rowOf(_weightControllers, field);
+  if (row < 0 || row >= setCount() || _sets[row].isBodyWeight) return;
+  const std::optional<double> v = readDecimal(field->text());
+  if (v && v != _sets[row].weight) _sets[row] = _sets[row].copyWith({.weight = v});
+  afterChange();  // an unreadable text keeps the old load, and the draft is stored all the same
+}
+
+void AddExercisePageState::_onAddWeightChanged(EditableText* field) {
+  if (_fillingFields) return;
+  const int row = rowOf(_additionalWeightControllers, field);
+  if (row < 0 || row >= setCount() || !_sets[row].isBodyWeight) return;
+  const std::optional<double> v = readDecimal(field->text());
+  if (v && v != _sets[row].additionalWeight) _sets[row] = _sets[row].copyWith({.additionalWeight = v});
+  afterChange();
+}
+
+void AddExercisePageState::changeSet(int row, const ExerciseSet& set, bool redraw) {
+  _sets[row] = set;
+  if (redraw) emit changed();
+  afterChange();
+}
+
+void AddExercisePageState::afterChange() {
+  _markTemporaryDraftAsChanged();
+  if (!editing()) startDetached(_saveTemporaryDraft(), "storing the temporary draft");
+}
+
+void AddExercisePageState::setBodyWeight(int row, bool on) {
+  if (row < 0 || row >= setCount()) return;
+  const ExerciseSet& set = _sets[row];
+  if (on) {
+    changeSet(row, set.copyWith({.isBodyWeight = true, .additionalWeight = set.additionalWeight.value_or(0.0)}), true);
+  } else {
+    ExerciseSet changed = set.copyWith({.weight = 0.0, .isBodyWeight = false});
+    _fillingFields = true;
+    if (EditableText* load = weightController(row)) load->setText(decimalText(0.0));
+    _fillingFields = false;
+    changeSet(row, changed, true);
+  }
+}
+
+void AddExercisePageState::setUnilateral(int row, bool on) {
+  if (row < 0 || row >= setCount()) return;
+  changeSet(row, _sets[row].copyWith({.isUnilateral = on}), true);
+}
+
+void AddExercisePageState::setRpe(int row, int rpe) {
+  if (row < 0 || row >= setCount()) return;
+  ExerciseSet set = _sets[row];
+  set.rpe = rpe > 0 ? std::optional<int64_t>(rpe) : std::nullopt;
+  changeSet(row, set, true);
+}
+
+void AddExercisePageState::deleteSet(int row) {
+  if (row < 0 || row >= setCount()) return;
+  _sets.erase(_sets.begin() + row);
+  for (auto* list : {&_repControllers, &_weightControllers, &_additionalWeightControllers}) {
+    if (static_cast<size_t>(row) >= list->size()) continue;
+    EditableText* field = (*list)[row];
+    list->erase(list->begin() + row);
+    disconnect(field, nullptr, this, nullptr);
+    field->deleteLater();  // a field on show may still read it until its row is rebuilt
+  }
+  emit setCountChanged();
+  emit changed();
+  afterChange();
+}
+
+void AddExercisePageState::addSet() {
+  _sets.push_back(ExerciseSet{10, 20.0, false, std::nullopt, std::nullopt, false});
+  _createControllersForSet(setCount() - 1, _sets.back());
+  emit setCountChanged();
+  emit changed();
+  afterChange();
+}
+
+void AddExercisePageState::duplicateSet() {
+  if (_sets.empty()) return;
+  _sets.push_back(_sets.back());
+  _createControllersForSet(setCount() - 1, _sets.back());
+  emit setCountChanged();
+  emit changed();
+  afterChange();
+}
+
+void AddExercisePageState::emptySets() {
+  if (_sets.empty()) return;
+  _sets.clear();  // the row fields stay for reuse
+  emit setCountChanged();
+}
+
+// ---- temporary draft ----
+
+void AddExercisePageState::_markTemporaryDraftAsChanged() {
+  if (_temporaryDraftChanged) return;
+  _temporaryDraftChanged = true;
+  emit changed();
+}
+
+QCoro::Task<> AddExercisePageState::_saveTemporaryDraft(bool showMessage) {
+  if (editing()) co_return;
+  QPointer<AddExercisePageState> self(this);
+  trace() << kSaveTag << "Attempting to save draft. showMessage: " << (showMessage ? "true" : "false");
+  corvane::Preferences& preferences = corvane::Preferences::instance();
+  preferences.setString(kDraftExercise, _selectedExercise.value_or(QString()));
+  preferences.setStringList(kDraftGroups, _selectedMuscleGroups);
+  preferences.setBool(kDraftShowAll, _showAllGroups);
+  QStringList sets;
+  for (const ExerciseSet& set : _sets) sets << QString::fromUtf8(corvane::toJson(set.toMap()));
+  preferences.setStringList(kDraftSets, sets);
+  trace() << kSaveTag << "Draft data written to the preferences store.";
+  if (!isShown()) {
+    trace() << kSaveTag << "The screen is no longer shown: no notice can be shown.";
+    co_return;
+  }
+  trace() << kSaveTag << "The screen is shown.";
+  _temporaryDraftChanged = false;
+  emit changed();
+  if (!showMessage) {
+    trace() << kSaveTag << "No notice is shown.";
+    co_return;
+  }
+  trace() << kSaveTag << "A notice will be shown.";
+  co_await QCoro::sleepFor(0ms);  // right after the current frame
+  const bool shown = self && self->isShown();
+  trace() << kSaveTag << "After the frame, the screen is shown: " << (shown ? "true" : "false");
+  if (!shown) {
+    trace() << kSaveTag << "The screen is gone: no notice.";
+    co_return;
+  }
+  trace() << kSaveTag << "Showing the notice.";
+  DialogService::instance().showMessage(qtTrId("draftSaved"));
+}
+
+QCoro::Task<bool> AddExercisePageState::_loadTemporaryDraft() {
+  if (editing()) co_return false;
+  const corvane::Preferences& preferences = corvane::Preferences::instance();
+  // A value of another kind than this screen writes (a hand-edited file) is passed over with a line on
+  // the console; what does read back is restored.
+  const auto unreadable = [&](const QString& key, const char* kind) {
+    if (preferences.containsKey(key))
+      qDebug().noquote() << "[AddExercisePage] The temporary draft's" << key << "is not" << kind << "and is ignored.";
+  };
+  const std::optional<QString> name = preferences.getString(kDraftExercise);
+  if (!name) unreadable(kDraftExercise, "a text");
+  if (!name || name->isEmpty()) co_return false;
+  _selectedExercise = *name;
+  const std::optional<QStringList> groups = preferences.getStringList(kDraftGroups);
+  if (!groups) unreadable(kDraftGroups, "a list of texts");
+  _selectedMuscleGroups = groups.value_or(QStringList());
+  _selectedMuscleGroups.removeDuplicates();
+  const std::optional<bool> showAll = preferences.getBool(kDraftShowAll);
+  if (!showAll) unreadable(kDraftShowAll, "a boolean");
+  _showAllGroups = showAll.value_or(false);
+  _sets.clear();
+  const std::optional<QStringList> sets = preferences.getStringList(kDraftSets);
+  if (!sets) unreadable(kDraftSets, "a list of texts");
+  for (const QString& entry : sets.value_or(QStringList())) {
+    try {
+      _sets.push_back(ExerciseSet::fromMap(corvane::fromJson(entry.toUtf8()).toMap()));
+    } catch (const std::exception& e) {
+      qDebug().noquote() << "[AddExercisePage] A set of the temporary draft does not read back and is left out:"
+                         << entry << "-" << e.what();
+    }
+  }
+  _temporaryDraftChanged = false;
+  co_return true;
+}
+
+QCoro::Task<> AddExercisePageState::_clearTemporaryDraft() {
+  corvane::Preferences& preferences = corvane::Preferences::instance();
+  for (const QString& key : {kDraftExercise, kDraftGroups, kDraftShowAll, kDraftSets}) preferences.remove(key);
+  co_return;
+}
+
+void AddExercisePageState::saveDraft() { startDetached(_saveTemporaryDraft(true), "storing the temporary draft"); }
+
+// ---- saving and leaving ----
+
+void AddExercisePageState::saveAndClose() { startDetached(_saveAndClose(), "saving the exercise"); }
+
+QCoro::Task<> AddExercisePageState::_saveAndClose() {
+  QPointer<AddExercisePageState> self(this);
+  const bool valid = editing() || _selectedExercise || !_searchController->text().isEmpty();
+  _searchError = valid ? QString() : qtTrId("selectOrEnterExercise");
+  emit changed();
+  if (!valid || !_selectedExercise) co_return;
+  const QString id = editing() ? _exercise->id : corvane::Clock::now().toStandardString();
+  Exercise exercise{id, *_selectedExercise, _sets};
+  SeanceProvider* seance = engine();
+  if (!_index) {
+    startDetached(seance->addExercise(std::move(exercise)), "adding the exercise");
+    seance->finishAddingExercise();
+  } else {
+    startDetached(seance->updateExercise(*_index, std::move(exercise)), "changing the exercise");
+  }
+  startDetached(seance->saveDraftToAllStorages(), "saving the workout draft");
+  co_await _clearTemporaryDraft();
+  if (!self) co_return;
+  _temporaryDraftChanged = false;
+  if (isShown()) close();
+}
+
+void AddExercisePageState::onLeft() { startDetached(_onLeave(), "leaving"); }
+
+QCoro::Task<> AddExercisePageState::_onLeave() {
+  if (_left) co_return;
+  _left = true;
+  if (editing()) co_return;
+  SeanceProvider* seance = engine();
+  if (seance->isAddingExercise()) {
+    seance->resetAddingExerciseStatus();
+    trace() << kLeaveTag << "Nouvel exercice abandonné, resetAddingExerciseStatus appelé.";
+  }
+  if (_temporaryDraftChanged) {
+    trace() << kLeaveTag << "(AddExercise): Sauvegarde du brouillon temporaire...";
+    co_await _saveTemporaryDraft(false);
+    trace() << kLeaveTag << "(AddExercise): Brouillon temporaire sauvegardé.";
+  }
+}
+
+// ---- history ----
+
+QList<ExerciseFormState::Line> AddExercisePageState::_buildLastExerciseInfo() const {
+  const std::optional<ValueMap>& record = lastExerciseData();
+  if (!record) return {};
+  try {
+    const UnitProvider* unit = HolderScope::instance().lookup<UnitProvider>();
+    const Value& setsValue = record->value("sets");
+    const QString date = ExerciseHistory::formatDate(record->value("date"));
+    QList<Line> lines{{AppLocalizations::last_exercise_date(date, selectedExerciseText()), QString()}};
+    if (setsValue.isNull() || setsValue.toList().empty()) {
+      lines << Line{QString(), qtTrId("noSetsRecorded")};
+      return lines;
+    }
+    int number = 0;
+    for (const Value& entry : setsValue.toList()) {
+      const ValueMap& set = entry.toMap();
+      const Value& reps = set.value("repetitions");
+      reps.toNumber();  // a repetition count of another kind cannot be shown
+      QStringList parts{reps.toDisplayString() + ' ' + qtTrId("repetitionsLabel").toLower()};
+      const Value& bodyWeight = set.value("isBodyWeight");
+      if (!bodyWeight.isNull() && bodyWeight.toBool()) {
+        parts << qtTrId("bodyWeight");
+      } else {
+        const Value& weight = set.value("weight");
+        parts << unit->formatWeight(weight.isNull() ? 0.0 : weight.toNumber()) + ' ' + unit->getLocalizedUnit();
+      }
+      const Value& rpe = set.value("rpe");
+      if (!rpe.isNull()) parts << qtTrId("rpeLabel") + ' ' + rpe.toDisplayString();
+      lines << Line{AppLocalizations::set_number(++number), parts.join(QStringLiteral(" - "))};
+    }
+    return lines;
+  } catch (const std::exception& e) {
+    qDebug().noquote() << "Error building exercise info: " + QString::fromUtf8(e.what());
+    return {Line{QString(), qtTrId("errorDisplayingData")}};
+  }
+}

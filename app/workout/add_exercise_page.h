@@ -1,0 +1,168 @@
+// The add/edit exercise screen's state: the search over the catalogue with its filters, the set rows with
+// their text fields, the temporary draft of a new exercise's form in local preferences, saving into the
+// workout engine, and leaving with the engine's open-form flag cleared.
+#pragma once
+
+#include "exercise_form.h"
+#include "exercise_model.h"
+#include "seance_provider.h"
+
+#include <QtQml/qqmlregistration.h>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <optional>
+#include <vector>
+
+#include <qcorotask.h>
+
+class AddExercisePageState : public ExerciseFormState {
+  Q_OBJECT
+  QML_ELEMENT
+
+  Q_PROPERTY(bool editing READ editing NOTIFY changed)
+  Q_PROPERTY(QString selectedExercise READ selectedExerciseText NOTIFY changed)
+  Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY changed)
+  Q_PROPERTY(EditableText* searchController READ searchController CONSTANT)
+  Q_PROPERTY(QString searchError READ searchError NOTIFY changed)
+  Q_PROPERTY(bool showAllGroups READ showAllGroups NOTIFY changed)
+  Q_PROPERTY(QStringList groupKeys READ groupKeys NOTIFY changed)
+  // One map per box of the filter section, in the catalogue's order: "key", "name" and "selected".
+  Q_PROPERTY(QVariantList groupRows READ groupRows NOTIFY groupRowsChanged)
+  Q_PROPERTY(QStringList selectedMuscleGroups READ selectedMuscleGroups NOTIFY changed)
+  Q_PROPERTY(QStringList filteredExercises READ filteredExercises NOTIFY changed)
+  Q_PROPERTY(int setCount READ setCount NOTIFY setCountChanged)
+  // One map per set with "repetitions", "isBodyWeight", "isUnilateral" and "rpe" (0: none).
+  Q_PROPERTY(QVariantList setRows READ setRows NOTIFY changed)
+  Q_PROPERTY(QString unitLabel READ unitLabel NOTIFY changed)
+
+ public:
+  explicit AddExercisePageState(QObject* parent = nullptr);
+
+  // Opening, once, with the screen's arguments: `exercise` (the map form of the exercise to change, or
+  // nothing to add one) and `index` (its position in the engine's list, or nothing).
+  Q_INVOKABLE void open(const QVariant& exercise = {}, const QVariant& index = {});
+  // The same, awaited as it is by tests (the restore of a new exercise's draft included).
+  QCoro::Task<> _open(std::optional<Exercise> exercise, std::optional<int> index);
+
+  bool editing() const { return _exercise.has_value(); }
+  const std::optional<QString>& selectedExercise() const { return _selectedExercise; }
+  QString selectedExerciseText() const { return _selectedExercise.value_or(QString()); }
+  bool hasSelection() const { return _selectedExercise.has_value(); }
+  EditableText* searchController() const { return _searchController; }
+  const QString& searchError() const { return _searchError; }
+  bool showAllGroups() const { return _showAllGroups; }
+  QStringList groupKeys() const;
+  const QVariantList& groupRows() const { return _groupRows; }
+  const QStringList& selectedMuscleGroups() const { return _selectedMuscleGroups; }
+  const QStringList& filteredExercises() const { return _filteredExercises; }
+  const QStringList& normalizedExercises() const { return _normalizedExercises; }
+  const std::vector<ExerciseSet>& sets() const { return _sets; }
+  int setCount() const { return static_cast<int>(_sets.size()); }
+  bool temporaryDraftChanged() const { return _temporaryDraftChanged; }
+  QString unitLabel() const;
+
+  // ---- search ----
+  static QString normalizeSearchTerm(const QString& text);
+  static QString removeDiacritics(const QString& text);
+  void _updateFilteredExercises();
+  // The suggestions for the field's text.
+  Q_INVOKABLE QStringList suggestions(const QString& query) const;
+  Q_INVOKABLE void selectSuggestion(const QString& entry);
+  // Every change of the search field's text by the user.
+  Q_INVOKABLE void searchTextEdited(const QString& text);
+  Q_INVOKABLE QString groupName(const QString& key) const;
+  Q_INVOKABLE void setShowAllGroups(bool on);
+  Q_INVOKABLE void setGroupSelected(const QString& key, bool selected);
+
+  // ---- sets ----
+  // The set of a row in its map form, and the row's three fields (null for a row without them).
+  QVariantMap setAt(int row) const;
+  QVariantList setRows() const;
+  Q_INVOKABLE EditableText* repController(int row) const;
+  Q_INVOKABLE EditableText* weightController(int row) const;
+  Q_INVOKABLE EditableText* additionalWeightController(int row) const;
+  const std::vector<EditableText*>& repControllers() const { return _repControllers; }
+  void _createControllersForSet(int row, const ExerciseSet& set);
+  Q_INVOKABLE void setBodyWeight(int row, bool on);
+  Q_INVOKABLE void setUnilateral(int row, bool on);
+  // 0 removes the rating.
+  Q_INVOKABLE void setRpe(int row, int rpe);
+  Q_INVOKABLE void deleteSet(int row);
+  Q_INVOKABLE void addSet();
+  Q_INVOKABLE void duplicateSet();
+
+  // Text forms of the fields: "12"; "20.0", "22.5"; "" for none.
+  static QString repetitionsText(int64_t repetitions) { return QString::number(repetitions); }
+  static QString decimalText(const std::optional<double>& value);
+  // A typed decimal with a point; none when empty, unreadable or not finite.
+  static std::optional<double> readDecimal(const QString& text);
+
+  // ---- temporary draft ----
+  QCoro::Task<> _saveTemporaryDraft(bool showMessage = false);
+  QCoro::Task<bool> _loadTemporaryDraft();
+  QCoro::Task<> _clearTemporaryDraft();
+  void _markTemporaryDraftAsChanged();
+  // The title bar's action.
+  Q_INVOKABLE void saveDraft();
+
+  // ---- saving and leaving ----
+  Q_INVOKABLE void saveAndClose();
+  QCoro::Task<> _saveAndClose();
+  // What runs once the screen was taken off (by going back or after a save).
+  QCoro::Task<> _onLeave();
+
+  // ---- history ----
+  QList<Line> _buildLastExerciseInfo() const override;
+
+  // A screen argument from QML: the exercise's map form (numbers of either kind), or none.
+  static std::optional<Exercise> exerciseArgument(const QVariant& value);
+
+ signals:
+  void setCountChanged();
+  void groupRowsChanged();
+  // The search field gives up the keyboard focus (a suggestion was chosen).
+  void searchFocusReleased();
+
+ private:
+  QString historyListKey() const override { return QStringLiteral("exercises"); }
+  std::optional<QString> historyName() const override { return _selectedExercise; }
+  QString historyErrorPrefix() const override { return QStringLiteral("Error fetching last exercise: "); }
+
+  SeanceProvider* engine() const;
+  void emptySets();
+  // Replaces the set of a row and stores the change.
+  void changeSet(int row, const ExerciseSet& set, bool redraw);
+  void afterChange();  // marks the draft changed and, while adding, starts its store
+  void _onRepChanged(EditableText* field);
+  void _onWeightChanged(EditableText* field);
+  void _onAddWeightChanged(EditableText* field);
+  int rowOf(const std::vector<EditableText*>& list, EditableText* field) const;
+  void onLeft() override;
+  // Rebuilds the filter boxes' rows, telling only when they differ: the engine notifies every second
+  // while a phase runs, and boxes built again would lose a press.
+  void refreshGroupRows();
+
+  std::optional<Exercise> _exercise;
+  std::optional<int> _index;
+  bool _opened = false;
+  bool _left = false;
+
+  std::optional<QString> _selectedExercise;
+  QStringList _selectedMuscleGroups;
+  bool _showAllGroups = false;
+  QStringList _filteredExercises;
+  QStringList _normalizedExercises;
+  QVariantList _groupRows;
+  EditableText* _searchController;
+  QString _searchError;
+
+  std::vector<ExerciseSet> _sets;
+  std::vector<EditableText*> _repControllers;
+  std::vector<EditableText*> _weightControllers;
+  std::vector<EditableText*> _additionalWeightControllers;
+  bool _temporaryDraftChanged = false;
+  bool _fillingFields = false;  // the row fields are being filled: their listeners stay quiet
+};

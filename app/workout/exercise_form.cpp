@@ -1,0 +1,99 @@
+#include "exercise_form.h"
+
+#include "app_localizations.h"
+#include "dialog_service.h"
+#include "exercise_history.h"
+#include "navigator.h"
+
+#include <corvane/auth_client.h>
+
+#include <QDebug>
+#include <QVariantMap>
+
+using corvane::ValueMap;
+
+ExerciseFormState::~ExerciseFormState() { _shown = false; }
+
+void ExerciseFormState::setNavigator(Navigator* navigator) {
+  if (navigator == _navigator) return;
+  if (_navigator) disconnect(_navigator, nullptr, this, nullptr);
+  _navigator = navigator;
+  if (navigator) connect(navigator, &Navigator::popped, this, &ExerciseFormState::onPopped);
+  emit navigatorChanged();
+}
+
+void ExerciseFormState::setPage(QQuickItem* page) {
+  if (page == _page) return;
+  _page = page;
+  emit navigatorChanged();
+}
+
+void ExerciseFormState::close() {
+  if (_navigator && _page && _navigator->top() && _navigator->top()->item() == _page) {
+    _navigator->pop();  // heard back through onPopped
+    return;
+  }
+  emit closeRequested();
+}
+
+void ExerciseFormState::onPopped(PageRoute* route) {
+  if (!route || !_page || route->item() != _page || !_shown) return;
+  _shown = false;
+  onLeft();
+}
+
+void ExerciseFormState::startDetached(QCoro::Task<> task, const char* what) {
+  [](QCoro::Task<> task, QString what) -> QCoro::Task<> {
+    try {
+      co_await std::move(task);
+    } catch (const std::exception& e) {
+      qWarning().noquote() << "[ExerciseForm]" << what << "failed:" << e.what();
+    }
+  }(std::move(task), QString::fromUtf8(what));
+}
+
+QVariantList ExerciseFormState::historyCard() const {
+  QVariantList lines;
+  if (!_lastExerciseData) return lines;
+  for (const Line& line : _buildLastExerciseInfo())
+    lines << QVariantMap{{QStringLiteral("label"), line.label}, {QStringLiteral("text"), line.text}};
+  return lines;
+}
+
+void ExerciseFormState::viewHistory() { _fetchLastExerciseData(); }
+
+void ExerciseFormState::hideHistory() {
+  _lastExerciseData.reset();
+  emit changed();
+}
+
+QCoro::Task<> ExerciseFormState::_fetchLastExerciseData() {
+  const std::optional<QString> name = historyName();
+  if (!name) co_return;
+  QPointer<ExerciseFormState> self(this);
+  _lastExerciseData.reset();
+  emit changed();
+  const std::optional<corvane::User>& user = corvane::AuthClient::instance().currentUser();
+  if (!user) {
+    if (isShown()) DialogService::instance().showMessage(qtTrId("mustBeLoggedIn"));
+  } else {
+    const QString prefix = historyErrorPrefix();
+    try {
+      std::optional<ValueMap> record = co_await ExerciseHistory::findLast(user->uid, historyListKey(), *name);
+      if (!self) co_return;
+      if (historyName() != name) {
+        // Another name was chosen meanwhile: this record is not the one on show any more.
+      } else if (record) {
+        _lastExerciseData = std::move(record);
+        emit changed();
+      } else if (isShown()) {
+        DialogService::instance().showMessage(AppLocalizations::no_data_found(*name));
+      }
+    } catch (const std::exception& e) {
+      qDebug().noquote() << prefix + QString::fromUtf8(e.what());
+      if (self && isShown())
+        DialogService::instance().showMessage(AppLocalizations::error(QString::fromUtf8(e.what())));
+    }
+  }
+  if (self && isShown()) emit changed();
+}

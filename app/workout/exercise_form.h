@@ -1,0 +1,88 @@
+// What the add-exercise and add-cardio screens' states share: where the page is shown and how it closes,
+// the history button with its record and card, and engine calls started without waiting.
+#pragma once
+
+#include "navigator.h"
+
+#include <corvane/value.h>
+
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QString>
+#include <QVariantList>
+
+#include <optional>
+
+#include <qcorotask.h>
+
+class ExerciseFormState : public QObject {
+  Q_OBJECT
+  QML_ANONYMOUS
+  // Where the page is shown (its StackView's navigator) and its item: its removal is heard from there.
+  Q_PROPERTY(Navigator* navigator READ navigator WRITE setNavigator NOTIFY navigatorChanged)
+  Q_PROPERTY(QQuickItem* page READ page WRITE setPage NOTIFY navigatorChanged)
+  Q_PROPERTY(bool hasHistory READ hasHistory NOTIFY changed)
+  // The card's lines, each a map with a bold "label" and a plain "text" after it.
+  Q_PROPERTY(QVariantList historyCard READ historyCard NOTIFY changed)
+
+ public:
+  using QObject::QObject;
+  ~ExerciseFormState() override;
+
+  Navigator* navigator() const { return _navigator; }
+  void setNavigator(Navigator* navigator);
+  QQuickItem* page() const { return _page; }
+  void setPage(QQuickItem* page);
+
+  bool hasHistory() const { return _lastExerciseData.has_value(); }
+  const std::optional<corvane::ValueMap>& lastExerciseData() const { return _lastExerciseData; }
+  QVariantList historyCard() const;
+
+  // The button "View History": the look-up, awaited as it is by tests.
+  Q_INVOKABLE void viewHistory();
+  QCoro::Task<> _fetchLastExerciseData();
+  // The button "Hide".
+  Q_INVOKABLE void hideHistory();
+
+  // One line of the card.
+  struct Line {
+    QString label;  // bold
+    QString text;
+    friend bool operator==(const Line&, const Line&) = default;
+  };
+  // The card's content for the current record; none without a record.
+  virtual QList<Line> _buildLastExerciseInfo() const = 0;
+
+  // The back button: closes the screen.
+  Q_INVOKABLE void goBack() { close(); }
+
+ signals:
+  void changed();
+  void navigatorChanged();
+  // The screen asks to be closed (heard by a page that is not in a navigator).
+  void closeRequested();
+
+ protected:
+  void clearHistory() { _lastExerciseData.reset(); }
+  // Whether the screen is still on show; notices and redraws after a wait check it.
+  bool isShown() const { return _shown; }
+  // Pops the page when it is on top of its navigator, or asks for the close.
+  void close();
+  // The page was taken off its navigator.
+  virtual void onLeft() {}
+  // Starts an operation without waiting for it; its failure is written to the console.
+  static void startDetached(QCoro::Task<> task, const char* what);
+
+ private:
+  virtual QString historyListKey() const = 0;
+  virtual std::optional<QString> historyName() const = 0;
+  virtual QString historyErrorPrefix() const = 0;  // the debug line's beginning on a failed look-up
+  void onPopped(PageRoute* route);
+
+  QPointer<Navigator> _navigator;
+  QPointer<QQuickItem> _page;
+  bool _shown = true;
+  std::optional<corvane::ValueMap> _lastExerciseData;
+};
