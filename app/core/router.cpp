@@ -19,6 +19,8 @@ std::vector<RouteDef>& routeTable() {
       {QStringLiteral("/login"), QUrl(QStringLiteral("auth/AuthScreen.qml")), false, {}},
       {QStringLiteral("/home"), QUrl(QStringLiteral("home/HomePage.qml")), true, {}},
       {QStringLiteral("/account"), QUrl(QStringLiteral("account/AccountScreen.qml")), true, {}},
+      {QStringLiteral("/edit-seance"), QUrl(QStringLiteral("editor/EditSeancePage.qml")), true, {}},
+      {QStringLiteral("/import_seance"), QUrl(QStringLiteral("editor/ImportSeancePage.qml")), true, {}},
   };
   return table;
 }
