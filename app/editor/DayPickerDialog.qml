@@ -1,4 +1,5 @@
 // Picks one day of a month grid between 1 January 2000 and today. picked(day) on confirmation.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -41,56 +42,53 @@ Dialog {
     standardButtons: Dialog.Cancel | Dialog.Ok
     onAccepted: picked(selected)
 
-    contentItem: ColumnLayout {
+    ColumnLayout {
+        width: dialog.availableWidth
         spacing: 4
         RowLayout {
             Layout.fillWidth: true
-            ToolButton {
-                text: "chevron_left"
-                font.family: AppAssets.iconFontFamily
-                font.pixelSize: 24
+            AppBarButton {
+                symbol: "chevron_left"
                 enabled: new Date(dialog.shownYear, dialog.shownMonth, 1) > dialog.first
                 onClicked: dialog.moveMonth(-1)
             }
             Label {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
-                text: grid.locale.standaloneMonthName(dialog.shownMonth) + " " + dialog.shownYear
+                text: Qt.locale().standaloneMonthName(dialog.shownMonth) + " " + dialog.shownYear
                 font.bold: true
                 color: dialog.theme.onSurface
             }
-            ToolButton {
-                text: "chevron_right"
-                font.family: AppAssets.iconFontFamily
-                font.pixelSize: 24
+            AppBarButton {
+                symbol: "chevron_right"
                 enabled: new Date(dialog.shownYear, dialog.shownMonth + 1, 1) <= dialog.last
                 onClicked: dialog.moveMonth(1)
             }
         }
         DayOfWeekRow {
             Layout.fillWidth: true
-            locale: grid.locale
         }
         MonthGrid {
             id: grid
             Layout.fillWidth: true
+            Layout.preferredWidth: dialog.availableWidth
             month: dialog.shownMonth
             year: dialog.shownYear
-            locale: Qt.locale()
             delegate: Label {
+                id: cell
                 required property var model
-                readonly property bool chosen: model.year === dialog.selected.getFullYear()
-                                               && model.month === dialog.selected.getMonth()
-                                               && model.day === dialog.selected.getDate()
+                readonly property bool chosen: cell.model.year === dialog.selected.getFullYear()
+                                               && cell.model.month === dialog.selected.getMonth()
+                                               && cell.model.day === dialog.selected.getDate()
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
-                text: model.day
-                opacity: model.month === grid.month && dialog.selectable(model.date) ? 1 : 0.3
+                text: cell.model.day
+                opacity: cell.model.month === grid.month && dialog.selectable(cell.model.date) ? 1 : 0.3
                 color: chosen ? dialog.theme.onPrimary : dialog.theme.onSurface
                 background: Rectangle {
                     radius: height / 2
                     color: dialog.theme.primary
-                    visible: parent.chosen
+                    visible: cell.chosen
                 }
             }
             onClicked: date => {

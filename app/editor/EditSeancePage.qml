@@ -10,7 +10,8 @@ import Vorbel
 Page {
     id: screen
 
-    property appTheme theme: ThemeProvider.themeData
+    // The theme on show: the root sets the Material theme from it.
+    property appTheme theme: Material.theme === Material.Dark ? ThemeProvider.darkThemeData : ThemeProvider.themeData
     readonly property alias state: editState
     readonly property alias dayPicker: dayPicker
 
@@ -117,6 +118,9 @@ Page {
                 bottomMargin: 8
                 ScrollBar.vertical: ScrollBar {}
 
+                // The delegates reach the screen's state and theme by id (this Qt has no bound components
+                // for them yet).
+                // qmllint disable unqualified
                 delegate: Pane {
                     id: card
                     required property var modelData
@@ -184,6 +188,7 @@ Page {
                         onClicked: editState.loadMore()
                     }
                 }
+                // qmllint enable unqualified
             }
         }
     }

@@ -1,6 +1,7 @@
 // The administrator's import of workouts from JSON files: the file choice, the chosen files, the progress
 // and the status line, and the start button. Its texts are fixed French labels. Behaviour lives in
 // ImportSeancePageState.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -11,7 +12,8 @@ import Vorbel
 Page {
     id: screen
 
-    property appTheme theme: ThemeProvider.themeData
+    // The theme on show: the root sets the Material theme from it.
+    property appTheme theme: Material.theme === Material.Dark ? ThemeProvider.darkThemeData : ThemeProvider.themeData
     readonly property alias state: importState
     readonly property alias fileDialog: fileDialog
 
@@ -58,7 +60,7 @@ Page {
 
         IconTextButton {
             objectName: "pickButton"
-            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignHCenter
             symbol: "folder_open"
             text: "Sélectionner Fichiers JSON (.json)"
             enabled: !importState.importing

@@ -172,13 +172,15 @@ QCoro::Task<> EditSeancePageState::_confirmLoadSeance(QString id) {
   }
 }
 
-void EditSeancePageState::deleteSeance(const QString& id, const QString& dateText) { _confirmDeleteSeance(id, dateText); }
+void EditSeancePageState::deleteSeance(const QString& id, const QString& dateText) {
+  _confirmDeleteSeance(id, dateText);
+}
 
 QCoro::Task<> EditSeancePageState::_confirmDeleteSeance(QString id, QString dateText) {
   QPointer<EditSeancePageState> self(this);
-  const bool confirmed =
-      co_await DialogService::instance().confirm(qtTrId("confirmDeletion"), qtTrId("deleteSeanceConfirmation").arg(dateText),
-                                                 qtTrId("cancel"), qtTrId("deleteLabel"), true);
+  const bool confirmed = co_await DialogService::instance().confirm(qtTrId("confirmDeletion"),
+                                                                    qtTrId("deleteSeanceConfirmation").arg(dateText),
+                                                                    qtTrId("cancel"), qtTrId("deleteLabel"), true);
   if (!self || !confirmed) co_return;
   if (!_user) {
     DialogService::instance().showMessage(qtTrId("error").arg("Exception: " + qtTrId("mustBeLoggedIn")));

@@ -50,9 +50,10 @@ std::optional<ValueMap> storableDocument(const ImportElement& element, const std
   if (document) {
     const qsizetype bytes = corvane::encodeCbor(corvane::Value(*document)).size();
     if (bytes > kMaxDocumentBytes)
-      throw std::runtime_error(
-          QStringLiteral("the seance takes %1 bytes, more than the %2 a document may hold").arg(bytes).arg(kMaxDocumentBytes)
-              .toStdString());
+      throw std::runtime_error(QStringLiteral("the seance takes %1 bytes, more than the %2 a document may hold")
+                                   .arg(bytes)
+                                   .arg(kMaxDocumentBytes)
+                                   .toStdString());
   }
   return document;
 }
@@ -139,7 +140,8 @@ QCoro::Task<> ImportSeancePageState::_importFiles() {
     const int n = static_cast<int>(files.size());
     for (int i = 0; i < n; ++i) {
       const SelectedFile& file = files[i];
-      if (self) self->setStatus(QStringLiteral("Processing file %1/%2: %3").arg(i + 1).arg(n).arg(file.name), double(i) / n);
+      if (self)
+        self->setStatus(QStringLiteral("Processing file %1/%2: %3").arg(i + 1).arg(n).arg(file.name), double(i) / n);
       FileReading reading = co_await readInBackground(file.path);
       if (const QString* failure = std::get_if<QString>(&reading)) {
         errors << "Error reading or decoding file " + file.name + ": " + *failure;

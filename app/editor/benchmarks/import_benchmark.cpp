@@ -45,25 +45,31 @@ corvane::Value seance(int i) {
   for (int e = 0; e < 4; ++e) {
     ValueList sets;
     for (int s = 0; s < 4; ++s)
-      sets.push_back(ValueMap{{"repetitions", 10}, {"weight", 60.0 + s}, {"isBodyWeight", false},
-                              {"additionalWeight", 0.0}, {"rpe", 8}, {"isUnilateral", false}});
+      sets.push_back(ValueMap{{"repetitions", 10},
+                              {"weight", 60.0 + s},
+                              {"isBodyWeight", false},
+                              {"additionalWeight", 0.0},
+                              {"rpe", 8},
+                              {"isUnilateral", false}});
     exercises.push_back(ValueMap{{"id", "2024-03-05 18:04:09.012345"}, {"name", "Squat"}, {"sets", sets}});
   }
   ValueList phases;
   for (const char* name : {"warmup", "training", "cardio"})
-    phases.push_back(ValueMap{{"name", name}, {"start", "2024-03-05T18:00:00"}, {"end", "2024-03-05T18:10:00"},
-                              {"duration", 600}});
-  return ValueMap{{"date", QStringLiteral("2023-%1-%2T18:00:00").arg(1 + i % 12, 2, 10, QChar('0')).arg(1 + i % 28, 2, 10, QChar('0'))},
-                  {"type", "legs"},
-                  {"poids", "72.5"},
-                  {"masseGrasse", 18},
-                  {"notes", "Good session"},
-                  {"muscleGroups", ValueMap{{"quads", true}, {"glutes", true}, {"chest", false}}},
-                  {"phases", phases},
-                  {"totalDuration", 1800},
-                  {"exercises", exercises},
-                  {"totalTonnage", 9840.0},
-                  {"cardioExercises", ValueList{ValueMap{{"id", "1"}, {"name", "Bike"}, {"duration", 10}, {"notes", ""}}}}};
+    phases.push_back(
+        ValueMap{{"name", name}, {"start", "2024-03-05T18:00:00"}, {"end", "2024-03-05T18:10:00"}, {"duration", 600}});
+  return ValueMap{
+      {"date",
+       QStringLiteral("2023-%1-%2T18:00:00").arg(1 + i % 12, 2, 10, QChar('0')).arg(1 + i % 28, 2, 10, QChar('0'))},
+      {"type", "legs"},
+      {"poids", "72.5"},
+      {"masseGrasse", 18},
+      {"notes", "Good session"},
+      {"muscleGroups", ValueMap{{"quads", true}, {"glutes", true}, {"chest", false}}},
+      {"phases", phases},
+      {"totalDuration", 1800},
+      {"exercises", exercises},
+      {"totalTonnage", 9840.0},
+      {"cardioExercises", ValueList{ValueMap{{"id", "1"}, {"name", "Bike"}, {"duration", 10}, {"notes", ""}}}}};
 }
 
 }  // namespace

@@ -65,7 +65,8 @@ class EditSeancePageTest : public QObject {
                           {"/import_seance", kPage, true, {}},
                           {"/export_calendar", kPage, true, {}}});
     AppLocalizations::load(nullptr, QLocale("en"));
-    connect(&DialogService::instance(), &DialogService::messageRequested, this, [this](const QString& m) { _messages << m; });
+    connect(&DialogService::instance(), &DialogService::messageRequested, this,
+            [this](const QString& m) { _messages << m; });
   }
   void cleanup() { DialogService::instance().setAnswerer(nullptr); }
 
@@ -102,7 +103,8 @@ class EditSeancePageTest : public QObject {
     // Newest first, each workout once.
     const QStringList list = titles(*page);
     for (int i = 1; i < list.size(); ++i)
-      QVERIFY(QDateTime::fromString(list[i - 1], "dd/MM/yyyy - HH:mm") > QDateTime::fromString(list[i], "dd/MM/yyyy - HH:mm"));
+      QVERIFY(QDateTime::fromString(list[i - 1], "dd/MM/yyyy - HH:mm") >
+              QDateTime::fromString(list[i], "dd/MM/yyyy - HH:mm"));
     if (saved) {
       QCOMPARE(list.first(), QString(saved == 23 ? "23/03/2024 - 08:22" : "10/03/2024 - 08:09"));
       QCOMPARE(page->items().first().toMap().value("subtitle").toString(), QString("Legs"));

@@ -11,6 +11,7 @@
 #include <corvane/date_time.h>
 
 #include <QGuiApplication>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickView>
 #include <QTemporaryDir>
@@ -38,7 +39,9 @@ class TestEditorScreens : public QObject {
   QColor colourIn(const QImage& picture, QQuickItem* item) {
     return picture.pixelColor(item->mapToScene(QPointF(item->width() / 2, 2)).toPoint());
   }
+  // The scheme-built light or dark theme (the application's own theme has one look in both modes).
   void setTheme(ThemeProvider::ThemeMode mode) {
+    fixture_->scope().lookup<ThemeProvider>()->setUseNextJsTheme(false);
     fixture_->scope().lookup<ThemeProvider>()->setThemeMode(mode);
     QTest::qWait(300);
   }
@@ -56,9 +59,10 @@ class TestEditorScreens : public QObject {
     const auto seances = corvane::DocumentStore::instance().collection("users").doc(admin.uid).collection("seances");
     const char* types[] = {"legs", "push", "pull", "custom", "fullBody"};
     for (int i = 0; i < 12; ++i)
-      await(seances.doc(QString("s%1").arg(i)).set(
-          {{"date", corvane::LocalDateTime::fromLocal(2024, 3, 1 + i / 3, 8 + 3 * (i % 3), 15, 0, 0)->toTimestamp()},
-           {"type", types[i % 5]}}));
+      await(seances.doc(QString("s%1").arg(i))
+                .set({{"date",
+                       corvane::LocalDateTime::fromLocal(2024, 3, 1 + i / 3, 8 + 3 * (i % 3), 15, 0, 0)->toTimestamp()},
+                      {"type", types[i % 5]}}));
 
     view_ = std::make_unique<QQuickView>();
     view_->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -69,6 +73,10 @@ class TestEditorScreens : public QObject {
     view_->show();
     QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
     QTRY_VERIFY(AppRouter::router()->location() == QStringLiteral("/home"));
+    for (const char* page : {"EditSeancePage", "ImportSeancePage"}) {
+      QQmlComponent component(view_->engine(), QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/editor/%1.qml").arg(page)));
+      QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+    }
   }
   void cleanupTestCase() {
     view_.reset();

@@ -63,9 +63,28 @@ const QList<QByteArray> kSeeds = {
 };
 
 // Fragments that mutations splice in: the characters and tokens hostile files are made of.
-const QList<QByteArray> kFragments = {"[", "]", "{", "}", "\"", "\\", ",", ":", "NaN", "1e400", "-", "\xFF",
-                                      "\xC3", "\\u0000", "\\ud800", "\xEF\xBB\xBF", "null", "\"date\"", "{\"a\":1,\"a\":2}",
-                                      "\"\":0", "[[[[[[[[[[[[[[[[[[[[[[", "]]]]]]]]]]]]]]]]]]]]]]"};
+const QList<QByteArray> kFragments = {"[",
+                                      "]",
+                                      "{",
+                                      "}",
+                                      "\"",
+                                      "\\",
+                                      ",",
+                                      ":",
+                                      "NaN",
+                                      "1e400",
+                                      "-",
+                                      "\xFF",
+                                      "\xC3",
+                                      "\\u0000",
+                                      "\\ud800",
+                                      "\xEF\xBB\xBF",
+                                      "null",
+                                      "\"date\"",
+                                      "{\"a\":1,\"a\":2}",
+                                      "\"\":0",
+                                      "[[[[[[[[[[[[[[[[[[[[[[",
+                                      "]]]]]]]]]]]]]]]]]]]]]]"};
 
 QByteArray mutate(QByteArray text, std::mt19937& random) {
   const auto pick = [&random](qsizetype bound) {
@@ -103,13 +122,11 @@ class ImportFileReaderTest : public QObject {
   void keepsOrRefusesEachElement_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QStringList>("outline");
-    QTest::newRow("objects only, in order")
-        << QByteArray(R"([{"b": 1, "a": [2.5, "x"]}, 3, "t", [4], null, {}])")
-        << QStringList{R"(ok {"b":1,"a":[2.5,"x"]})", "ok {}"};
+    QTest::newRow("objects only, in order") << QByteArray(R"([{"b": 1, "a": [2.5, "x"]}, 3, "t", [4], null, {}])")
+                                            << QStringList{R"(ok {"b":1,"a":[2.5,"x"]})", "ok {}"};
     QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[{\"a\": 1}]") << QStringList{R"(ok {"a":1})"};
-    QTest::newRow("duplicate key, next element kept")
-        << QByteArray(R"([{"a": 1, "b": {"c": 1, "c": 2}}, {"a": 2}])")
-        << QStringList{"duplicate key \"c\"", R"(ok {"a":2})"};
+    QTest::newRow("duplicate key, next element kept") << QByteArray(R"([{"a": 1, "b": {"c": 1, "c": 2}}, {"a": 2}])")
+                                                      << QStringList{"duplicate key \"c\"", R"(ok {"a":2})"};
     QTest::newRow("same key in two maps") << QByteArray(R"([{"a": {"a": 1}}])") << QStringList{R"(ok {"a":{"a":1}})"};
     QTest::newRow("20 levels kept") << "[{\"a\": " + nested(20) + "}]" << QStringList{"ok {\"a\":" + nested(20) + "}"};
     QTest::newRow("21 levels refused") << "[{\"a\": " + nested(21) + "}, {}]"
@@ -119,8 +136,9 @@ class ImportFileReaderTest : public QObject {
     QTest::newRow("100,000 levels as elements") << nested(100000) << QStringList{};
     QTest::newRow("empty top-level key") << QByteArray(R"([{"": 1}, {"a": {"": 1}}])")
                                          << QStringList{"empty key", R"(ok {"a":{"":1}})"};
-    QTest::newRow("integer beyond 64 bits") << QByteArray(R"([{"a": 18446744073709551616, "b": -9223372036854775808}])")
-                                            << QStringList{R"(ok {"a":1.8446744073709552e+19,"b":-9223372036854775808})"};
+    QTest::newRow("integer beyond 64 bits")
+        << QByteArray(R"([{"a": 18446744073709551616, "b": -9223372036854775808}])")
+        << QStringList{R"(ok {"a":1.8446744073709552e+19,"b":-9223372036854775808})"};
     QTest::newRow("escapes") << QByteArray(R"([{"a": "\u00e9\ud83d\udcaa\n"}])")
                              << QStringList{"ok {\"a\":\"\xC3\xA9\xF0\x9F\x92\xAA\\n\"}"};
     QTest::newRow("an object") << QByteArray(R"({"a": 1})") << QStringList{"file: the file holds no JSON array"};
@@ -174,7 +192,8 @@ class ImportFileReaderTest : public QObject {
         continue;
       }
       QVERIFY2(!reference.is_discarded() && reference.is_array(), text.constData());
-      const auto objects = std::count_if(reference.begin(), reference.end(), [](const auto& e) { return e.is_object(); });
+      const auto objects =
+          std::count_if(reference.begin(), reference.end(), [](const auto& e) { return e.is_object(); });
       QCOMPARE(qsizetype(elements.size()), qsizetype(objects));
       for (const ImportElement& element : elements) {
         if (!element.error.isEmpty()) {

@@ -19,7 +19,8 @@ namespace {
 const QString kAdmin = QStringLiteral("admin@example.com");
 
 QByteArray validSeance(const QString& notes = "ok", const QString& date = "2024-03-05T18:00:00") {
-  return QStringLiteral(R"({"date": "%1", "type": "legs", "poids": "72.5", "notes": "%2", "muscleGroups": {"quads": true}})")
+  return QStringLiteral(
+             R"({"date": "%1", "type": "legs", "poids": "72.5", "notes": "%2", "muscleGroups": {"quads": true}})")
       .arg(date, notes)
       .toUtf8();
 }
@@ -83,7 +84,8 @@ class SeanceImportTest : public QObject {
                                   << "Error: User not authorized for import.";
     QTest::newRow("address in other letter case")
         << kAdmin << "Admin@example.com" << true << true << "Error: User not authorized for import.";
-    QTest::newRow("no administrator configured") << kAdmin << "" << true << true << "Error: User not authorized for import.";
+    QTest::newRow("no administrator configured")
+        << kAdmin << "" << true << true << "Error: User not authorized for import.";
     QTest::newRow("administrator address, other identifier")
         << kAdmin << kAdmin << false << true << "Error: User ID mismatch.";
   }
@@ -114,21 +116,20 @@ class SeanceImportTest : public QObject {
     QTest::addColumn<int>("written");
 
     const QByteArray ok = validSeance();
-    QTest::newRow("one without type")
-        << QList<QByteArray>{"[" + ok + "," + ok + R"(,{"date": "2024-03-05", "muscleGroups": {}}])"}
-        << "Import finished. Processed: 3, Imported: 2.\nErrors encountered:\n"
-           "Skipping invalid seance in a.json: Missing required fields."
-        << 2;
+    QTest::newRow("one without type") << QList<QByteArray>{"[" + ok + "," + ok +
+                                                           R"(,{"date": "2024-03-05", "muscleGroups": {}}])"}
+                                      << "Import finished. Processed: 3, Imported: 2.\nErrors encountered:\n"
+                                         "Skipping invalid seance in a.json: Missing required fields."
+                                      << 2;
     QTest::newRow("null required value")
         << QList<QByteArray>{R"([{"date": "2024-03-05", "muscleGroups": null, "type": "legs"}])"}
         << "Import finished. Processed: 1, Imported: 0.\nErrors encountered:\n"
            "Skipping invalid seance in a.json: Missing required fields."
         << 0;
-    QTest::newRow("an object, not an array")
-        << QList<QByteArray>{ok}
-        << "Import finished. Processed: 0, Imported: 0.\nErrors encountered:\n"
-           "Error reading or decoding file a.json: the file holds no JSON array"
-        << 0;
+    QTest::newRow("an object, not an array") << QList<QByteArray>{ok}
+                                             << "Import finished. Processed: 0, Imported: 0.\nErrors encountered:\n"
+                                                "Error reading or decoding file a.json: the file holds no JSON array"
+                                             << 0;
     QTest::newRow("numbers, texts and lists are ignored")
         << QList<QByteArray>{"[1, \"x\", true, null, [" + ok + "], " + ok + "]"}
         << "Import finished. Processed: 1, Imported: 1." << 1;
@@ -149,8 +150,9 @@ class SeanceImportTest : public QObject {
            "Error reading or decoding file a.json: number overflow parsing '1e400'"
         << 0;
     QTest::newRow("duplicate key")
-        << QList<QByteArray>{"[" + ok +
-                             R"(, {"date": "2024-03-05", "type": "legs", "poids": 70, "muscleGroups": {}, "poids": 90}])"}
+        << QList<
+               QByteArray>{"[" + ok +
+                           R"(, {"date": "2024-03-05", "type": "legs", "poids": 70, "muscleGroups": {}, "poids": 90}])"}
         << "Import finished. Processed: 2, Imported: 1.\nErrors encountered:\n"
            "Error processing a seance in a.json: duplicate key \"poids\""
         << 1;
@@ -168,8 +170,9 @@ class SeanceImportTest : public QObject {
                                        "Error reading or decoding file a.json: *"
                                     << 0;
     QTest::newRow("dates in every shape")
-        << QList<QByteArray>{"[" + validSeance("day", "2024-03-05") + "," + validSeance("local", "2024-03-05T18:00:00") +
-                             "," + validSeance("utc", "2024-03-05T18:00:00Z") + "," +
+        << QList<QByteArray>{"[" + validSeance("day", "2024-03-05") + "," +
+                             validSeance("local", "2024-03-05T18:00:00") + "," +
+                             validSeance("utc", "2024-03-05T18:00:00Z") + "," +
                              validSeance("offset", "2024-03-05T18:00:00.250+02:00") + "," +
                              validSeance("garbage", "yesterday") + "," + validSeance("month 13", "2024-13-05") + "," +
                              R"({"date": 20240305, "type": "legs", "muscleGroups": {}}])"}
@@ -203,7 +206,8 @@ class SeanceImportTest : public QObject {
       QCOMPARE(lines.size(), expected.size());
       for (int i = 0; i < lines.size(); ++i) {
         if (expected[i].endsWith('*'))
-          QVERIFY2(lines[i].startsWith(expected[i].chopped(1)) && lines[i].size() > expected[i].size(), qPrintable(report));
+          QVERIFY2(lines[i].startsWith(expected[i].chopped(1)) && lines[i].size() > expected[i].size(),
+                   qPrintable(report));
         else
           QCOMPARE(lines[i], expected[i]);
       }
@@ -222,18 +226,23 @@ class SeanceImportTest : public QObject {
     QTest::addColumn<Value>("date");
     QTest::addColumn<Value>("poids");
     QTest::addColumn<Value>("masseGrasse");
-    const auto local = [](int h, int m = 0) { return Value(LocalDateTime::fromLocal(2024, 3, 5, h, m, 0, 0)->toTimestamp()); };
+    const auto local = [](int h, int m = 0) {
+      return Value(LocalDateTime::fromLocal(2024, 3, 5, h, m, 0, 0)->toTimestamp());
+    };
     const auto utc = [](int h, int ms = 0) {
-      return Value(corvane::Timestamp{(QDateTime(QDate(2024, 3, 5), QTime(h, 0), Qt::UTC).toMSecsSinceEpoch() + ms) * 1000});
+      return Value(
+          corvane::Timestamp{(QDateTime(QDate(2024, 3, 5), QTime(h, 0), Qt::UTC).toMSecsSinceEpoch() + ms) * 1000});
     };
     QTest::newRow("day only, numbers") << QByteArray(R"("date": "2024-03-05", "poids": 72.5, "masseGrasse": 18)")
                                        << local(0) << Value(72.5) << Value(18.0);
-    QTest::newRow("local time, texts") << QByteArray(R"("date": "2024-03-05T18:30:00", "poids": " 72.5 ", "masseGrasse": "18")")
-                                       << local(18, 30) << Value(72.5) << Value(18.0);
-    QTest::newRow("UTC, decimal comma") << QByteArray(R"("date": "2024-03-05T18:00:00Z", "poids": "72,5", "masseGrasse": true)")
-                                        << utc(18) << Value() << Value();
-    QTest::newRow("offset, absent") << QByteArray(R"("date": "2024-03-05T20:00:00.250+02:00")") << utc(18, 250) << Value()
-                                    << Value();
+    QTest::newRow("local time, texts")
+        << QByteArray(R"("date": "2024-03-05T18:30:00", "poids": " 72.5 ", "masseGrasse": "18")") << local(18, 30)
+        << Value(72.5) << Value(18.0);
+    QTest::newRow("UTC, decimal comma")
+        << QByteArray(R"("date": "2024-03-05T18:00:00Z", "poids": "72,5", "masseGrasse": true)") << utc(18) << Value()
+        << Value();
+    QTest::newRow("offset, absent") << QByteArray(R"("date": "2024-03-05T20:00:00.250+02:00")") << utc(18, 250)
+                                    << Value() << Value();
   }
   void documentKeepsTheFileAndConvertsItsValues() {
     QFETCH(QByteArray, element);
@@ -241,8 +250,9 @@ class SeanceImportTest : public QObject {
     QFETCH(Value, poids);
     QFETCH(Value, masseGrasse);
     World world;
-    world.select({R"([{"extra": [1, "2024-03-05T10:00:00"], "type": "legs", )" + element +
-                  R"(, "muscleGroups": {"quads": true}, "utilisateur": "x", "importedFrom": "old", "totalDuration": 60}])"});
+    world.select(
+        {R"([{"extra": [1, "2024-03-05T10:00:00"], "type": "legs", )" + element +
+         R"(, "muscleGroups": {"quads": true}, "utilisateur": "x", "importedFrom": "old", "totalDuration": 60}])"});
     QCOMPARE(world.run(), QString("Import finished. Processed: 1, Imported: 1."));
     const auto stored = world.stored();
     QCOMPARE(stored.size(), size_t(1));
@@ -250,9 +260,15 @@ class SeanceImportTest : public QObject {
     QStringList keys;
     for (const auto& [key, value] : data) keys << key;
     QStringList expected{"extra", "type", "date"};
-    if (element.contains("poids")) expected << "poids" << "masseGrasse";
-    expected << "muscleGroups" << "utilisateur" << "totalDuration";
-    if (!element.contains("poids")) expected << "poids" << "masseGrasse";
+    if (element.contains("poids"))
+      expected << "poids"
+               << "masseGrasse";
+    expected << "muscleGroups"
+             << "utilisateur"
+             << "totalDuration";
+    if (!element.contains("poids"))
+      expected << "poids"
+               << "masseGrasse";
     expected << "importedFrom";
     QCOMPARE(keys, expected);
     QCOMPARE(data.value("date"), date);
@@ -296,9 +312,10 @@ class SeanceImportTest : public QObject {
     QFETCH(int, written);
     QFETCH(int, commits);
     World world;
-    world.env.cloud().sql("CREATE TRIGGER refuse_marked BEFORE INSERT ON documents "
-                          "WHEN instr(NEW.data, CAST('refused-by-store' AS BLOB)) > 0 "
-                          "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END");
+    world.env.cloud().sql(
+        "CREATE TRIGGER refuse_marked BEFORE INSERT ON documents "
+        "WHEN instr(NEW.data, CAST('refused-by-store' AS BLOB)) > 0 "
+        "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END");
     world.select(
         {arrayOf(1250, [marked](int i) { return validSeance(i == marked ? "refused-by-store" : QString::number(i)); }),
          "[" + validSeance() + "]"});
