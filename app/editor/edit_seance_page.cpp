@@ -80,6 +80,7 @@ QCoro::Task<> EditSeancePageState::_loadSeances(bool loadMore) {
     }
     corvane::QuerySnapshot result = co_await query.get();
     if (!self || generation != _generation) co_return;
+    qDebug().noquote() << QStringLiteral("[EditSeancePage/_loadSeances] %1 seances received").arg(result.size());
     _fetching = false;
     _loading = false;
     if (result.empty()) {
@@ -193,6 +194,7 @@ QCoro::Task<> EditSeancePageState::_confirmDeleteSeance(QString id, QString date
     co_return;
   }
   if (!self) co_return;
+  qDebug().noquote() << "[EditSeancePage/_confirmDeleteSeance] Seance deleted:" << id;
   DialogService::instance().showMessage(qtTrId("workoutDeletedSuccessfully"));
   std::erase_if(_seances, [&id](const corvane::DocumentSnapshot& document) { return document.id == id; });
   emit changed();
