@@ -86,14 +86,45 @@ const QList<QByteArray> kFragments = {"[",
                                       "[[[[[[[[[[[[[[[[[[[[[[",
                                       "]]]]]]]]]]]]]]]]]]]]]]"};
 
+// Values that replace a scalar value whole, so that the file mostly stays JSON.
+const QList<QByteArray> kValues = {"NaN",
+                                   "1e400",
+                                   "-1e308",
+                                   "0.0",
+                                   "-0",
+                                   "18446744073709551616",
+                                   "\"\xFF\"",
+                                   "\"\\ud800\"",
+                                   "\"\"",
+                                   "null",
+                                   "true",
+                                   "\"2024-13-45\"",
+                                   "\"2024-03-05\"",
+                                   "\"2024-03-05T10:00:00+25:00\"",
+                                   "{\"a\":1,\"a\":2}",
+                                   "{\"\":1}",
+                                   QByteArray(25, '[') + QByteArray(25, ']'),
+                                   "[[1],[2,[3]]]",
+                                   "\" 72.5 \""};
+
 QByteArray mutate(QByteArray text, std::mt19937& random) {
   const auto pick = [&random](qsizetype bound) {
     return bound <= 0 ? qsizetype(0) : qsizetype(std::uniform_int_distribution<qsizetype>(0, bound - 1)(random));
   };
-  const int steps = 1 + pick(4);
+  const int steps = pick(2) ? 1 : 1 + pick(4);
   for (int s = 0; s < steps; ++s) {
     const qsizetype at = pick(text.size() + 1);
-    switch (pick(5)) {
+    switch (pick(8)) {
+      case 5:
+      case 6:
+      case 7: {  // replace the scalar value after a key
+        const qsizetype colon = text.indexOf(':', at);
+        if (colon < 0) break;
+        qsizetype end = colon + 1;
+        while (end < text.size() && !QByteArray(",}]").contains(text[end])) ++end;
+        text.replace(colon + 1, end - colon - 1, kValues[pick(kValues.size())]);
+        break;
+      }
       case 0:  // flip a byte
         if (!text.isEmpty()) text[pick(text.size())] = char(pick(256));
         break;

@@ -1,7 +1,7 @@
-// The saved-workouts editor in the real `vorbel` program: a user signs up through the form; with the program
-// closed, a saved workout of that user is written into the program's embedded store (through the cloud
-// plug-ins over the same SQLite file); the next start lists it in the editor, and the user deletes it with
-// its confirmation. A screenshot of every step goes to screens/editor-<step>.png.
+// The saved-workouts editor in the real `vorbel` program: before it starts, a user signs up and a saved
+// workout of that user is written into the program's embedded store (through the cloud plug-ins over the
+// same SQLite file, so the program starts signed in); the editor lists the workout, and the user deletes it
+// with its confirmation. A screenshot of every step goes to screens/editor-<step>.png.
 //
 // The window is 1280 x 720 at (10, 10) (CORVANE_TEST_DPI=96), so the controls are at fixed places in it.
 #include "vorbel_driver.h"
@@ -20,10 +20,6 @@ constexpr auto kEmail = "ana.editor@example.com";
 constexpr auto kPassword = "secret1";
 
 namespace at {
-// The sign-in screen: its form shows below "Other login options".
-constexpr QPoint otherLoginOptions{640, 367};
-constexpr QPoint emailField{640, 417};
-constexpr QPoint modeSwitch{640, 571};
 // The home screen's way to the editor, below the list of the last workouts.
 constexpr QPoint editWorkouts{1200, 482};
 // The editor's first card: its delete button; the confirmation's confirming button.
@@ -47,7 +43,8 @@ class EditorEndToEndTest : public QObject {
     QVERIFY2(vorbel.saveScreenshot(file), qPrintable(file));
   }
   void clickAndSettle(Vorbel& vorbel, QPoint point) {
-    must(vorbel.clickAndSettle(point), vorbel, QStringLiteral("no answer to a click at %1, %2").arg(point.x()).arg(point.y()));
+    must(vorbel.clickAndSettle(point), vorbel,
+         QStringLiteral("no answer to a click at %1, %2").arg(point.x()).arg(point.y()));
   }
 
   // The program's store, opened in this process over the program's data folder while the program is closed.
@@ -70,27 +67,16 @@ class EditorEndToEndTest : public QObject {
   }
 
   void savedWorkoutIsListedAndDeletedWithConfirmation() {
-    {
-      Vorbel vorbel(home_.path());
-      must(vorbel.waitForWindow(), vorbel, "no window");
-      must(vorbel.waitForLine(QStringLiteral("Utilisateur déconnecté")), vorbel, "no signed-out start");
-      QVERIFY(vorbel.waitUntilStill());
-      STEP(clickAndSettle(vorbel, at::otherLoginOptions));
-      STEP(clickAndSettle(vorbel, at::modeSwitch));
-      STEP(clickAndSettle(vorbel, at::emailField));
-      Vorbel::typeAndReturn(QString::fromLatin1(kEmail));
-      Vorbel::typeAndReturn(QString::fromLatin1(kPassword));
-      must(vorbel.waitForLine(QStringLiteral("Utilisateur connecté: ") + kEmail), vorbel, "no sign-up");
-      QCOMPARE(vorbel.close(), 0);
-    }
-
     const QString id = QStringLiteral("seance-e2e-1");
     QString uid;
     withTheProgramsStore([&] {
-      uid = cloud_test::await(corvane::AuthClient::instance().signInWithEmailAndPassword(kEmail, kPassword)).uid;
+      // Signing up here leaves the account signed in: the program starts with it.
+      uid = cloud_test::await(corvane::AuthClient::instance().createUserWithEmailAndPassword(kEmail, kPassword)).uid;
       const corvane::Timestamp date = corvane::LocalDateTime::fromLocal(2024, 3, 5, 18, 30, 0, 0)->toTimestamp();
-      cloud_test::await(corvane::DocumentStore::instance().doc("users/" + uid + "/seances/" + id).set(
-          {{"date", date}, {"type", "legs"}, {"poids", "80"}, {"masseGrasse", ""}, {"notes", "e2e"}}));
+      cloud_test::await(
+          corvane::DocumentStore::instance()
+              .doc("users/" + uid + "/seances/" + id)
+              .set({{"date", date}, {"type", "legs"}, {"poids", "80"}, {"masseGrasse", ""}, {"notes", "e2e"}}));
     });
     QVERIFY(!uid.isEmpty());
 
@@ -116,7 +102,8 @@ class EditorEndToEndTest : public QObject {
     }
 
     withTheProgramsStore([&] {
-      QVERIFY(!cloud_test::await(corvane::DocumentStore::instance().doc("users/" + uid + "/seances/" + id).get()).exists);
+      QVERIFY(
+          !cloud_test::await(corvane::DocumentStore::instance().doc("users/" + uid + "/seances/" + id).get()).exists);
     });
   }
 
