@@ -9,19 +9,14 @@
 #include <QByteArray>
 #include <QString>
 
-#include <exception>
+#include <stdexcept>
 #include <vector>
 
 // A file that cannot be taken at all: unreadable, not UTF-8, not JSON, not an array.
-class ImportFileError : public std::exception {
+class ImportFileError : public std::runtime_error {
  public:
-  explicit ImportFileError(QString message) : message_(std::move(message)), utf8_(message_.toUtf8()) {}
-  const char* what() const noexcept override { return utf8_.constData(); }
-  const QString& message() const { return message_; }
-
- private:
-  QString message_;
-  QByteArray utf8_;
+  explicit ImportFileError(const QString& message) : std::runtime_error(message.toStdString()) {}
+  QString message() const { return QString::fromUtf8(what()); }
 };
 
 // One element of the array that is a JSON object: its keys and values in the file's order, or, when the

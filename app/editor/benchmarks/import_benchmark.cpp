@@ -2,6 +2,7 @@
 // whole import through the embedded store's plug-in (batches of 500, so 10 commits), as medians of a few
 // runs. The store lives in a temporary folder under the current one. Build with optimisation (Release) for
 // figures worth comparing; the commits' fsync times vary with the machine's load.
+#include "bench_timing.h"
 #include "import_file_reader.h"
 #include "import_seance_page.h"
 
@@ -25,17 +26,7 @@ namespace {
 constexpr int kSeances = 5000;
 constexpr int kRuns = 5;
 
-double medianMs(const std::function<void()>& run) {
-  std::vector<double> ms;
-  for (int i = 0; i < kRuns; ++i) {
-    QElapsedTimer timer;
-    timer.start();
-    run();
-    ms.push_back(timer.nsecsElapsed() / 1e6);
-  }
-  std::sort(ms.begin(), ms.end());
-  return ms[ms.size() / 2];
-}
+double medianMs(const std::function<void()>& run) { return bench::medianMs(kRuns, run); }
 
 // A workout as a saved one looks: three phases, four exercises of four sets, one cardio entry.
 corvane::Value seance(int i) {
