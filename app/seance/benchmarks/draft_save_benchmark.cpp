@@ -4,6 +4,7 @@
 // the preference write (a new file written and synced, then renamed over the old one). Everything lives in a
 // temporary folder under the current one, so that all of it is written to the same disk. Build it with
 // optimisation (Release) for figures worth comparing; fsync times vary with the machine's load.
+#include "bench_timing.h"
 #include "seance_test_access.h"
 
 #include <corvane/preferences.h>
@@ -25,18 +26,7 @@ namespace {
 
 constexpr int kRuns = 60;
 
-// The median of kRuns runs, in milliseconds.
-double medianMs(const std::function<void()>& run) {
-  std::vector<double> ms;
-  for (int i = 0; i < kRuns; ++i) {
-    QElapsedTimer timer;
-    timer.start();
-    run();
-    ms.push_back(timer.nsecsElapsed() / 1e6);
-  }
-  std::sort(ms.begin(), ms.end());
-  return ms[ms.size() / 2];
-}
+double medianMs(const std::function<void()>& run) { return bench::medianMs(kRuns, run); }
 
 }  // namespace
 

@@ -1,0 +1,156 @@
+// The administrator's import of workouts from JSON files: the file choice, the chosen files, the progress
+// and the status line, and the start button. Its texts are fixed French labels. Behaviour lives in
+// ImportSeancePageState.
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import Vorbel
+
+Page {
+    id: screen
+
+    // The theme on show: the root sets the Material theme from it.
+    property appTheme theme: Material.theme === Material.Dark ? ThemeProvider.darkThemeData : ThemeProvider.themeData
+    readonly property alias state: importState
+    readonly property alias fileDialog: fileDialog
+
+    background: null
+
+    ImportSeancePageState {
+        id: importState
+    }
+
+    FileDialog {
+        id: fileDialog
+        title: "Sélectionner Fichiers JSON (.json)"
+        fileMode: FileDialog.OpenFiles
+        nameFilters: ["JSON (*.json)"]
+        onAccepted: importState.filesPicked(selectedFiles)
+    }
+
+    header: ToolBar {
+        Material.background: screen.theme.appBarBackground
+        Material.foreground: screen.theme.appBarForeground
+        RowLayout {
+            anchors.fill: parent
+            AppBarButton {
+                objectName: "backButton"
+                symbol: "arrow_back"
+                onClicked: importState.back()
+            }
+            Label {
+                Layout.fillWidth: true
+                text: "Importer des Séances"
+                elide: Text.ElideRight
+                font.family: screen.theme.appBarTitleFontFamily
+                font.pixelSize: screen.theme.appBarTitleFontSize
+                font.weight: screen.theme.appBarTitleFontWeight
+                color: screen.theme.appBarTitleColor
+            }
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 16
+        spacing: 12
+
+        IconTextButton {
+            objectName: "pickButton"
+            Layout.alignment: Qt.AlignHCenter
+            symbol: "folder_open"
+            text: "Sélectionner Fichiers JSON (.json)"
+            enabled: !importState.importing
+            onClicked: fileDialog.open()
+        }
+
+        Label {
+            text: "Fichiers sélectionnés :"
+            font.bold: true
+            color: screen.theme.onSurface
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            Label {
+                objectName: "noFiles"
+                anchors.centerIn: parent
+                visible: importState.selectedFiles.length === 0
+                text: "Aucun fichier sélectionné."
+                color: screen.theme.onSurface
+            }
+
+            ListView {
+                objectName: "fileList"
+                anchors.fill: parent
+                clip: true
+                visible: importState.selectedFiles.length > 0
+                model: importState.selectedFiles
+                ScrollBar.vertical: ScrollBar {}
+                delegate: ItemDelegate {
+                    id: row
+                    required property var modelData
+                    width: ListView.view.width
+                    contentItem: RowLayout {
+                        spacing: 16
+                        Label {
+                            text: "description"
+                            font.family: AppAssets.iconFontFamily
+                            font.pixelSize: 24
+                            color: screen.theme.onSurfaceVariant
+                        }
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 2
+                            Label {
+                                Layout.fillWidth: true
+                                text: row.modelData.name
+                                elide: Text.ElideMiddle
+                                color: screen.theme.onSurface
+                            }
+                            Label {
+                                text: row.modelData.sizeText
+                                color: screen.theme.onSurfaceVariant
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        ProgressBar {
+            objectName: "progressBar"
+            Layout.fillWidth: true
+            visible: importState.importing
+            value: importState.progress
+        }
+
+        ScrollView {
+            Layout.fillWidth: true
+            Layout.preferredHeight: Math.min(statusText.implicitHeight, screen.height / 3)
+            visible: importState.status !== ""
+            Label {
+                id: statusText
+                objectName: "statusText"
+                width: screen.width - 32
+                text: importState.status
+                wrapMode: Text.Wrap
+                color: screen.theme.onSurface
+            }
+        }
+
+        IconTextButton {
+            objectName: "importButton"
+            Layout.alignment: Qt.AlignHCenter
+            symbol: "upload"
+            text: "Démarrer l'Importation"
+            enabled: !importState.importing && importState.selectedFiles.length > 0
+            onClicked: importState.importFiles()
+        }
+    }
+}

@@ -1,0 +1,63 @@
+// The administrator's import of workouts from JSON files into users/{uid}/seances: the files chosen, the
+// gates, the batched writes and the status line that follows the import file by file.
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariantList>
+
+#include <qcorotask.h>
+
+class ImportSeancePageState : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+
+  // One map per chosen file: "name", "path", "size" (bytes) and "sizeText" ("12.34 KB").
+  Q_PROPERTY(QVariantList selectedFiles READ selectedFiles NOTIFY changed)
+  Q_PROPERTY(bool importing READ importing NOTIFY changed)
+  Q_PROPERTY(QString status READ status NOTIFY changed)
+  Q_PROPERTY(double progress READ progress NOTIFY changed)
+
+ public:
+  struct SelectedFile {
+    QString name;
+    QString path;
+    qint64 size = 0;
+  };
+
+  explicit ImportSeancePageState(QObject* parent = nullptr);
+
+  QVariantList selectedFiles() const;
+  bool importing() const { return _importing; }
+  const QString& status() const { return _status; }
+  double progress() const { return _progress; }
+
+  // The open-file dialog's answer: the chosen files replace the previous choice; the status empties.
+  Q_INVOKABLE void filesPicked(const QList<QUrl>& files);
+  // The dialog could not be shown.
+  Q_INVOKABLE void pickFailed(const QString& failure);
+  Q_INVOKABLE void importFiles();
+  // Back to the screen below (the saved-workouts editor).
+  Q_INVOKABLE void back();
+
+  // The import, awaited as it is by tests.
+  QCoro::Task<> _importFiles();
+  void setSelectedFiles(std::vector<SelectedFile> files);
+  // Batches committed successfully by the last import.
+  int commits() const { return _commits; }
+
+ signals:
+  void changed();
+
+ private:
+  void setStatus(const QString& status, double progress);
+
+  std::vector<SelectedFile> _selectedFiles;
+  bool _importing = false;
+  QString _status;
+  double _progress = 0;
+  int _commits = 0;
+};

@@ -1,0 +1,173 @@
+// The editor and the import screen as the root draws them over the embedded backend, in the light and the
+// dark theme: the list with and without a day filter, and the import's report after a run with errors.
+// Saves each picture as a PNG in the working folder to be looked at.
+#include "app_assets.h"
+#include "auth_test_support.h"
+#include "edit_seance_page.h"
+#include "import_seance_page.h"
+#include "router.h"
+#include "theme_provider.h"
+
+#include <corvane/date_time.h>
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickView>
+#include <QTemporaryDir>
+
+#include <QTest>
+#include "display_test.h"
+
+using cloud_test::await;
+
+class TestEditorScreens : public QObject {
+  Q_OBJECT
+
+  QQuickItem* item(const QString& name) {
+    auto* found = qobject_cast<QQuickItem*>(findNamed(view_->rootObject(), name));
+    if (!found) qFatal("no item named %s", qPrintable(name));
+    return found;
+  }
+  QImage shoot(const QString& file) {
+    QTest::qWait(500);  // transitions and the theme's colour animation
+    QImage picture = view_->grabWindow();
+    picture.save(file);
+    return picture;
+  }
+  // The picture's colour just inside the top-left corner of the item.
+  QColor colourIn(const QImage& picture, QQuickItem* item) {
+    return picture.pixelColor(item->mapToScene(QPointF(item->width() / 2, 2)).toPoint());
+  }
+  // The scheme-built light or dark theme (the application's own theme has one look in both modes).
+  void setTheme(ThemeProvider::ThemeMode mode) {
+    fixture_->scope().lookup<ThemeProvider>()->setUseNextJsTheme(false);
+    fixture_->scope().lookup<ThemeProvider>()->setThemeMode(mode);
+    QTest::qWait(300);
+  }
+
+ private slots:
+  void initTestCase() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("draws under X (xvfb-run) only");
+    AppAssets::setRoot(QStringLiteral(VORBEL_ASSETS_DIR));
+    fixture_ = std::make_unique<AuthFixture>();
+    DialogService::instance().setAnswerer({});
+    AppRouter::init();
+    const corvane::User admin = fixture_->cloud.signUp("admin@example.com", "secret1");
+    fixture_->cloud.writeConfig(
+        QStringLiteral(R"({"adminEmail": "admin@example.com", "adminUid": "%1"})").arg(admin.uid).toUtf8());
+    const auto seances = corvane::DocumentStore::instance().collection("users").doc(admin.uid).collection("seances");
+    const char* types[] = {"legs", "push", "pull", "custom", "fullBody"};
+    for (int i = 0; i < 12; ++i)
+      await(seances.doc(QString("s%1").arg(i))
+                .set({{"date",
+                       corvane::LocalDateTime::fromLocal(2024, 3, 1 + i / 3, 8 + 3 * (i % 3), 15, 0, 0)->toTimestamp()},
+                      {"type", types[i % 5]}}));
+
+    view_ = std::make_unique<QQuickView>();
+    view_->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    view_->setResizeMode(QQuickView::SizeRootObjectToView);
+    view_->resize(800, 900);
+    view_->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/core/Main.qml")));
+    QVERIFY2(view_->errors().isEmpty(), qPrintable(view_->errors().value(0).toString()));
+    view_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
+    QTRY_VERIFY(AppRouter::router()->location() == QStringLiteral("/home"));
+    for (const char* page : {"EditSeancePage", "ImportSeancePage"}) {
+      QQmlComponent component(view_->engine(), QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/editor/%1.qml").arg(page)));
+      QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+    }
+  }
+  void cleanupTestCase() {
+    view_.reset();
+    fixture_.reset();
+  }
+
+  void editorWithAndWithoutDayFilter() {
+    AppRouter::router()->go("/edit-seance");
+    QTRY_VERIFY(findFirst<EditSeancePageState>(view_->rootObject()));
+    EditSeancePageState* state = findFirst<EditSeancePageState>(view_->rootObject());
+    QTRY_VERIFY(!state->loading());
+    QVERIFY(item("importButton")->isVisible());
+    QVERIFY(item("exportButton")->isVisible());
+    QVERIFY(!item("clearDateButton")->isVisible());
+    QVERIFY(item("loadMoreButton")->isVisible());
+    for (auto mode : {ThemeProvider::Light, ThemeProvider::Dark}) {
+      setTheme(mode);
+      const QString suffix = mode == ThemeProvider::Dark ? "_dark" : "_light";
+      shoot("editor" + suffix + ".png");
+    }
+
+    // A filter day (the picker's dialog is left out here: once shown, Qt 6.4's font clean-up crashes at the
+    // end of the test program under AddressSanitizer).
+    setTheme(ThemeProvider::Light);
+    await(state->_selectDate(QDate(2024, 3, 2)));
+    QVERIFY(item("clearDateButton")->isVisible());
+    QCOMPARE(item("dayHeader")->property("text").toString(), QStringLiteral("Workouts for 02/03/2024"));
+    QCOMPARE(state->items().size(), 3);
+    for (auto mode : {ThemeProvider::Light, ThemeProvider::Dark}) {
+      setTheme(mode);
+      const QString suffix = mode == ThemeProvider::Dark ? "_dark" : "_light";
+      const QImage picture = shoot("editor_day" + suffix + ".png");
+      // The header's text takes the theme's colour, readable on the page.
+      const QColor text = item("dayHeader")->property("color").value<QColor>();
+      QCOMPARE(text.lightness() > 128, mode == ThemeProvider::Dark);
+      Q_UNUSED(picture);
+    }
+    await(state->_selectDate(QDate(2024, 3, 20)));
+    QVERIFY(item("noWorkouts")->isVisible());
+    shoot("editor_day_empty_light.png");
+    await(state->_clearDateFilter());
+    QVERIFY(!item("clearDateButton")->isVisible());
+  }
+
+  void importReportWithErrors() {
+    setTheme(ThemeProvider::Light);
+    EditSeancePageState* editor = findFirst<EditSeancePageState>(view_->rootObject());
+    QVERIFY(editor);
+    editor->openImport();
+    QTRY_VERIFY(findFirst<ImportSeancePageState>(view_->rootObject()));
+    ImportSeancePageState* state = findFirst<ImportSeancePageState>(view_->rootObject());
+    QVERIFY(item("noFiles")->isVisible());
+    QVERIFY(!item("importButton")->isEnabled());
+    shoot("import_empty_light.png");
+
+    QTemporaryDir dir;
+    const auto write = [&dir](const QString& name, const QByteArray& text) {
+      QFile file(dir.filePath(name));
+      if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write");
+      file.write(text);
+      return QUrl::fromLocalFile(file.fileName());
+    };
+    state->filesPicked({write("history_2023.json",
+                              R"([{"date": "2023-05-01", "type": "legs", "muscleGroups": {}, "poids": "80"},
+                                  {"date": "yesterday", "type": "push", "muscleGroups": {}},
+                                  {"date": "2023-05-03T18:00:00Z", "muscleGroups": {}}])"),
+                        write("broken.json", "[{\"date\": NaN}]")});
+    QCOMPARE(state->selectedFiles().size(), 2);
+    QVERIFY(item("importButton")->isEnabled());
+    QTest::mouseClick(view_.get(), Qt::LeftButton, {},
+                      item("importButton")->mapToScene(QPointF(item("importButton")->width() / 2, 10)).toPoint());
+    QTRY_VERIFY(!state->importing() && state->status().startsWith("Import finished."));
+    QVERIFY2(state->status().startsWith("Import finished. Processed: 3, Imported: 1.\nErrors encountered:\n"),
+             qPrintable(state->status()));
+    QCOMPARE(item("statusText")->property("text").toString(), state->status());
+    for (auto mode : {ThemeProvider::Light, ThemeProvider::Dark}) {
+      setTheme(mode);
+      const QString suffix = mode == ThemeProvider::Dark ? "_dark" : "_light";
+      shoot("import_report" + suffix + ".png");
+      QCOMPARE(item("statusText")->property("color").value<QColor>().lightness() > 128, mode == ThemeProvider::Dark);
+    }
+    setTheme(ThemeProvider::Light);
+    // Back to the editor, which keeps its list.
+    QTest::mouseClick(view_.get(), Qt::LeftButton, {}, item("backButton")->mapToScene(QPointF(20, 20)).toPoint());
+    QTRY_COMPARE(AppRouter::router()->shellNavigator()->depth(), 1);
+  }
+
+ private:
+  std::unique_ptr<AuthFixture> fixture_;
+  std::unique_ptr<QQuickView> view_;
+};
+
+VORBEL_DISPLAY_TEST_MAIN(TestEditorScreens)
+#include "tst_editor_screens.moc"
