@@ -9,6 +9,7 @@
 #include <QtDebug>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #ifdef Q_OS_UNIX
@@ -46,6 +47,30 @@ const Value* stored(const ValueMap& entries, const QString& key, Value::Type typ
   const Value* value = entries.find(key);
   return value && value->type() == type ? value : nullptr;
 }
+
+#ifdef Q_OS_UNIX
+// A new file beside `path`, renamed over it: the same atomic replace as QSaveFile without its flush to the
+// disk (QSaveFile always syncs). The temporary file is removed when anything fails.
+void replaceUnsynced(const QString& path, const QByteArray& json) {
+  const QString temporary = path + QStringLiteral(".unsynced");
+  QFile file(temporary);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    fail(QStringLiteral("cannot write %1: %2").arg(temporary, file.errorString()));
+  const bool written = file.write(json) == json.size() && file.flush();
+  const QString problem = file.errorString();
+  file.close();
+  if (!written) {
+    QFile::remove(temporary);
+    fail(QStringLiteral("cannot write %1: %2").arg(temporary, problem));
+  }
+  // QFile::rename refuses to replace an existing file; rename(2) replaces it atomically.
+  if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
+    const QString reason = QString::fromLocal8Bit(strerror(errno));
+    QFile::remove(temporary);
+    fail(QStringLiteral("cannot write %1: %2").arg(path, reason));
+  }
+}
+#endif
 
 }  // namespace
 
@@ -129,33 +154,35 @@ std::optional<bool> Preferences::getBool(const QString& key) const {
 
 bool Preferences::containsKey(const QString& key) const { return entries().contains(key); }
 
-void Preferences::setString(const QString& key, const QString& value) { set(key, value); }
-
-void Preferences::setStringList(const QString& key, const QStringList& value) {
-  set(key, ValueList(value.begin(), value.end()));
+void Preferences::setString(const QString& key, const QString& value, Durability durability) {
+  set(key, value, durability);
 }
 
-void Preferences::setInt(const QString& key, qint64 value) { set(key, value); }
+void Preferences::setStringList(const QString& key, const QStringList& value, Durability durability) {
+  set(key, ValueList(value.begin(), value.end()), durability);
+}
 
-void Preferences::setDouble(const QString& key, double value) { set(key, value); }
+void Preferences::setInt(const QString& key, qint64 value, Durability durability) { set(key, value, durability); }
 
-void Preferences::setBool(const QString& key, bool value) { set(key, value); }
+void Preferences::setDouble(const QString& key, double value, Durability durability) { set(key, value, durability); }
 
-void Preferences::remove(const QString& key) {
+void Preferences::setBool(const QString& key, bool value, Durability durability) { set(key, value, durability); }
+
+void Preferences::remove(const QString& key, Durability durability) {
   ValueMap next = entries();
-  if (next.remove(key)) write(std::move(next));
+  if (next.remove(key)) write(std::move(next), durability);
 }
 
-void Preferences::set(const QString& key, Value value) {
+void Preferences::set(const QString& key, Value value, Durability durability) {
   ValueMap next = entries();
   next.insert(key, std::move(value));
-  write(std::move(next));
+  write(std::move(next), durability);
 }
 
 // Replaces the file, then the cache: when anything fails, both keep the old values. The folder is not
 // synced after the rename: a crash, a kill or a power loss still leaves the old file or the new one whole;
 // only a power loss within moments of the write may bring back the old one.
-void Preferences::write(ValueMap next) {
+void Preferences::write(ValueMap next, Durability durability) {
   const QString path = filePath();
   QByteArray json;
   try {
@@ -166,11 +193,23 @@ void Preferences::write(ValueMap next) {
 
   const QString directory = QFileInfo(path).absolutePath();
   if (!QDir().mkpath(directory)) fail(QStringLiteral("cannot create the folder %1").arg(directory));
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
-  if (file.write(json) != json.size()) fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
-  syncToDisk(file);
-  if (!file.commit()) fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+#ifdef Q_OS_UNIX
+  const bool synced = durability == Durability::Synced;
+#else
+  Q_UNUSED(durability)
+  const bool synced = true;  // only a POSIX rename replaces a file atomically without QSaveFile
+#endif
+  if (synced) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    if (file.write(json) != json.size()) fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    syncToDisk(file);
+    if (!file.commit()) fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+  } else {
+#ifdef Q_OS_UNIX
+    replaceUnsynced(path, json);
+#endif
+  }
   cache_ = std::move(next);
 }
 

@@ -19,6 +19,12 @@ class PreferencesError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// How far a write goes before it returns. Both replace the file atomically, so a killed process leaves the
+// old file or the new one whole. Synced also flushes the new file to the disk first (a few milliseconds);
+// Unsynced leaves that to the system, so a power loss soon after may bring back an older file: for values
+// rewritten many times a second, whose newest state is worth less than an unblocked interface.
+enum class Durability { Synced, Unsynced };
+
 class Preferences {
  public:
   // The process-wide store, in <data folder>/preferences.json (QStandardPaths::AppDataLocation unless
@@ -38,12 +44,12 @@ class Preferences {
   bool containsKey(const QString& key) const;
 
   // Each write replaces the whole file atomically before it returns; throws PreferencesError.
-  void setString(const QString& key, const QString& value);
-  void setStringList(const QString& key, const QStringList& value);
-  void setInt(const QString& key, qint64 value);
-  void setDouble(const QString& key, double value);
-  void setBool(const QString& key, bool value);
-  void remove(const QString& key);
+  void setString(const QString& key, const QString& value, Durability durability = Durability::Synced);
+  void setStringList(const QString& key, const QStringList& value, Durability durability = Durability::Synced);
+  void setInt(const QString& key, qint64 value, Durability durability = Durability::Synced);
+  void setDouble(const QString& key, double value, Durability durability = Durability::Synced);
+  void setBool(const QString& key, bool value, Durability durability = Durability::Synced);
+  void remove(const QString& key, Durability durability = Durability::Synced);
 
   QString filePath() const;
 
@@ -51,8 +57,8 @@ class Preferences {
   Preferences() = default;
   const ValueMap& entries() const;
   ValueMap load() const;
-  void set(const QString& key, Value value);
-  void write(ValueMap next);
+  void set(const QString& key, Value value, Durability durability);
+  void write(ValueMap next, Durability durability);
 
   QString directory_;  // empty: the data folder
   mutable std::optional<ValueMap> cache_;

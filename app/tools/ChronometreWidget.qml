@@ -1,0 +1,53 @@
+// The stopwatch: the elapsed time to a tenth of a second, the start/pause/resume button and Reset.
+// Behaviour lives in ChronometreWidgetState, which saves its state when the stopwatch goes away.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Vorbel
+
+Item {
+    id: widget
+
+    required property appTheme theme
+    readonly property alias state: chronoState
+
+    ChronometreWidgetState {
+        id: chronoState
+    }
+
+    ColumnLayout {
+        anchors.centerIn: parent
+        spacing: 24
+
+        Label {
+            objectName: "chronoTime"
+            Layout.alignment: Qt.AlignHCenter
+            text: chronoState.formattedTime
+            font.pixelSize: 56
+            font.bold: true
+            color: widget.theme.onSurface
+        }
+
+        RowLayout {
+            Layout.alignment: Qt.AlignHCenter
+            spacing: 16
+            Button {
+                objectName: "chronoToggle"
+                text: !chronoState.isRunning ? qsTrId("start")
+                    : chronoState.isPaused ? qsTrId("resumeLabel") : qsTrId("pause")
+                font.capitalization: Font.MixedCase
+                highlighted: true
+                Material.accent: widget.theme.primary
+                Material.foreground: widget.theme.onPrimary
+                onClicked: chronoState._toggleChronometre()
+            }
+            Button {
+                objectName: "chronoReset"
+                text: qsTrId("reset")
+                font.capitalization: Font.MixedCase
+                onClicked: chronoState._resetChronometre()
+            }
+        }
+    }
+}
