@@ -72,11 +72,14 @@ Item {
         }
     }
 
+    // The theme's error colour, lightened on a dark theme, where it would not stand out from the card.
+    readonly property color errorColor: theme.dark ? Material.color(Material.Red, Material.Shade300) : theme.error
+
     component FieldError: Label {
         property string key
         visible: key !== ""
         text: key !== "" ? qsTrId(key) : ""
-        color: widget.theme.error
+        color: widget.errorColor
         font.pixelSize: 12
         wrapMode: Text.WordWrap
         Layout.fillWidth: true
@@ -108,7 +111,7 @@ Item {
                         objectName: "weightLabel"
                         text: qsTrId("weightLifted") + " (" + calc.unitLabel + ")"
                         font.pixelSize: 12
-                        color: calc.weightError !== "" ? widget.theme.error : widget.theme.onSurfaceVariant
+                        color: calc.weightError !== "" ? widget.errorColor : widget.theme.onSurfaceVariant
                     }
                     TextField {
                         objectName: "weightField"
@@ -117,7 +120,7 @@ Item {
                         inputMethodHints: Qt.ImhFormattedNumbersOnly
                         text: calc.weightText
                         onTextEdited: calc.weightText = text
-                        Material.accent: calc.weightError !== "" ? widget.theme.error : widget.theme.primary
+                        Material.accent: calc.weightError !== "" ? widget.errorColor : widget.theme.primary
                     }
                     FieldError {
                         objectName: "weightError"
@@ -126,7 +129,7 @@ Item {
                     Label {
                         text: qsTrId("numberOfRepetitions")
                         font.pixelSize: 12
-                        color: calc.repsError !== "" ? widget.theme.error : widget.theme.onSurfaceVariant
+                        color: calc.repsError !== "" ? widget.errorColor : widget.theme.onSurfaceVariant
                     }
                     TextField {
                         objectName: "repsField"
@@ -134,7 +137,7 @@ Item {
                         inputMethodHints: Qt.ImhDigitsOnly
                         text: calc.repsText
                         onTextEdited: calc.repsText = text
-                        Material.accent: calc.repsError !== "" ? widget.theme.error : widget.theme.primary
+                        Material.accent: calc.repsError !== "" ? widget.errorColor : widget.theme.primary
                     }
                     FieldError {
                         objectName: "repsError"
@@ -155,15 +158,12 @@ Item {
                     RowLayout {
                         Layout.fillWidth: true
                         spacing: 12
-                        Button {
+                        FilledButton {
                             objectName: "calculateButton"
+                            theme: widget.theme
                             Layout.fillWidth: true
                             Layout.preferredWidth: 1
                             text: qsTrId("calculate")
-                            font.capitalization: Font.MixedCase
-                            highlighted: true
-                            Material.accent: widget.theme.primary
-                            Material.foreground: widget.theme.onPrimary
                             onClicked: calc._calculate1RM()
                         }
                         Button {

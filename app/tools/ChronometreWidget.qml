@@ -32,14 +32,11 @@ Item {
         RowLayout {
             Layout.alignment: Qt.AlignHCenter
             spacing: 16
-            Button {
+            FilledButton {
                 objectName: "chronoToggle"
+                theme: widget.theme
                 text: !chronoState.isRunning ? qsTrId("start")
                     : chronoState.isPaused ? qsTrId("resumeLabel") : qsTrId("pause")
-                font.capitalization: Font.MixedCase
-                highlighted: true
-                Material.accent: widget.theme.primary
-                Material.foreground: widget.theme.onPrimary
                 onClicked: chronoState._toggleChronometre()
             }
             Button {

@@ -38,20 +38,22 @@ Page {
                 font.weight: screen.theme.appBarTitleFontWeight
                 color: screen.theme.appBarTitleColor
             }
+            // In the order of the tools: a row's index is its tool.
             Repeater {
                 model: [
-                    { tool: Outil.repos, symbol: "timelapse", tip: "restTimer", name: "restTimerButton" },
-                    { tool: Outil.chronometre, symbol: "timer", tip: "stopwatch", name: "stopwatchButton" },
-                    { tool: Outil.calcul1RM, symbol: "calculate", tip: "oneRmCalculator", name: "calculatorButton" }
+                    { symbol: "timelapse", tip: "restTimer", name: "restTimerButton" },
+                    { symbol: "timer", tip: "stopwatch", name: "stopwatchButton" },
+                    { symbol: "calculate", tip: "oneRmCalculator", name: "calculatorButton" }
                 ]
                 delegate: AppBarButton {
                     required property var modelData
+                    required property int index
                     objectName: modelData.name
                     symbol: modelData.symbol
                     tip: qsTrId(modelData.tip)
-                    Material.foreground: pageState.selectedTool === modelData.tool ? screen.theme.primary
-                                                                                    : screen.theme.appBarForeground
-                    onClicked: pageState.select(modelData.tool)
+                    Material.foreground: pageState.selectedTool === index ? screen.theme.primary
+                                                                          : screen.theme.appBarForeground
+                    onClicked: pageState.select(index)
                 }
             }
         }
@@ -60,8 +62,7 @@ Page {
     Loader {
         id: body
         anchors.fill: parent
-        sourceComponent: pageState.selectedTool === Outil.chronometre ? stopwatch
-                       : pageState.selectedTool === Outil.calcul1RM ? calculator : restTimer
+        sourceComponent: [restTimer, stopwatch, calculator][pageState.selectedTool]
     }
 
     Component {

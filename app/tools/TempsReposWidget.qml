@@ -52,6 +52,14 @@ Item {
                 color: widget.theme.onSurface
             }
             // Locked while a countdown runs: a move snaps back and changes nothing.
+            // Takes the drags and the wheel turns while locked.
+            MouseArea {
+                anchors.fill: parent
+                z: 1
+                enabled: widget.locked
+                preventStealing: true
+                onWheel: event => event.accepted = true
+            }
             onCurrentIndexChanged: {
                 if (!wheel.ready)
                     return
@@ -61,11 +69,7 @@ Item {
                     wheel.picked(currentIndex)
             }
         }
-        Binding {
-            target: tumbler.contentItem
-            property: "interactive"
-            value: !widget.locked
-        }
+
         Component.onCompleted: Qt.callLater(function() {
             tumbler.currentIndex = wheel.selected
             wheel.ready = true
@@ -126,14 +130,11 @@ Item {
             RowLayout {
                 Layout.alignment: Qt.AlignHCenter
                 spacing: 16
-                Button {
+                FilledButton {
                     objectName: "restStart"
+                    theme: widget.theme
                     text: qsTrId("start")
-                    font.capitalization: Font.MixedCase
                     enabled: !RestTimerProvider.isRunning
-                    highlighted: true
-                    Material.accent: widget.theme.primary
-                    Material.foreground: widget.theme.onPrimary
                     onClicked: timerState._handleStartTimer()
                 }
                 Button {

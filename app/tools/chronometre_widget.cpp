@@ -16,7 +16,6 @@ const QString kIsPaused = QStringLiteral("chrono_is_paused");
 const QString kStartTime = QStringLiteral("chrono_start_time");
 const QString kElapsedTime = QStringLiteral("chrono_elapsed_time");
 
-
 // Whole milliseconds from `from` to `to`, truncated towards zero.
 qint64 millisBetween(const LocalDateTime& from, const LocalDateTime& to) {
   return (to.microsSinceEpoch() - from.microsSinceEpoch()) / 1000;

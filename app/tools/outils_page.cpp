@@ -25,3 +25,7 @@ void OutilsPageState::select(Outil::Value tool) {
   _selectedTool = tool;
   emit changed();
 }
+
+void OutilsPageState::select(int tool) {
+  if (tool >= Outil::repos && tool <= Outil::calcul1RM) select(static_cast<Outil::Value>(tool));
+}

@@ -22,15 +22,19 @@ class OutilsPageState : public QObject {
   Q_OBJECT
   QML_ELEMENT
 
-  Q_PROPERTY(Outil::Value selectedTool READ selectedTool NOTIFY changed)
+  // The tool's index in the order of Outil (QML names no lower-case enumerators).
+  Q_PROPERTY(int selectedTool READ selectedToolIndex NOTIFY changed)
   Q_PROPERTY(QString title READ _getSelectedTitle NOTIFY changed)
 
  public:
   explicit OutilsPageState(QObject* parent = nullptr);
 
   Outil::Value selectedTool() const { return _selectedTool; }
+  int selectedToolIndex() const { return _selectedTool; }
   QString _getSelectedTitle() const;
-  Q_INVOKABLE void select(Outil::Value tool);
+  void select(Outil::Value tool);
+  // A title-bar button: an index outside the tools is ignored.
+  Q_INVOKABLE void select(int tool);
 
  signals:
   void changed();

@@ -15,8 +15,8 @@ TempsReposWidgetState::TempsReposWidgetState(QObject* parent)
 }
 
 QCoro::Task<> TempsReposWidgetState::_loadInitialValues() {
-  const int duration =
-      static_cast<int>(corvane::Preferences::instance().getInt(QStringLiteral("rest_timer_initial_duration")).value_or(90));
+  const int duration = static_cast<int>(
+      corvane::Preferences::instance().getInt(QStringLiteral("rest_timer_initial_duration")).value_or(90));
   _selectedMinutes = duration / 60;
   _selectedSeconds = duration % 60;
   emit selectionChanged();

@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
   ChronometreWidgetState chrono;
   chrono._startChronometre();
 
-  const double save = medianMs(kRuns, [&] { corvane::await(chrono._saveChronoPreferences(corvane::Durability::Unsynced)); });
+  const double save =
+      medianMs(kRuns, [&] { corvane::await(chrono._saveChronoPreferences(corvane::Durability::Unsynced)); });
   const double saveSynced = medianMs(kRuns / 4, [&] { corvane::await(chrono._saveChronoPreferences()); });
   const double write = medianMs(kRuns, [&] { prefs.setInt("chrono_elapsed_time", 1, corvane::Durability::Unsynced); });
   const double writeSynced = medianMs(kRuns / 4, [&] { prefs.setInt("chrono_elapsed_time", 1); });
@@ -104,8 +105,7 @@ int main(int argc, char** argv) {
   std::printf("one stopwatch save (4 writes), synced:   %.3f ms median\n", saveSynced);
   std::printf("one preference write, unsynced:          %.3f ms median\n", write);
   std::printf("one preference write, synced:            %.3f ms median\n", writeSynced);
-  std::printf("main-thread busy time per second while running: %.2f ms (paused, for reference: %.2f ms)\n", busy,
-              idle);
+  std::printf("main-thread busy time per second while running: %.2f ms (paused, for reference: %.2f ms)\n", busy, idle);
   std::printf("elapsed shown after the run: %s\n", qPrintable(chrono._formatChronoTime()));
   return 0;
 }

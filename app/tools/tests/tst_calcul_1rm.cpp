@@ -13,8 +13,7 @@ class Calcul1RMTest : public QObject {
   Q_OBJECT
 
   // A calculator with its fields filled and Calculate pressed.
-  static void calculate(Calcul1RMPageState& calc, const QString& formula, const QString& weight,
-                        const QString& reps) {
+  static void calculate(Calcul1RMPageState& calc, const QString& formula, const QString& weight, const QString& reps) {
     calc.setSelectedFormula(formula);
     calc.setProperty("weightText", weight);
     calc.setProperty("repsText", reps);
@@ -23,7 +22,8 @@ class Calcul1RMTest : public QObject {
 
   static QStringList loads(const Calcul1RMPageState& calc) {
     QStringList shown;
-    for (const QVariant& week : calc.progressionPlan()) shown << calc.formatWeight(week.toMap().value("load").toDouble());
+    for (const QVariant& week : calc.progressionPlan())
+      shown << calc.formatWeight(week.toMap().value("load").toDouble());
     return shown;
   }
 
@@ -46,29 +46,83 @@ class Calcul1RMTest : public QObject {
     QTest::addColumn<QString>("kilograms");
     QTest::addColumn<QString>("pounds");
     // 100 for 5: 100 / 0.8888, 100 x 1.1665, 100 x 5^0.1, 100 x 1.125.
-    QTest::newRow("Brzycki 100x5") << "Brzycki" << "100" << "5" << 112.511251 << "112.51" << "248.04";
-    QTest::newRow("Epley 100x5") << "Epley" << "100" << "5" << 116.65 << "116.65" << "257.17";
-    QTest::newRow("Lombardi 100x5") << "Lombardi" << "100" << "5" << 117.461894 << "117.46" << "258.96";
-    QTest::newRow("O'Connor 100x5") << "O'Connor" << "100" << "5" << 112.5 << "112.5" << "248.02";
+    QTest::newRow("Brzycki 100x5") << "Brzycki"
+                                   << "100"
+                                   << "5" << 112.511251 << "112.51"
+                                   << "248.04";
+    QTest::newRow("Epley 100x5") << "Epley"
+                                 << "100"
+                                 << "5" << 116.65 << "116.65"
+                                 << "257.17";
+    QTest::newRow("Lombardi 100x5") << "Lombardi"
+                                    << "100"
+                                    << "5" << 117.461894 << "117.46"
+                                    << "258.96";
+    QTest::newRow("O'Connor 100x5") << "O'Connor"
+                                    << "100"
+                                    << "5" << 112.5 << "112.5"
+                                    << "248.02";
     // 80 for 10: 80 / 0.7498, 80 x 1.333, 80 x 10^0.1, 80 x 1.25.
-    QTest::newRow("Brzycki 80x10") << "Brzycki" << "80" << "10" << 106.695119 << "106.7" << "235.22";
-    QTest::newRow("Epley 80x10") << "Epley" << "80" << "10" << 106.64 << "106.64" << "235.1";
-    QTest::newRow("Lombardi 80x10") << "Lombardi" << "80" << "10" << 100.714033 << "100.71" << "222.04";
-    QTest::newRow("O'Connor 80x10") << "O'Connor" << "80" << "10" << 100.0 << "100" << "220.46";
+    QTest::newRow("Brzycki 80x10") << "Brzycki"
+                                   << "80"
+                                   << "10" << 106.695119 << "106.7"
+                                   << "235.22";
+    QTest::newRow("Epley 80x10") << "Epley"
+                                 << "80"
+                                 << "10" << 106.64 << "106.64"
+                                 << "235.1";
+    QTest::newRow("Lombardi 80x10") << "Lombardi"
+                                    << "80"
+                                    << "10" << 100.714033 << "100.71"
+                                    << "222.04";
+    QTest::newRow("O'Connor 80x10") << "O'Connor"
+                                    << "80"
+                                    << "10" << 100.0 << "100"
+                                    << "220.46";
     // One repetition: the weight itself, or the weight times 1.0333 and 1.025.
-    QTest::newRow("Brzycki 1 rep") << "Brzycki" << "67.5" << "1" << 67.5 << "67.5" << "148.81";
-    QTest::newRow("Epley 1 rep") << "Epley" << "67.5" << "1" << 69.74775 << "69.75" << "153.77";
-    QTest::newRow("Lombardi 1 rep") << "Lombardi" << "67.5" << "1" << 67.5 << "67.5" << "148.81";
-    QTest::newRow("O'Connor 1 rep") << "O'Connor" << "67.5" << "1" << 69.1875 << "69.19" << "152.53";
+    QTest::newRow("Brzycki 1 rep") << "Brzycki"
+                                   << "67.5"
+                                   << "1" << 67.5 << "67.5"
+                                   << "148.81";
+    QTest::newRow("Epley 1 rep") << "Epley"
+                                 << "67.5"
+                                 << "1" << 69.74775 << "69.75"
+                                 << "153.77";
+    QTest::newRow("Lombardi 1 rep") << "Lombardi"
+                                    << "67.5"
+                                    << "1" << 67.5 << "67.5"
+                                    << "148.81";
+    QTest::newRow("O'Connor 1 rep") << "O'Connor"
+                                    << "67.5"
+                                    << "1" << 69.1875 << "69.19"
+                                    << "152.53";
     // The most repetitions Brzycki takes: 100 / 0.027; the others take any number.
-    QTest::newRow("Brzycki 36 reps") << "Brzycki" << "100" << "36" << 3703.703704 << "3703.7" << "8165.26";
-    QTest::newRow("Epley 500 reps") << "Epley" << "100" << "500" << 1765.0 << "1765" << "3891.15";
+    QTest::newRow("Brzycki 36 reps") << "Brzycki"
+                                     << "100"
+                                     << "36" << 3703.703704 << "3703.7"
+                                     << "8165.26";
+    QTest::newRow("Epley 500 reps") << "Epley"
+                                    << "100"
+                                    << "500" << 1765.0 << "1765"
+                                    << "3891.15";
     // No repetitions: w / 1.0278, w, 0, w.
-    QTest::newRow("Brzycki 0 reps") << "Brzycki" << "100" << "0" << 97.295194 << "97.3" << "214.5";
-    QTest::newRow("Lombardi 0 reps") << "Lombardi" << "100" << "0" << 0.0 << "0" << "0";
+    QTest::newRow("Brzycki 0 reps") << "Brzycki"
+                                    << "100"
+                                    << "0" << 97.295194 << "97.3"
+                                    << "214.5";
+    QTest::newRow("Lombardi 0 reps") << "Lombardi"
+                                     << "100"
+                                     << "0" << 0.0 << "0"
+                                     << "0";
     // Texts the validators let through: signs, a leading point, spaces around.
-    QTest::newRow("O'Connor .5") << "O'Connor" << ".5" << "+4" << 0.55 << "0.55" << "1.21";
-    QTest::newRow("Epley spaces") << "Epley" << " 60 " << " 20 " << 99.96 << "99.96" << "220.37";
+    QTest::newRow("O'Connor .5") << "O'Connor"
+                                 << ".5"
+                                 << "+4" << 0.55 << "0.55"
+                                 << "1.21";
+    QTest::newRow("Epley spaces") << "Epley"
+                                  << " 60 "
+                                  << " 20 " << 99.96 << "99.96"
+                                  << "220.37";
   }
   void formulasGiveTheHandWorkedMaximum() {
     QFETCH(QString, formula);
@@ -106,17 +160,55 @@ class Calcul1RMTest : public QObject {
     QTest::addColumn<QString>("reps");
     QTest::addColumn<QString>("weightError");
     QTest::addColumn<QString>("repsError");
-    QTest::newRow("both empty") << "Epley" << "" << "" << "pleaseEnterWeight" << "pleaseEnterRepetitions";
-    QTest::newRow("comma") << "Epley" << "12,5" << "5" << "pleaseEnterValidNumber" << "";
-    QTest::newRow("letters") << "Epley" << "abc" << "5" << "pleaseEnterValidNumber" << "";
-    QTest::newRow("blank weight") << "Epley" << "  " << "5" << "pleaseEnterValidNumber" << "";
-    QTest::newRow("infinite") << "Epley" << "1e999" << "5" << "pleaseEnterValidNumber" << "";
-    QTest::newRow("decimal reps") << "Epley" << "100" << "5.5" << "" << "pleaseEnterWholeNumber";
-    QTest::newRow("reps too large to read") << "Epley" << "100" << "99999999999999999999" << ""
+    QTest::newRow("both empty") << "Epley"
+                                << ""
+                                << ""
+                                << "pleaseEnterWeight"
+                                << "pleaseEnterRepetitions";
+    QTest::newRow("comma") << "Epley"
+                           << "12,5"
+                           << "5"
+                           << "pleaseEnterValidNumber"
+                           << "";
+    QTest::newRow("letters") << "Epley"
+                             << "abc"
+                             << "5"
+                             << "pleaseEnterValidNumber"
+                             << "";
+    QTest::newRow("blank weight") << "Epley"
+                                  << "  "
+                                  << "5"
+                                  << "pleaseEnterValidNumber"
+                                  << "";
+    QTest::newRow("infinite") << "Epley"
+                              << "1e999"
+                              << "5"
+                              << "pleaseEnterValidNumber"
+                              << "";
+    QTest::newRow("decimal reps") << "Epley"
+                                  << "100"
+                                  << "5.5"
+                                  << ""
+                                  << "pleaseEnterWholeNumber";
+    QTest::newRow("reps too large to read") << "Epley"
+                                            << "100"
+                                            << "99999999999999999999"
+                                            << ""
                                             << "pleaseEnterWholeNumber";
-    QTest::newRow("Brzycki 37") << "Brzycki" << "100" << "37" << "" << "brzyckiTooManyRepetitions";
-    QTest::newRow("Brzycki 1000") << "Brzycki" << "100" << "1000" << "" << "brzyckiTooManyRepetitions";
-    QTest::newRow("Brzycki 37, no weight") << "Brzycki" << "" << "37" << "pleaseEnterWeight"
+    QTest::newRow("Brzycki 37") << "Brzycki"
+                                << "100"
+                                << "37"
+                                << ""
+                                << "brzyckiTooManyRepetitions";
+    QTest::newRow("Brzycki 1000") << "Brzycki"
+                                  << "100"
+                                  << "1000"
+                                  << ""
+                                  << "brzyckiTooManyRepetitions";
+    QTest::newRow("Brzycki 37, no weight") << "Brzycki"
+                                           << ""
+                                           << "37"
+                                           << "pleaseEnterWeight"
                                            << "brzyckiTooManyRepetitions";
   }
   void validatorsRefuseWhatTheyCannotRead() {

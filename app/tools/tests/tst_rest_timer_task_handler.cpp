@@ -7,9 +7,9 @@
 #include <corvane/wait_for.h>
 
 #include <QMap>
-#include <QVariant>
 #include <QStringList>
 #include <QTest>
+#include <QVariant>
 
 #include <limits>
 

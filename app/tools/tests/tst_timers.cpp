@@ -100,8 +100,7 @@ class TimersTest : public QObject {
       advance(seconds(40));
       TempsReposWidgetState again;
       QCOMPARE(again.formattedTime(), QString("01:25"));
-      QCOMPARE(prefs_->written().value("rest_timer_end_time").toInteger(),
-               kMorning.millisSinceEpoch() + 125'000);
+      QCOMPARE(prefs_->written().value("rest_timer_end_time").toInteger(), kMorning.millisSinceEpoch() + 125'000);
     }
     // Closed for 20 seconds, the countdown still ahead: it goes on.
     advance(seconds(20));
