@@ -1,5 +1,6 @@
 // The one-repetition-maximum calculator: the form, the result, and the load calculator and training plans
 // in collapsible sections. Behaviour lives in Calcul1RMPageState; nothing is kept once it goes away.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -9,7 +10,7 @@ import Vorbel
 Item {
     id: widget
 
-    required property appTheme theme
+    property appTheme theme  // the page binds its own
     readonly property alias state: calc
 
     Calcul1RMPageState {
@@ -37,7 +38,7 @@ Item {
     // A titled section that opens and closes with a tap on its title; collapsed at first.
     component Section: ColumnLayout {
         id: section
-        property alias title: heading.text
+        property string title
         property bool expanded: false
         default property alias content: body.data
         Layout.fillWidth: true
@@ -47,8 +48,8 @@ Item {
             onClicked: section.expanded = !section.expanded
             contentItem: RowLayout {
                 Label {
-                    id: heading
                     Layout.fillWidth: true
+                    text: section.title
                     font.pixelSize: 16
                     font.weight: Font.Medium
                     color: widget.theme.onSurface
@@ -152,7 +153,7 @@ Item {
                         objectName: "formulaBox"
                         Layout.fillWidth: true
                         model: calc.formulaKeys
-                        currentIndex: calc.formulaKeys.indexOf(calc.selectedFormula)
+                        currentIndex: calc.selectedFormulaIndex
                         onActivated: index => calc.selectedFormula = calc.formulaKeys[index]
                     }
                     RowLayout {
@@ -300,6 +301,7 @@ Item {
                 Repeater {
                     model: calc.progressionPlan
                     delegate: Card {
+                        id: weekCard
                         required property var modelData
                         objectName: "progressionCard"
                         padding: 12
@@ -307,17 +309,17 @@ Item {
                             anchors.fill: parent
                             Label {
                                 Layout.fillWidth: true
-                                text: qsTrId("week") + " " + modelData.week
+                                text: qsTrId("week") + " " + weekCard.modelData.week
                                 font.bold: true
                                 color: widget.theme.onSurface
                             }
                             Label {
-                                text: modelData.percentage + "% " + qsTrId("ofOneRm")
+                                text: weekCard.modelData.percentage + "% " + qsTrId("ofOneRm")
                                 color: widget.theme.onSurface
                             }
                             Label {
                                 Layout.leftMargin: 16
-                                text: calc.formatWeight(modelData.load)
+                                text: calc.formatWeight(weekCard.modelData.load)
                                 font.bold: true
                                 color: widget.theme.onSurface
                             }
@@ -332,21 +334,22 @@ Item {
                 Repeater {
                     model: calc.powerliftingPlan
                     delegate: Card {
+                        id: phaseCard
                         required property var modelData
                         padding: 12
                         ColumnLayout {
                             anchors.fill: parent
-                            Label { text: modelData.phase; font.bold: true; color: widget.theme.onSurface }
+                            Label { text: phaseCard.modelData.phase; font.bold: true; color: widget.theme.onSurface }
                             Label {
-                                text: qsTrId("planDuration") + " " + modelData.weeks + " " + qsTrId("weeksLabel")
+                                text: qsTrId("planDuration") + " " + phaseCard.modelData.weeks + " " + qsTrId("weeksLabel")
                                 color: widget.theme.onSurface
                             }
                             Label {
-                                text: qsTrId("planLoad") + " " + modelData.load + " " + qsTrId("ofOneRm")
+                                text: qsTrId("planLoad") + " " + phaseCard.modelData.load + " " + qsTrId("ofOneRm")
                                 color: widget.theme.onSurface
                             }
                             Label {
-                                text: qsTrId("planReps") + " " + modelData.reps
+                                text: qsTrId("planReps") + " " + phaseCard.modelData.reps
                                 color: widget.theme.onSurface
                             }
                         }
@@ -360,17 +363,18 @@ Item {
                 Repeater {
                     model: calc.periodizationPlan
                     delegate: Card {
+                        id: blockCard
                         required property var modelData
                         padding: 12
                         ColumnLayout {
                             anchors.fill: parent
-                            Label { text: modelData.block; font.bold: true; color: widget.theme.onSurface }
+                            Label { text: blockCard.modelData.block; font.bold: true; color: widget.theme.onSurface }
                             Label {
-                                text: qsTrId("planDuration") + " " + modelData.weeks + " " + qsTrId("weeksLabel")
+                                text: qsTrId("planDuration") + " " + blockCard.modelData.weeks + " " + qsTrId("weeksLabel")
                                 color: widget.theme.onSurface
                             }
                             Label {
-                                text: qsTrId("planLoad") + " " + modelData.load + " " + qsTrId("ofOneRm")
+                                text: qsTrId("planLoad") + " " + blockCard.modelData.load + " " + qsTrId("ofOneRm")
                                 color: widget.theme.onSurface
                             }
                         }

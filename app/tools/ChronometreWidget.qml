@@ -9,7 +9,7 @@ import Vorbel
 Item {
     id: widget
 
-    required property appTheme theme
+    property appTheme theme  // the page binds its own
     readonly property alias state: chronoState
 
     ChronometreWidgetState {

@@ -38,23 +38,27 @@ Page {
                 font.weight: screen.theme.appBarTitleFontWeight
                 color: screen.theme.appBarTitleColor
             }
-            // In the order of the tools: a row's index is its tool.
-            Repeater {
-                model: [
-                    { symbol: "timelapse", tip: "restTimer", name: "restTimerButton" },
-                    { symbol: "timer", tip: "stopwatch", name: "stopwatchButton" },
-                    { symbol: "calculate", tip: "oneRmCalculator", name: "calculatorButton" }
-                ]
-                delegate: AppBarButton {
-                    required property var modelData
-                    required property int index
-                    objectName: modelData.name
-                    symbol: modelData.symbol
-                    tip: qsTrId(modelData.tip)
-                    Material.foreground: pageState.selectedTool === index ? screen.theme.primary
-                                                                          : screen.theme.appBarForeground
-                    onClicked: pageState.select(index)
-                }
+            // In the order of the tools: a button's tool is its index.
+            AppBarButton {
+                objectName: "restTimerButton"
+                symbol: "timelapse"
+                tip: qsTrId("restTimer")
+                Material.foreground: pageState.selectedTool === 0 ? screen.theme.primary : screen.theme.appBarForeground
+                onClicked: pageState.select(0)
+            }
+            AppBarButton {
+                objectName: "stopwatchButton"
+                symbol: "timer"
+                tip: qsTrId("stopwatch")
+                Material.foreground: pageState.selectedTool === 1 ? screen.theme.primary : screen.theme.appBarForeground
+                onClicked: pageState.select(1)
+            }
+            AppBarButton {
+                objectName: "calculatorButton"
+                symbol: "calculate"
+                tip: qsTrId("oneRmCalculator")
+                Material.foreground: pageState.selectedTool === 2 ? screen.theme.primary : screen.theme.appBarForeground
+                onClicked: pageState.select(2)
             }
         }
     }
@@ -64,23 +68,23 @@ Page {
         anchors.fill: parent
         sourceComponent: [restTimer, stopwatch, calculator][pageState.selectedTool]
     }
+    Binding {
+        target: body.item
+        when: body.item !== null
+        property: "theme"
+        value: screen.theme
+    }
 
     Component {
         id: restTimer
-        TempsReposWidget {
-            theme: screen.theme
-        }
+        TempsReposWidget {}
     }
     Component {
         id: stopwatch
-        ChronometreWidget {
-            theme: screen.theme
-        }
+        ChronometreWidget {}
     }
     Component {
         id: calculator
-        Calcul1RMPage {
-            theme: screen.theme
-        }
+        Calcul1RMPage {}
     }
 }

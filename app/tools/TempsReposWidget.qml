@@ -1,6 +1,7 @@
 // The rest timer: two wheels pick the minutes and the seconds, the display counts down, then counts the
 // overtime in red with a "+", until Reset. The countdown lives in RestTimerProvider and goes on while
 // other tools or pages show.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -10,7 +11,7 @@ import Vorbel
 Item {
     id: widget
 
-    required property appTheme theme
+    property appTheme theme  // the page binds its own
     readonly property alias state: timerState
     readonly property bool locked: RestTimerProvider.isRunning
 
@@ -70,19 +71,17 @@ Item {
             }
         }
 
-        Component.onCompleted: Qt.callLater(function() {
+        Component.onCompleted: {
             tumbler.currentIndex = wheel.selected
             wheel.ready = true
-        })
+        }
     }
 
     Connections {
         target: timerState
         function onJumpWheels(minutes, seconds) {
-            Qt.callLater(function() {
-                minuteWheel.jump(minutes)
-                secondWheel.jump(seconds)
-            })
+            minuteWheel.jump(minutes)
+            secondWheel.jump(seconds)
         }
     }
 

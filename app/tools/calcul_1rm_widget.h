@@ -27,6 +27,7 @@ class Calcul1RMPageState : public QObject {
   Q_PROPERTY(QString unitLabel READ unitLabel NOTIFY changed)
   Q_PROPERTY(QStringList formulaKeys READ formulaKeys CONSTANT)
   Q_PROPERTY(QString selectedFormula READ selectedFormula WRITE setSelectedFormula NOTIFY changed)
+  Q_PROPERTY(int selectedFormulaIndex READ selectedFormulaIndex NOTIFY changed)
   Q_PROPERTY(double oneRepMax READ oneRepMax NOTIFY changed)
   Q_PROPERTY(bool showResult READ showResult NOTIFY changed)
   Q_PROPERTY(double percentage READ percentage WRITE setPercentage NOTIFY changed)
@@ -48,6 +49,7 @@ class Calcul1RMPageState : public QObject {
   QStringList formulaKeys() const;
   const QString& selectedFormula() const { return _selectedFormula; }
   void setSelectedFormula(const QString& key);
+  int selectedFormulaIndex() const { return static_cast<int>(formulaKeys().indexOf(_selectedFormula)); }
   double oneRepMax() const { return _oneRepMax; }
   bool showResult() const { return _showResult; }
   double percentage() const { return _percentage; }

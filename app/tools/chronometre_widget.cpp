@@ -93,9 +93,9 @@ void ChronometreWidgetState::_tick() {
   if (!_startTime) return;
   _elapsedMilliseconds = millisBetween(*_startTime, Clock::now()) + _accumulatedMilliseconds;
   emit changed();
-  // Ten saves a second: each replaces the file atomically without waiting for the disk, which would cost
-  // the interface several milliseconds a write.
-  _startSave(Durability::Unsynced);
+  // Ten saves a second: the file is replaced on the store's writer thread, since a replace costs the
+  // interface milliseconds even without a flush to the disk.
+  _startSave(Durability::Deferred);
 }
 
 void ChronometreWidgetState::_pauseChronometre() {

@@ -43,7 +43,7 @@ class TempsReposWidgetState : public QObject {
  signals:
   void selectionChanged();
   void displayChanged();
-  // The wheels are to show these items (after the next frame, as the QML side does it).
+  // The wheels are to show these items.
   void jumpWheels(int minutes, int seconds);
 
  private:

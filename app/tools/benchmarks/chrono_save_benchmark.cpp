@@ -1,9 +1,9 @@
-// Prints what the running stopwatch costs the interface: one save of its four keys and one preference
-// write, unsynced (as its ticks write) and synced (the store's ordinary write), and the main-thread time
-// spent per second of wall time while it runs, over a preferences file that also holds a workout draft
-// of realistic size. Everything lives in a temporary folder under the current one, so that it is written
-// to the same disk. Build it with optimisation (Release) for figures worth comparing; the synced figures
-// vary with the machine's load.
+// Prints what the running stopwatch costs the interface: one tick's save of its four keys and one deferred
+// preference write on the interface's thread, the file replace that the store's writer thread does for
+// them, a synced write for reference, and the main-thread time spent per second of wall time while it runs, over a
+// preferences file that also holds a workout draft of realistic size. Everything lives in a temporary folder under the
+// current one, so that it is written to the same disk. Build it with optimisation (Release) for figures worth
+// comparing; the synced figures vary with the machine's load.
 #include "chronometre_widget.h"
 #include "holder_scope.h"
 
@@ -88,11 +88,16 @@ int main(int argc, char** argv) {
   ChronometreWidgetState chrono;
   chrono._startChronometre();
 
-  const double save =
-      medianMs(kRuns, [&] { corvane::await(chrono._saveChronoPreferences(corvane::Durability::Unsynced)); });
-  const double saveSynced = medianMs(kRuns / 4, [&] { corvane::await(chrono._saveChronoPreferences()); });
-  const double write = medianMs(kRuns, [&] { prefs.setInt("chrono_elapsed_time", 1, corvane::Durability::Unsynced); });
-  const double writeSynced = medianMs(kRuns / 4, [&] { prefs.setInt("chrono_elapsed_time", 1); });
+  using corvane::Durability;
+  // On the interface's thread: a tick's save and one deferred write hand the contents to the writer.
+  const double save = medianMs(kRuns, [&] { corvane::await(chrono._saveChronoPreferences(Durability::Deferred)); });
+  const double write = medianMs(kRuns, [&] { prefs.setInt("chrono_elapsed_time", 1, Durability::Deferred); });
+  // The file replace itself, as the writer thread does it, and a synced write as the other saves do it.
+  const double replace = medianMs(kRuns, [&] {
+    prefs.setInt("chrono_elapsed_time", 2, Durability::Deferred);
+    prefs.flush();
+  });
+  const double writeSynced = medianMs(kRuns / 4, [&] { prefs.setInt("chrono_elapsed_time", 3); });
 
   // The stopwatch running on its own ticker, then paused: the main thread's busy time per second.
   constexpr int kSeconds = 5;
@@ -101,10 +106,10 @@ int main(int argc, char** argv) {
   const double idle = busyMsPerSecond(app, kSeconds);
 
   std::printf("preferences file: %lld bytes\n", static_cast<long long>(QFileInfo(prefs.filePath()).size()));
-  std::printf("one stopwatch save (4 writes), unsynced: %.3f ms median\n", save);
-  std::printf("one stopwatch save (4 writes), synced:   %.3f ms median\n", saveSynced);
-  std::printf("one preference write, unsynced:          %.3f ms median\n", write);
-  std::printf("one preference write, synced:            %.3f ms median\n", writeSynced);
+  std::printf("one tick's save (4 deferred writes), interface thread: %.3f ms median\n", save);
+  std::printf("one deferred write, interface thread:               %.3f ms median\n", write);
+  std::printf("one file replace without a flush, writer thread:    %.3f ms median\n", replace);
+  std::printf("one synced write, interface thread:                 %.3f ms median\n", writeSynced);
   std::printf("main-thread busy time per second while running: %.2f ms (paused, for reference: %.2f ms)\n", busy, idle);
   std::printf("elapsed shown after the run: %s\n", qPrintable(chrono._formatChronoTime()));
   return 0;

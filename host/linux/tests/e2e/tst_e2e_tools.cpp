@@ -101,8 +101,9 @@ class ToolsEndToEndTest : public QObject {
     QCOMPARE(stored.value("chrono_is_running"), QJsonValue(true));
     QCOMPARE(stored.value("chrono_is_paused"), QJsonValue(false));
     const qint64 shown = counted(stored);
-    QVERIFY2(shown >= (firstClosed - chronoStart) + 3000 && shown <= secondClosed - chronoStart + 1000,
-             qPrintable(QStringLiteral("%1 ms counted, %2 ms since the start").arg(shown).arg(secondClosed - chronoStart)));
+    QVERIFY2(
+        shown >= (firstClosed - chronoStart) + 3000 && shown <= secondClosed - chronoStart + 1000,
+        qPrintable(QStringLiteral("%1 ms counted, %2 ms since the start").arg(shown).arg(secondClosed - chronoStart)));
     QVERIFY(qAbs(stored.value("chrono_start_time").toInteger() - chronoStart) < 1000);
   }
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -19,11 +20,16 @@ class PreferencesError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// How far a write goes before it returns. Both replace the file atomically, so a killed process leaves the
-// old file or the new one whole. Synced also flushes the new file to the disk first (a few milliseconds);
-// Unsynced leaves that to the system, so a power loss soon after may bring back an older file: for values
-// rewritten many times a second, whose newest state is worth less than an unblocked interface.
-enum class Durability { Synced, Unsynced };
+// How far a write goes before it returns. Both replace the file atomically, so a killed process leaves an
+// old file or the new one whole, and both change what the getters give at once.
+//  - Synced: the new file is written, flushed to the disk and in place when the call returns; a failure
+//    throws. Costs the caller milliseconds.
+//  - Deferred: for values rewritten many times a second. The call only hands the new contents to the
+//    store's writer thread, which replaces the file with the newest contents it has been given (older ones
+//    that it has not reached yet are skipped) and does not flush them to the disk. A failure is logged;
+//    the values stay in memory and go to the file with the next write. A later synced write waits for a
+//    deferred one in progress, and the file never goes back to older contents.
+enum class Durability { Synced, Deferred };
 
 class Preferences {
  public:
@@ -52,9 +58,13 @@ class Preferences {
   void remove(const QString& key, Durability durability = Durability::Synced);
 
   QString filePath() const;
+  // Waits until the writer thread has written every deferred write handed to it.
+  void flush();
 
  private:
-  Preferences() = default;
+  Preferences();
+  ~Preferences();
+  struct Writer;
   const ValueMap& entries() const;
   ValueMap load() const;
   void set(const QString& key, Value value, Durability durability);
@@ -62,6 +72,7 @@ class Preferences {
 
   QString directory_;  // empty: the data folder
   mutable std::optional<ValueMap> cache_;
+  std::unique_ptr<Writer> writer_;
 };
 
 }  // namespace corvane
