@@ -1143,5 +1143,10 @@
         <extracomment>Shown by the account screen and its settings dialogs.</extracomment>
         <translation>Color Scheme</translation>
     </message>
+    <message id="brzyckiTooManyRepetitions">
+        <source>Brzycki works up to 36 repetitions: choose another formula</source>
+        <extracomment>Shown by the one-repetition-maximum calculator under the repetitions field.</extracomment>
+        <translation>Brzycki works up to 36 repetitions: choose another formula</translation>
+    </message>
 </context>
 </TS>

@@ -1143,5 +1143,10 @@
         <extracomment>Shown by the account screen and its settings dialogs.</extracomment>
         <translation>Esquema de colores</translation>
     </message>
+    <message id="brzyckiTooManyRepetitions">
+        <source>Brzycki works up to 36 repetitions: choose another formula</source>
+        <extracomment>Shown by the one-repetition-maximum calculator under the repetitions field.</extracomment>
+        <translation>Brzycki funciona hasta 36 repeticiones: elija otra fórmula</translation>
+    </message>
 </context>
 </TS>

@@ -1143,5 +1143,10 @@
         <extracomment>Shown by the account screen and its settings dialogs.</extracomment>
         <translation>Schéma de couleurs</translation>
     </message>
+    <message id="brzyckiTooManyRepetitions">
+        <source>Brzycki works up to 36 repetitions: choose another formula</source>
+        <extracomment>Shown by the one-repetition-maximum calculator under the repetitions field.</extracomment>
+        <translation>Brzycki fonctionne jusqu'à 36 répétitions : choisissez une autre formule</translation>
+    </message>
 </context>
 </TS>

@@ -17,8 +17,9 @@ class PreferencesFolder {
   corvane::Preferences& store() { return corvane::Preferences::instance(); }
   QString path() const { return dir_.path(); }
 
-  // The keys in the file right now (empty while nothing was written).
+  // The keys in the file once the deferred writes are in it (empty while nothing was written).
   QJsonObject written() const {
+    corvane::Preferences::instance().flush();
     QFile file(dir_.filePath(QStringLiteral("preferences.json")));
     if (!file.open(QIODevice::ReadOnly)) return {};
     return QJsonDocument::fromJson(file.readAll()).object();

@@ -87,6 +87,49 @@ class TestPreferences : public QObject {
     QVERIFY(!prefs().getInt("b"));
   }
 
+  // A deferred write changes the values at once and the file soon after, as atomically as a synced one;
+  // its failure is logged, keeps the values in memory and leaves the file whole, and the next write takes
+  // them to the file.
+  void deferredWriteReplacesTheFileLater() {
+    prefs().setString("draft", "kept");
+    prefs().setInt("tick", 1, Durability::Deferred);
+    prefs().setBool("running", true, Durability::Deferred);
+    prefs().remove("draft", Durability::Deferred);
+    QCOMPARE(prefs().getInt("tick"), std::optional<qint64>(1));
+    prefs().flush();
+    reload(dir_->path());
+    QCOMPARE(prefs().getInt("tick"), std::optional<qint64>(1));
+    QCOMPARE(prefs().getBool("running"), std::optional<bool>(true));
+    QVERIFY(!prefs().containsKey("draft"));
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"preferences.json"});
+
+    // A folder where the temporary file goes: the writer thread cannot replace the file.
+    QVERIFY(QDir(dir_->path()).mkdir("preferences.json.deferred"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("deferred write failed.*preferences.json.deferred"));
+    prefs().setInt("tick", 2, Durability::Deferred);
+    prefs().flush();
+    QCOMPARE(prefs().getInt("tick"), std::optional<qint64>(2));
+    QCOMPARE(fromJson(readFile(path()))["tick"], Value(1));
+    QVERIFY(QDir(dir_->path()).rmdir("preferences.json.deferred"));
+    prefs().setBool("running", false, Durability::Deferred);
+    prefs().flush();
+    reload(dir_->path());
+    QCOMPARE(prefs().getInt("tick"), std::optional<qint64>(2));
+    QCOMPARE(prefs().getBool("running"), std::optional<bool>(false));
+  }
+
+  // Many deferred writes and synced ones between them: the file ends with the newest values.
+  void syncedAndDeferredWritesEndWithTheNewest() {
+    for (int i = 0; i < 200; ++i) {
+      prefs().setInt("tick", i, Durability::Deferred);
+      if (i % 50 == 49) prefs().setInt("synced", i);
+    }
+    prefs().flush();
+    reload(dir_->path());
+    QCOMPARE(prefs().getInt("tick"), std::optional<qint64>(199));
+    QCOMPARE(prefs().getInt("synced"), std::optional<qint64>(199));
+  }
+
   void getterOfAnotherTypeGivesNone() {
     writeFile(path(), R"({"int": 80, "double": 80.0, "text": "80", "mixed": ["a", 1], "map": {"x": 1}})");
     reload(dir_->path());

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -18,6 +19,17 @@ class PreferencesError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// How far a write goes before it returns. Both replace the file atomically, so a killed process leaves an
+// old file or the new one whole, and both change what the getters give at once.
+//  - Synced: the new file is written, flushed to the disk and in place when the call returns; a failure
+//    throws. Costs the caller milliseconds.
+//  - Deferred: for values rewritten many times a second. The call only hands the new contents to the
+//    store's writer thread, which replaces the file with the newest contents it has been given (older ones
+//    that it has not reached yet are skipped) and does not flush them to the disk. A failure is logged;
+//    the values stay in memory and go to the file with the next write. A later synced write waits for a
+//    deferred one in progress, and the file never goes back to older contents.
+enum class Durability { Synced, Deferred };
 
 class Preferences {
  public:
@@ -38,24 +50,29 @@ class Preferences {
   bool containsKey(const QString& key) const;
 
   // Each write replaces the whole file atomically before it returns; throws PreferencesError.
-  void setString(const QString& key, const QString& value);
-  void setStringList(const QString& key, const QStringList& value);
-  void setInt(const QString& key, qint64 value);
-  void setDouble(const QString& key, double value);
-  void setBool(const QString& key, bool value);
-  void remove(const QString& key);
+  void setString(const QString& key, const QString& value, Durability durability = Durability::Synced);
+  void setStringList(const QString& key, const QStringList& value, Durability durability = Durability::Synced);
+  void setInt(const QString& key, qint64 value, Durability durability = Durability::Synced);
+  void setDouble(const QString& key, double value, Durability durability = Durability::Synced);
+  void setBool(const QString& key, bool value, Durability durability = Durability::Synced);
+  void remove(const QString& key, Durability durability = Durability::Synced);
 
   QString filePath() const;
+  // Waits until the writer thread has written every deferred write handed to it.
+  void flush();
 
  private:
-  Preferences() = default;
+  Preferences();
+  ~Preferences();
+  struct Writer;
   const ValueMap& entries() const;
   ValueMap load() const;
-  void set(const QString& key, Value value);
-  void write(ValueMap next);
+  void set(const QString& key, Value value, Durability durability);
+  void write(ValueMap next, Durability durability);
 
   QString directory_;  // empty: the data folder
   mutable std::optional<ValueMap> cache_;
+  std::unique_ptr<Writer> writer_;
 };
 
 }  // namespace corvane
