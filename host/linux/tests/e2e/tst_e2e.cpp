@@ -61,7 +61,7 @@ class EndToEndTest : public QObject {
     Vorbel vorbel(home());
     STEP(start(vorbel, QStringLiteral("Utilisateur déconnecté")));
     STEP(shoot(vorbel, "sign-in"));
-    QCOMPARE(vorbel.close(), 0);
+    STEP(closeWithZero(vorbel));
   }
 
   void signUpLandsOnHomeAndTheSessionOutlastsARestart() {
@@ -70,12 +70,12 @@ class EndToEndTest : public QObject {
       STEP(start(vorbel, QStringLiteral("Utilisateur déconnecté")));
       STEP(signInThroughTheForm(vorbel, kEmail, true));
       STEP(shoot(vorbel, "home"));
-      QCOMPARE(vorbel.close(), 0);
+      STEP(closeWithZero(vorbel));
     }
     Vorbel vorbel(home());
     STEP(start(vorbel, QStringLiteral("Utilisateur connecté: ") + kEmail));
     STEP(shoot(vorbel, "home-again"));
-    QCOMPARE(vorbel.close(), 0);
+    STEP(closeWithZero(vorbel));
   }
 
   // "New Workout" leaves the in-progress marker and an empty draft; after a restart the engine finds that
@@ -91,7 +91,7 @@ class EndToEndTest : public QObject {
       vorbel.click(at::newWorkout);
       STEP(waitForLine(vorbel, QStringLiteral("Draft saved to Firestore.")));
       STEP(shoot(vorbel, "workout-route"));  // the router's error page: the workout screen is not there yet
-      QCOMPARE(vorbel.close(), 0);
+      STEP(closeWithZero(vorbel));
 
       const QJsonObject stored = preferences();
       QCOMPARE(stored.value("seance_in_progress"), QJsonValue(true));
@@ -118,7 +118,7 @@ class EndToEndTest : public QObject {
     STEP(waitForLine(vorbel, QStringLiteral("Draft loaded from Firestore."), false));
     STEP(waitForLine(vorbel, QStringLiteral("=== End _initSeanceState ==="), false));
     STEP(shoot(vorbel, "workout-route-again"));
-    QCOMPARE(vorbel.close(), 0);
+    STEP(closeWithZero(vorbel));
     QVERIFY2(!vorbel.log().contains(QStringLiteral("No draft found in any source.")), qPrintable(vorbel.log()));
 
     const QJsonObject stored = preferences();
@@ -150,7 +150,7 @@ class EndToEndTest : public QObject {
     STEP(signInThroughTheForm(vorbel, kEmail, false));
     STEP(clickAndSettle(vorbel, at::accountTab));
     STEP(shoot(vorbel, "account-after-sign-in"));
-    QCOMPARE(vorbel.close(), 0);
+    STEP(closeWithZero(vorbel));
 
     const QJsonObject stored = preferences();
     QCOMPARE(stored.value("user_locale"), QJsonValue("es"));
@@ -180,6 +180,11 @@ class EndToEndTest : public QObject {
     QVERIFY2(vorbel.waitForWindow(), qPrintable("no window; the log:\n" + vorbel.log()));
     STEP(waitForLine(vorbel, signInLine));
     QVERIFY(vorbel.waitUntilStill());
+  }
+
+  void closeWithZero(Vorbel& vorbel) {
+    const int code = vorbel.close();
+    QVERIFY2(code == 0, qPrintable(QStringLiteral("closed with %1; the log:\n").arg(code) + vorbel.log()));
   }
 
   void waitForLine(Vorbel& vorbel, const QString& text, bool afterPrevious = true) {
