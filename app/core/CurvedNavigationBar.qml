@@ -13,6 +13,8 @@ Item {
     property color buttonBackgroundColor: color
     property color backgroundColor: "transparent"
     property color iconColor: "black"
+    // The raised button's icon, drawn on buttonBackgroundColor.
+    property color buttonIconColor: iconColor
     property string iconFontFamily
     property int iconSize: 30
     property int animationDuration: 300
@@ -111,6 +113,7 @@ Item {
 
         Icon {
             anchors.centerIn: parent
+            color: bar.buttonIconColor
             text: bar.icons.length > bar.index && bar.index >= 0 ? bar.icons[bar.index] : ""
         }
         MouseArea {

@@ -42,11 +42,13 @@ Item {
         color: root.backgroundColor
     }
 
-    // The theme's font for every control below.
+    // The theme's font for every control below, with texts as the catalogue writes them (the style would
+    // put buttons in capitals).
     Control {
         anchors.fill: parent
         padding: 0
         font.family: root.theme.fontFamily
+        font.capitalization: Font.MixedCase
 
         contentItem: Item {
             Loader {

@@ -68,6 +68,7 @@ Item {
         index: scaffoldState.selectedIndex
         color: scaffold.theme.surface
         buttonBackgroundColor: scaffold.theme.primary
+        buttonIconColor: scaffold.theme.onPrimary
         backgroundColor: "transparent"
         animationDuration: 300
         onTapped: index => scaffoldState._onItemTapped(index)

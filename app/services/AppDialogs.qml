@@ -59,6 +59,9 @@ Item {
         width: Math.min(parent.width - 48, 420)
         modal: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        // A popup takes its font from the style, not from the root: its buttons keep the catalogue's case.
+        font.family: dialogs.theme.fontFamily
+        font.capitalization: Font.MixedCase
         Material.background: dialogs.theme.surface
         Material.foreground: dialogs.theme.onSurface
 
