@@ -77,10 +77,10 @@ void ThemeProvider::_loadPreferences() {
 void ThemeProvider::_savePreferences() {
   // Nobody waits for the save: a failure is logged and the settings shown stay those of the fields.
   try {
-    auto& preferences = corvane::Preferences::instance();
-    preferences.setInt(kThemeModeKey, _themeMode);
-    preferences.setInt(kColorSchemeKey, _colorScheme);
-    preferences.setBool(kUseNextJsThemeKey, _useNextJsTheme);
+    // The three keys in one write: a change costs one rewrite of the file, not three.
+    corvane::Preferences::instance().setValues({{kThemeModeKey, qint64(_themeMode)},
+                                                {kColorSchemeKey, qint64(_colorScheme)},
+                                                {kUseNextJsThemeKey, _useNextJsTheme}});
   } catch (const corvane::PreferencesError& error) {
     qWarning() << "[ThemeProvider/_savePreferences]" << error.what();
   }

@@ -146,6 +146,12 @@ void Preferences::remove(const QString& key) {
   if (next.remove(key)) write(std::move(next));
 }
 
+void Preferences::setValues(std::initializer_list<std::pair<QString, Value>> values) {
+  ValueMap next = entries();
+  for (const auto& [key, value] : values) next.insert(key, value);
+  write(std::move(next));
+}
+
 void Preferences::set(const QString& key, Value value) {
   ValueMap next = entries();
   next.insert(key, std::move(value));

@@ -8,8 +8,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace corvane {
 
@@ -44,6 +46,8 @@ class Preferences {
   void setDouble(const QString& key, double value);
   void setBool(const QString& key, bool value);
   void remove(const QString& key);
+  // Several keys in one write of the file (a setting made of several keys costs one write, not one a key).
+  void setValues(std::initializer_list<std::pair<QString, Value>> values);
 
   QString filePath() const;
 
