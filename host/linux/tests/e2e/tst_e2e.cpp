@@ -64,6 +64,22 @@ class EndToEndTest : public QObject {
     STEP(closeWithZero(vorbel));
   }
 
+  // A second start on the same data folder opens no window of its own: it has the running program raise its
+  // window, and ends.
+  void aSecondStartOnTheSameFolderRaisesTheFirst() {
+    Vorbel first(home());
+    STEP(start(first, QStringLiteral("Utilisateur déconnecté")));
+    Vorbel second(home());
+    QCOMPARE(second.waitForExit(), 0);
+    QVERIFY2(second.log().contains(QStringLiteral("already running")), qPrintable(second.log()));
+    STEP(waitForLine(first, QStringLiteral("Another start on this data folder: raising the window")));
+    STEP(closeWithZero(first));
+
+    Vorbel again(home());  // the folder is free once the first has ended
+    STEP(start(again, QStringLiteral("Utilisateur déconnecté")));
+    STEP(closeWithZero(again));
+  }
+
   void signUpLandsOnHomeAndTheSessionOutlastsARestart() {
     {
       Vorbel vorbel(home());

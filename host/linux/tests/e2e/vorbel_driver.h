@@ -156,6 +156,14 @@ class Vorbel {
     return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
   }
 
+  // Waits for the program to end by itself, and gives its exit code (-1 when it does not end in time, or
+  // crashes).
+  int waitForExit() {
+    if (!process_.waitForFinished(kStartTimeout)) return -1;
+    log_ += QString::fromUtf8(process_.readAll());
+    return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+  }
+
   QString log() {
     log_ += QString::fromUtf8(process_.readAll());
     return log_;
