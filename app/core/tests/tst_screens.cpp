@@ -97,6 +97,13 @@ class TestScreens : public QObject {
     AppRouter::router()->go("/nowhere");
     QTest::qWait(100);
     view.grabWindow().save(QStringLiteral("error_page_%1.png").arg(suffix));
+    // Its button leads back to the signed-in user's home.
+    auto* start = view.contentItem()->findChild<QQuickItem*>(QStringLiteral("startButton"));
+    QVERIFY(start);
+    QTest::mouseClick(&view, Qt::LeftButton, {},
+                      start->mapToScene(QPointF(start->width() / 2, start->height() / 2)).toPoint());
+    QTRY_COMPARE(AppRouter::router()->location(), "/home");
+    QVERIFY(AppRouter::router()->errorText().isEmpty());
   }
 
   // The root shows DialogService's confirmations and messages: the confirming button answers true,
