@@ -289,6 +289,35 @@ class TestAuthScreens : public QObject {
     }
   }
 
+  // A long address wraps inside the account screen's column: the column and its buttons stay on screen.
+  void longAddressesStayOnTheAccountScreen_data() {
+    QTest::addColumn<int>("length");
+    QTest::newRow("84 characters") << 84;
+    QTest::newRow("254 characters, the longest") << 254;
+  }
+  void longAddressesStayOnTheAccountScreen() {
+    QFETCH(int, length);
+    const QString domain = QStringLiteral("@example.com");
+    const QString email = QString(length - domain.size(), QLatin1Char('l')) + domain;
+    fixture_->cloud.signUp(email, "secret1");
+    openAccountScreen();
+    QTRY_VERIFY(item("userEmail")->property("text").toString().contains(domain));
+    shoot(QStringLiteral("account_long_address_%1.png").arg(length));
+    const QRectF window(QPointF(0, 0), view_->size());
+    for (const char* name : {"userEmail", "signOutButton", "deleteButton", "version"}) {
+      QQuickItem* shown = item(name);
+      const QRectF rect = shown->mapRectToScene(QRectF(0, 0, shown->width(), shown->height()));
+      QVERIFY2(window.contains(rect), qPrintable(QStringLiteral("%1 at %2, %3, %4 x %5")
+                                                     .arg(name)
+                                                     .arg(rect.x())
+                                                     .arg(rect.y())
+                                                     .arg(rect.width())
+                                                     .arg(rect.height())));
+    }
+    const QQuickItem* emailLabel = item("userEmail");
+    QVERIFY(emailLabel->width() <= 480);
+  }
+
  private:
   void openAccountScreen() {
     AppRouter::router()->go("/account");
