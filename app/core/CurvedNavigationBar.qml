@@ -26,6 +26,8 @@ Item {
     readonly property real itemWidth: icons.length > 0 ? width / icons.length : width
     readonly property real buttonSize: iconSize + 16
     readonly property real notchRadius: buttonSize / 2 + 6
+    // How far the raised button stands above the bar's top edge.
+    readonly property real overhang: bar.buttonSize + 6 - bar.notchRadius
     // Centre of the button and of the dip, in pixels; follows `index` with an ease-in-out move.
     property real buttonX: (index + 0.5) * itemWidth
     Behavior on buttonX {
@@ -108,7 +110,7 @@ Item {
         height: bar.buttonSize
         radius: width / 2
         x: bar.buttonX - width / 2
-        y: bar.notchRadius - 6 - height
+        y: -bar.overhang
         color: bar.buttonBackgroundColor
 
         Icon {

@@ -52,6 +52,7 @@ Item {
 
         contentItem: Item {
             Loader {
+                id: page
                 anchors.fill: parent
                 sourceComponent: root.router.errorText !== "" ? errorPage
                                : root.router.inShell ? shell : topLevelPage
@@ -60,7 +61,8 @@ Item {
             AppDialogs {
                 anchors.fill: parent
                 theme: root.theme
-                bottomMargin: root.router.inShell ? 76 : 16
+                // Above the shell's bar and its raised button.
+                bottomMargin: page.item && page.item.bottomInset !== undefined ? page.item.bottomInset + 8 : 16
             }
         }
     }

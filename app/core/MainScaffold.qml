@@ -9,6 +9,8 @@ Item {
 
     required property PathRouter router
     required property var theme
+    // The room the bar and its raised button take at the bottom, kept free by the short messages.
+    readonly property real bottomInset: bar.height + bar.overhang
 
     MainScaffoldState {
         id: scaffoldState
