@@ -10,12 +10,14 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QThread>
 #include <QWindow>
 
 #include <memory>
@@ -43,11 +45,15 @@ QString raiseServerName(const QString& dataFolder) {
                  .left(16));
 }
 
-// Asks the program running on `dataFolder` to raise its window; false when it does not answer.
+// Asks the program running on `dataFolder` to raise its window; false when it does not answer. A program
+// still starting holds the lock before it listens: it gets a few seconds.
 bool raiseRunningProgram(const QString& dataFolder) {
   QLocalSocket socket;
-  socket.connectToServer(raiseServerName(dataFolder));
-  if (!socket.waitForConnected(3000)) return false;
+  for (QDeadlineTimer deadline(20000); socket.state() != QLocalSocket::ConnectedState; QThread::msleep(200)) {
+    if (deadline.hasExpired()) return false;
+    socket.connectToServer(raiseServerName(dataFolder));
+    socket.waitForConnected(1000);
+  }
   socket.write("raise\n");
   return socket.waitForBytesWritten(3000) && socket.waitForReadyRead(3000) && socket.readAll().startsWith("ok");
 }

@@ -25,8 +25,8 @@ namespace {
 namespace at {
 // The sign-in screen: a 480-pixel column in the middle; its form shows below "Other login options".
 constexpr QPoint otherLoginOptions{640, 367};
-constexpr QPoint emailField{640, 417};
-constexpr QPoint modeSwitch{640, 571};
+constexpr QPoint emailField{640, 435};
+constexpr QPoint modeSwitch{640, 608};
 // The home screen and the shell's bottom bar of five equal cells.
 constexpr QPoint newWorkout{640, 283};
 constexpr QPoint accountTab{1152, 690};
