@@ -65,7 +65,12 @@ Page {
 
         Label {
             objectName: "userName"
-            Layout.alignment: Qt.AlignHCenter
+            // A long name or address wraps and, past three lines, ends in an ellipsis.
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+            maximumLineCount: 3
+            elide: Text.ElideRight
             text: accountState.displayName !== "" ? accountState.displayName : qsTrId("anonymousUser")
             font.pixelSize: 22
             font.weight: Font.Medium
@@ -73,7 +78,12 @@ Page {
         }
         Label {
             objectName: "userEmail"
-            Layout.alignment: Qt.AlignHCenter
+            // A long name or address wraps and, past three lines, ends in an ellipsis.
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+            maximumLineCount: 3
+            elide: Text.ElideRight
             text: qsTrId("email") + ": " + (accountState.email !== "" ? accountState.email : qsTrId("noEmail"))
             color: screen.theme.onSurface
         }

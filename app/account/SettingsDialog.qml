@@ -15,6 +15,9 @@ Dialog {
     modal: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     // A popup sits on the window's overlay, outside the root's colours: it takes the theme's own.
+    // Nor its font: the theme's, with the catalogue's case on the buttons.
+    font.family: theme.fontFamily
+    font.capitalization: Font.MixedCase
     Material.theme: theme.surface.hslLightness < 0.5 ? Material.Dark : Material.Light
     Material.primary: theme.primary
     Material.accent: theme.primary
@@ -28,7 +31,6 @@ Dialog {
         Button {
             objectName: "closeButton"
             text: qsTrId("close")
-            font.capitalization: Font.MixedCase
             flat: true
             onClicked: dialog.reject()
         }

@@ -196,7 +196,7 @@ Page {
                         Layout.fillWidth: true
                         theme: screen.theme
                         icon: "email"
-                        placeholderText: qsTrId("email")
+                        name: qsTrId("email")
                         inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                         EnterKey.type: Qt.EnterKeyNext
                         text: authState.email
@@ -211,7 +211,7 @@ Page {
                         Layout.fillWidth: true
                         theme: screen.theme
                         icon: "lock"
-                        placeholderText: qsTrId("password")
+                        name: qsTrId("password")
                         echoMode: TextInput.Password
                         EnterKey.type: Qt.EnterKeyDone
                         text: authState.password
@@ -248,7 +248,6 @@ Page {
 
                     Button {
                         objectName: "modeSwitch"
-                        font.capitalization: Font.MixedCase
                         visible: !authState.isLinkMode
                         Layout.alignment: Qt.AlignHCenter
                         flat: true
@@ -261,7 +260,6 @@ Page {
 
             Button {
                 objectName: "forgotPassword"
-                font.capitalization: Font.MixedCase
                 visible: authState.isLogin && !authState.isLinkMode
                 Layout.alignment: Qt.AlignHCenter
                 flat: true

@@ -1,4 +1,5 @@
-// A text field of the sign-in form: a leading icon, and its validation message below it.
+// A text field of the sign-in form: its name above the text (shown while the user types, unlike a
+// placeholder), a leading icon, and its validation message below it.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -8,12 +9,24 @@ TextField {
     id: field
 
     required property appTheme theme
+    property string name
     property string icon
     property string errorText
 
     leftPadding: 44
+    topPadding: 26
     bottomPadding: errorText !== "" ? 28 : 12
     Material.accent: errorText !== "" ? theme.error : theme.primary
+
+    Label {
+        objectName: "fieldName"
+        x: field.leftPadding
+        y: 6
+        text: field.name
+        font.pixelSize: 12
+        color: field.errorText !== "" ? field.theme.error
+             : field.activeFocus ? field.theme.primary : field.theme.onSurfaceVariant
+    }
 
     Label {
         x: 12

@@ -13,6 +13,8 @@ Item {
     property color buttonBackgroundColor: color
     property color backgroundColor: "transparent"
     property color iconColor: "black"
+    // The raised button's icon, drawn on buttonBackgroundColor.
+    property color buttonIconColor: iconColor
     property string iconFontFamily
     property int iconSize: 30
     property int animationDuration: 300
@@ -24,6 +26,8 @@ Item {
     readonly property real itemWidth: icons.length > 0 ? width / icons.length : width
     readonly property real buttonSize: iconSize + 16
     readonly property real notchRadius: buttonSize / 2 + 6
+    // How far the raised button stands above the bar's top edge.
+    readonly property real overhang: bar.buttonSize + 6 - bar.notchRadius
     // Centre of the button and of the dip, in pixels; follows `index` with an ease-in-out move.
     property real buttonX: (index + 0.5) * itemWidth
     Behavior on buttonX {
@@ -106,11 +110,12 @@ Item {
         height: bar.buttonSize
         radius: width / 2
         x: bar.buttonX - width / 2
-        y: bar.notchRadius - 6 - height
+        y: -bar.overhang
         color: bar.buttonBackgroundColor
 
         Icon {
             anchors.centerIn: parent
+            color: bar.buttonIconColor
             text: bar.icons.length > bar.index && bar.index >= 0 ? bar.icons[bar.index] : ""
         }
         MouseArea {

@@ -1,4 +1,4 @@
-// The router's page for a location it cannot show; it offers to go to "/".
+// The router's page for a location it cannot show; it offers to go to the user's start screen.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -27,10 +27,11 @@ Page {
             textFormat: Text.PlainText
         }
         Button {
+            objectName: "startButton"
             Layout.alignment: Qt.AlignHCenter
             text: "Home"
             flat: true
-            onClicked: page.router.go("/")
+            onClicked: page.router.goToStart()
         }
     }
 }

@@ -42,14 +42,17 @@ Item {
         color: root.backgroundColor
     }
 
-    // The theme's font for every control below.
+    // The theme's font for every control below, with texts as the catalogue writes them (the style would
+    // put buttons in capitals).
     Control {
         anchors.fill: parent
         padding: 0
         font.family: root.theme.fontFamily
+        font.capitalization: Font.MixedCase
 
         contentItem: Item {
             Loader {
+                id: page
                 anchors.fill: parent
                 sourceComponent: root.router.errorText !== "" ? errorPage
                                : root.router.inShell ? shell : topLevelPage
@@ -58,7 +61,8 @@ Item {
             AppDialogs {
                 anchors.fill: parent
                 theme: root.theme
-                bottomMargin: root.router.inShell ? 76 : 16
+                // Above the shell's bar and its raised button.
+                bottomMargin: page.item && page.item.bottomInset !== undefined ? page.item.bottomInset + 8 : 16
             }
         }
     }

@@ -9,6 +9,8 @@ Item {
 
     required property PathRouter router
     required property var theme
+    // The room the bar and its raised button take at the bottom, kept free by the short messages.
+    readonly property real bottomInset: bar.height + bar.overhang
 
     MainScaffoldState {
         id: scaffoldState
@@ -68,6 +70,7 @@ Item {
         index: scaffoldState.selectedIndex
         color: scaffold.theme.surface
         buttonBackgroundColor: scaffold.theme.primary
+        buttonIconColor: scaffold.theme.onPrimary
         backgroundColor: "transparent"
         animationDuration: 300
         onTapped: index => scaffoldState._onItemTapped(index)

@@ -6,9 +6,6 @@
 #include "router.h"
 #include "theme_provider.h"
 
-#include <QEvent>
-#include <QGuiApplication>
-#include <QPalette>
 #include <QQmlEngine>
 
 MyApp::MyApp(QObject* parent) : QObject(parent) {}
@@ -19,18 +16,12 @@ void MyApp::classBegin() {
   themeProvider_ = scope.lookup<ThemeProvider>();
   connect(languageProvider_, &LanguageProvider::changed, this, &MyApp::updateLocale);
   connect(themeProvider_, &ThemeProvider::changed, this, &MyApp::themeChanged);
-  platformDark_ = platformIsDark();
-  qApp->installEventFilter(this);
   updateLocale();
 }
 
 PathRouter* MyApp::router() const { return AppRouter::router(); }
 
-AppTheme MyApp::theme() const {
-  return showsDarkSlot(themeProvider_->useNextJsTheme(), themeProvider_->themeMode(), platformDark_)
-             ? themeProvider_->darkThemeData()
-             : themeProvider_->themeData();
-}
+AppTheme MyApp::theme() const { return themeProvider_->shownTheme(); }
 
 const QStringList& MyApp::supportedLocales() {
   static const QStringList locales = {QStringLiteral("en"), QStringLiteral("es"), QStringLiteral("fr")};
@@ -47,31 +38,6 @@ QLocale MyApp::resolveLocale(const QLocale& preferred) {
 QLocale MyApp::effectiveLocale(std::optional<QLocale> chosen, const QStringList& systemLanguages) {
   if (chosen) return resolveLocale(*chosen);
   return resolveLocale(QLocale(systemLanguages.value(0, supportedLocales().first())));
-}
-
-bool MyApp::showsDarkSlot(bool useNextJsTheme, int themeMode, bool platformDark) {
-  if (useNextJsTheme) return false;
-  switch (themeMode) {
-    case ThemeProvider::Dark:
-      return true;
-    case ThemeProvider::System:
-      return platformDark;
-    default:
-      return false;
-  }
-}
-
-bool MyApp::platformIsDark() { return QGuiApplication::palette().color(QPalette::Window).lightness() < 128; }
-
-bool MyApp::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) {
-    const bool dark = platformIsDark();
-    if (dark != platformDark_) {
-      platformDark_ = dark;
-      emit themeChanged();
-    }
-  }
-  return QObject::eventFilter(watched, event);
 }
 
 void MyApp::updateLocale() {

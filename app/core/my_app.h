@@ -40,11 +40,6 @@ class MyApp : public QObject, public QQmlParserStatus {
   static QLocale resolveLocale(const QLocale& preferred);
   // The locale of the interface: the chosen one, or the system's preferred one while following it.
   static QLocale effectiveLocale(std::optional<QLocale> chosen, const QStringList& systemLanguages);
-  // Whether the dark slot shows: never with the app's own theme or in light mode, always in dark mode,
-  // and with a dark platform while following the system.
-  static bool showsDarkSlot(bool useNextJsTheme, int themeMode, bool platformDark);
-  // The platform's brightness, estimated from the application palette's window colour.
-  static bool platformIsDark();
 
   void classBegin() override;
   void componentComplete() override {}
@@ -53,15 +48,11 @@ class MyApp : public QObject, public QQmlParserStatus {
   void themeChanged();
   void localeChanged();
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   void updateLocale();
 
   LanguageProvider* languageProvider_ = nullptr;
   ThemeProvider* themeProvider_ = nullptr;
-  bool platformDark_ = false;
   QLocale locale_;
   bool localeLoaded_ = false;
 };

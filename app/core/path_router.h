@@ -69,6 +69,9 @@ class PathRouter : public QObject {
 
   // Replaces the whole location.
   Q_INVOKABLE void go(const QString& location, const QVariant& extra = {});
+  // Goes to the initial location, which the redirect turns into the user's start screen: the way out of
+  // the error page, signed in or not.
+  Q_INVOKABLE void goToStart() { go(config_.initialLocation); }
   // Pushes the location's screen above the current one (in the shell when both are in it).
   Q_INVOKABLE void push(const QString& location, const QVariant& extra = {});
   // Pops the shell's top page.

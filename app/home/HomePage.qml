@@ -111,7 +111,6 @@ Page {
                     }
                     Label {
                         text: qsTrId("newWorkoutHome")
-                        font.capitalization: Font.MixedCase
                         color: screen.theme.onPrimary
                     }
                     Item { Layout.fillWidth: true }
@@ -164,7 +163,6 @@ Page {
                 Layout.rightMargin: 24
                 flat: true
                 text: qsTrId("editWorkoutHome")
-                font.capitalization: Font.MixedCase
                 Material.foreground: screen.theme.primary
                 onClicked: homeState.editSeances()
             }

@@ -36,7 +36,7 @@ bool AppLocalizations::isSupported(const QLocale& locale) { return kLanguages.co
 QString AppLocalizations::lookupLanguage(const QLocale& locale) {
   if (isSupported(locale)) return languageCode(locale);
   throw std::runtime_error(
-      "AppLocalizations.delegate failed to load unsupported locale \"" + locale.name().toStdString() +
+      "AppLocalizations.delegate failed to load unsupported locale \"" + languageCode(locale).toStdString() +
       "\". This is likely an issue with the localizations generation tool. Please file an issue on GitHub "
       "with a reproducible sample app and the gen-l10n configuration that was used.");
 }

@@ -59,6 +59,9 @@ Item {
         width: Math.min(parent.width - 48, 420)
         modal: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        // A popup takes its font from the style, not from the root: its buttons keep the catalogue's case.
+        font.family: dialogs.theme.fontFamily
+        font.capitalization: Font.MixedCase
         Material.background: dialogs.theme.surface
         Material.foreground: dialogs.theme.onSurface
 
@@ -94,23 +97,29 @@ Item {
         }
     }
 
-    Popup {
+    // Not a popup: a short message takes no input, so what it covers (the foot of a form) stays usable.
+    Rectangle {
         id: message
+        objectName: "shortMessage"
 
         property alias text: messageLabel.text
 
+        function open() { visible = true }
+        function close() { visible = false }
+
+        visible: false
         x: 16
         y: parent.height - height - dialogs.bottomMargin
         width: parent.width - 32
-        closePolicy: Popup.NoAutoClose
-        background: Rectangle {
-            color: dialogs.theme.inverseSurface
-            radius: 4
-        }
+        height: messageLabel.implicitHeight + 28
+        color: dialogs.theme.inverseSurface
+        radius: 4
 
         Label {
             id: messageLabel
-            width: parent.width
+            x: 16
+            y: 14
+            width: parent.width - 32
             wrapMode: Text.Wrap
             color: dialogs.theme.onInverseSurface
         }

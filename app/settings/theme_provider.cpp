@@ -7,6 +7,9 @@
 #include <corvane/preferences.h>
 
 #include <QDebug>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPalette>
 
 namespace {
 
@@ -16,7 +19,43 @@ const QString kUseNextJsThemeKey = QStringLiteral("useNextJsTheme");
 
 }  // namespace
 
-ThemeProvider::ThemeProvider() { _loadPreferences(); }
+ThemeProvider::ThemeProvider() {
+  _platformDark = platformIsDark();
+  if (qApp) qApp->installEventFilter(this);
+  _loadPreferences();
+}
+
+bool ThemeProvider::showsDarkSlot(bool useNextJsTheme, int themeMode, bool platformDark) {
+  if (useNextJsTheme) return false;
+  switch (themeMode) {
+    case Dark:
+      return true;
+    case System:
+      return platformDark;
+    default:
+      return false;
+  }
+}
+
+bool ThemeProvider::platformIsDark() {
+  return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) &&
+         QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+}
+
+bool ThemeProvider::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) {
+    const bool dark = platformIsDark();
+    if (dark != _platformDark) {
+      _platformDark = dark;
+      emit changed();
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+AppTheme ThemeProvider::shownTheme() const {
+  return showsDarkSlot(_useNextJsTheme, _themeMode, _platformDark) ? darkThemeData() : themeData();
+}
 
 void ThemeProvider::_loadPreferences() {
   // A failing store ends the load where it fails: the fields keep what was read before.
@@ -38,10 +77,10 @@ void ThemeProvider::_loadPreferences() {
 void ThemeProvider::_savePreferences() {
   // Nobody waits for the save: a failure is logged and the settings shown stay those of the fields.
   try {
-    auto& preferences = corvane::Preferences::instance();
-    preferences.setInt(kThemeModeKey, _themeMode);
-    preferences.setInt(kColorSchemeKey, _colorScheme);
-    preferences.setBool(kUseNextJsThemeKey, _useNextJsTheme);
+    // The three keys in one write: a change costs one rewrite of the file, not three.
+    corvane::Preferences::instance().setValues({{kThemeModeKey, qint64(_themeMode)},
+                                                {kColorSchemeKey, qint64(_colorScheme)},
+                                                {kUseNextJsThemeKey, _useNextJsTheme}});
   } catch (const corvane::PreferencesError& error) {
     qWarning() << "[ThemeProvider/_savePreferences]" << error.what();
   }

@@ -18,7 +18,10 @@ class ThemeProvider : public QObject {
   Q_PROPERTY(ThemeMode themeMode READ themeMode NOTIFY changed)
   Q_PROPERTY(int colorScheme READ colorScheme NOTIFY changed)
   Q_PROPERTY(bool useNextJsTheme READ useNextJsTheme NOTIFY changed)
-  Q_PROPERTY(AppTheme themeData READ themeData NOTIFY changed)
+  // To QML, themeData is the theme on show, so every screen binding to it follows the mode and the system's
+  // brightness; the two slots stay readable by name.
+  Q_PROPERTY(AppTheme themeData READ shownTheme NOTIFY changed)
+  Q_PROPERTY(AppTheme lightThemeData READ themeData NOTIFY changed)
   Q_PROPERTY(AppTheme darkThemeData READ darkThemeData NOTIFY changed)
   Q_PROPERTY(QStringList colorSchemeNames READ colorSchemeNames CONSTANT)
 
@@ -34,6 +37,15 @@ class ThemeProvider : public QObject {
   AppTheme themeData() const;
   AppTheme darkThemeData() const;
   QStringList colorSchemeNames() const;
+  // The slot on show: the dark one when showsDarkSlot says so for the settings and the platform.
+  AppTheme shownTheme() const;
+  bool platformDark() const { return _platformDark; }
+
+  // Whether the dark slot shows: never with the app's own theme or in light mode, always in dark mode,
+  // and with a dark platform while following the system.
+  static bool showsDarkSlot(bool useNextJsTheme, int themeMode, bool platformDark);
+  // The platform's brightness, estimated from the application palette's window colour.
+  static bool platformIsDark();
 
   Q_INVOKABLE void setThemeMode(ThemeMode mode);
   // An index outside the named schemes is ignored.
@@ -47,8 +59,10 @@ class ThemeProvider : public QObject {
   ThemeProvider();  // created by the holder scope only
   void _loadPreferences();
   void _savePreferences();
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   ThemeMode _themeMode = Light;
   int _colorScheme = kGreyColorScheme;
   bool _useNextJsTheme = true;
+  bool _platformDark = false;
 };

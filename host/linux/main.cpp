@@ -9,7 +9,18 @@
 #include "view_controller.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QThread>
 #include <QWindow>
+
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -25,6 +36,28 @@ QWindow* contentWindow(const vorbel::View& view) {
   return nullptr;
 }
 
+// The name the running program listens on for later starts on the same data folder.
+QString raiseServerName(const QString& dataFolder) {
+  return QStringLiteral("vorbel-") +
+         QString::fromLatin1(
+             QCryptographicHash::hash(QDir(dataFolder).absolutePath().toUtf8(), QCryptographicHash::Sha256)
+                 .toHex()
+                 .left(16));
+}
+
+// Asks the program running on `dataFolder` to raise its window; false when it does not answer. A program
+// still starting holds the lock before it listens: it gets a few seconds.
+bool raiseRunningProgram(const QString& dataFolder) {
+  QLocalSocket socket;
+  for (QDeadlineTimer deadline(20000); socket.state() != QLocalSocket::ConnectedState; QThread::msleep(200)) {
+    if (deadline.hasExpired()) return false;
+    socket.connectToServer(raiseServerName(dataFolder));
+    socket.waitForConnected(1000);
+  }
+  socket.write("raise\n");
+  return socket.waitForBytesWritten(3000) && socket.waitForReadyRead(3000) && socket.readAll().startsWith("ok");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -33,6 +66,25 @@ int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
 
   QApplication application(argc, argv);
+
+  // One program per data folder: two would each keep the settings and the workout draft in memory and
+  // overwrite the other's files. A later start raises the running window (or says that the program runs)
+  // and ends.
+  const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  QDir().mkpath(dataFolder);
+  QLockFile lock(QDir(dataFolder).filePath(QStringLiteral("vorbel.lock")));
+  if (!lock.tryLock(0)) {
+    if (raiseRunningProgram(dataFolder)) {
+      qInfo("Vorbel is already running on %s: its window was raised", qPrintable(dataFolder));
+      return 0;
+    }
+    qWarning("Vorbel is already running on %s", qPrintable(dataFolder));
+    QMessageBox::information(nullptr, QStringLiteral("Vorbel"),
+                             QStringLiteral("Vorbel is already running.\n\nIts data folder %1 is in use by another "
+                                            "copy of the program; this one closes.")
+                                 .arg(QDir::toNativeSeparators(dataFolder)));
+    return 0;
+  }
   vorbel::ProjectDescription project("data");
   project.set_entry_point_arguments(std::move(arguments));
 
@@ -58,6 +110,25 @@ int main(int argc, char** argv) {
     QObject::connect(&window, &QWindow::heightChanged, content, [content](int height) { content->setHeight(height); });
     content->setVisible(true);
   }
+
+  QLocalServer raiseServer;
+  QLocalServer::removeServer(raiseServerName(dataFolder));  // a crashed run's socket; the lock is ours
+  QObject::connect(&raiseServer, &QLocalServer::newConnection, &raiseServer, [&raiseServer, &window] {
+    while (QLocalSocket* socket = raiseServer.nextPendingConnection()) {
+      QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+      QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, &window] {
+        if (!socket->readAll().startsWith("raise")) return;
+        qInfo("Another start on this data folder: raising the window");
+        window.show();
+        window.raise();
+        window.requestActivate();
+        socket->write("ok\n");
+      });
+    }
+  });
+  raiseServer.setSocketOptions(QLocalServer::UserAccessOption);
+  if (!raiseServer.listen(raiseServerName(dataFolder)))
+    qWarning("Cannot listen for later starts: %s", qPrintable(raiseServer.errorString()));
 
   controller.engine()->SetNextFrameCallback([&window] { window.show(); });
   controller.ForceRedraw();

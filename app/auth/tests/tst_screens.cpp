@@ -9,13 +9,27 @@
 #include "theme_provider.h"
 #include "unit_provider.h"
 
+#include <QFont>
 #include <QGuiApplication>
+#include <QPalette>
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QQuickView>
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
 
 #include <QTest>
 #include "display_test.h"
+
+// Ends the test function when a check helper has failed.
+#define STEP(call)                          \
+  do {                                      \
+    call;                                   \
+    if (QTest::currentTestFailed()) return; \
+  } while (false)
 
 using cloud_test::await;
 
@@ -37,6 +51,65 @@ class TestAuthScreens : public QObject {
     auto* found = qobject_cast<QQuickItem*>(findNamed(view_->rootObject(), name));
     if (!found) qFatal("no item named %s", qPrintable(name));
     return found;
+  }
+
+  // WCAG's contrast ratio of two colours, 1 (same) to 21 (black on white).
+  static double contrast(QColor a, QColor b) {
+    auto luminance = [](QColor c) {
+      auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+      return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+  }
+
+  // The colour behind a text item: the commonest of the colours just inside its four corners.
+  static QColor behind(const QImage& picture, QQuickItem* text) {
+    QList<QColor> corners;
+    for (const QPointF corner : {QPointF(1, 1), QPointF(text->width() - 2, 1), QPointF(1, text->height() - 2),
+                                 QPointF(text->width() - 2, text->height() - 2)}) {
+      const QPoint point = text->mapToScene(corner).toPoint();
+      if (picture.rect().contains(point)) corners << picture.pixelColor(point);
+    }
+    if (corners.isEmpty()) return {};
+    return *std::max_element(corners.begin(), corners.end(), [&](QColor a, QColor b) {
+      return std::count(corners.begin(), corners.end(), a) < std::count(corners.begin(), corners.end(), b);
+    });
+  }
+
+  static bool shownAndEnabled(QQuickItem* item) {
+    for (QQuickItem* up = item; up; up = up->parentItem()) {
+      if (!up->isVisible() || !up->isEnabled() || up->opacity() < 0.99) return false;
+    }
+    return true;
+  }
+
+  // In a dark theme the top of the window (a title bar or the page) is dark, and every text shown stands
+  // out from what is behind it.
+  static void verifyDark(const QImage& picture, QQuickItem* root, const QString& screen) {
+    QVERIFY2(picture.pixelColor(5, 5).lightness() < 128,
+             qPrintable(screen + ": light top " + picture.pixelColor(5, 5).name()));
+    std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
+      if (item->inherits("QQuickText") && !item->property("text").toString().isEmpty() && item->width() > 4 &&
+          shownAndEnabled(item)) {
+        const QColor text = item->property("color").value<QColor>();
+        if (text.alpha() < 16) return;  // hidden on purpose (an unchosen row's check mark)
+        const QColor background = behind(picture, item);
+        QVERIFY2(!background.isValid() || contrast(text, background) >= 3.0,
+                 qPrintable(QStringLiteral("%1: \"%2\" in %3 on %4")
+                                .arg(screen, item->property("text").toString(), text.name(), background.name())));
+      }
+      // Buttons show their texts as the catalogue writes them, never in the style's capitals.
+      if (item->inherits("QQuickAbstractButton") && shownAndEnabled(item)) {
+        QVERIFY2(item->property("font").value<QFont>().capitalization() == QFont::MixedCase,
+                 qPrintable(screen + ": capitals on " + item->property("text").toString()));
+      }
+      for (QQuickItem* child : item->childItems()) {
+        visit(child);
+        if (QTest::currentTestFailed()) return;
+      }
+    };
+    visit(root);
   }
 
   QImage shoot(const QString& file) {
@@ -81,6 +154,15 @@ class TestAuthScreens : public QObject {
     await(state->_handleFormSubmit());
     QCOMPARE(state->errorMessage(), QStringLiteral("No account found with this email address"));
     QImage signIn = shoot("auth_sign_in.png");
+    // Each field keeps its name in sight once filled.
+    for (const char* field : {"emailField", "passwordField"}) {
+      QVERIFY(!item(field)->property("text").toString().isEmpty());
+      auto* name = qobject_cast<QQuickItem*>(findNamed(item(field), "fieldName"));
+      QVERIFY(name && name->isVisible());
+      QVERIFY(name->y() + name->height() <= item(field)->property("topPadding").toReal());  // above the text
+    }
+    QCOMPARE(findNamed(item("emailField"), "fieldName")->property("text").toString(), QStringLiteral("Email"));
+    QCOMPARE(findNamed(item("passwordField"), "fieldName")->property("text").toString(), QStringLiteral("Password"));
     QVERIFY(near(leftEdge(signIn, item("errorBox")), theme.errorContainer));
     QVERIFY(item("forgotPassword")->isVisible());
 
@@ -158,6 +240,82 @@ class TestAuthScreens : public QObject {
     QCOMPARE(fixture_->scope().lookup<LanguageProvider>()->locale(), QStringLiteral("es"));
     QCOMPARE(item("accountTitle")->property("text").toString(), QStringLiteral("Cuenta"));
     QCOMPARE(unit->unit(), QStringLiteral("lbs"));
+  }
+
+  // Each screen and dialog in a dark theme: a named scheme in dark mode, and following a dark system.
+  void everyScreenInADarkTheme_data() {
+    QTest::addColumn<int>("mode");
+    QTest::newRow("dark mode") << int(ThemeProvider::Dark);
+    QTest::newRow("system mode, dark system") << int(ThemeProvider::System);
+  }
+  void everyScreenInADarkTheme() {
+    QFETCH(int, mode);
+    const QPalette light = QGuiApplication::palette();
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+    QGuiApplication::setPalette(dark);
+    ThemeProvider* theme = fixture_->scope().lookup<ThemeProvider>();
+    theme->setUseNextJsTheme(false);
+    theme->setColorScheme(4);
+    theme->setThemeMode(ThemeProvider::ThemeMode(mode));
+    const auto restore = qScopeGuard([&] {
+      theme->setUseNextJsTheme(true);
+      QGuiApplication::setPalette(light);
+    });
+    QVERIFY(theme->shownTheme().dark);
+
+    const QString suffix = mode == ThemeProvider::Dark ? QStringLiteral("dark") : QStringLiteral("system");
+    if (fixture_->auth().currentUser()) await(fixture_->auth().signOut());
+    QTRY_VERIFY(findFirst<AuthScreenState>(view_->rootObject()));
+    click("otherLoginOptions");
+    STEP(verifyDark(shoot("dark_sign_in_" + suffix + ".png"), view_->contentItem(), "sign-in"));
+
+    fixture_->cloud.signUp("dark-" + suffix + "@example.com", "secret1");
+    QTRY_COMPARE(AppRouter::router()->location(), QStringLiteral("/home"));
+    STEP(verifyDark(shoot("dark_home_" + suffix + ".png"), view_->contentItem(), "home"));
+
+    openAccountScreen();
+    STEP(verifyDark(shoot("dark_account_" + suffix + ".png"), view_->contentItem(), "account"));
+    for (const char* button : {"languageButton", "unitButton", "themeButton", "deleteButton"}) {
+      click(button);
+      // Under a modal dialog only the window's overlay, which holds the dialog, is to be read.
+      QQuickItem* overlay = nullptr;
+      for (QQuickItem* child : view_->contentItem()->childItems())
+        if (child->inherits("QQuickOverlay")) overlay = child;
+      QVERIFY(overlay);
+      STEP(verifyDark(shoot(QStringLiteral("dark_%1_%2.png").arg(button, suffix)), overlay, button));
+      QTest::keyClick(view_.get(), Qt::Key_Escape);
+      QTest::qWait(300);
+    }
+  }
+
+  // A long address wraps inside the account screen's column: the column and its buttons stay on screen.
+  void longAddressesStayOnTheAccountScreen_data() {
+    QTest::addColumn<int>("length");
+    QTest::newRow("84 characters") << 84;
+    QTest::newRow("254 characters, the longest") << 254;
+  }
+  void longAddressesStayOnTheAccountScreen() {
+    QFETCH(int, length);
+    const QString domain = QStringLiteral("@example.com");
+    const QString email = QString(length - domain.size(), QLatin1Char('l')) + domain;
+    fixture_->cloud.signUp(email, "secret1");
+    openAccountScreen();
+    QTRY_VERIFY(item("userEmail")->property("text").toString().contains(domain));
+    shoot(QStringLiteral("account_long_address_%1.png").arg(length));
+    const QRectF window(QPointF(0, 0), view_->size());
+    for (const char* name : {"userEmail", "signOutButton", "deleteButton", "version"}) {
+      QQuickItem* shown = item(name);
+      const QRectF rect = shown->mapRectToScene(QRectF(0, 0, shown->width(), shown->height()));
+      QVERIFY2(window.contains(rect), qPrintable(QStringLiteral("%1 at %2, %3, %4 x %5")
+                                                     .arg(name)
+                                                     .arg(rect.x())
+                                                     .arg(rect.y())
+                                                     .arg(rect.width())
+                                                     .arg(rect.height())));
+    }
+    const QQuickItem* emailLabel = item("userEmail");
+    QVERIFY(emailLabel->width() <= 480);
   }
 
  private:

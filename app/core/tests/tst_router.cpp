@@ -85,17 +85,26 @@ class TestRouter : public QObject {
     QCOMPARE(router.location(), shown);
   }
 
-  void unknownLocationShowsTheErrorPageWhichOffersHome() {
+  // The error page's way out leads where the redirect sends the user: home when signed in, the sign-in
+  // screen when not.
+  void unknownLocationShowsTheErrorPageWhichLeadsToTheStart_data() {
+    QTest::addColumn<bool>("signedIn");
+    QTest::addColumn<QString>("start");
+    QTest::newRow("signed in") << true << "/home";
+    QTest::newRow("signed out") << false << "/login";
+  }
+  void unknownLocationShowsTheErrorPageWhichLeadsToTheStart() {
+    QFETCH(bool, signedIn);
+    QFETCH(QString, start);
     AppRouter::setSignedInUser(user());
     PathRouter& router = makeRouter();
-    router.go("/home");
     router.go("/nowhere");
     QCOMPARE(router.errorText(), "no routes for location: /nowhere");
     QCOMPARE(router.shellNavigator()->depth(), 0);
 
-    AppRouter::setSignedInUser(std::nullopt);
-    router.go("/");  // the error page's button
-    QCOMPARE(router.location(), "/login");
+    AppRouter::setSignedInUser(signedIn ? user() : std::nullopt);
+    router.goToStart();
+    QCOMPARE(router.location(), start);
     QCOMPARE(router.errorText(), QString());
   }
 

@@ -89,6 +89,20 @@ class TestScreens : public QObject {
     QVERIFY(near(shell.pixelColor(itemWidth * 3 + itemWidth / 2, shell.height() - 5), shown.surface));
     QVERIFY(near(shell.pixelColor(itemWidth / 2 + 12, shell.height() - 60), shown.primary));
 
+    // A short message stands above the bar and its raised button, and leaves the bar usable.
+    DialogService::instance().showMessage(QStringLiteral("Workout saved successfully"));
+    QTest::qWait(100);
+    auto* message = view.contentItem()->findChild<QQuickItem*>(QStringLiteral("shortMessage"));
+    QVERIFY(message && message->isVisible());
+    const QRectF messageRect = message->mapRectToScene(QRectF(0, 0, message->width(), message->height()));
+    QImage withMessage = view.grabWindow();
+    withMessage.save(QStringLiteral("scaffold_message_%1.png").arg(suffix));
+    // The raised button's top: up its middle from just above the icon, as far as its colour goes.
+    int raisedTop = shell.height() - 60 - 17;
+    QVERIFY(near(withMessage.pixelColor(itemWidth / 2, raisedTop), shown.primary));
+    while (raisedTop > 0 && near(withMessage.pixelColor(itemWidth / 2, raisedTop - 1), shown.primary)) --raisedTop;
+    QVERIFY2(messageRect.bottom() < raisedTop,
+             qPrintable(QStringLiteral("message down to %1, button from %2").arg(messageRect.bottom()).arg(raisedTop)));
     QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(itemWidth * 3 + itemWidth / 2, shell.height() - 30));
     QCOMPARE(AppRouter::router()->location(), "/stats");
     QTest::qWait(400);
@@ -97,6 +111,13 @@ class TestScreens : public QObject {
     AppRouter::router()->go("/nowhere");
     QTest::qWait(100);
     view.grabWindow().save(QStringLiteral("error_page_%1.png").arg(suffix));
+    // Its button leads back to the signed-in user's home.
+    auto* start = view.contentItem()->findChild<QQuickItem*>(QStringLiteral("startButton"));
+    QVERIFY(start);
+    QTest::mouseClick(&view, Qt::LeftButton, {},
+                      start->mapToScene(QPointF(start->width() / 2, start->height() / 2)).toPoint());
+    QTRY_COMPARE(AppRouter::router()->location(), "/home");
+    QVERIFY(AppRouter::router()->errorText().isEmpty());
   }
 
   // The root shows DialogService's confirmations and messages: the confirming button answers true,

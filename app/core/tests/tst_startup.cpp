@@ -95,7 +95,7 @@ class TestStartup : public QObject {
     QFETCH(int, mode);
     QFETCH(bool, platformDark);
     QFETCH(bool, dark);
-    QCOMPARE(MyApp::showsDarkSlot(useNextJsTheme, mode, platformDark), dark);
+    QCOMPARE(ThemeProvider::showsDarkSlot(useNextJsTheme, mode, platformDark), dark);
   }
 
   // The root creates the theme and language holders; no other holder exists until a screen asks, and

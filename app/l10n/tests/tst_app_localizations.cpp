@@ -156,12 +156,13 @@ class TestAppLocalizations : public QObject {
   void unsupportedLocale_throwsAndKeepsTheCurrentCatalogue_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("shown");
+    // The message names the language code, not the whole locale.
     QTest::newRow("German") << "de_DE"
-                            << "de_DE";
+                            << "de";
     QTest::newRow("Portuguese of Brazil") << "pt_BR"
-                                          << "pt_BR";
+                                          << "pt";
     QTest::newRow("Hebrew by its old code") << "iw_IL"
-                                            << "he_IL";
+                                            << "he";
   }
   void unsupportedLocale_throwsAndKeepsTheCurrentCatalogue() {
     QFETCH(QString, locale);

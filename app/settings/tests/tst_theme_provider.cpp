@@ -6,14 +6,46 @@
 
 #include "holder_scope.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <functional>
 #include <optional>
 
 Q_DECLARE_METATYPE(std::optional<qint64>)
 Q_DECLARE_METATYPE(std::optional<bool>)
+
+// Counts the times a file is put in place in a folder, as the kernel reports them: each write of the
+// store links a new file under the name (the first) or renames one over the old file.
+class ReplacementCounter {
+ public:
+  ReplacementCounter(const QString& folder, QByteArray name) : name_(std::move(name)) {
+    fd_ = inotify_init1(IN_NONBLOCK);
+    if (fd_ < 0 || inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_MOVED_TO | IN_CREATE) < 0)
+      qFatal("cannot watch %s", qPrintable(folder));
+  }
+  ~ReplacementCounter() { ::close(fd_); }
+  int count() {
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t length; (length = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+      for (char* at = buffer; at < buffer + length;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(at);
+        if (event->len && name_ == event->name) ++count_;
+        at += sizeof(inotify_event) + event->len;
+      }
+    }
+    return count_;
+  }
+
+ private:
+  QByteArray name_;
+  int fd_ = -1;
+  int count_ = 0;
+};
 
 using Setter = std::function<void(ThemeProvider&)>;
 Q_DECLARE_METATYPE(Setter)
@@ -103,7 +135,7 @@ class TestThemeProvider : public QObject {
     QCOMPARE(provider.colorScheme(), 16);
   }
 
-  // Every change writes all three keys, and they are written by the time listeners hear of it.
+  // Every change writes all three keys in one write of the file, done by the time listeners hear of it.
   void settersSaveAllKeysThenNotify_data() {
     QTest::addColumn<Setter>("setter");
     QTest::addColumn<int>("mode");
@@ -124,9 +156,11 @@ class TestThemeProvider : public QObject {
     ThemeProvider& provider = *scope_provider.lookup<ThemeProvider>();
     QList<QJsonObject> writtenWhenNotified;
     connect(&provider, &ThemeProvider::changed, this, [&] { writtenWhenNotified << folder.written(); });
+    ReplacementCounter replacements(folder.path(), "preferences.json");
 
     setter(provider);
 
+    QCOMPARE(replacements.count(), 1);
     QCOMPARE(writtenWhenNotified.size(), 1);
     const QJsonObject written = writtenWhenNotified.first();
     QCOMPARE(written.value(QStringLiteral("themeMode")).toInt(-9), mode);

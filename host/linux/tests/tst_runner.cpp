@@ -48,6 +48,9 @@ Run runVorbel(const QString& root, const QStringList& arguments, const QProcessE
 
 QProcessEnvironment displayEnvironment() {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  // A data folder of this test's own: the program runs once per data folder, and other runs may share HOME.
+  static const QTemporaryDir data;
+  environment.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
   // The real window wants a display (the test command runs under Xvfb); without one, the offscreen platform.
   if (!environment.contains(QStringLiteral("DISPLAY")) && !environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

@@ -3,6 +3,8 @@
 
 #include <QDateTime>
 #include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
@@ -105,6 +107,9 @@ class CloudAuthTest : public QObject {
     QTest::newRow("sign-up, malformed address") << true << "bob@"
                                                 << "secret1"
                                                 << "invalid-email";
+    QTest::newRow("sign-up, 255 characters") << true << QString(243, 'a') + "@example.com"
+                                             << "secret1"
+                                             << "invalid-email";
   }
   void emailAndPasswordErrors() {
     QFETCH(bool, signUp);
@@ -136,6 +141,31 @@ class CloudAuthTest : public QObject {
     const QByteArray bytes = db.readAll();
     QVERIFY(bytes.contains("$argon2id$"));
     QVERIFY(!bytes.contains("secret1"));
+  }
+
+  // The longest address a mail path allows still signs up.
+  void addressOf254CharactersSignsUp() {
+    const QString email = QString(242, 'a') + "@example.com";
+    QCOMPARE(email.size(), 254);
+    QCOMPARE(fixture_->signUp(email).email, std::optional(email));
+  }
+
+  // The database, its journals and their folder are their owner's only: created so, and an existing
+  // database readable by others is tightened when it is opened.
+  void databaseIsReadableByItsOwnerOnly() {
+    constexpr auto kOthers =
+        QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    fixture_->signUp("ana@example.com");
+    for (const QString& path : {fixture_->dataDir(), fixture_->databasePath(), fixture_->databasePath() + "-wal"}) {
+      QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+      QVERIFY2(!(QFile::permissions(path) & kOthers), qPrintable(path));
+    }
+    fixture_->stop();
+    QVERIFY(QFile::setPermissions(fixture_->databasePath(),
+                                  QFile::permissions(fixture_->databasePath()) | QFile::ReadGroup | QFile::ReadOther));
+    fixture_->start();
+    QCOMPARE(auth().currentUser()->email, std::optional<QString>("ana@example.com"));
+    QVERIFY(!(QFile::permissions(fixture_->databasePath()) & kOthers));
   }
 
   void sessionSurvivesRestart() {

@@ -273,6 +273,12 @@ void Preferences::remove(const QString& key, Durability durability) {
   if (next.remove(key)) write(std::move(next), durability);
 }
 
+void Preferences::setValues(std::initializer_list<std::pair<QString, Value>> values, Durability durability) {
+  ValueMap next = entries();
+  for (const auto& [key, value] : values) next.insert(key, value);
+  write(std::move(next), durability);
+}
+
 void Preferences::set(const QString& key, Value value, Durability durability) {
   ValueMap next = entries();
   next.insert(key, std::move(value));

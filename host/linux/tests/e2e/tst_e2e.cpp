@@ -25,8 +25,8 @@ namespace {
 namespace at {
 // The sign-in screen: a 480-pixel column in the middle; its form shows below "Other login options".
 constexpr QPoint otherLoginOptions{640, 367};
-constexpr QPoint emailField{640, 417};
-constexpr QPoint modeSwitch{640, 571};
+constexpr QPoint emailField{640, 435};
+constexpr QPoint modeSwitch{640, 608};
 // The home screen and the shell's bottom bar of five equal cells.
 constexpr QPoint newWorkout{640, 283};
 constexpr QPoint accountTab{1152, 690};
@@ -61,7 +61,23 @@ class EndToEndTest : public QObject {
     Vorbel vorbel(home());
     STEP(start(vorbel, QStringLiteral("Utilisateur déconnecté")));
     STEP(shoot(vorbel, "sign-in"));
-    QCOMPARE(vorbel.close(), 0);
+    STEP(closeWithZero(vorbel));
+  }
+
+  // A second start on the same data folder opens no window of its own: it has the running program raise its
+  // window, and ends.
+  void aSecondStartOnTheSameFolderRaisesTheFirst() {
+    Vorbel first(home());
+    STEP(start(first, QStringLiteral("Utilisateur déconnecté")));
+    Vorbel second(home());
+    QCOMPARE(second.waitForExit(), 0);
+    QVERIFY2(second.log().contains(QStringLiteral("already running")), qPrintable(second.log()));
+    STEP(waitForLine(first, QStringLiteral("Another start on this data folder: raising the window")));
+    STEP(closeWithZero(first));
+
+    Vorbel again(home());  // the folder is free once the first has ended
+    STEP(start(again, QStringLiteral("Utilisateur déconnecté")));
+    STEP(closeWithZero(again));
   }
 
   void signUpLandsOnHomeAndTheSessionOutlastsARestart() {
@@ -70,12 +86,12 @@ class EndToEndTest : public QObject {
       STEP(start(vorbel, QStringLiteral("Utilisateur déconnecté")));
       STEP(signInThroughTheForm(vorbel, kEmail, true));
       STEP(shoot(vorbel, "home"));
-      QCOMPARE(vorbel.close(), 0);
+      STEP(closeWithZero(vorbel));
     }
     Vorbel vorbel(home());
     STEP(start(vorbel, QStringLiteral("Utilisateur connecté: ") + kEmail));
     STEP(shoot(vorbel, "home-again"));
-    QCOMPARE(vorbel.close(), 0);
+    STEP(closeWithZero(vorbel));
   }
 
   // "New Workout" leaves the in-progress marker and an empty draft; after a restart the engine finds that
@@ -91,7 +107,7 @@ class EndToEndTest : public QObject {
       vorbel.click(at::newWorkout);
       STEP(waitForLine(vorbel, QStringLiteral("Draft saved to Firestore.")));
       STEP(shoot(vorbel, "workout-route"));  // the workout screen
-      QCOMPARE(vorbel.close(), 0);
+      STEP(closeWithZero(vorbel));
 
       const QJsonObject stored = preferences();
       QCOMPARE(stored.value("seance_in_progress"), QJsonValue(true));
@@ -118,7 +134,7 @@ class EndToEndTest : public QObject {
     STEP(waitForLine(vorbel, QStringLiteral("Draft loaded from Firestore."), false));
     STEP(waitForLine(vorbel, QStringLiteral("=== End _initSeanceState ==="), false));
     STEP(shoot(vorbel, "workout-route-again"));
-    QCOMPARE(vorbel.close(), 0);
+    STEP(closeWithZero(vorbel));
     QVERIFY2(!vorbel.log().contains(QStringLiteral("No draft found in any source.")), qPrintable(vorbel.log()));
 
     const QJsonObject stored = preferences();
@@ -150,7 +166,7 @@ class EndToEndTest : public QObject {
     STEP(signInThroughTheForm(vorbel, kEmail, false));
     STEP(clickAndSettle(vorbel, at::accountTab));
     STEP(shoot(vorbel, "account-after-sign-in"));
-    QCOMPARE(vorbel.close(), 0);
+    STEP(closeWithZero(vorbel));
 
     const QJsonObject stored = preferences();
     QCOMPARE(stored.value("user_locale"), QJsonValue("es"));
@@ -180,6 +196,11 @@ class EndToEndTest : public QObject {
     QVERIFY2(vorbel.waitForWindow(), qPrintable("no window; the log:\n" + vorbel.log()));
     STEP(waitForLine(vorbel, signInLine));
     QVERIFY(vorbel.waitUntilStill());
+  }
+
+  void closeWithZero(Vorbel& vorbel) {
+    const int code = vorbel.close();
+    QVERIFY2(code == 0, qPrintable(QStringLiteral("closed with %1; the log:\n").arg(code) + vorbel.log()));
   }
 
   void waitForLine(Vorbel& vorbel, const QString& text, bool afterPrevious = true) {

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
+
 namespace e2e {
 
 // The program is slow under the sanitizers: every wait is long but bounded.
@@ -90,17 +92,41 @@ class Vorbel {
     return false;
   }
 
-  // Waits until the window's picture has not changed for a while (transitions and loading done).
+  // Waits until the window's picture has not changed for a while (transitions and loading done). A focused
+  // text field's blinking cursor never stops, so a change no wider than a cursor does not count.
   bool waitUntilStill() const {
     QImage previous = picture();
     int unchanged = 0;
     for (QDeadlineTimer deadline(kStillTimeout); !deadline.hasExpired() && unchanged < 3;) {
       QThread::msleep(120);
       QImage current = picture();
-      unchanged = !current.isNull() && current == previous ? unchanged + 1 : 0;
+      unchanged = !current.isNull() && differsAtMostByACursor(previous, current) ? unchanged + 1 : 0;
       previous = std::move(current);
     }
     return unchanged >= 3;
+  }
+
+  // Whether the pictures are the same but for a text cursor: the pixels that differ fit in a thin upright
+  // strip (a cursor is 1 to 3 pixels wide and a line of text high).
+  static bool differsAtMostByACursor(const QImage& a, const QImage& b) {
+    if (a.size() != b.size() || a.format() != b.format()) return false;
+    constexpr int kCursorWidth = 4;
+    constexpr int kCursorHeight = 64;
+    int left = a.width(), right = -1, top = a.height(), bottom = -1;
+    for (int y = 0; y < a.height(); ++y) {
+      const auto* lineA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+      const auto* lineB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+      if (std::equal(lineA, lineA + a.width(), lineB)) continue;
+      for (int x = 0; x < a.width(); ++x) {
+        if (lineA[x] == lineB[x]) continue;
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+      top = std::min(top, y);
+      bottom = y;
+      if (right - left >= kCursorWidth || bottom - top >= kCursorHeight) return false;
+    }
+    return true;
   }
 
   void click(QPoint point) const {
@@ -126,6 +152,14 @@ class Vorbel {
   // end by itself in time, or crashes).
   int close() {
     if (!x_display::requestClose(window_) || !process_.waitForFinished(kStartTimeout)) return -1;
+    log_ += QString::fromUtf8(process_.readAll());
+    return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+  }
+
+  // Waits for the program to end by itself, and gives its exit code (-1 when it does not end in time, or
+  // crashes).
+  int waitForExit() {
+    if (!process_.waitForFinished(kStartTimeout)) return -1;
     log_ += QString::fromUtf8(process_.readAll());
     return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
   }

@@ -39,11 +39,14 @@ QString text(const ValueMap& args, const char* key) {
   return value.toString();
 }
 
-// Addresses are compared and kept in lower case, as the cloud service does.
+// Addresses are compared and kept in lower case, as the cloud service does. No address is longer than 254
+// characters (the limit of a mail path).
 QString checkedEmail(const ValueMap& args) {
   static const QRegularExpression shape(R"(^[^\s@]+@[^\s@.]+(\.[^\s@.]+)+$)");
+  constexpr qsizetype kLongestAddress = 254;
   const QString email = text(args, "email").toLower();
-  if (!shape.match(email).hasMatch()) throw CallFailure("invalid-email", "The email address is badly formatted.");
+  if (email.size() > kLongestAddress || !shape.match(email).hasMatch())
+    throw CallFailure("invalid-email", "The email address is badly formatted.");
   return email;
 }
 

@@ -2,6 +2,7 @@
 
 #include "../call.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSqlError>
@@ -70,7 +71,25 @@ Database::~Database() {
   QSqlDatabase::removeDatabase(connectionName_);
 }
 
+// The file and its journals hold password hashes and every workout: readable by their owner only. SQLite
+// gives the journals the mode of the database file, so a new file is created owner-only before SQLite
+// opens it, and an existing one (of an older version, or copied in) is tightened.
+void Database::restrictToOwner() const {
+  constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+  if (!QFileInfo::exists(filePath_)) {
+    QFile file(filePath_);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly))
+      throw CallFailure("unavailable", QStringLiteral("%1 cannot be created: %2").arg(filePath_, file.errorString()));
+    return;
+  }
+  for (const QString& path : {filePath_, filePath_ + "-wal", filePath_ + "-shm"}) {
+    if (QFileInfo::exists(path) && !QFile::setPermissions(path, kOwnerOnly))
+      qCWarning(lcCloudDb).noquote() << "Cannot make" << path << "readable by its owner only";
+  }
+}
+
 void Database::open() {
+  restrictToOwner();
   if (!db_.open()) throw CallFailure("unavailable", db_.lastError().text());
   // Reading the schema is the first access to the file: a damaged or foreign file fails here, before
   // anything is written to it.

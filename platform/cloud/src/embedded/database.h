@@ -53,6 +53,7 @@ class Database {
 
  private:
   void open();
+  void restrictToOwner() const;
   void createSchema();
   void begin();
   void commit();

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QLoggingCategory>
 
+#include <QFile>
+
 #include <memory>
 
 namespace corvane::cloud {
@@ -16,7 +18,9 @@ namespace corvane::cloud {
 class EmbeddedBackend::Worker : public QObject {
  public:
   void open(const QString& dataDir, const QString& googleClientId) {
-    QDir().mkpath(dataDir);
+    // The folder holds every account and workout: its owner's only, whoever created it first.
+    if (QDir().mkpath(dataDir))
+      QFile::setPermissions(dataDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     db_ = std::make_unique<Database>(QDir(dataDir).filePath(kDatabaseFile));
     accounts_ =
         std::make_unique<AccountService>(*db_, AccountSettings{QDir(dataDir).filePath(kOutboxFolder), googleClientId});

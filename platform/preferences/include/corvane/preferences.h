@@ -9,8 +9,10 @@
 #include <QStringList>
 
 #include <memory>
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace corvane {
 
@@ -56,6 +58,8 @@ class Preferences {
   void setDouble(const QString& key, double value, Durability durability = Durability::Synced);
   void setBool(const QString& key, bool value, Durability durability = Durability::Synced);
   void remove(const QString& key, Durability durability = Durability::Synced);
+  // Several keys in one write of the file (a setting made of several keys costs one write, not one a key).
+  void setValues(std::initializer_list<std::pair<QString, Value>> values, Durability durability = Durability::Synced);
 
   QString filePath() const;
   // Waits until the writer thread has written every deferred write handed to it.
