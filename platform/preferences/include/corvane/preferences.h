@@ -8,8 +8,8 @@
 #include <QString>
 #include <QStringList>
 
-#include <memory>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <utility>
