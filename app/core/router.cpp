@@ -18,6 +18,7 @@ std::vector<RouteDef>& routeTable() {
   static std::vector<RouteDef> table = {
       {QStringLiteral("/login"), QUrl(QStringLiteral("auth/AuthScreen.qml")), false, {}},
       {QStringLiteral("/home"), QUrl(QStringLiteral("home/HomePage.qml")), true, {}},
+      {QStringLiteral("/stats"), QUrl(QStringLiteral("stats/StatsPage.qml")), true, {}},
       {QStringLiteral("/account"), QUrl(QStringLiteral("account/AccountScreen.qml")), true, {}},
   };
   return table;

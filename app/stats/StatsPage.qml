@@ -1,0 +1,133 @@
+// The statistics screen: the period's saved workouts summed up in a grid of cards, and the way to the
+// weight curves. Behaviour lives in StatsPageState.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Vorbel
+
+Page {
+    id: screen
+
+    property appTheme theme: ThemeProvider.themeData
+    readonly property alias state: statsState
+
+    background: null  // the scaffold's picture shows through
+
+    StatsPageState {
+        id: statsState
+    }
+
+    header: ToolBar {
+        Material.background: screen.theme.appBarBackground
+        Material.foreground: screen.theme.appBarForeground
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 16
+            Label {
+                Layout.fillWidth: true
+                text: qsTrId("statistics")
+                elide: Text.ElideRight
+                font.family: screen.theme.appBarTitleFontFamily
+                font.pixelSize: screen.theme.appBarTitleFontSize
+                font.weight: screen.theme.appBarTitleFontWeight
+                color: screen.theme.appBarTitleColor
+            }
+            PeriodSelector {
+                objectName: "periodSelector"
+                period: statsState.selectedPeriod
+                onChosen: key => statsState.selectPeriod(key)
+            }
+            AppBarButton {
+                objectName: "weightStatsButton"
+                symbol: "scale"
+                tip: qsTrId("weightEvolution") + " & " + qsTrId("bodyFatEvolution")
+                onClicked: statsState.openWeightStats()
+            }
+        }
+    }
+
+    BusyIndicator {
+        objectName: "loadingIndicator"
+        anchors.centerIn: parent
+        visible: statsState.loading
+        running: visible
+    }
+
+    ScrollView {
+        id: scroll
+        anchors.fill: parent
+        visible: !statsState.loading
+        contentWidth: availableWidth
+
+        ColumnLayout {
+            width: scroll.availableWidth
+            spacing: 0
+
+            Label {
+                Layout.topMargin: 16
+                Layout.leftMargin: 16
+                text: qsTrId("summary")
+                font.pixelSize: 16
+                font.bold: true
+            }
+
+            GridLayout {
+                id: grid
+                objectName: "cardGrid"
+                Layout.fillWidth: true
+                Layout.margins: 16
+                Layout.topMargin: 12
+                columns: 2
+                rowSpacing: 12
+                columnSpacing: 12
+
+                readonly property real cardWidth: (width - columnSpacing) / 2
+
+                Repeater {
+                    model: statsState.cards
+                    delegate: Pane {
+                        id: card
+                        required property var modelData
+                        objectName: "statCard"
+                        Layout.preferredWidth: grid.cardWidth
+                        Layout.preferredHeight: grid.cardWidth / 1.3
+                        Material.elevation: 2
+                        Material.background: screen.theme.surface
+
+                        ColumnLayout {
+                            anchors.centerIn: parent
+                            width: parent.width
+                            spacing: 4
+                            Label {
+                                Layout.fillWidth: true
+                                horizontalAlignment: Text.AlignHCenter
+                                wrapMode: Text.Wrap
+                                text: card.modelData.title
+                                font.pixelSize: 14
+                                font.weight: Font.Medium
+                                color: screen.theme.onSurface
+                            }
+                            Label {
+                                Layout.fillWidth: true
+                                horizontalAlignment: Text.AlignHCenter
+                                wrapMode: Text.Wrap
+                                text: card.modelData.value
+                                font.pixelSize: 18
+                                color: screen.theme.onSurface
+                            }
+                            Label {
+                                Layout.fillWidth: true
+                                horizontalAlignment: Text.AlignHCenter
+                                wrapMode: Text.Wrap
+                                text: card.modelData.subtitle
+                                font.pixelSize: 10
+                                color: screen.theme.onSurfaceVariant
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
