@@ -19,6 +19,8 @@ ComboBox {
     currentIndex: Math.max(0, keys.indexOf(period))
     implicitContentWidthPolicy: ComboBox.WidestText
     flat: true
+    leftPadding: 8
+    rightPadding: 32
     font.pixelSize: 16
     Material.foreground: theme.appBarTitleColor
 
@@ -39,8 +41,6 @@ ComboBox {
         color: "white"
     }
     contentItem: Label {
-        leftPadding: 8
-        rightPadding: 32
         text: selector.displayText
         font: selector.font
         color: selector.theme.appBarTitleColor

@@ -34,7 +34,6 @@ ChartView {
     locale: Qt.locale(state.localeName)
     legend.visible: false
     antialiasing: true
-    theme: chart.colors.dark ? ChartView.ChartThemeDark : ChartView.ChartThemeLight
     backgroundColor: "transparent"
     plotAreaColor: "transparent"
     margins { left: 4; right: 12; top: 8; bottom: 4 }
@@ -53,6 +52,10 @@ ChartView {
         min: chart.axisMin
         max: chart.axisMax
         titleText: chart.name
+        tickType: ValueAxis.TicksDynamic
+        tickAnchor: 0
+        tickInterval: chart.state.tickInterval(chart.axisMax - chart.axisMin)
+        labelFormat: tickInterval < 1 ? "%.1f" : "%.0f"
         titleBrush: chart.colors.onSurface
         labelsColor: chart.colors.onSurface
         gridLineColor: chart.colors.outlineVariant

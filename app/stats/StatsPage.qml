@@ -61,6 +61,7 @@ Page {
         contentWidth: availableWidth
 
         ColumnLayout {
+            id: column
             width: scroll.availableWidth
             spacing: 0
 
@@ -82,7 +83,7 @@ Page {
                 rowSpacing: 12
                 columnSpacing: 12
 
-                readonly property real cardWidth: (width - columnSpacing) / 2
+                readonly property real cardWidth: (column.width - 32 - columnSpacing) / 2
 
                 Repeater {
                     model: statsState.cards

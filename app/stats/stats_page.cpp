@@ -32,8 +32,8 @@ StatsRow StatsRow::fromDocument(const corvane::ValueMap& document) {
     for (const auto& [key, selected] : groups.toMap())
       if (selected.isBool() && selected.toBool()) ++row.muscleGroups;
   } else if (!groups.isNull()) {
-    throw corvane::TypeError(QStringLiteral("\"muscleGroups\" is a %1, not a map")
-                                 .arg(QString::fromLatin1(Value::typeName(groups.type()))));
+    throw corvane::TypeError(
+        QStringLiteral("\"muscleGroups\" is a %1, not a map").arg(QString::fromLatin1(Value::typeName(groups.type()))));
   }
   return row;
 }
@@ -62,13 +62,13 @@ QCoro::Task<> StatsPageState::_loadStats() {
   const std::optional<corvane::User>& user = corvane::AuthClient::instance().currentUser();
   // Signed out: the indicator stays (the router keeps signed-out users off this screen).
   if (!user) co_return;
-  const corvane::Query query = corvane::DocumentStore::instance()
-                                   .collection("users")
-                                   .doc(user->uid)
-                                   .collection("seances")
-                                   .where("date", corvane::Query::Op::GreaterOrEqual,
-                                          stats_period::start(_selectedPeriod).toTimestamp())
-                                   .orderBy("date");
+  const corvane::Query query =
+      corvane::DocumentStore::instance()
+          .collection("users")
+          .doc(user->uid)
+          .collection("seances")
+          .where("date", corvane::Query::Op::GreaterOrEqual, stats_period::start(_selectedPeriod).toTimestamp())
+          .orderBy("date");
   try {
     corvane::QuerySnapshot result = co_await query.get();
     // A closed screen, or a newer period chosen meanwhile: this result is no longer wanted.
@@ -126,8 +126,8 @@ std::vector<StatsCard> StatsPageState::buildCards(const std::vector<StatsRow>& r
 
 std::vector<StatsCard> StatsPageState::cards() const {
   // The unit as it is now; the cards follow a change of it at their next build.
-  const QString unit = HolderScope::exists() ? HolderScope::instance().lookup<UnitProvider>()->getLocalizedUnit()
-                                             : QStringLiteral("kg");
+  const QString unit =
+      HolderScope::exists() ? HolderScope::instance().lookup<UnitProvider>()->getLocalizedUnit() : QStringLiteral("kg");
   return buildCards(_stats, _selectedPeriod, unit);
 }
 

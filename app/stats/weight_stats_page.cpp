@@ -63,7 +63,7 @@ QString WeightStatsPageState::dateFormat() const {
   // Month and day in the order of the labels' language.
   const QString shortDate = QLocale(localeName()).dateFormat(QLocale::ShortFormat);
   return shortDate.indexOf(QLatin1Char('d')) < shortDate.indexOf(QLatin1Char('M')) ? QStringLiteral("d MMM")
-                                                                                    : QStringLiteral("MMM d");
+                                                                                   : QStringLiteral("MMM d");
 }
 
 QString WeightStatsPageState::localeName() const { return AppLocalizations::language(); }
@@ -93,20 +93,21 @@ QCoro::Task<> WeightStatsPageState::_loadChartData() {
     emit changed();
     co_return;
   }
-  const corvane::Query query = corvane::DocumentStore::instance()
-                                   .collection("users")
-                                   .doc(user->uid)
-                                   .collection("seances")
-                                   .where("date", corvane::Query::Op::GreaterOrEqual,
-                                          stats_period::start(_selectedPeriodLocal).toTimestamp())
-                                   .orderBy("date");
+  const corvane::Query query =
+      corvane::DocumentStore::instance()
+          .collection("users")
+          .doc(user->uid)
+          .collection("seances")
+          .where("date", corvane::Query::Op::GreaterOrEqual, stats_period::start(_selectedPeriodLocal).toTimestamp())
+          .orderBy("date");
   try {
     corvane::QuerySnapshot result = co_await query.get();
     // A closed screen, or a newer period chosen meanwhile: this result is no longer wanted.
     if (!self || generation != self->_loadGeneration) co_return;
     std::vector<WeightRow> rows;
     rows.reserve(result.docs.size());
-    for (const corvane::DocumentSnapshot& document : result.docs) rows.push_back(WeightRow::fromDocument(document.data));
+    for (const corvane::DocumentSnapshot& document : result.docs)
+      rows.push_back(WeightRow::fromDocument(document.data));
     _chartData = std::move(rows);
     _minWeight = _maxWeight = _minFat = _maxFat = std::nullopt;
     for (const WeightRow& row : _chartData) {
@@ -152,6 +153,14 @@ QCoro::Task<> WeightStatsPageState::_showDisclaimerDialog() {
   close();
 }
 
+double WeightStatsPageState::tickInterval(double range) {
+  if (!(range > 0) || !std::isfinite(range)) return 1;
+  const double magnitude = std::pow(10.0, std::floor(std::log10(range / 4)));
+  for (const double step : {1.0, 2.0, 5.0, 10.0})
+    if (range / (step * magnitude) <= 10) return step * magnitude;
+  return 10 * magnitude;
+}
+
 void WeightStatsPageState::close() {
   AppRouter::router()->shellNavigator()->pop();
   emit closed();
@@ -161,8 +170,8 @@ QVariantMap WeightStatsPageState::nearestPoint(bool fat, double x, const QString
   const WeightRow* nearest = nullptr;
   for (const WeightRow& row : _chartData) {
     if (!(fat ? row.fat : row.weight)) continue;
-    if (!nearest || std::fabs(double(row.date.millisSinceEpoch()) - x) <
-                        std::fabs(double(nearest->date.millisSinceEpoch()) - x))
+    if (!nearest ||
+        std::fabs(double(row.date.millisSinceEpoch()) - x) < std::fabs(double(nearest->date.millisSinceEpoch()) - x))
       nearest = &row;
   }
   if (!nearest) return {};

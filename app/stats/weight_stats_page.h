@@ -92,6 +92,8 @@ class WeightStatsPageState : public QObject, public QQmlParserStatus {
   // Fills a chart's line series with the rows' weights (fat false) or body fats: x the workout's date in
   // milliseconds since the epoch, y the value, in the rows' order; circle markers of 8 by 8 with a border
   // of 2 in `color` around `fill`.
+  // A round step between a value axis's labels for a range, so that it holds four to ten of them.
+  Q_INVOKABLE static double tickInterval(double range);
   // The back button: closes the screen.
   Q_INVOKABLE void close();
   // The point of a curve nearest to the date x (milliseconds since the epoch) with its tooltip: the series

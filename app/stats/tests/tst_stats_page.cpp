@@ -126,7 +126,8 @@ class StatsPageTest : public QObject {
     QTest::addColumn<Cards>("expected");
     // d3 (exactly 7 days), d2 (7 days less a second), d1: 3 workouts; exercises 0+0+4 over 1 workout with
     // any; groups 3+0+2 over 2; cardio 2+0+1; durations 1800+0+3600 over 2; tonnage 2500+0+1000 over 2.
-    QTest::newRow("7 days") << "7days" << "kg"
+    QTest::newRow("7 days") << "7days"
+                            << "kg"
                             << Cards{{"Workouts", "3", "0.4/day"},
                                      {"Exercises", "4", "4.0/Workout"},
                                      {"Muscle Groups", "5", "2.5/Workout"},
@@ -134,7 +135,8 @@ class StatsPageTest : public QObject {
                                      {"Average Duration", "0h45", "Total duration: 1h30"},
                                      {"Total Tonnage", "1750 kg/Workout", "Total Tonnage: 3500 kg"}};
     // The same stored figures under the other label.
-    QTest::newRow("7 days in pounds") << "7days" << "lbs"
+    QTest::newRow("7 days in pounds") << "7days"
+                                      << "lbs"
                                       << Cards{{"Workouts", "3", "0.4/day"},
                                                {"Exercises", "4", "4.0/Workout"},
                                                {"Muscle Groups", "5", "2.5/Workout"},
@@ -144,7 +146,8 @@ class StatsPageTest : public QObject {
     // + d4 (7 days and a second) and d5 (exactly 30 days): 5 workouts, 5/30 = 0.17; exercises 12 over 3;
     // groups 6 over 3; cardio 5, 5/30; durations 5500 (d4's 3600.0 counts 0) over 3 = 1833 s; tonnage
     // 3501.5 over 3 = 1167.2, and 3501.5 shown whole rounds its half up.
-    QTest::newRow("30 days") << "30days" << "kg"
+    QTest::newRow("30 days") << "30days"
+                             << "kg"
                              << Cards{{"Workouts", "5", "0.2/day"},
                                       {"Exercises", "12", "4.0/Workout"},
                                       {"Muscle Groups", "6", "2.0/Workout"},
@@ -153,7 +156,8 @@ class StatsPageTest : public QObject {
                                       {"Total Tonnage", "1167 kg/Workout", "Total Tonnage: 3502 kg"}};
     // + d6 and d7 (exactly 365 days), not d8: 7 workouts; exercises 15 over 5; groups 9 over 5; cardio 6;
     // durations 12801 over 5 = 2560 s; tonnage 3801.75 over 4 = 950.4.
-    QTest::newRow("12 months") << "12months" << "kg"
+    QTest::newRow("12 months") << "12months"
+                               << "kg"
                                << Cards{{"Workouts", "7", "0.0/day"},
                                         {"Exercises", "15", "3.0/Workout"},
                                         {"Muscle Groups", "9", "1.8/Workout"},
@@ -291,7 +295,8 @@ class StatsPageTest : public QObject {
     HolderScope scope;
     const QString uid = env.signIn();
     save(uid, "recent", {{"date", ago(3600)}, {"exercises", entries(2)}, {"totalDuration", 600}});
-    save(uid, "bad", {{"date", ago(20 * kDay)}, {"muscleGroups", unreadableStore ? Value(ValueMap{}) : Value("chest")}});
+    save(uid, "bad",
+         {{"date", ago(20 * kDay)}, {"muscleGroups", unreadableStore ? Value(ValueMap{}) : Value("chest")}});
     if (unreadableStore)  // a stored value that is not a document map
       env.cloud().sql("UPDATE documents SET data = ? WHERE id = 'bad'", {QByteArray::fromHex("01")});
 
