@@ -1,5 +1,6 @@
 // The app bar's period selector of both statistics screens: last 7 days, 30 days or 12 months, drawn in
 // the app bar's colours without an underline.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -17,7 +18,8 @@ ComboBox {
 
     model: [qsTrId("last7Days"), qsTrId("last30Days"), qsTrId("last12Months")]
     currentIndex: Math.max(0, keys.indexOf(period))
-    implicitContentWidthPolicy: ComboBox.WidestText
+    implicitWidth: Math.max(widest0.advanceWidth, widest1.advanceWidth, widest2.advanceWidth) + leftPadding
+                   + rightPadding
     flat: true
     leftPadding: 8
     rightPadding: 32
@@ -29,6 +31,10 @@ ComboBox {
         currentIndex = Qt.binding(() => Math.max(0, keys.indexOf(period)))
     }
 
+    TextMetrics { id: widest0; font: selector.font; text: selector.model[0] }
+    TextMetrics { id: widest1; font: selector.font; text: selector.model[1] }
+    TextMetrics { id: widest2; font: selector.font; text: selector.model[2] }
+
     background: Item {
         implicitHeight: 40
     }
@@ -38,7 +44,8 @@ ComboBox {
         text: "arrow_drop_down"
         font.family: AppAssets.iconFontFamily
         font.pixelSize: 24
-        color: "white"
+        // In the title's colour, so that it shows on a light app bar as well as on a dark one.
+        color: selector.theme.appBarTitleColor
     }
     contentItem: Label {
         text: selector.displayText

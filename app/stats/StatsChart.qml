@@ -1,7 +1,8 @@
 // One curve of the weight statistics screen over a date axis, with circle markers and a tooltip on a
-// tap near a point.
+// tap near a point. WeightStatsPageState draws the series and sets the axes.
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtCharts
 import Vorbel
 
@@ -11,27 +12,28 @@ ChartView {
     required property WeightStatsPageState state
     required property bool fat
     required property string name
-    required property real axisMin
-    required property real axisMax
-    property appTheme colors: ThemeProvider.themeData
+    // The colours of the theme on show.
+    readonly property color lineColor: Material.primary
+    readonly property color markerFill: Material.background
+    readonly property color textColor: Material.foreground
+    readonly property color gridColor: Qt.rgba(textColor.r, textColor.g, textColor.b, 0.2)
     readonly property alias series: line
     readonly property alias tip: tip
 
     function refill() {
-        state.fillSeries(line, fat, colors.primary, colors.surface)
+        state.fillSeries(line, fat, name, lineColor, markerFill, textColor, gridColor)
     }
     // Shows the tooltip of the point nearest to a position in the chart.
     function showTipAt(position) {
-        const point = state.nearestPoint(fat, chart.mapToValue(position, line).x, name)
-        if (point.text === undefined) return
-        const at = chart.mapToPosition(Qt.point(point.x, point.y), line)
-        tip.text = point.text
+        const point = state.nearestPoint(fat, chart.mapToValue(position, line).x)
+        if (isNaN(point.x)) return
+        const at = chart.mapToPosition(point, line)
+        tip.text = state.tooltipText(point, name)
         tip.x = Math.max(0, Math.min(chart.width - tip.width, at.x - tip.width / 2))
         tip.y = Math.max(0, at.y - tip.height - 8)
         tip.open()
     }
 
-    locale: Qt.locale(state.localeName)
     legend.visible: false
     antialiasing: true
     backgroundColor: "transparent"
@@ -40,32 +42,11 @@ ChartView {
 
     DateTimeAxis {
         id: dates
-        format: chart.state.dateFormat
-        min: new Date(chart.state.dateMin)
-        max: new Date(chart.state.dateMax)
-        labelsColor: chart.colors.onSurface
-        gridLineColor: chart.colors.outlineVariant
-        lineVisible: false
     }
-    ValueAxis {
-        id: values
-        min: chart.axisMin
-        max: chart.axisMax
-        titleText: chart.name
-        tickType: ValueAxis.TicksDynamic
-        tickAnchor: 0
-        tickInterval: chart.state.tickInterval(chart.axisMax - chart.axisMin)
-        labelFormat: tickInterval < 1 ? "%.1f" : "%.0f"
-        titleBrush: chart.colors.onSurface
-        labelsColor: chart.colors.onSurface
-        gridLineColor: chart.colors.outlineVariant
-        lineVisible: false
-    }
+    // The value axis is the one the series makes for itself.
     LineSeries {
         id: line
-        name: chart.name
         axisX: dates
-        axisY: values
         width: 2
         onClicked: point => chart.showTipAt(chart.mapToPosition(point, line))
     }
@@ -80,6 +61,8 @@ ChartView {
         target: chart.state
         function onChanged() { chart.refill() }
     }
-    onColorsChanged: refill()
+    onLineColorChanged: refill()
+    onTextColorChanged: refill()
+    onNameChanged: refill()
     Component.onCompleted: refill()
 }

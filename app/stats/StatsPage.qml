@@ -1,5 +1,6 @@
 // The statistics screen: the period's saved workouts summed up in a grid of cards, and the way to the
 // weight curves. Behaviour lives in StatsPageState.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -94,7 +95,9 @@ Page {
                         Layout.preferredWidth: grid.cardWidth
                         Layout.preferredHeight: grid.cardWidth / 1.3
                         Material.elevation: 2
-                        Material.background: screen.theme.surface
+                        // An elevated surface: the background tinted with the primary colour.
+                        Material.background: Qt.tint(screen.Material.background, Qt.rgba(screen.Material.primary.r,
+                            screen.Material.primary.g, screen.Material.primary.b, 0.08))
 
                         ColumnLayout {
                             anchors.centerIn: parent
@@ -107,7 +110,6 @@ Page {
                                 text: card.modelData.title
                                 font.pixelSize: 14
                                 font.weight: Font.Medium
-                                color: screen.theme.onSurface
                             }
                             Label {
                                 Layout.fillWidth: true
@@ -115,7 +117,6 @@ Page {
                                 wrapMode: Text.Wrap
                                 text: card.modelData.value
                                 font.pixelSize: 18
-                                color: screen.theme.onSurface
                             }
                             Label {
                                 Layout.fillWidth: true
@@ -123,7 +124,7 @@ Page {
                                 wrapMode: Text.Wrap
                                 text: card.modelData.subtitle
                                 font.pixelSize: 10
-                                color: screen.theme.onSurfaceVariant
+                                opacity: 0.8
                             }
                         }
                     }

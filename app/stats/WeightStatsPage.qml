@@ -1,5 +1,6 @@
 // The weight statistics screen: the body weight and body-fat curves of a period, shown once the medical
 // disclaimer is accepted. Behaviour lives in WeightStatsPageState.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -87,22 +88,17 @@ Page {
                 font.pixelSize: 16
                 font.weight: Font.Medium
             }
-            Loader {
+            StatsChart {
                 objectName: "weightChart"
                 Layout.fillWidth: true
                 Layout.leftMargin: 8
                 Layout.rightMargin: 8
                 Layout.topMargin: 8
                 Layout.preferredHeight: 250
-                active: scroll.visible && weightState.hasWeight
-                visible: active
-                sourceComponent: StatsChart {
-                    state: weightState
-                    fat: false
-                    name: qsTrId("weightWithUnit").arg(UnitProvider.unit)
-                    axisMin: weightState.weightAxisMin
-                    axisMax: weightState.weightAxisMax
-                }
+                visible: weightState.hasWeight
+                state: weightState
+                fat: false
+                name: qsTrId("weightWithUnit").arg(UnitProvider.unit)
             }
             Item {
                 Layout.preferredHeight: 24
@@ -115,22 +111,17 @@ Page {
                 font.pixelSize: 16
                 font.weight: Font.Medium
             }
-            Loader {
+            StatsChart {
                 objectName: "fatChart"
                 Layout.fillWidth: true
                 Layout.leftMargin: 8
                 Layout.rightMargin: 8
                 Layout.topMargin: 8
                 Layout.preferredHeight: 250
-                active: scroll.visible && weightState.hasFat
-                visible: active
-                sourceComponent: StatsChart {
-                    state: weightState
-                    fat: true
-                    name: qsTrId("bodyFatEvolution")
-                    axisMin: weightState.fatAxisMin
-                    axisMax: weightState.fatAxisMax
-                }
+                visible: weightState.hasFat
+                state: weightState
+                fat: true
+                name: qsTrId("bodyFatEvolution")
             }
             Item { Layout.preferredHeight: 16 }
         }

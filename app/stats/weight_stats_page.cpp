@@ -14,6 +14,9 @@
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
+#include <QtCharts/QChart>
+#include <QtCharts/QDateTimeAxis>
+#include <QtCharts/QValueAxis>
 #include <QtCharts/QXYSeries>
 
 #include <algorithm>
@@ -166,7 +169,7 @@ void WeightStatsPageState::close() {
   emit closed();
 }
 
-QVariantMap WeightStatsPageState::nearestPoint(bool fat, double x, const QString& name) const {
+QPointF WeightStatsPageState::nearestPoint(bool fat, double x) const {
   const WeightRow* nearest = nullptr;
   for (const WeightRow& row : _chartData) {
     if (!(fat ? row.fat : row.weight)) continue;
@@ -174,15 +177,17 @@ QVariantMap WeightStatsPageState::nearestPoint(bool fat, double x, const QString
         std::fabs(double(row.date.millisSinceEpoch()) - x) < std::fabs(double(nearest->date.millisSinceEpoch()) - x))
       nearest = &row;
   }
-  if (!nearest) return {};
-  const double value = *(fat ? nearest->fat : nearest->weight);
-  const QString date = QLocale(localeName()).toString(nearest->date.toQDateTime(), dateFormat());
-  return {{"x", double(nearest->date.millisSinceEpoch())},
-          {"y", value},
-          {"text", name + QLatin1Char('\n') + date + QStringLiteral(" : ") + QString::number(value)}};
+  if (!nearest) return {qQNaN(), qQNaN()};
+  return {double(nearest->date.millisSinceEpoch()), *(fat ? nearest->fat : nearest->weight)};
 }
 
-void WeightStatsPageState::fillSeries(QObject* target, bool fat, const QColor& color, const QColor& fill) const {
+QString WeightStatsPageState::tooltipText(const QPointF& point, const QString& name) const {
+  const QDateTime date = QDateTime::fromMSecsSinceEpoch(qint64(point.x()));
+  return name + QLatin1Char('\n') + QLocale(localeName()).toString(date, dateFormat()) + QStringLiteral(" : ") +
+         QString::number(point.y());
+}
+
+void WeightStatsPageState::fillSeries(QObject* target, bool fat, const ChartStyle& style) const {
   auto* series = qobject_cast<QXYSeries*>(target);
   if (!series) return;
   QList<QPointF> points;
@@ -192,7 +197,8 @@ void WeightStatsPageState::fillSeries(QObject* target, bool fat, const QColor& c
     if (value) points.append(QPointF(double(row.date.millisSinceEpoch()), *value));
   }
   series->replace(points);
-  series->setColor(color);
+  series->setName(style.name);
+  series->setColor(style.line);
   series->setPointsVisible(true);
   // The marker: a circle of 8 by 8 whose border of 2 takes the line's colour, drawn at twice the size for
   // sharp edges on dense screens.
@@ -202,10 +208,34 @@ void WeightStatsPageState::fillSeries(QObject* target, bool fat, const QColor& c
   {
     QPainter painter(&marker);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(color, 2 * kScale));
-    painter.setBrush(fill);
+    painter.setPen(QPen(style.line, 2 * kScale));
+    painter.setBrush(style.fill);
     painter.drawEllipse(QRectF(kScale, kScale, 6 * kScale, 6 * kScale));
   }
   series->setMarkerSize(8);
   series->setLightMarker(marker);
+
+  // The axes are styled here, after the chart attached them: the chart's theme restyles an axis it attaches.
+  if (QChart* chart = series->chart()) chart->setLocale(QLocale(localeName()));
+  if (points.isEmpty()) return;  // an empty range would leave the date axis without labels
+  for (QAbstractAxis* axis : series->attachedAxes()) {
+    axis->setLabelsColor(style.text);
+    axis->setGridLineColor(style.grid);
+    axis->setLineVisible(false);
+    if (auto* dates = qobject_cast<QDateTimeAxis*>(axis)) {
+      dates->setFormat(dateFormat());
+      dates->setRange(QDateTime::fromMSecsSinceEpoch(qint64(dateMin())),
+                      QDateTime::fromMSecsSinceEpoch(qint64(dateMax())));
+    } else if (auto* values = qobject_cast<QValueAxis*>(axis)) {
+      const double min = fat ? fatAxisMin() : weightAxisMin();
+      const double max = fat ? fatAxisMax() : weightAxisMax();
+      values->setRange(min, max);
+      values->setTickType(QValueAxis::TicksDynamic);
+      values->setTickAnchor(0);
+      values->setTickInterval(tickInterval(max - min));
+      values->setLabelFormat(values->tickInterval() < 1 ? QStringLiteral("%.1f") : QStringLiteral("%.0f"));
+      values->setTitleText(style.name);
+      values->setTitleBrush(style.text);
+    }
+  }
 }

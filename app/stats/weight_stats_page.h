@@ -9,6 +9,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QObject>
+#include <QPointF>
 #include <QQmlParserStatus>
 #include <QString>
 #include <QVariantMap>
@@ -43,19 +44,6 @@ class WeightStatsPageState : public QObject, public QQmlParserStatus {
   Q_PROPERTY(bool disclaimerAccepted READ disclaimerAccepted NOTIFY changed)
   Q_PROPERTY(bool hasWeight READ hasWeight NOTIFY changed)
   Q_PROPERTY(bool hasFat READ hasFat NOTIFY changed)
-  // The value axes: the extremes widened by 2 on both sides (0 while there is no value).
-  Q_PROPERTY(double weightAxisMin READ weightAxisMin NOTIFY changed)
-  Q_PROPERTY(double weightAxisMax READ weightAxisMax NOTIFY changed)
-  Q_PROPERTY(double fatAxisMin READ fatAxisMin NOTIFY changed)
-  Q_PROPERTY(double fatAxisMax READ fatAxisMax NOTIFY changed)
-  // The date axis's label format: abbreviated months over 12 months, month and day otherwise.
-  Q_PROPERTY(QString dateFormat READ dateFormat NOTIFY changed)
-  // The date labels' language: the interface's.
-  Q_PROPERTY(QString localeName READ localeName NOTIFY changed)
-  // The date axis's range in milliseconds since the epoch: the first to the last workout, widened a little
-  // so that the markers at both ends show whole (a day around a single workout).
-  Q_PROPERTY(double dateMin READ dateMin NOTIFY changed)
-  Q_PROPERTY(double dateMax READ dateMax NOTIFY changed)
 
  public:
   explicit WeightStatsPageState(QObject* parent = nullptr);
@@ -67,12 +55,17 @@ class WeightStatsPageState : public QObject, public QQmlParserStatus {
   bool disclaimerAccepted() const { return _disclaimerAccepted; }
   bool hasWeight() const { return _minWeight.has_value(); }
   bool hasFat() const { return _minFat.has_value(); }
+  // The value axes: the extremes widened by 2 on both sides (0 while there is no value).
   double weightAxisMin() const { return _minWeight.value_or(2) - 2; }
   double weightAxisMax() const { return _maxWeight.value_or(-2) + 2; }
   double fatAxisMin() const { return _minFat.value_or(2) - 2; }
   double fatAxisMax() const { return _maxFat.value_or(-2) + 2; }
+  // The date axis's label format: abbreviated months over 12 months, month and day otherwise, in the
+  // order of the interface's language, whose month names the labels take.
   QString dateFormat() const;
   QString localeName() const;
+  // The date axis's range in milliseconds since the epoch: the first to the last workout, widened a little
+  // so that the markers at both ends show whole (a day around a single workout).
   double dateMin() const;
   double dateMax() const;
   const std::vector<WeightRow>& chartData() const { return _chartData; }
@@ -91,15 +84,26 @@ class WeightStatsPageState : public QObject, public QQmlParserStatus {
   Q_INVOKABLE void selectPeriod(const QString& period);
   // Fills a chart's line series with the rows' weights (fat false) or body fats: x the workout's date in
   // milliseconds since the epoch, y the value, in the rows' order; circle markers of 8 by 8 with a border
-  // of 2 in `color` around `fill`.
+  // of 2 in the line's colour around `fill`. Sets the chart's date axis (the range and format above) and
+  // value axis (the extremes widened by 2, round steps, the name as its title).
   // A round step between a value axis's labels for a range, so that it holds four to ten of them.
   Q_INVOKABLE static double tickInterval(double range);
   // The back button: closes the screen.
   Q_INVOKABLE void close();
-  // The point of a curve nearest to the date x (milliseconds since the epoch) with its tooltip: the series
-  // name over "date : value". A map of "x", "y" and "text"; empty when the curve has no point.
-  Q_INVOKABLE QVariantMap nearestPoint(bool fat, double x, const QString& name) const;
-  Q_INVOKABLE void fillSeries(QObject* series, bool fat, const QColor& color, const QColor& fill) const;
+  // The point of a curve nearest to the date x (milliseconds since the epoch); NaN, NaN when it has none.
+  Q_INVOKABLE QPointF nearestPoint(bool fat, double x) const;
+  // A point's tooltip: the series name over "date : value".
+  Q_INVOKABLE QString tooltipText(const QPointF& point, const QString& name) const;
+  // Draws a curve on a chart's line series: its points, and the chart's axes and labels in the given colours.
+  struct ChartStyle {
+    QString name;  // the series' name and the value axis's title
+    QColor line, fill, text, grid;
+  };
+  void fillSeries(QObject* series, bool fat, const ChartStyle& style) const;
+  Q_INVOKABLE void fillSeries(QObject* series, bool fat, const QString& name, const QColor& line, const QColor& fill,
+                              const QColor& text, const QColor& grid) const {
+    fillSeries(series, fat, ChartStyle{name, line, fill, text, grid});
+  }
 
   // The operations, awaited as they are by tests.
   QCoro::Task<> _loadChartData();

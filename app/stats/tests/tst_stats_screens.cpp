@@ -159,7 +159,7 @@ class StatsScreensTest : public QObject {
     QTRY_VERIFY(shownNamed("fatChart"));
 
     // The weight curve: its axis title, and its points drawn in the primary colour.
-    auto* chart = qobject_cast<QQuickItem*>(shownNamed("weightChart")->property("item").value<QObject*>());
+    QQuickItem* chart = shownNamed("weightChart");
     QVERIFY(chart);
     QObject* series = chart->property("series").value<QObject*>();
     QCOMPARE(series->property("count").toInt(), 12);

@@ -36,7 +36,7 @@ std::unique_ptr<WeightStatsPageState> openedWith(const QString& period) {
 // The points a curve is drawn with, as the chart gets them.
 Points curve(const WeightStatsPageState& page, bool fat) {
   QLineSeries series;
-  page.fillSeries(&series, fat, Qt::red, Qt::white);
+  page.fillSeries(&series, fat, {"curve", Qt::red, Qt::white, Qt::black, Qt::gray});
   return series.points();
 }
 
@@ -126,9 +126,10 @@ class WeightStatsPageTest : public QObject {
     QCOMPARE(page->fatAxisMin(), 16.0);
     QCOMPARE(page->fatAxisMax(), 20.0);
     QCOMPARE(curve(*page, true), (Points{{msAgo(kDay), 18.0}}));
-    const QVariantMap tip = page->nearestPoint(true, msAgo(kDay) + 3600000, "Body Fat Evolution (%)");
-    QCOMPARE(tip.value("y").toDouble(), 18.0);
-    QCOMPARE(tip.value("text").toString(), "Body Fat Evolution (%)\nMar 4 : 18");
+    const QPointF nearest = page->nearestPoint(true, msAgo(kDay) + 3600000);
+    QCOMPARE(nearest, QPointF(msAgo(kDay), 18.0));
+    QCOMPARE(page->tooltipText(nearest, "Body Fat Evolution (%)"), "Body Fat Evolution (%)\nMar 4 : 18");
+    QVERIFY(std::isnan(page->nearestPoint(false, msAgo(kDay)).x()));
   }
 
   // Nothing to draw: no disclaimer. Signed out: the same, without a query.
