@@ -62,21 +62,12 @@ QCoro::Task<> StatsPageState::_loadStats() {
   const std::optional<corvane::User>& user = corvane::AuthClient::instance().currentUser();
   // Signed out: the indicator stays (the router keeps signed-out users off this screen).
   if (!user) co_return;
-  const corvane::Query query =
-      corvane::DocumentStore::instance()
-          .collection("users")
-          .doc(user->uid)
-          .collection("seances")
-          .where("date", corvane::Query::Op::GreaterOrEqual, stats_period::start(_selectedPeriod).toTimestamp())
-          .orderBy("date");
   try {
-    corvane::QuerySnapshot result = co_await query.get();
+    std::optional<std::vector<StatsRow>> rows = co_await stats_period::readRows<StatsRow>(
+        user->uid, stats_period::start(_selectedPeriod), &StatsRow::fromDocument, QPointer<QObject>(this));
     // A closed screen, or a newer period chosen meanwhile: this result is no longer wanted.
-    if (!self || generation != self->_loadGeneration) co_return;
-    std::vector<StatsRow> rows;
-    rows.reserve(result.docs.size());
-    for (const corvane::DocumentSnapshot& document : result.docs) rows.push_back(StatsRow::fromDocument(document.data));
-    _stats = std::move(rows);
+    if (!rows || !self || generation != self->_loadGeneration) co_return;
+    _stats = std::move(*rows);
   } catch (const std::exception& e) {
     if (!self || generation != self->_loadGeneration) co_return;
     qDebug().noquote() << QStringLiteral("Error loading stats: ") + QString::fromUtf8(e.what());

@@ -96,22 +96,12 @@ QCoro::Task<> WeightStatsPageState::_loadChartData() {
     emit changed();
     co_return;
   }
-  const corvane::Query query =
-      corvane::DocumentStore::instance()
-          .collection("users")
-          .doc(user->uid)
-          .collection("seances")
-          .where("date", corvane::Query::Op::GreaterOrEqual, stats_period::start(_selectedPeriodLocal).toTimestamp())
-          .orderBy("date");
   try {
-    corvane::QuerySnapshot result = co_await query.get();
+    std::optional<std::vector<WeightRow>> rows = co_await stats_period::readRows<WeightRow>(
+        user->uid, stats_period::start(_selectedPeriodLocal), &WeightRow::fromDocument, QPointer<QObject>(this));
     // A closed screen, or a newer period chosen meanwhile: this result is no longer wanted.
-    if (!self || generation != self->_loadGeneration) co_return;
-    std::vector<WeightRow> rows;
-    rows.reserve(result.docs.size());
-    for (const corvane::DocumentSnapshot& document : result.docs)
-      rows.push_back(WeightRow::fromDocument(document.data));
-    _chartData = std::move(rows);
+    if (!rows || !self || generation != self->_loadGeneration) co_return;
+    _chartData = std::move(*rows);
     _minWeight = _maxWeight = _minFat = _maxFat = std::nullopt;
     for (const WeightRow& row : _chartData) {
       if (row.weight) {

@@ -335,6 +335,24 @@ class StatsPageTest : public QObject {
     QCOMPARE(changes.size(), 2);
   }
 
+  // More workouts than one answer carries, three to each instant: every one counted once.
+  void workoutsOverManyAnswers() {
+    Environment env;
+    HolderScope scope;
+    const QString uid = env.signIn();
+    corvane::WriteBatch batch = corvane::DocumentStore::instance().batch();
+    for (int i = 0; i < 450; ++i)
+      batch.set(seances(uid).doc(QStringLiteral("w%1").arg(i)),
+                {{"date", ago(kDay + (i / 3) * 60)}, {"exercises", entries(1 + i % 2)}, {"totalDuration", 60}});
+    await(batch.commit());
+    StatsPageState page;
+    waitLoaded(page);
+    const Cards cards = shown(page);
+    QCOMPARE(cards.value(0), (QStringList{"Workouts", "450", "64.3/day"}));
+    QCOMPARE(cards.value(1), (QStringList{"Exercises", "675", "1.5/Workout"}));
+    QCOMPARE(cards.value(4), (QStringList{"Average Duration", "0h01", "Total duration: 7h30"}));
+  }
+
   // A screen closed before its answer arrives drops it.
   void aClosedScreenDropsItsAnswer() {
     Environment env;
