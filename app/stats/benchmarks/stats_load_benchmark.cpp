@@ -1,9 +1,9 @@
 // Prints what the statistics screens cost over 1,000 and 10,000 saved workouts spread over the last 12
 // months, read from the embedded cloud store through its plug-in: the statistics screen's load (query and
 // rows), its cards, the weight screen's load and its two curves, each the median of several runs, with the
-// ratio of the two sizes; and the longest time the event loop went without running (a 1 ms timer's
-// largest gap) while the loads ran, against the 16.7 ms of one frame at 60 Hz. Build with optimisation
-// (Release) for figures worth comparing.
+// ratio of the two sizes; and the longest time the event loop worked without returning to wait for events
+// (when it draws and reads input) while the loads ran, against the 16.7 ms of one frame at 60 Hz. Build with
+// optimisation (Release) for figures worth comparing.
 #include "holder_scope.h"
 #include "seance_test_support.h"
 #include "stats_page.h"
@@ -14,9 +14,11 @@
 
 #include <cloud_fixture.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtCharts/QLineSeries>
@@ -31,32 +33,45 @@ namespace {
 constexpr int kRuns = 5;
 constexpr double kFrameMs = 1000.0 / 60;
 
-// Watches the event loop: the largest gap between two runs of a 1 ms timer.
+// Watches the event loop: the longest stretch between its waking up and its next wait for events, that is
+// the longest time it ran without drawing a frame or reading input.
 class StallMeter {
  public:
   StallMeter() {
-    timer_.setTimerType(Qt::PreciseTimer);
-    timer_.setInterval(1);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      longest_ = std::max(longest_, clock_.nsecsElapsed() / 1e6);
-      clock_.restart();
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, &context_, [this] { busy_.start(); });
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &context_, [this] {
+      if (running_ && busy_.isValid()) longest_ = std::max(longest_, busy_.nsecsElapsed() / 1e6);
+      busy_.invalidate();
     });
   }
   void start() {
     longest_ = 0;
-    clock_.start();
-    timer_.start();
+    running_ = true;
   }
   double stop() {
-    timer_.stop();
-    return std::max(longest_, clock_.nsecsElapsed() / 1e6);
+    running_ = false;
+    return longest_;
   }
 
  private:
-  QTimer timer_;
-  QElapsedTimer clock_;
+  QObject context_;  // the connections end with the meter
+  QElapsedTimer busy_;
+  bool running_ = false;
   double longest_ = 0;
 };
+
+// Runs the event loop (as the program does, waiting for events when there are none) until the screen
+// state has loaded.
+template <class State>
+void runUntilLoaded(State& state) {
+  QEventLoop loop;
+  QObject::connect(&state, &State::changed, &loop, [&] {
+    if (!state.loading()) loop.quit();
+  });
+  QTimer::singleShot(120000, &loop, [] { qFatal("the load never ended"); });
+  if (state.loading()) loop.exec();
+}
 
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -75,8 +90,8 @@ corvane::ValueMap workout(corvane::Timestamp date, int i) {
                                        {"additionalWeight", nullptr},
                                        {"rpe", 8},
                                        {"isUnilateral", false}});
-    exercises.push_back(corvane::ValueMap{
-        {"id", QString::number(e)}, {"name", "Bench Press"}, {"sets", sets}, {"tonnage", 1850.0}});
+    exercises.push_back(
+        corvane::ValueMap{{"id", QString::number(e)}, {"name", "Bench Press"}, {"sets", sets}, {"tonnage", 1850.0}});
   }
   corvane::ValueList phases;
   for (const char* name : {"warmup", "training", "cardio"})
@@ -121,12 +136,12 @@ Figures measure(int count) {
   std::vector<double> statsLoad, cards, weightLoad, curves, stalls;
   for (int run = 0; run < kRuns; ++run) {
     StatsPageState stats;  // starts with the last 7 days
-    if (!QTest::qWaitFor([&] { return !stats.loading(); }, 120000)) qFatal("the statistics never loaded");
+    runUntilLoaded(stats);
     QElapsedTimer timer;
     meter.start();
     timer.start();
     stats.selectPeriod(QStringLiteral("12months"));
-    if (!QTest::qWaitFor([&] { return !stats.loading(); }, 120000)) qFatal("the statistics never loaded");
+    runUntilLoaded(stats);
     statsLoad.push_back(timer.nsecsElapsed() / 1e6);
     if (stats.rows().size() != size_t(count)) qFatal("%zu rows for %d workouts", stats.rows().size(), count);
 
@@ -139,7 +154,7 @@ Figures measure(int count) {
     WeightStatsPageState weight;
     weight.setSelectedPeriod(QStringLiteral("12months"));
     weight.initState();
-    if (!QTest::qWaitFor([&] { return !weight.loading(); }, 120000)) qFatal("the curves never loaded");
+    runUntilLoaded(weight);
     weightLoad.push_back(timer.nsecsElapsed() / 1e6);
     stalls.push_back(meter.stop());
 
@@ -150,7 +165,8 @@ Figures measure(int count) {
     curves.push_back(timer.nsecsElapsed() / 1e6);
     if (weights.count() != count || fats.count() != count) qFatal("curves of %d points", int(weights.count()));
   }
-  return {median(statsLoad), median(cards), median(weightLoad), median(curves), *std::max_element(stalls.begin(), stalls.end())};
+  return {median(statsLoad), median(cards), median(weightLoad), median(curves),
+          *std::max_element(stalls.begin(), stalls.end())};
 }
 
 }  // namespace
@@ -164,15 +180,17 @@ int main(int argc, char** argv) {
   qputenv("TMPDIR", folder.path().toLocal8Bit());
   corvane::Clock::setFixed(*corvane::LocalDateTime::fromLocal(2024, 3, 5, 10));
 
-  std::printf("workouts  stats load ms  cards ms  weight load ms  curves ms  longest stall ms (frame %.1f)\n", kFrameMs);
+  std::printf("workouts  stats load ms  cards ms  weight load ms  curves ms  longest stall ms (frame %.1f)\n",
+              kFrameMs);
   const Figures small = measure(1000);
   const Figures large = measure(10000);
   for (const auto& [count, f] : {std::pair{1000, small}, std::pair{10000, large}})
     std::printf("%8d  %13.2f  %8.3f  %14.2f  %9.2f  %16.2f\n", count, f.statsLoad, f.cards, f.weightLoad, f.curves,
                 f.stall);
-  std::printf("10x the workouts: stats load x%.1f, cards x%.1f, weight load x%.1f, curves x%.1f (linear: at most x12)\n",
-              large.statsLoad / small.statsLoad, large.cards / small.cards, large.weightLoad / small.weightLoad,
-              large.curves / small.curves);
+  std::printf(
+      "10x the workouts: stats load x%.1f, cards x%.1f, weight load x%.1f, curves x%.1f (linear: at most x12)\n",
+      large.statsLoad / small.statsLoad, large.cards / small.cards, large.weightLoad / small.weightLoad,
+      large.curves / small.curves);
   std::printf("longest stall of the event loop: %.2f ms (%s one frame)\n", std::max(small.stall, large.stall),
               std::max(small.stall, large.stall) <= kFrameMs ? "within" : "MORE than");
   return 0;
