@@ -214,6 +214,9 @@ void WeightStatsPageState::fillSeries(QObject* target, bool fat, const ChartStyl
     axis->setLineVisible(false);
     if (auto* dates = qobject_cast<QDateTimeAxis*>(axis)) {
       dates->setFormat(dateFormat());
+      // No more labels than days (months over 12 months), so that two labels never read the same.
+      const double unitMs = (_selectedPeriodLocal == QLatin1String("12months") ? 30.0 : 1.0) * 86400000.0;
+      dates->setTickCount(std::clamp(int((dateMax() - dateMin()) / unitMs) + 1, 2, 5));
       dates->setRange(QDateTime::fromMSecsSinceEpoch(qint64(dateMin())),
                       QDateTime::fromMSecsSinceEpoch(qint64(dateMax())));
     } else if (auto* values = qobject_cast<QValueAxis*>(axis)) {

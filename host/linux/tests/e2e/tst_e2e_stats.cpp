@@ -87,7 +87,8 @@ class StatsEndToEndTest : public QObject {
   // Three workouts of the last week, written as the workout screen writes them, into the database the
   // program keeps in its data folder, for the one account there.
   void saveWorkouts(const QString& home) {
-    QDirIterator files(home, {QStringLiteral("cloud.sqlite")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator files(home, {QStringLiteral("cloud.sqlite")}, QDir::Files | QDir::Hidden,
+                       QDirIterator::Subdirectories);
     QVERIFY2(files.hasNext(), "no cloud.sqlite under the program's data folder");
     corvane::cloud::Database database(files.next());
     QVERIFY2(database.failure().isEmpty(), qPrintable(database.failure()));
@@ -100,20 +101,21 @@ class StatsEndToEndTest : public QObject {
     QVERIFY(now);
     for (int i = 0; i < 3; ++i) {
       corvane::ValueList exercises;
-      for (int e = 0; e <= i; ++e) exercises.push_back(corvane::ValueMap{{"id", QString::number(e)}, {"name", "Squat"}});
-      const corvane::ValueMap workout{
-          {"date", now->addMicros(-int64_t(i + 1) * 86400 * 1000000).toTimestamp()},
-          {"type", "legs"},
-          {"poids", QString::number(80 + i)},
-          {"masseGrasse", "18"},
-          {"notes", ""},
-          {"utilisateur", kEmail},
-          {"muscleGroups", corvane::ValueMap{{"quads", true}, {"glutes", true}}},
-          {"totalDuration", 3600},
-          {"exercises", exercises},
-          {"totalTonnage", 1000.0 * (i + 1)},
-          {"cardioExercises", corvane::ValueList{}}};
-      documents.set({{"path", QStringLiteral("users/%1/seances/w%2").arg(uid).arg(i)}, {"data", workout}, {"merge", false}});
+      for (int e = 0; e <= i; ++e)
+        exercises.push_back(corvane::ValueMap{{"id", QString::number(e)}, {"name", "Squat"}});
+      const corvane::ValueMap workout{{"date", now->addMicros(-int64_t(i + 1) * 86400 * 1000000).toTimestamp()},
+                                      {"type", "legs"},
+                                      {"poids", QString::number(80 + i)},
+                                      {"masseGrasse", "18"},
+                                      {"notes", ""},
+                                      {"utilisateur", kEmail},
+                                      {"muscleGroups", corvane::ValueMap{{"quads", true}, {"glutes", true}}},
+                                      {"totalDuration", 3600},
+                                      {"exercises", exercises},
+                                      {"totalTonnage", 1000.0 * (i + 1)},
+                                      {"cardioExercises", corvane::ValueList{}}};
+      documents.set(
+          {{"path", QStringLiteral("users/%1/seances/w%2").arg(uid).arg(i)}, {"data", workout}, {"merge", false}});
     }
   }
 
