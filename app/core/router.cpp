@@ -20,6 +20,7 @@ std::vector<RouteDef>& routeTable() {
       {QStringLiteral("/home"), QUrl(QStringLiteral("home/HomePage.qml")), true, {}},
       {QStringLiteral("/seance"), QUrl(QStringLiteral("workout/SeancePage.qml")), true, AppRouter::seanceArguments},
       {QStringLiteral("/outils"), QUrl(QStringLiteral("tools/OutilsPage.qml")), true, {}},
+      {QStringLiteral("/stats"), QUrl(QStringLiteral("stats/StatsPage.qml")), true, {}},
       {QStringLiteral("/account"), QUrl(QStringLiteral("account/AccountScreen.qml")), true, {}},
       {QStringLiteral("/edit-seance"), QUrl(QStringLiteral("editor/EditSeancePage.qml")), true, {}},
       {QStringLiteral("/import_seance"), QUrl(QStringLiteral("editor/ImportSeancePage.qml")), true, {}},

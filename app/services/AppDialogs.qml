@@ -22,14 +22,15 @@ Item {
         confirmation.cancelText = request.cancelText
         confirmation.confirmText = request.confirmText
         confirmation.destructive = request.destructive
+        confirmation.dismissible = request.dismissible
         confirmation.answered = false
         confirmation.open()
     }
 
     Connections {
         target: DialogService
-        function onConfirmRequested(id, title, content, cancelText, confirmText, destructive) {
-            dialogs.queue.push({id, title, content, cancelText, confirmText, destructive})
+        function onConfirmRequested(id, title, content, cancelText, confirmText, destructive, dismissible) {
+            dialogs.queue.push({id, title, content, cancelText, confirmText, destructive, dismissible})
             dialogs.showNext()
         }
         function onMessageRequested(text) {
@@ -47,6 +48,7 @@ Item {
         property string cancelText
         property string confirmText
         property bool destructive
+        property bool dismissible: true
         property bool answered
 
         function answer(accepted) {
@@ -58,7 +60,7 @@ Item {
         anchors.centerIn: parent
         width: Math.min(parent.width - 48, 420)
         modal: true
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        closePolicy: dismissible ? Popup.CloseOnEscape | Popup.CloseOnPressOutside : Popup.CloseOnEscape
         // A popup takes its font from the style, not from the root: its buttons keep the catalogue's case.
         font.family: dialogs.theme.fontFamily
         font.capitalization: Font.MixedCase

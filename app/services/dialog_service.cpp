@@ -34,15 +34,15 @@ DialogService* DialogService::create(QQmlEngine*, QJSEngine*) {
 }
 
 QCoro::Task<bool> DialogService::confirm(QString title, QString content, QString cancelText, QString confirmText,
-                                         bool destructive) {
+                                         bool destructive, bool dismissible) {
   auto pending = std::make_shared<Pending>();
   if (answerer_) {
-    pending->accepted = answerer_(Request{title, content, cancelText, confirmText, destructive});
+    pending->accepted = answerer_(Request{title, content, cancelText, confirmText, destructive, dismissible});
     pending->answered = true;
   } else {
     const int id = nextId_++;
     pending_[id] = pending;
-    emit confirmRequested(id, title, content, cancelText, confirmText, destructive);
+    emit confirmRequested(id, title, content, cancelText, confirmText, destructive, dismissible);
   }
   // A named awaiter: GCC 12 destroys a temporary one in a co_await expression twice.
   PendingAwaiter awaiter{std::move(pending)};

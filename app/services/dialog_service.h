@@ -31,6 +31,7 @@ class DialogService : public QObject {
     QString cancelText;
     QString confirmText;
     bool destructive = false;  // the confirming button is drawn in the error colour
+    bool dismissible = true;   // a press outside the dialog closes it (answering false)
   };
   using Answerer = std::function<bool(const Request&)>;
 
@@ -39,7 +40,7 @@ class DialogService : public QObject {
 
   // True when the confirming button was chosen; false when cancelled or dismissed.
   QCoro::Task<bool> confirm(QString title, QString content, QString cancelText, QString confirmText,
-                            bool destructive = false);
+                            bool destructive = false, bool dismissible = true);
   void showMessage(const QString& text);
 
   // The root's answer to a confirmRequested.
@@ -51,7 +52,7 @@ class DialogService : public QObject {
 
  signals:
   void confirmRequested(int id, const QString& title, const QString& content, const QString& cancelText,
-                        const QString& confirmText, bool destructive);
+                        const QString& confirmText, bool destructive, bool dismissible);
   void messageRequested(const QString& text);
 
  public:

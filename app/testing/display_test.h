@@ -7,11 +7,14 @@
 #include <QQuickStyle>
 #include <QTest>
 
-#define VORBEL_DISPLAY_TEST_MAIN(TestObject)                                             \
+#define VORBEL_DISPLAY_TEST_MAIN(TestObject) VORBEL_DISPLAY_TEST_MAIN_WITH(QGuiApplication, TestObject)
+
+// The same with another application class: QApplication for the screens that draw Qt Charts.
+#define VORBEL_DISPLAY_TEST_MAIN_WITH(Application, TestObject)                           \
   int main(int argc, char** argv) {                                                      \
     if (qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "offscreen"); \
     QQuickStyle::setStyle(QStringLiteral("Material"));                                   \
-    QGuiApplication app(argc, argv);                                                     \
+    Application app(argc, argv);                                                         \
     TestObject test;                                                                     \
     return QTest::qExec(&test, argc, argv);                                              \
   }

@@ -1,0 +1,234 @@
+#include "weight_stats_page.h"
+
+#include "app_localizations.h"
+#include "dialog_service.h"
+#include "router.h"
+#include "stats_period.h"
+
+#include <corvane/auth_client.h>
+
+#include <QDateTime>
+#include <QDebug>
+#include <QImage>
+#include <QLocale>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
+#include <QtCharts/QChart>
+#include <QtCharts/QDateTimeAxis>
+#include <QtCharts/QValueAxis>
+#include <QtCharts/QXYSeries>
+
+#include <algorithm>
+#include <cmath>
+
+using corvane::Value;
+
+std::optional<double> WeightRow::parseValue(const Value& value) {
+  if (value.isNull()) return std::nullopt;
+  bool ok = false;
+  // The C locale's reading: a decimal point only, no grouping, white space around ignored.
+  const double number = value.toDisplayString().trimmed().toDouble(&ok);
+  if (!ok || !std::isfinite(number)) return std::nullopt;
+  return number;
+}
+
+WeightRow WeightRow::fromDocument(const corvane::ValueMap& document) {
+  const Value& date = document.value("date");
+  if (!date.isTimestamp()) throw corvane::TypeError(QStringLiteral("\"date\" is not a timestamp"));
+  return {corvane::LocalDateTime::fromTimestamp(date.toTimestamp()), parseValue(document.value("poids")),
+          parseValue(document.value("masseGrasse"))};
+}
+
+WeightStatsPageState::WeightStatsPageState(QObject* parent) : QObject(parent) {}
+
+void WeightStatsPageState::setSelectedPeriod(const QString& period) {
+  if (_selectedPeriod == period) return;
+  _selectedPeriod = period;
+  emit changed();
+}
+
+void WeightStatsPageState::initState() {
+  if (_started) return;
+  _started = true;
+  _selectedPeriodLocal = _selectedPeriod;
+  _loadChartData();
+}
+
+void WeightStatsPageState::selectPeriod(const QString& period) {
+  if (period == _selectedPeriodLocal) return;
+  _selectedPeriodLocal = period;
+  _loadChartData();
+}
+
+QString WeightStatsPageState::dateFormat() const {
+  if (_selectedPeriodLocal == QLatin1String("12months")) return QStringLiteral("MMM");
+  // Month and day in the order of the labels' language.
+  const QString shortDate = QLocale(localeName()).dateFormat(QLocale::ShortFormat);
+  return shortDate.indexOf(QLatin1Char('d')) < shortDate.indexOf(QLatin1Char('M')) ? QStringLiteral("d MMM")
+                                                                                   : QStringLiteral("MMM d");
+}
+
+QString WeightStatsPageState::localeName() const { return AppLocalizations::language(); }
+
+double WeightStatsPageState::dateMin() const {
+  if (_chartData.empty()) return 0;
+  const double first = double(_chartData.front().date.millisSinceEpoch());
+  const double span = double(_chartData.back().date.millisSinceEpoch()) - first;
+  return first - (span > 0 ? span * 0.04 : 43200000.0);
+}
+
+double WeightStatsPageState::dateMax() const {
+  if (_chartData.empty()) return 0;
+  const double last = double(_chartData.back().date.millisSinceEpoch());
+  const double span = last - double(_chartData.front().date.millisSinceEpoch());
+  return last + (span > 0 ? span * 0.04 : 43200000.0);
+}
+
+QCoro::Task<> WeightStatsPageState::_loadChartData() {
+  QPointer<WeightStatsPageState> self(this);
+  const uint64_t generation = ++_loadGeneration;
+  _isLoading = true;
+  emit changed();
+  const std::optional<corvane::User>& user = corvane::AuthClient::instance().currentUser();
+  if (!user) {
+    _isLoading = false;
+    emit changed();
+    co_return;
+  }
+  try {
+    std::optional<std::vector<WeightRow>> rows = co_await stats_period::readRows<WeightRow>(
+        user->uid, stats_period::start(_selectedPeriodLocal), &WeightRow::fromDocument, QPointer<QObject>(this));
+    // A closed screen, or a newer period chosen meanwhile: this result is no longer wanted.
+    if (!rows || !self || generation != self->_loadGeneration) co_return;
+    _chartData = std::move(*rows);
+    _minWeight = _maxWeight = _minFat = _maxFat = std::nullopt;
+    for (const WeightRow& row : _chartData) {
+      if (row.weight) {
+        _minWeight = std::min(_minWeight.value_or(*row.weight), *row.weight);
+        _maxWeight = std::max(_maxWeight.value_or(*row.weight), *row.weight);
+      }
+      if (row.fat) {
+        _minFat = std::min(_minFat.value_or(*row.fat), *row.fat);
+        _maxFat = std::max(_maxFat.value_or(*row.fat), *row.fat);
+      }
+    }
+  } catch (const std::exception& e) {
+    if (!self || generation != self->_loadGeneration) co_return;
+    qDebug().noquote() << QStringLiteral("Error loading chart data for WeightStatsPage: ") +
+                              QString::fromUtf8(e.what());
+  }
+  _isLoading = false;
+  emit changed();
+  _scheduleDisclaimer();
+}
+
+void WeightStatsPageState::_scheduleDisclaimer() {
+  QTimer::singleShot(0, this, [this] {
+    if (_disclaimerAccepted || _disclaimerOpen || _isLoading || (!hasWeight() && !hasFat())) return;
+    _showDisclaimerDialog();
+  });
+}
+
+QCoro::Task<> WeightStatsPageState::_showDisclaimerDialog() {
+  QPointer<WeightStatsPageState> self(this);
+  _disclaimerOpen = true;
+  const bool accepted =
+      co_await DialogService::instance().confirm(qtTrId("medicalDisclaimer"), qtTrId("medicalDisclaimerText"),
+                                                 qtTrId("no"), qtTrId("yes"), false, /*dismissible=*/false);
+  if (!self) co_return;
+  _disclaimerOpen = false;
+  if (accepted) {
+    _disclaimerAccepted = true;
+    emit changed();
+    co_return;
+  }
+  close();
+}
+
+double WeightStatsPageState::tickInterval(double range) {
+  if (!(range > 0) || !std::isfinite(range)) return 1;
+  const double magnitude = std::pow(10.0, std::floor(std::log10(range / 4)));
+  for (const double step : {1.0, 2.0, 5.0, 10.0})
+    if (range / (step * magnitude) <= 10) return step * magnitude;
+  return 10 * magnitude;
+}
+
+void WeightStatsPageState::close() {
+  AppRouter::router()->shellNavigator()->pop();
+  emit closed();
+}
+
+QPointF WeightStatsPageState::nearestPoint(bool fat, double x) const {
+  const WeightRow* nearest = nullptr;
+  for (const WeightRow& row : _chartData) {
+    if (!(fat ? row.fat : row.weight)) continue;
+    if (!nearest ||
+        std::fabs(double(row.date.millisSinceEpoch()) - x) < std::fabs(double(nearest->date.millisSinceEpoch()) - x))
+      nearest = &row;
+  }
+  if (!nearest) return {qQNaN(), qQNaN()};
+  return {double(nearest->date.millisSinceEpoch()), *(fat ? nearest->fat : nearest->weight)};
+}
+
+QString WeightStatsPageState::tooltipText(const QPointF& point, const QString& name) const {
+  const QDateTime date = QDateTime::fromMSecsSinceEpoch(qint64(point.x()));
+  return name + QLatin1Char('\n') + QLocale(localeName()).toString(date, dateFormat()) + QStringLiteral(" : ") +
+         QString::number(point.y());
+}
+
+void WeightStatsPageState::fillSeries(QObject* target, bool fat, const ChartStyle& style) const {
+  auto* series = qobject_cast<QXYSeries*>(target);
+  if (!series) return;
+  QList<QPointF> points;
+  points.reserve(static_cast<qsizetype>(_chartData.size()));
+  for (const WeightRow& row : _chartData) {
+    const std::optional<double>& value = fat ? row.fat : row.weight;
+    if (value) points.append(QPointF(double(row.date.millisSinceEpoch()), *value));
+  }
+  series->replace(points);
+  series->setName(style.name);
+  series->setColor(style.line);
+  series->setPointsVisible(true);
+  // The marker: a circle of 8 by 8 whose border of 2 takes the line's colour, drawn at twice the size for
+  // sharp edges on dense screens.
+  constexpr int kScale = 2;
+  QImage marker(8 * kScale, 8 * kScale, QImage::Format_ARGB32_Premultiplied);
+  marker.fill(Qt::transparent);
+  {
+    QPainter painter(&marker);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(style.line, 2 * kScale));
+    painter.setBrush(style.fill);
+    painter.drawEllipse(QRectF(kScale, kScale, 6 * kScale, 6 * kScale));
+  }
+  series->setMarkerSize(8);
+  series->setLightMarker(marker);
+
+  // The axes are styled here, after the chart attached them: the chart's theme restyles an axis it attaches.
+  if (QChart* chart = series->chart()) chart->setLocale(QLocale(localeName()));
+  if (points.isEmpty()) return;  // an empty range would leave the date axis without labels
+  for (QAbstractAxis* axis : series->attachedAxes()) {
+    axis->setLabelsColor(style.text);
+    axis->setGridLineColor(style.grid);
+    axis->setLineVisible(false);
+    if (auto* dates = qobject_cast<QDateTimeAxis*>(axis)) {
+      dates->setFormat(dateFormat());
+      // No more labels than days (months over 12 months), so that two labels never read the same.
+      const double unitMs = (_selectedPeriodLocal == QLatin1String("12months") ? 30.0 : 1.0) * 86400000.0;
+      dates->setTickCount(std::clamp(int((dateMax() - dateMin()) / unitMs) + 1, 2, 5));
+      dates->setRange(QDateTime::fromMSecsSinceEpoch(qint64(dateMin())),
+                      QDateTime::fromMSecsSinceEpoch(qint64(dateMax())));
+    } else if (auto* values = qobject_cast<QValueAxis*>(axis)) {
+      const double min = fat ? fatAxisMin() : weightAxisMin();
+      const double max = fat ? fatAxisMax() : weightAxisMax();
+      values->setRange(min, max);
+      values->setTickType(QValueAxis::TicksDynamic);
+      values->setTickAnchor(0);
+      values->setTickInterval(tickInterval(max - min));
+      values->setLabelFormat(values->tickInterval() < 1 ? QStringLiteral("%.1f") : QStringLiteral("%.0f"));
+      values->setTitleText(style.name);
+      values->setTitleBrush(style.text);
+    }
+  }
+}
