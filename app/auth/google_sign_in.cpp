@@ -8,8 +8,6 @@
 #include <corvane/secure_storage.h>
 #include <corvane/url_launcher.h>
 
-#include <QtHttpServer/QHttpServerRequest>
-#include <QtHttpServer/QHttpServerResponder>
 #include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -21,6 +19,8 @@
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QtHttpServer/QHttpServerRequest>
+#include <QtHttpServer/QHttpServerResponder>
 
 #include <qcoronetworkreply.h>
 #include <qcorosignal.h>
@@ -175,8 +175,7 @@ void RedirectServer::close() {
 }
 
 bool RedirectServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
-  if (request.method() != QHttpServerRequest::Method::Get || request.url().path() != QLatin1String("/") ||
-      completed_) {
+  if (request.method() != QHttpServerRequest::Method::Get || request.url().path() != QLatin1String("/") || completed_) {
     makeResponder(request, socket).write(QHttpServerResponder::StatusCode::NotFound);
     return true;
   }

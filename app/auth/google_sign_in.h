@@ -3,12 +3,12 @@
 // the flow's failures. The flow itself is AuthScreenState::_signInWithGoogleForWindows (google_sign_in.cpp).
 #pragma once
 
-#include <QtHttpServer/QAbstractHttpServer>
 #include <QByteArray>
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QtHttpServer/QAbstractHttpServer>
 
 #include <chrono>
 #include <exception>

@@ -19,6 +19,7 @@ std::vector<RouteDef>& routeTable() {
       {QStringLiteral("/login"), QUrl(QStringLiteral("auth/AuthScreen.qml")), false, {}},
       {QStringLiteral("/home"), QUrl(QStringLiteral("home/HomePage.qml")), true, {}},
       {QStringLiteral("/account"), QUrl(QStringLiteral("account/AccountScreen.qml")), true, {}},
+      {QStringLiteral("/export_calendar"), QUrl(QStringLiteral("editor/ExportCalendarPage.qml")), true, {}},
   };
   return table;
 }

@@ -6,9 +6,6 @@
 #include "auth_test_support.h"
 #include "cloud_fixture.h"
 
-#include <QtHttpServer/QAbstractHttpServer>
-#include <QtHttpServer/QHttpServerRequest>
-#include <QtHttpServer/QHttpServerResponder>
 #include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QJsonDocument>
@@ -17,6 +14,9 @@
 #include <QNetworkReply>
 #include <QTcpServer>
 #include <QUrlQuery>
+#include <QtHttpServer/QAbstractHttpServer>
+#include <QtHttpServer/QHttpServerRequest>
+#include <QtHttpServer/QHttpServerResponder>
 
 #include <functional>
 #include <memory>
@@ -87,9 +87,9 @@ class FakeGoogle : public QAbstractHttpServer {
 
  protected:
   bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override {
-    RecordedRequest recorded{QString::fromLatin1(QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(
-                                 int(request.method()))),
-                             request.url(), request.headers(), request.body()};
+    RecordedRequest recorded{
+        QString::fromLatin1(QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(request.method()))),
+        request.url(), request.headers(), request.body()};
     QHttpServerResponder responder = makeResponder(request, socket);
     const QString path = request.url().path();
     if (path == "/o/oauth2/v2/auth") {
@@ -122,8 +122,7 @@ class FakeGoogle : public QAbstractHttpServer {
     } else if (path == "/token") {
       tokenRequests.push_back(recorded);
       if (tokenAnswer) {
-        responder.write(tokenAnswer->second, "application/json",
-                        QHttpServerResponder::StatusCode(tokenAnswer->first));
+        responder.write(tokenAnswer->second, "application/json", QHttpServerResponder::StatusCode(tokenAnswer->first));
       } else {
         const QJsonObject answer{{"access_token", accessToken},
                                  {"expires_in", 3599},

@@ -55,8 +55,8 @@ class TestGoogleSignIn : public QObject {
     // Nothing secret ever reaches the log.
     const QString log = log_->all();
     log_.reset();
-    for (const QString& secret : {google_->code, QString(QUrl::toPercentEncoding(google_->code)),
-                                  google_->accessToken, google_->idTokenText()})
+    for (const QString& secret :
+         {google_->code, QString(QUrl::toPercentEncoding(google_->code)), google_->accessToken, google_->idTokenText()})
       QVERIFY2(!log.contains(secret), qPrintable(log));
     for (const QUrl& url : browser_->opened)
       for (const char* key : {"state", "code_challenge"})
@@ -137,9 +137,10 @@ class TestGoogleSignIn : public QObject {
 
     QTest::newRow("consent refused") << int(Consent::Deny) << 0 << QByteArray()
                                      << kErrorPrefix + "Exception: Authentication code missing in redirect." << 200;
-    QTest::newRow("no redirect in time")
-        << int(Consent::Ignore) << 0 << QByteArray()
-        << kErrorPrefix + "TimeoutException: Authentication timed out. Please try again." << 200;
+    QTest::newRow("no redirect in time") << int(Consent::Ignore) << 0 << QByteArray()
+                                         << kErrorPrefix +
+                                                "TimeoutException: Authentication timed out. Please try again."
+                                         << 200;
     // Refused, and the wait goes on: a forged redirect cannot end the attempt either.
     QTest::newRow("another state") << int(Consent::WrongState) << 0 << QByteArray()
                                    << kErrorPrefix + "TimeoutException: Authentication timed out. Please try again."
@@ -206,8 +207,9 @@ class TestGoogleSignIn : public QObject {
     QVERIFY(squatter.listen(QHostAddress::LocalHost, google_sign_in::kRedirectPort));
     AuthScreenState state;
     await(state._signInWithGoogle());
-    QCOMPARE(state.errorMessage(), kErrorPrefix + "Exception: Port 8080 of 127.0.0.1 is already in use by another "
-                                                  "program; close it and try again.");
+    QCOMPARE(state.errorMessage(), kErrorPrefix +
+                                       "Exception: Port 8080 of 127.0.0.1 is already in use by another "
+                                       "program; close it and try again.");
     QVERIFY(!state.isLoading());
     QVERIFY(browser_->opened.empty());
     squatter.close();
@@ -217,9 +219,10 @@ class TestGoogleSignIn : public QObject {
     fixture_->cloud.writeConfig(QByteArray("{\"oauthClientId\": \"") + cloud_test::kClientId + "\"}");
     AuthScreenState state;
     await(state._signInWithGoogle());
-    const QString expected = "Exception: The Google sign-in is not configured: oauthClientSecret, "
-                             "oauthAuthorizationHost, oauthTokenHost missing from " +
-                             corvane::DeploymentSettings::filePath() + ".";
+    const QString expected =
+        "Exception: The Google sign-in is not configured: oauthClientSecret, "
+        "oauthAuthorizationHost, oauthTokenHost missing from " +
+        corvane::DeploymentSettings::filePath() + ".";
     QCOMPARE(state.errorMessage(), kErrorPrefix + expected);
     QVERIFY(log_->lines.contains("Google Sign-In Windows Generic Error: " + expected));
     QVERIFY(browser_->opened.empty());
