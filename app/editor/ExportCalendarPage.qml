@@ -9,7 +9,8 @@ import Vorbel
 Page {
     id: screen
 
-    property appTheme theme: ThemeProvider.themeData
+    // The theme on show: the root's Material theme says which of the two slots it is.
+    property appTheme theme: Material.theme === Material.Dark ? ThemeProvider.darkThemeData : ThemeProvider.themeData
     readonly property alias state: exportState
 
     background: null

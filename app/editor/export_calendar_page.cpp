@@ -62,8 +62,7 @@ class CalendarClient {
 
   // events.insert; throws std::runtime_error with the reason when the calendar refuses or cannot be reached.
   QCoro::Task<> insertEvent(const QJsonObject& event) {
-    if (QDateTime::currentDateTimeUtc() >= expiry_)
-      throw std::runtime_error("The Google access token has expired.");
+    if (QDateTime::currentDateTimeUtc() >= expiry_) throw std::runtime_error("The Google access token has expired.");
     QNetworkRequest request(eventsUrl_);
     request.setRawHeader("Authorization", "Bearer " + accessToken_.toUtf8());
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
@@ -76,8 +75,8 @@ class CalendarClient {
     if (status == 0) throw std::runtime_error(reply->errorString().toStdString());
     // Google's error object names the reason; the rest of the body stays out of the message.
     const QJsonObject error = QJsonDocument::fromJson(reply->readAll()).object().value("error").toObject();
-    const QString reason = error.value("message").toString(
-        reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
+    const QString reason =
+        error.value("message").toString(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
     throw std::runtime_error(QStringLiteral("HTTP %1 %2").arg(status).arg(reason).trimmed().toStdString());
   }
 
@@ -246,8 +245,8 @@ QCoro::Task<> ExportCalendarPageState::_exportSelectedSeances() {
       }
     }
     if (self) {
-      QString report = QString::number(count) + " séance(s) exportée(s) avec succès vers le calendrier \"" +
-                       kCalendarName + "\".";
+      QString report =
+          QString::number(count) + " séance(s) exportée(s) avec succès vers le calendrier \"" + kCalendarName + "\".";
       if (!errors.isEmpty()) report += "\nErreurs rencontrées:\n" + errors.join('\n');
       DialogService::instance().showMessage(report);
     }
@@ -334,7 +333,8 @@ QString ExportCalendarPageState::buildDescription(const ValueMap& data) {
 QJsonObject ExportCalendarPageState::buildEvent(const ValueMap& data, corvane::Timestamp date) const {
   const Value& type = data.value("type");
   const corvane::LocalDateTime start = corvane::LocalDateTime::fromTimestamp(date);
-  const corvane::LocalDateTime end = corvane::LocalDateTime::fromMicrosSinceEpoch(start.microsSinceEpoch() + kDayMicros);
+  const corvane::LocalDateTime end =
+      corvane::LocalDateTime::fromMicrosSinceEpoch(start.microsSinceEpoch() + kDayMicros);
   return QJsonObject{
       {"summary", "💪 Séance " + _getLocalizedWorkoutType(type.isNull() ? "custom" : type.toDisplayString())},
       {"description", buildDescription(data)},

@@ -173,10 +173,9 @@ class TestExportCalendarPage : public QObject {
 
     await(page->_exportSelectedSeances());
     QVERIFY(!page->exporting());
-    QCOMPARE(fixture_->messages, QStringList{
-                                     "2 séance(s) exportée(s) avec succès vers le calendrier \"Doradu\".\n"
-                                     "Erreurs rencontrées:\nSéance gone non trouvée.\n"
-                                     "Date invalide pour la séance undated."});
+    QCOMPARE(fixture_->messages, QStringList{"2 séance(s) exportée(s) avec succès vers le calendrier \"Doradu\".\n"
+                                             "Erreurs rencontrées:\nSéance gone non trouvée.\n"
+                                             "Date invalide pour la séance undated."});
 
     // In the order of the list, newest first: "late", then "early".
     QCOMPARE(google_->eventRequests.size(), size_t(2));
