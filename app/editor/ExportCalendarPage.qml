@@ -1,5 +1,6 @@
 // The calendar export: the paged list of saved workouts with their check boxes and the export button.
 // Its texts are fixed French texts. Behaviour lives in ExportCalendarPageState.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material

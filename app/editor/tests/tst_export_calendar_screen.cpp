@@ -23,8 +23,9 @@ class TestExportCalendarScreen : public QObject {
     QList<QQuickItem*> found;
     for (QObject* candidate : findAllNamed(view_->rootObject(), name))
       if (auto* visual = qobject_cast<QQuickItem*>(candidate); visual && visual->isVisible()) found << visual;
-    std::sort(found.begin(), found.end(),
-              [](QQuickItem* a, QQuickItem* b) { return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y(); });
+    std::sort(found.begin(), found.end(), [](QQuickItem* a, QQuickItem* b) {
+      return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y();
+    });
     if (found.size() <= index) qFatal("no visible item named %s", qPrintable(name));
     return found[index];
   }
