@@ -6,6 +6,7 @@
 #include "google_test_support.h"
 #include "vorbel_driver.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QSemaphore>
@@ -44,6 +45,16 @@ class GoogleThread : public QThread {
  private:
   QSemaphore ready_;
 };
+
+// Waits until the window shows the shell's bottom bar, which the sign-in screen lacks: the bottom edge then
+// differs in colour from the page above it. The first drawing of the shell is slow under the sanitizers.
+bool showsTheBottomBar(const e2e::Vorbel& vorbel) {
+  for (QDeadlineTimer deadline(60000); !deadline.hasExpired(); QThread::msleep(200)) {
+    const QImage picture = vorbel.picture();
+    if (!picture.isNull() && picture.pixelColor(300, 705) != picture.pixelColor(300, 560)) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -86,13 +97,13 @@ class EndToEndGoogleTest : public QObject {
     // The attempt ends once the router has left the sign-in screen for the home screen (slow to draw the
     // first time under the sanitizers).
     QVERIFY2(vorbel.waitForLine("Connexion Google réussie"), qPrintable(vorbel.log()));
-    const QImage loading = vorbel.picture();
-    QVERIFY(vorbel.waitUntilChanged(loading));
+    QVERIFY2(showsTheBottomBar(vorbel), "the home screen never showed");
     QVERIFY(vorbel.waitUntilStill());
     QVERIFY(vorbel.saveScreenshot("screens/google-02-home.png"));
     QFile page(browser + ".page");
     QVERIFY(page.open(QIODevice::ReadOnly));
-    QCOMPARE(page.readAll(), QByteArray("<html><body>Authentication successful! You can close this window.</body></html>"));
+    QCOMPARE(page.readAll(),
+             QByteArray("<html><body>Authentication successful! You can close this window.</body></html>"));
     QCOMPARE(vorbel.close(), 0);
     google.quit();
     google.wait();
