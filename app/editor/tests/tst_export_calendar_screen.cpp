@@ -39,7 +39,13 @@ class TestExportCalendarScreen : public QObject {
     picture.save(file);
     return picture;
   }
-  static double lightness(QColor c) { return c.lightnessF(); }
+  // Whether a navigator's stack still runs a transition.
+  bool navigatorBusy() {
+    const QObject* stack = findObject(view_->rootObject(), [](QObject* object) {
+      return object->inherits("QQuickStackView") && object->property("busy").toBool();
+    });
+    return stack != nullptr;
+  }
 
  private slots:
   void initTestCase() {
@@ -67,7 +73,9 @@ class TestExportCalendarScreen : public QObject {
     AppRouter::router()->push("/export_calendar");
     QTRY_VERIFY(findFirst<ExportCalendarPageState>(view_->rootObject()));
     QTRY_VERIFY(!findFirst<ExportCalendarPageState>(view_->rootObject())->loading());
-    QTest::qWait(800);  // the push transition ends before anything is clicked
+    // The push transition has ended before anything is clicked.
+    QTRY_VERIFY_WITH_TIMEOUT(!navigatorBusy(), 10000);
+    QTest::qWait(300);
   }
   void cleanupTestCase() {
     view_.reset();
