@@ -37,6 +37,8 @@ Q_LOGGING_CATEGORY(_logger, "vorbel.editor.export_calendar")
 constexpr const char* kCalendarName = "Doradu";
 constexpr qint64 kDayMicros = 86'400LL * 1'000'000;
 constexpr int kRequestTimeoutMs = 30'000;
+// How long the export's report stays on screen; other messages stay the default 4 seconds.
+constexpr int kReportMs = 5'000;
 
 // A failure outside the calendar's own answers, with the text the screen shows ("Exception: ...").
 class ExportError : public std::runtime_error {
@@ -248,7 +250,7 @@ QCoro::Task<> ExportCalendarPageState::_exportSelectedSeances() {
       QString report =
           QString::number(count) + " séance(s) exportée(s) avec succès vers le calendrier \"" + kCalendarName + "\".";
       if (!errors.isEmpty()) report += "\nErreurs rencontrées:\n" + errors.join('\n');
-      DialogService::instance().showMessage(report);
+      DialogService::instance().showMessage(report, kReportMs);
     }
   } catch (const std::exception& e) {
     qCCritical(_logger).noquote() << "Erreur globale lors de l'export Google Calendar: " + failureText(e);

@@ -32,9 +32,10 @@ Item {
             dialogs.queue.push({id, title, content, cancelText, confirmText, destructive})
             dialogs.showNext()
         }
-        function onMessageRequested(text) {
+        function onMessageRequested(text, durationMs) {
             message.text = text
             message.open()
+            messageTimer.interval = durationMs
             messageTimer.restart()
         }
     }

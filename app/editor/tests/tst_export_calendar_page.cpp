@@ -10,6 +10,7 @@
 #include <corvane/secure_storage.h>
 
 #include <QJsonArray>
+#include <QSignalSpy>
 #include <QTest>
 
 extern "C" void SecureStoragePluginRegisterWithRegistrar(CorvaneDesktopPluginRegistrarRef registrar);
@@ -171,7 +172,10 @@ class TestExportCalendarPage : public QObject {
     await(seances().doc("gone").remove());
     await(seances().doc("undated").set({{"type", "legs"}}));
 
+    QSignalSpy shown(&DialogService::instance(), &DialogService::messageRequested);
     await(page->_exportSelectedSeances());
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0][1].toInt(), 5000);  // the report stays five seconds
     QVERIFY(!page->exporting());
     QCOMPARE(fixture_->messages, QStringList{"2 séance(s) exportée(s) avec succès vers le calendrier \"Doradu\".\n"
                                              "Erreurs rencontrées:\nSéance gone non trouvée.\n"
@@ -250,7 +254,9 @@ class TestExportCalendarPage : public QObject {
     auto page = loadedPage();
     page->setSelected("a", true);
     page->setSelected("a", false);
+    QSignalSpy shown(&DialogService::instance(), &DialogService::messageRequested);
     await(page->_exportSelectedSeances());
+    QCOMPARE(shown.value(0).value(1).toInt(), 4000);
     QVERIFY(!page->exporting());
     QCOMPARE(fixture_->messages, QStringList{"Veuillez sélectionner au moins une séance à exporter."});
     QVERIFY(google_->eventRequests.empty());
