@@ -167,14 +167,7 @@ QCoro::Task<> AuthScreenState::_signInAndLink() {
   co_await _linkGoogleAccount(self, credential);
 }
 
-QCoro::Task<> AuthScreenState::_signInWithGoogle() {
-  // The desktop Google flow is not part of this build yet: the attempt ends at once as a failed sign-in
-  // (and, like any new attempt, leaves link mode).
-  _dropPendingCredential();
-  _errorMessage = qtTrId("googleSignInFailed");
-  emit changed();
-  co_return;
-}
+QCoro::Task<> AuthScreenState::_signInWithGoogle() { co_await _signInWithGoogleForWindows(); }
 
 QCoro::Task<> AuthScreenState::_linkGoogleAccount(QPointer<AuthScreenState> self, AuthCredential credential) {
   QString message;

@@ -71,6 +71,8 @@ class AuthScreenState : public QObject {
   QCoro::Task<> _submit();
   QCoro::Task<> _signInAndLink();
   QCoro::Task<> _signInWithGoogle();
+  // The Google sign-in through the browser and a loopback redirect (google_sign_in.cpp).
+  QCoro::Task<> _signInWithGoogleForWindows();
   // Links the credential to the signed-in user; runs to its end even when the screen goes away, and
   // reports to the screen only while it exists.
   static QCoro::Task<> _linkGoogleAccount(QPointer<AuthScreenState> self, corvane::AuthCredential credential);

@@ -24,6 +24,7 @@ std::vector<RouteDef>& routeTable() {
       {QStringLiteral("/account"), QUrl(QStringLiteral("account/AccountScreen.qml")), true, {}},
       {QStringLiteral("/edit-seance"), QUrl(QStringLiteral("editor/EditSeancePage.qml")), true, {}},
       {QStringLiteral("/import_seance"), QUrl(QStringLiteral("editor/ImportSeancePage.qml")), true, {}},
+      {QStringLiteral("/export_calendar"), QUrl(QStringLiteral("editor/ExportCalendarPage.qml")), true, {}},
   };
   return table;
 }

@@ -33,9 +33,10 @@ Item {
             dialogs.queue.push({id, title, content, cancelText, confirmText, destructive, dismissible})
             dialogs.showNext()
         }
-        function onMessageRequested(text) {
+        function onMessageRequested(text, durationMs) {
             message.text = text
             message.open()
+            messageTimer.interval = durationMs
             messageTimer.restart()
         }
     }

@@ -61,9 +61,9 @@ void DialogService::answer(int id, bool accepted) {
   }
 }
 
-void DialogService::showMessage(const QString& text) {
+void DialogService::showMessage(const QString& text, int durationMs) {
   lastMessage_ = text;
-  emit messageRequested(text);
+  emit messageRequested(text, durationMs);
 }
 
 void DialogService::setAnswerer(Answerer answerer) { answerer_ = std::move(answerer); }

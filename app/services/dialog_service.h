@@ -41,7 +41,8 @@ class DialogService : public QObject {
   // True when the confirming button was chosen; false when cancelled or dismissed.
   QCoro::Task<bool> confirm(QString title, QString content, QString cancelText, QString confirmText,
                             bool destructive = false, bool dismissible = true);
-  void showMessage(const QString& text);
+  // A short message, shown for the given time.
+  void showMessage(const QString& text, int durationMs = 4000);
 
   // The root's answer to a confirmRequested.
   Q_INVOKABLE void answer(int id, bool accepted);
@@ -53,7 +54,7 @@ class DialogService : public QObject {
  signals:
   void confirmRequested(int id, const QString& title, const QString& content, const QString& cancelText,
                         const QString& confirmText, bool destructive, bool dismissible);
-  void messageRequested(const QString& text);
+  void messageRequested(const QString& text, int durationMs);
 
  public:
   struct Pending;  // one request waiting for its answer

@@ -30,6 +30,16 @@ inline QObject* findNamed(QObject* root, const QString& name) {
   return findObject(root, [&](QObject* object) { return object->objectName() == name; });
 }
 
+// Every object of that name, in the order findObject meets them.
+inline QList<QObject*> findAllNamed(QObject* root, const QString& name) {
+  QList<QObject*> found;
+  findObject(root, [&](QObject* object) {
+    if (object->objectName() == name) found << object;
+    return false;
+  });
+  return found;
+}
+
 template <class T>
 T* findFirst(QObject* root) {
   return static_cast<T*>(findObject(root, [](QObject* object) { return qobject_cast<T*>(object) != nullptr; }));

@@ -179,14 +179,6 @@ class TestAuthScreen : public QObject {
     await(std::move(request));  // finishes without touching the deleted state
   }
 
-  void googleButtonReportsAFailedSignIn() {
-    AuthScreenState state;
-    state._enterLinkMode(googleCredential("google-1", kAddress), QString(kAddress));
-    state.signInWithGoogle();
-    QCOMPARE(state.errorMessage(), QStringLiteral("Google Sign-In failed"));
-    QVERIFY(!state.isLinkMode());  // a new attempt leaves link mode
-  }
-
   void linkModeShowsTheInstruction_data() {
     QTest::addColumn<std::optional<QString>>("reported");
     QTest::addColumn<QString>("title");

@@ -19,7 +19,51 @@ QString text(const QJsonObject& object, const char* key) {
   return value.toString();
 }
 
+bool isLoopbackHost(const QString& host) {
+  return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || host == QLatin1String("127.0.0.1") ||
+         host == QLatin1String("::1");
+}
+
+[[noreturn]] void invalid(const QString& why) {
+  throw PlatformException("invalid-config", why + QStringLiteral(" (in %1)").arg(DeploymentSettings::filePath()));
+}
+
 }  // namespace
+
+QStringList DeploymentSettings::missingGoogleSignInSettings() const {
+  QStringList missing;
+  const std::pair<const char*, const QString*> settings[] = {{"oauthClientId", &oauthClientId},
+                                                             {"oauthClientSecret", &oauthClientSecret},
+                                                             {"oauthAuthorizationHost", &oauthAuthorizationHost},
+                                                             {"oauthTokenHost", &oauthTokenHost}};
+  for (const auto& [key, value] : settings)
+    if (value->isEmpty()) missing << QLatin1String(key);
+  return missing;
+}
+
+QUrl DeploymentSettings::endpointUrl(const QString& host, const QString& path) {
+  // The host is parsed as the authority of an https address, so that a port may follow it and nothing
+  // else (a path, a query, credentials) may ride along.
+  const QUrl authority(QStringLiteral("https://") + host, QUrl::StrictMode);
+  if (host.isEmpty() || !authority.isValid() || authority.host().isEmpty() || !authority.path().isEmpty() ||
+      authority.hasQuery() || authority.hasFragment() || !authority.userInfo().isEmpty())
+    invalid(QStringLiteral("The endpoint host \"%1\" is not a host name with an optional port").arg(host));
+  QUrl url = authority;
+  if (isLoopbackHost(authority.host())) url.setScheme(QStringLiteral("http"));
+  url.setPath(path);
+  return url;
+}
+
+QUrl DeploymentSettings::googleApiUrl(const QString& path) const {
+  if (googleApisRoot.isEmpty()) invalid(QStringLiteral("The setting \"googleApisRoot\" is missing"));
+  QUrl root(googleApisRoot, QUrl::StrictMode);
+  const bool secure = root.scheme() == QLatin1String("https");
+  const bool loopback = root.scheme() == QLatin1String("http") && isLoopbackHost(root.host());
+  if (!root.isValid() || root.host().isEmpty() || (!secure && !loopback) || root.hasQuery() || root.hasFragment())
+    invalid(QStringLiteral("The setting \"googleApisRoot\" is not an https address"));
+  if (!root.path().endsWith(u'/')) root.setPath(root.path() + u'/');
+  return root.resolved(QUrl(path));
+}
 
 Value CloudOptions::toValue() const {
   return ValueMap{{"apiKey", apiKey},       {"appId", appId},           {"messagingSenderId", messagingSenderId},

@@ -76,6 +76,77 @@ class DeploymentSettingsTest : public QObject {
     QCOMPARE(file.readAll(), json);
   }
 
+  // Endpoints are https; only a loopback host (a test's stand-in server) is spoken to in the clear.
+  void endpointAddresses_data() {
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("url");  // empty: refused
+    QTest::newRow("published host") << "oauth2.example.com"
+                                    << "https://oauth2.example.com/token";
+    QTest::newRow("host with a port") << "oauth2.example.com:8443"
+                                      << "https://oauth2.example.com:8443/token";
+    QTest::newRow("IPv4 loopback") << "127.0.0.1:9000"
+                                   << "http://127.0.0.1:9000/token";
+    QTest::newRow("localhost") << "localhost:9000"
+                               << "http://localhost:9000/token";
+    QTest::newRow("IPv6 loopback") << "[::1]:9000"
+                                   << "http://[::1]:9000/token";
+    QTest::newRow("another address stays https") << "10.0.0.1:9000"
+                                                 << "https://10.0.0.1:9000/token";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("a path rides along") << "evil.example.com/x?"
+                                        << "";
+    QTest::newRow("credentials ride along") << "user@127.0.0.1"
+                                            << "";
+  }
+  void endpointAddresses() {
+    QFETCH(QString, host);
+    QFETCH(QString, url);
+    try {
+      QCOMPARE(DeploymentSettings::endpointUrl(host, "/token").toString(), url);
+    } catch (const corvane::PlatformException& e) {
+      QCOMPARE(e.code(), QStringLiteral("invalid-config"));
+      QVERIFY2(url.isEmpty(), qPrintable(e.message()));
+    }
+  }
+
+  void apiRootAddresses_data() {
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("url");  // empty: refused
+    QTest::newRow("published root") << "https://apis.example.com"
+                                    << "https://apis.example.com/calendar/v3/calendars/c%40x/events";
+    QTest::newRow("root with a path") << "https://example.com/google/"
+                                      << "https://example.com/google/calendar/v3/calendars/c%40x/events";
+    QTest::newRow("loopback in the clear") << "http://127.0.0.1:9000"
+                                           << "http://127.0.0.1:9000/calendar/v3/calendars/c%40x/events";
+    QTest::newRow("other host in the clear") << "http://apis.example.com"
+                                             << "";
+    QTest::newRow("missing") << ""
+                             << "";
+    QTest::newRow("another scheme") << "ftp://apis.example.com"
+                                    << "";
+  }
+  void apiRootAddresses() {
+    QFETCH(QString, root);
+    QFETCH(QString, url);
+    DeploymentSettings settings;
+    settings.googleApisRoot = root;
+    try {
+      QCOMPARE(settings.googleApiUrl("calendar/v3/calendars/c%40x/events").toString(QUrl::FullyEncoded), url);
+    } catch (const corvane::PlatformException& e) {
+      QCOMPARE(e.code(), QStringLiteral("invalid-config"));
+      QVERIFY2(url.isEmpty(), qPrintable(e.message()));
+    }
+  }
+
+  void missingGoogleSettingsAreNamed() {
+    DeploymentSettings s;
+    s.oauthClientSecret = "secret";
+    s.oauthTokenHost = "token.example.com";
+    QCOMPARE(s.missingGoogleSignInSettings(), (QStringList{"oauthClientId", "oauthAuthorizationHost"}));
+    QVERIFY(!s.hasGoogleSignIn());
+  }
+
  private:
   void write(const QByteArray& json) {
     QFile file(path_);

@@ -42,10 +42,13 @@ class CloudFixture {
   QString dataDir() const;
   QString databasePath() const { return QDir(dataDir()).filePath("cloud.sqlite"); }
 
-  // Starts (or restarts: the old engine and backend go away first) and initialises the cloud app.
-  void start() {
+  // Starts (or restarts: the old engine and backend go away first) and initialises the cloud app; the
+  // engine also carries the other plug-ins given.
+  void start(const std::vector<std::pair<const char*, corvane::testing::RegisterPlugin>>& otherPlugins = {}) {
     engine_.reset();
-    engine_ = std::make_unique<corvane::testing::PluginTestEngine>(cloudPlugins());
+    auto plugins = cloudPlugins();
+    plugins.insert(plugins.end(), otherPlugins.begin(), otherPlugins.end());
+    engine_ = std::make_unique<corvane::testing::PluginTestEngine>(plugins);
     await(corvane::CloudApp::initializeApp({}));
   }
   void stop() { engine_.reset(); }

@@ -8,12 +8,18 @@
 //   "oauthClientId", "oauthClientSecret"                                                 Google OAuth client
 //   "oauthAuthorizationHost", "oauthTokenHost", "googleApisRoot"                         Google endpoints
 //   "calendarId", "adminEmail", "adminUid", "websiteUrl"
+//
+// The endpoint hosts and the API root are reached over https. A loopback host (localhost, 127.0.0.1,
+// [::1], with an optional port) is reached over plain http instead: that is where a test suite's stand-in
+// servers listen; no other host is ever spoken to in the clear.
 #pragma once
 
 #include <corvane/platform_exception.h>
 #include <corvane/value.h>
 
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 
 namespace corvane {
 
@@ -51,6 +57,17 @@ struct DeploymentSettings {
     return !oauthClientId.isEmpty() && !oauthClientSecret.isEmpty() && !oauthAuthorizationHost.isEmpty() &&
            !oauthTokenHost.isEmpty();
   }
+
+  // The settings among oauthClientId, oauthClientSecret, oauthAuthorizationHost and oauthTokenHost that
+  // are empty, in that order.
+  QStringList missingGoogleSignInSettings() const;
+
+  // The address of the path on an endpoint host (oauthAuthorizationHost, oauthTokenHost): https, or http
+  // for a loopback host. Throws PlatformException("invalid-config") for an empty or malformed host.
+  static QUrl endpointUrl(const QString& host, const QString& path);
+  // googleApisRoot followed by the path (relative to the root). Throws PlatformException("invalid-config")
+  // when the root is missing, malformed, or plain http on a host other than a loopback one.
+  QUrl googleApiUrl(const QString& path) const;
 
   // The file the settings come from (it need not exist).
   static QString filePath();

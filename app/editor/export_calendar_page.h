@@ -1,0 +1,81 @@
+// The administrator's calendar export: a paged list of the signed-in user's saved workouts, newest first,
+// from which the ticked ones are written as all-day events into the configured Google calendar, with the
+// access token that the Google sign-in kept in secure storage. Its texts are fixed French texts.
+#pragma once
+
+#include <corvane/auth_client.h>
+#include <corvane/document_store.h>
+#include <corvane/value.h>
+
+#include <QtQml/qqmlregistration.h>
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <qcorotask.h>
+
+class ExportCalendarPageState : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+
+  Q_PROPERTY(bool loading READ loading NOTIFY changed)
+  Q_PROPERTY(bool exporting READ exporting NOTIFY changed)
+  Q_PROPERTY(bool hasMore READ hasMore NOTIFY changed)
+  // One map per listed workout: "id", "title" (its date), "subtitle" (its type), "selected".
+  Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+  Q_PROPERTY(int selectedCount READ selectedCount NOTIFY changed)
+
+ public:
+  static constexpr int kPageSize = 15;
+
+  // Takes the signed-in user once and loads the first page (none without a user).
+  explicit ExportCalendarPageState(QObject* parent = nullptr);
+
+  bool loading() const { return _loading; }
+  bool exporting() const { return _exporting; }
+  bool hasMore() const { return _hasMore; }
+  QVariantList rows() const;
+  int selectedCount() const;
+
+  Q_INVOKABLE void setSelected(const QString& id, bool selected);
+  Q_INVOKABLE void loadMore();
+  Q_INVOKABLE void exportSelected();
+  Q_INVOKABLE void back();
+
+  // The operations, awaited as they are by tests.
+  QCoro::Task<> _loadSeances(bool loadMore = false);
+  QCoro::Task<> _exportSelectedSeances();
+  QString _getLocalizedWorkoutType(const QString& type) const;
+
+  // The French label of a muscle-group key; the key itself when it has none.
+  static QString muscleGroupLabel(const QString& key);
+  // A number with a decimal point and one decimal, rounded half away from zero from its exact value.
+  static QString oneDecimal(double value);
+  // "1h 5min", "2h", "45min"; empty under a minute.
+  static QString durationText(qint64 seconds);
+  // The event's description of a saved workout. Throws std::runtime_error when "muscleGroups" is not a
+  // map or "notes" not a text.
+  static QString buildDescription(const corvane::ValueMap& data);
+  // The all-day event of a saved workout dated `date`: summary, description, start and end.
+  QJsonObject buildEvent(const corvane::ValueMap& data, corvane::Timestamp date) const;
+
+ signals:
+  void changed();
+
+ private:
+  std::optional<bool> selectionOf(const QString& id) const;
+
+  std::optional<corvane::User> _user;
+  std::optional<corvane::DocumentSnapshot> _cursor;
+  bool _hasMore = true;
+  std::vector<corvane::DocumentSnapshot> _seances;
+  bool _loading = true;
+  bool _exporting = false;
+  // Document identifier to selected, in the order the documents were loaded.
+  std::vector<std::pair<QString, bool>> _selection;
+};

@@ -1,0 +1,119 @@
+// The calendar export as the root draws it, in the light and the dark theme, over the embedded store.
+// Saves each picture as a PNG in the working folder to be looked at.
+#include "app_assets.h"
+#include "auth_test_support.h"
+#include "display_test.h"
+#include "export_calendar_page.h"
+#include "router.h"
+#include "theme_provider.h"
+
+#include <corvane/date_time.h>
+
+#include <QQmlEngine>
+#include <QQuickView>
+#include <QTest>
+
+using cloud_test::await;
+
+class TestExportCalendarScreen : public QObject {
+  Q_OBJECT
+
+  // The visible item of that name, the index-th from the top.
+  QQuickItem* item(const QString& name, int index = 0) {
+    QList<QQuickItem*> found;
+    for (QObject* candidate : findAllNamed(view_->rootObject(), name))
+      if (auto* visual = qobject_cast<QQuickItem*>(candidate); visual && visual->isVisible()) found << visual;
+    std::sort(found.begin(), found.end(), [](QQuickItem* a, QQuickItem* b) {
+      return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y();
+    });
+    if (found.size() <= index) qFatal("no visible item named %s", qPrintable(name));
+    return found[index];
+  }
+  void click(QQuickItem* target) {
+    QTest::mouseClick(view_.get(), Qt::LeftButton, {},
+                      target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+  }
+  QImage shoot(const QString& file) {
+    QTest::qWait(500);  // transitions and the theme's colour animation
+    QImage picture = view_->grabWindow();
+    picture.save(file);
+    return picture;
+  }
+  // Whether a navigator's stack still runs a transition.
+  bool navigatorBusy() {
+    const QObject* stack = findObject(view_->rootObject(), [](QObject* object) {
+      return object->inherits("QQuickStackView") && object->property("busy").toBool();
+    });
+    return stack != nullptr;
+  }
+
+ private slots:
+  void initTestCase() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("draws under X (xvfb-run) only");
+    AppAssets::setRoot(QStringLiteral(VORBEL_ASSETS_DIR));
+    fixture_ = std::make_unique<AuthFixture>();
+    const QString uid = fixture_->cloud.signUp("admin@example.com").uid;
+    const auto seances = corvane::DocumentStore::instance().collection("users").doc(uid).collection("seances");
+    const char* types[] = {"pull", "legs", "push", "custom", "fullBody"};
+    for (int day = 1; day <= 16; ++day)
+      await(seances.doc(QStringLiteral("s%1").arg(day))
+                .set({{"date", corvane::LocalDateTime::fromLocal(2024, 3, day, 18, 30)->toTimestamp()},
+                      {"type", types[day % 5]}}));
+    AppRouter::init();
+
+    view_ = std::make_unique<QQuickView>();
+    view_->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    view_->setResizeMode(QQuickView::SizeRootObjectToView);
+    view_->resize(700, 900);
+    view_->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/core/Main.qml")));
+    QVERIFY2(view_->errors().isEmpty(), qPrintable(view_->errors().value(0).toString()));
+    view_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
+    QTRY_COMPARE(AppRouter::router()->location(), QStringLiteral("/home"));
+    AppRouter::router()->push("/export_calendar");
+    QTRY_VERIFY(findFirst<ExportCalendarPageState>(view_->rootObject()));
+    QTRY_VERIFY(!findFirst<ExportCalendarPageState>(view_->rootObject())->loading());
+    // The push transition has ended before anything is clicked.
+    QTRY_VERIFY_WITH_TIMEOUT(!navigatorBusy(), 10000);
+    QTest::qWait(300);
+  }
+  void cleanupTestCase() {
+    view_.reset();
+    fixture_.reset();
+  }
+
+  void listWithTwoTickedWorkouts_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("light") << int(ThemeProvider::Light) << "export_calendar_light.png";
+    QTest::newRow("dark") << int(ThemeProvider::Dark) << "export_calendar_dark.png";
+  }
+  void listWithTwoTickedWorkouts() {
+    QFETCH(int, mode);
+    QFETCH(QString, file);
+    ThemeProvider* themes = fixture_->scope().lookup<ThemeProvider>();
+    themes->setUseNextJsTheme(false);  // the app's own theme has no light and dark slots
+    themes->setThemeMode(ThemeProvider::ThemeMode(mode));
+    auto* state = findFirst<ExportCalendarPageState>(view_->rootObject());
+    for (const QVariant& row : state->rows()) state->setSelected(row.toMap().value("id").toString(), false);
+
+    click(item("seanceCheck", 0));
+    click(item("seanceRow", 2));
+    QTRY_COMPARE(state->selectedCount(), 2);
+    QCOMPARE(item("exportLabel")->property("text").toString(), QStringLiteral("Exporter 2 séance(s)"));
+    const QImage picture = shoot(file);
+
+    // The rows' text stands out from the page in either theme.
+    const AppTheme theme = mode == ThemeProvider::Dark ? themes->darkThemeData() : themes->themeData();
+    const QColor page = picture.pixelColor(view_->width() - 4, view_->height() / 2);
+    QCOMPARE(page.lightnessF() < 0.5, mode == ThemeProvider::Dark);
+    QVERIFY(std::abs(theme.onSurface.lightnessF() - page.lightnessF()) > 0.4);
+  }
+
+ private:
+  std::unique_ptr<AuthFixture> fixture_;
+  std::unique_ptr<QQuickView> view_;
+};
+
+VORBEL_DISPLAY_TEST_MAIN(TestExportCalendarScreen)
+#include "tst_export_calendar_screen.moc"
