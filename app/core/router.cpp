@@ -10,19 +10,16 @@ SignInStream AppRouter::signIn_;
 
 namespace {
 
-// The routes in the order they are declared: "/login" at the top level, then the shell's screens
-// "/home", "/seance", "/edit-seance", "/stats", "/outils", "/account", "/import_seance",
-// "/export_calendar". A screen joins with its line once it exists, e.g.
-//   {"/seance", QUrl("workout/SeancePage.qml"), true, AppRouter::seanceArguments},
+// The routes in the order they are declared: "/login" at the top level, then the shell's screens.
 std::vector<RouteDef>& routeTable() {
   static std::vector<RouteDef> table = {
       {QStringLiteral("/login"), QUrl(QStringLiteral("auth/AuthScreen.qml")), false, {}},
       {QStringLiteral("/home"), QUrl(QStringLiteral("home/HomePage.qml")), true, {}},
       {QStringLiteral("/seance"), QUrl(QStringLiteral("workout/SeancePage.qml")), true, AppRouter::seanceArguments},
-      {QStringLiteral("/outils"), QUrl(QStringLiteral("tools/OutilsPage.qml")), true, {}},
-      {QStringLiteral("/stats"), QUrl(QStringLiteral("stats/StatsPage.qml")), true, {}},
-      {QStringLiteral("/account"), QUrl(QStringLiteral("account/AccountScreen.qml")), true, {}},
       {QStringLiteral("/edit-seance"), QUrl(QStringLiteral("editor/EditSeancePage.qml")), true, {}},
+      {QStringLiteral("/stats"), QUrl(QStringLiteral("stats/StatsPage.qml")), true, {}},
+      {QStringLiteral("/outils"), QUrl(QStringLiteral("tools/OutilsPage.qml")), true, {}},
+      {QStringLiteral("/account"), QUrl(QStringLiteral("account/AccountScreen.qml")), true, {}},
       {QStringLiteral("/import_seance"), QUrl(QStringLiteral("editor/ImportSeancePage.qml")), true, {}},
       {QStringLiteral("/export_calendar"), QUrl(QStringLiteral("editor/ExportCalendarPage.qml")), true, {}},
   };
