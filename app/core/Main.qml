@@ -50,20 +50,21 @@ Item {
         font.family: root.theme.fontFamily
         font.capitalization: Font.MixedCase
 
-        contentItem: Item {
-            Loader {
-                id: page
-                anchors.fill: parent
-                sourceComponent: root.router.errorText !== "" ? errorPage
-                               : root.router.inShell ? shell : topLevelPage
-            }
+        // Plain children, not the content item: the page's id must exist at once, and the font still
+        // reaches every control below.
+        Loader {
+            id: page
+            anchors.fill: parent
+            sourceComponent: root.router.errorText !== "" ? errorPage
+                           : root.router.inShell ? shell : topLevelPage
+        }
 
-            AppDialogs {
-                anchors.fill: parent
-                theme: root.theme
-                // Above the shell's bar and its raised button.
-                bottomMargin: page.item && page.item.bottomInset !== undefined ? page.item.bottomInset + 8 : 16
-            }
+        AppDialogs {
+            anchors.fill: parent
+            theme: root.theme
+            // Above the shell's bar and its raised button; the top-level pages have none.
+            readonly property var shown: page.item
+            bottomMargin: shown && shown.bottomInset !== undefined ? shown.bottomInset + 8 : 16
         }
     }
 

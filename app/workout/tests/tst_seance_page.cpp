@@ -200,9 +200,9 @@ class SeancePageTest : public QObject {
     seance->startAddingExercise();
     await(state->_checkAndShowResumeExerciseDialog(seance));
     QVERIFY(dialogs.asked.empty());
-    // Adding an exercise from a page that does not exist in this program pushes nothing.
+    // Adding an exercise pushes its screen above the tonnage page.
     state->addExercise();
-    QCOMPARE(AppRouter::router()->shellNavigator()->depth(), 2);
+    QCOMPARE(AppRouter::router()->shellNavigator()->depth(), 3);
   }
 
   // ---- leaving and the draft saves ----

@@ -18,8 +18,8 @@ namespace {
 // Where the controls are in the window.
 namespace at {
 constexpr QPoint otherLoginOptions{640, 367};
-constexpr QPoint emailField{640, 417};
-constexpr QPoint modeSwitch{640, 571};
+constexpr QPoint emailField{640, 435};
+constexpr QPoint modeSwitch{640, 608};
 constexpr QPoint newWorkout{640, 283};
 }  // namespace at
 

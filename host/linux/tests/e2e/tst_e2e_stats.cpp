@@ -21,8 +21,8 @@ namespace {
 
 namespace at {
 constexpr QPoint otherLoginOptions{640, 367};
-constexpr QPoint emailField{640, 417};
-constexpr QPoint modeSwitch{640, 571};
+constexpr QPoint emailField{640, 435};
+constexpr QPoint modeSwitch{640, 608};
 constexpr QPoint statsTab{896, 690};
 constexpr QPoint scaleButton{1256, 24};
 constexpr QPoint disclaimerYes{810, 462};

@@ -21,8 +21,8 @@ namespace {
 namespace at {
 // The sign-in screen's form, as the main scenario uses it.
 constexpr QPoint otherLoginOptions{640, 367};
-constexpr QPoint emailField{640, 417};
-constexpr QPoint modeSwitch{640, 571};
+constexpr QPoint emailField{640, 435};
+constexpr QPoint modeSwitch{640, 608};
 // The bottom bar's middle cell; the tools page's title-bar buttons and its tools' buttons.
 constexpr QPoint toolsTab{640, 690};
 constexpr QPoint stopwatchButton{1203, 24};
