@@ -50,22 +50,25 @@ Item {
         font.family: root.theme.fontFamily
         font.capitalization: Font.MixedCase
 
-        // Plain children, not the content item: the page's id must exist at once, and the font still
-        // reaches every control below.
-        Loader {
-            id: page
-            anchors.fill: parent
-            sourceComponent: root.router.errorText !== "" ? errorPage
-                           : root.router.inShell ? shell : topLevelPage
-        }
+        // The page's id is used at once below, so the content item is made at once (qmllint would defer it).
+        // qmllint disable deferred-property-id
+        contentItem: Item {
+            Loader {
+                id: page
+                anchors.fill: parent
+                sourceComponent: root.router.errorText !== "" ? errorPage
+                               : root.router.inShell ? shell : topLevelPage
+            }
 
-        AppDialogs {
-            anchors.fill: parent
-            theme: root.theme
-            // Above the shell's bar and its raised button; the top-level pages have none.
-            readonly property var shown: page.item
-            bottomMargin: shown && shown.bottomInset !== undefined ? shown.bottomInset + 8 : 16
+            AppDialogs {
+                anchors.fill: parent
+                theme: root.theme
+                // Above the shell's bar and its raised button; the top-level pages have none.
+                readonly property var shown: page.item
+                bottomMargin: shown && shown.bottomInset !== undefined ? shown.bottomInset + 8 : 16
+            }
         }
+        // qmllint enable deferred-property-id
     }
 
     // The pages below reach the root by its id: their loader instantiates them in this file's context,
