@@ -24,9 +24,9 @@ namespace {
 // Where the controls are in the window.
 namespace at {
 // The sign-in screen: a 480-pixel column in the middle; its form shows below "Other login options".
-constexpr QPoint otherLoginOptions{640, 367};
-constexpr QPoint emailField{640, 435};
-constexpr QPoint modeSwitch{640, 608};
+using e2e::sign_in_form::emailField;
+using e2e::sign_in_form::modeSwitch;
+using e2e::sign_in_form::otherLoginOptions;
 // The home screen and the shell's bottom bar of five equal cells.
 constexpr QPoint newWorkout{640, 283};
 constexpr QPoint accountTab{1152, 690};

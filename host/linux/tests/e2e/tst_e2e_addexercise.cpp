@@ -17,9 +17,9 @@ namespace {
 
 // Where the controls are in the window.
 namespace at {
-constexpr QPoint otherLoginOptions{640, 367};
-constexpr QPoint emailField{640, 435};
-constexpr QPoint modeSwitch{640, 608};
+using e2e::sign_in_form::emailField;
+using e2e::sign_in_form::modeSwitch;
+using e2e::sign_in_form::otherLoginOptions;
 constexpr QPoint newWorkout{640, 283};
 }  // namespace at
 

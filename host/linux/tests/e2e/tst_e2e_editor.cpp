@@ -21,7 +21,9 @@ constexpr auto kPassword = "secret1";
 
 namespace at {
 // The home screen's way to the editor, below the list of the last workouts.
-constexpr QPoint editWorkouts{1200, 482};
+// "Edit Workout" once the home screen's list of workouts has come, and while it is still coming.
+constexpr QPoint editWorkouts{1200, 445};
+constexpr QPoint editWorkoutsBeforeTheList{1200, 482};
 // The editor's first card: its delete button; the confirmation's confirming button.
 constexpr QPoint firstDelete{1192, 88};
 constexpr QPoint confirmDelete{790, 404};
@@ -86,9 +88,14 @@ class EditorEndToEndTest : public QObject {
       must(vorbel.waitForLine(QStringLiteral("Utilisateur connecté: ") + kEmail), vorbel, "no signed-in start");
       QVERIFY(vorbel.waitUntilStill());
       STEP(shoot(vorbel, "home"));
-      vorbel.click(at::editWorkouts);
-      must(vorbel.waitForLine(QStringLiteral("[EditSeancePage/_loadSeances] 1 seances received")), vorbel,
-           "the editor did not list the workout");
+      bool listed = false;
+      for (const QPoint point : {at::editWorkouts, at::editWorkoutsBeforeTheList}) {
+        QVERIFY(vorbel.waitUntilStill());
+        vorbel.click(point);
+        listed = vorbel.waitForLine(QStringLiteral("[EditSeancePage/_loadSeances] 1 seances received"));
+        if (listed) break;
+      }
+      must(listed, vorbel, "the editor did not list the workout");
       QVERIFY(vorbel.waitUntilStill());
       STEP(shoot(vorbel, "listed"));
       STEP(clickAndSettle(vorbel, at::firstDelete));

@@ -20,9 +20,9 @@
 namespace {
 
 namespace at {
-constexpr QPoint otherLoginOptions{640, 367};
-constexpr QPoint emailField{640, 435};
-constexpr QPoint modeSwitch{640, 608};
+using e2e::sign_in_form::emailField;
+using e2e::sign_in_form::modeSwitch;
+using e2e::sign_in_form::otherLoginOptions;
 constexpr QPoint statsTab{896, 690};
 constexpr QPoint scaleButton{1256, 24};
 constexpr QPoint disclaimerYes{810, 462};

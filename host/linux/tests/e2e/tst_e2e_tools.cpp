@@ -20,9 +20,9 @@ namespace {
 
 namespace at {
 // The sign-in screen's form, as the main scenario uses it.
-constexpr QPoint otherLoginOptions{640, 367};
-constexpr QPoint emailField{640, 435};
-constexpr QPoint modeSwitch{640, 608};
+using e2e::sign_in_form::emailField;
+using e2e::sign_in_form::modeSwitch;
+using e2e::sign_in_form::otherLoginOptions;
 // The bottom bar's middle cell; the tools page's title-bar buttons and its tools' buttons.
 constexpr QPoint toolsTab{640, 690};
 constexpr QPoint stopwatchButton{1203, 24};

@@ -21,9 +21,9 @@ namespace {
 
 namespace at {
 // The sign-in screen's form, the home screen's button.
-constexpr QPoint otherLoginOptions{640, 367};
-constexpr QPoint emailField{640, 435};
-constexpr QPoint modeSwitch{640, 608};
+using e2e::sign_in_form::emailField;
+using e2e::sign_in_form::modeSwitch;
+using e2e::sign_in_form::otherLoginOptions;
 constexpr QPoint newWorkout{640, 283};
 // The workout screen, all cards collapsed: the preset list, the warm-up's and the training's headers.
 constexpr QPoint presetBox{640, 220};

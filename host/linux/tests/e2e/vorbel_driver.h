@@ -8,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
+#include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -18,6 +19,14 @@
 #include <algorithm>
 
 namespace e2e {
+
+// The sign-in screen in the 1280 x 720 window: a 480-pixel column in the middle; its form shows below
+// "Other login options", each field under its name.
+namespace sign_in_form {
+constexpr QPoint otherLoginOptions{640, 367};
+constexpr QPoint emailField{640, 435};
+constexpr QPoint modeSwitch{640, 608};
+}  // namespace sign_in_form
 
 // The program is slow under the sanitizers: every wait is long but bounded.
 constexpr int kStartTimeout = 60000;
