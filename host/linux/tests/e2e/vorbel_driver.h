@@ -29,7 +29,7 @@ constexpr QPoint modeSwitch{640, 608};
 }  // namespace sign_in_form
 
 // The program is slow under the sanitizers: every wait is long but bounded.
-constexpr int kStartTimeout = 60000;
+constexpr int kStartTimeout = 120000;
 constexpr int kLineTimeout = 30000;
 constexpr int kStillTimeout = 15000;
 
