@@ -53,7 +53,17 @@ QString firstEntry(const OrderedMap<V>& map) {
 
 QString newUuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
+QTimer* startQtTimer(QObject* owner, std::chrono::milliseconds interval, std::function<void()> fire) {
+  auto* timer = new QTimer(owner);
+  timer->setInterval(interval);
+  QObject::connect(timer, &QTimer::timeout, owner, std::move(fire));
+  timer->start();
+  return timer;
+}
+
 }  // namespace
+
+TimerSource SeanceProvider::_timerSource = startQtTimer;
 
 SeanceProvider::SeanceProvider()
     : seanceDate_(Clock::now()),
@@ -468,10 +478,7 @@ QString SeanceProvider::tonnageValueUnit(double value, const QString& unit) {
 // ---- timers ----
 
 void SeanceProvider::_startTimer() {
-  _timer = new QTimer(this);
-  _timer->setInterval(1000);
-  connect(_timer, &QTimer::timeout, this, &SeanceProvider::_tick);
-  _timer->start();
+  _timer = _timerSource(this, std::chrono::seconds(1), [this] { _tick(); });
 }
 
 void SeanceProvider::_tick() {
@@ -484,8 +491,5 @@ void SeanceProvider::_tick() {
 
 void SeanceProvider::_startAutoSave() {
   delete _autoSaveTimer;
-  _autoSaveTimer = new QTimer(this);
-  _autoSaveTimer->setInterval(300 * 1000);
-  connect(_autoSaveTimer, &QTimer::timeout, this, &SeanceProvider::_startSave);
-  _autoSaveTimer->start();
+  _autoSaveTimer = _timerSource(this, std::chrono::seconds(300), [this] { _startSave(); });
 }

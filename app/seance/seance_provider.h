@@ -22,6 +22,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -29,6 +31,11 @@
 #include <qcorotask.h>
 
 class QTimer;
+
+// Starts a periodic timer, child of `owner`, calling `fire` every `interval`: Qt timers in the program; a
+// test's source fires them as it moves the clock, so that the five-minute auto-save takes no five minutes.
+using TimerSource =
+    std::function<QTimer*(QObject* owner, std::chrono::milliseconds interval, std::function<void()> fire)>;
 
 // A small map that keeps insertion order: the catalogue and the muscle-group states list their keys in
 // the catalogue file's order.
@@ -258,5 +265,6 @@ class SeanceProvider : public QObject {
   corvane::Micros totalDuration_{0};
   QTimer* _timer = nullptr;
   QTimer* _autoSaveTimer = nullptr;
+  static TimerSource _timerSource;
   bool _initialLoadFinished = false;  // for tests: the start-up load has ended, with or without error
 };

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 
 // What the tests look at inside the engine.
 struct SeanceProviderTestAccess {
@@ -21,6 +22,10 @@ struct SeanceProviderTestAccess {
   static bool presetFromSource(const SeanceProvider& p) { return p._isPresetLoadedFromSource; }
   static const std::optional<OrderedMap<bool>>& storedStates(const SeanceProvider& p) {
     return p._rawMuscleGroupStatesFromDraft;
+  }
+  // Where engines made from now on take their timers; gives the source used until now.
+  static TimerSource exchangeTimerSource(TimerSource source) {
+    return std::exchange(SeanceProvider::_timerSource, std::move(source));
   }
 };
 

@@ -1,5 +1,6 @@
 // What the engine and home-screen tests share: a fresh preferences folder, the source catalogues, a
-// fixed clock, the cloud plug-ins over a temporary embedded store, and the trace lines of the run.
+// fixed clock, the cloud plug-ins over a temporary embedded store, the trace lines of the run and the
+// engine's timers on that clock.
 #pragma once
 
 #include "app_assets.h"
@@ -12,13 +13,16 @@
 
 #include <cloud_fixture.h>
 
+#include <QPointer>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 
 #include <qcorotask.h>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace seance_test {
 
@@ -53,6 +57,52 @@ class TraceLog {
 
  private:
   QtMessageHandler previous_ = nullptr;
+};
+
+// The timers of the engines made while it exists, on the test's fixed clock: advance() moves the clock
+// and fires each timer whose time has come, earliest first, so that a test sees the auto-save without
+// waiting five minutes.
+class FakeTimers {
+ public:
+  FakeTimers()
+      : previous_(SeanceProviderTestAccess::exchangeTimerSource(
+            [this](QObject* owner, std::chrono::milliseconds interval, std::function<void()> fire) {
+              // Started, so that the engine sees it running, but it calls nothing: advance() fires.
+              auto* timer = new QTimer(owner);
+              timer->setInterval(interval);
+              timer->start();
+              timers_.push_back({timer, interval, corvane::Clock::now().addMicros(corvane::Micros(interval).count()),
+                                 std::move(fire)});
+              return timer;
+            })) {}
+  ~FakeTimers() { SeanceProviderTestAccess::exchangeTimerSource(std::move(previous_)); }
+  FakeTimers(const FakeTimers&) = delete;
+  FakeTimers& operator=(const FakeTimers&) = delete;
+
+  void advance(corvane::Micros by) {
+    const corvane::LocalDateTime end = corvane::Clock::now().addMicros(by.count());
+    for (;;) {
+      Timer* next = nullptr;
+      for (Timer& t : timers_)
+        if (t.timer && t.timer->isActive() && t.due <= end && (!next || t.due < next->due)) next = &t;
+      if (!next) break;
+      corvane::Clock::advance(next->due - corvane::Clock::now());
+      next->due = next->due.addMicros(next->interval.count());
+      const std::function<void()> fire = next->fire;  // a timer started by fire() may move the list
+      fire();
+    }
+    corvane::Clock::advance(end - corvane::Clock::now());
+  }
+
+ private:
+  struct Timer {
+    QPointer<QTimer> timer;  // gone with its engine
+    corvane::Micros interval;
+    corvane::LocalDateTime due;
+    std::function<void()> fire;
+  };
+  std::vector<Timer> timers_;
+  TimerSource previous_;
 };
 
 // One test's world. The clock stands at 5 March 2024 10:00 until a test moves it.

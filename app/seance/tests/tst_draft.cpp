@@ -161,6 +161,78 @@ class SeanceDraftTest : public QObject {
     QCOMPARE(env.cloudDraft(uid).data.value("notes").toString(), QString("local"));
   }
 
+  // A cloud draft that cannot be read, damaged in the store or of the wrong kinds (the reader stops half
+  // way), leaves nothing behind: the whole state is the local draft's, which then replaces the cloud one.
+  void unreadableCloudDraftFallsBackToTheLocalOne_data() {
+    QTest::addColumn<bool>("damagedInTheStore");
+    QTest::newRow("damaged in the store") << true;
+    QTest::newRow("of the wrong kinds") << false;
+  }
+  void unreadableCloudDraftFallsBackToTheLocalOne() {
+    QFETCH(bool, damagedInTheStore);
+    Environment env;
+    const QString uid = env.signIn();
+    const Exercise squat{"2024-03-05 09:10:00.000", "Squat", {{5, 100.0, false, {}, 8, false}}};
+    const QString local = localDraft({{"selectedPreset", "legs"},
+                                      {"notes", "local"},
+                                      {"phases", ValueList{localPhase("warmup", at(5, 9), at(5, 9, 10)),
+                                                           localPhase("training"), localPhase("cardio")}},
+                                      {"totalDuration", 600},
+                                      {"exercises", ValueList{squat.toMap()}}});
+    env.preferences().setString("draft_seance", local);
+    env.preferences().setString("current_seance_id", "local-id");  // the draft's workout, in progress
+    env.setCloudDraft(
+        uid,
+        ValueMap{{"type", "push"}, {"notes", "cloud"}, {"poids", "90"}, {"exercises", ValueList{ValueMap{{"id", 1}}}}});
+    if (damagedInTheStore) env.cloud().sql("UPDATE documents SET data = X'ff00' WHERE id = 'current_draft'");
+
+    auto provider = startedProvider();
+    QVERIFY(TraceLog::hasStartingWith("Error loading draft from Firestore: "));
+    QVERIFY(TraceLog::has("Draft loaded from SharedPreferences."));
+    QVERIFY(timersRunning(*provider));
+    const auto withoutSaveTime = [](ValueMap draft) {
+      draft.remove("savedAt");
+      return QString::fromUtf8(corvane::toJson(draft));
+    };
+    QCOMPARE(withoutSaveTime(provider->draftMap(false)), withoutSaveTime(corvane::fromJson(local.toUtf8()).toMap()));
+    QCOMPARE(env.cloudDraft(uid).data.value("notes").toString(), QString("local"));
+  }
+
+  // The auto-save writes what changed without an operation (typed texts, the running phase's time) to
+  // both stores every five minutes, and not before.
+  void autoSaveEveryFiveMinutes() {
+    Environment env;
+    FakeTimers timers;
+    const QString uid = env.signIn();
+    auto provider = startedProvider();
+    await(provider->startPhase(0));
+    provider->notesController()->setText("typed");
+    const auto saved = [&](const char* key) {
+      return corvane::fromJson(env.localDraft()->toUtf8()).toMap().value(key);
+    };
+
+    timers.advance(299s);
+    QCOMPARE(saved("notes"), Value(""));
+    QCOMPARE(saved("savedAt"), Value(at(5, 10).toIso8601()));
+    QCOMPARE(env.cloudDraft(uid).data.value("notes"), Value(""));
+    timers.advance(1s);
+    QCOMPARE(saved("notes"), Value("typed"));
+    QCOMPARE(saved("savedAt"), Value(at(5, 10, 5).toIso8601()));
+    QCOMPARE(saved("phases").toList()[0].toMap().value("startTime"), Value(at(5, 10).toIso8601()));
+    QVERIFY(saved("phases").toList()[0].toMap().value("endTime").isNull());
+    QTRY_COMPARE(env.cloudDraft(uid).data.value("notes"), Value("typed"));
+    QCOMPARE(env.cloudDraft(uid).data.value("savedAt"), Value(at(5, 10, 5).toTimestamp()));
+
+    // And again five minutes later.
+    provider->poidsController()->setText("81");
+    timers.advance(299s);
+    QCOMPARE(saved("poids"), Value(""));
+    timers.advance(1s);
+    QCOMPARE(saved("poids"), Value("81"));
+    QCOMPARE(saved("savedAt"), Value(at(5, 10, 10).toIso8601()));
+    QTRY_COMPARE(env.cloudDraft(uid).data.value("poids"), Value("81"));
+  }
+
   void readerFallbacks() {
     Environment env;
     const QString uid = env.signIn();

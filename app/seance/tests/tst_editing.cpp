@@ -121,7 +121,55 @@ class SeanceEditingTest : public QObject {
     QCOMPARE(provider->totalDuration(), Clock::now() - at(5, 9, 30));
     await(provider->updatePhaseEndTime(2, at(5, 9, 45)));  // an end without start is taken
     QCOMPARE(provider->phases()[2].endTime, at(5, 9, 45));
-    await(provider->updatePhaseStartTime(7, at(5, 9, 0)));  // no such phase: nothing
+  }
+
+  // An operation on a phase that does not exist changes nothing: no notification, no save, and the whole
+  // state as it was (a recomputed total would show, a phase runs meanwhile).
+  void operationsOnAMissingPhaseChangeNothing_data() {
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("start time of phase 3") << "updatePhaseStartTime" << 3 << false;
+    QTest::newRow("start time of phase -1") << "updatePhaseStartTime" << -1 << false;
+    QTest::newRow("end time of phase 7") << "updatePhaseEndTime" << 7 << false;
+    QTest::newRow("end time of phase -1") << "updatePhaseEndTime" << -1 << false;
+    QTest::newRow("stop of phase 3") << "stopPhase" << 3 << true;
+    QTest::newRow("reset of phase -1") << "resetPhase" << -1 << true;
+  }
+  void operationsOnAMissingPhaseChangeNothing() {
+    QFETCH(QString, operation);
+    QFETCH(int, index);
+    QFETCH(bool, fails);
+    Environment env;
+    auto provider = startedProvider();
+    await(provider->updatePhaseStartTime(0, at(5, 9, 0)));
+    await(provider->updatePhaseEndTime(0, at(5, 9, 10)));
+    await(provider->startPhase(1));
+    await(provider->addExercise({"1", "Squat", {{5, 100.0, false, {}, {}, false}}}));
+    provider->updateSelectedPreset(QString("legs"));
+    const auto state = [&] {
+      corvane::ValueMap draft = provider->draftMap(false);
+      draft.remove("savedAt");
+      return QString::fromUtf8(corvane::toJson(draft));
+    };
+    const QString before = state();
+    const QString saved = *env.localDraft();
+    Clock::advance(1min);
+
+    QSignalSpy notified(provider.get(), &SeanceProvider::changed);
+    const auto run = [&]() -> QCoro::Task<> {
+      if (operation == "updatePhaseStartTime") return provider->updatePhaseStartTime(index, at(5, 9, 20));
+      if (operation == "updatePhaseEndTime") return provider->updatePhaseEndTime(index, at(5, 10, 30));
+      if (operation == "stopPhase") return provider->stopPhase(index);
+      return provider->resetPhase(index);
+    };
+    if (fails)
+      QVERIFY_THROWS_EXCEPTION(std::out_of_range, await(run()));
+    else
+      await(run());
+    QCOMPARE(notified.count(), 0);
+    QCOMPARE(state(), before);
+    QCOMPARE(*env.localDraft(), saved);
   }
 
   void outOfRangeIndexes() {
