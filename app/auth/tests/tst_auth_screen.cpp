@@ -4,6 +4,8 @@
 #include "auth_test_support.h"
 
 #include <QDirIterator>
+#include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 
 using cloud_test::await;
@@ -129,6 +131,46 @@ class TestAuthScreen : public QObject {
     state.setPassword(kPassword);
     await(state._handleFormSubmit());
     QCOMPARE(state.errorMessage(), QStringLiteral("This account has been disabled"));
+  }
+
+  // The store failing a sign-in for a reason that is not the user's: the error box asks to try again, the
+  // form keeps what was typed, and nobody is signed in, in the app or (after a restart) in the store.
+  void storeFailureLeavesNobodySignedIn_data() {
+    QTest::addColumn<bool>("damaged");
+    QTest::newRow("internal error once the password is checked") << false;
+    QTest::newRow("unavailable: a damaged database") << true;
+  }
+  void storeFailureLeavesNobodySignedIn() {
+    QFETCH(bool, damaged);
+    existingAccount();
+    fixture_->cloud.stop();
+    if (damaged) {
+      QFile file(fixture_->cloud.databasePath());
+      QVERIFY(file.open(QIODevice::ReadWrite));
+      file.write(QByteArray(16, 'x'));  // over the file's header
+    } else {
+      fixture_->cloud.sql(
+          "CREATE TRIGGER refuse_session BEFORE INSERT ON session BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    }
+    fixture_->cloud.start();
+
+    QSignalSpy signedIn(&fixture_->auth(), &corvane::AuthClient::authStateChanged);
+    AuthScreenState state;
+    state.setEmail(kAddress);
+    state.setPassword(kPassword);
+    await(state._handleFormSubmit());
+    QCOMPARE(state.errorMessage(), QStringLiteral("An error occurred. Please try again."));
+    QVERIFY(!state.isLoading());
+    QCOMPARE(state.email(), QString(kAddress));
+    QCOMPARE(state.password(), QString(kPassword));
+    QVERIFY(!fixture_->auth().currentUser());
+    QCOMPARE(signedIn.count(), 0);
+    if (damaged) return;
+
+    fixture_->cloud.stop();
+    fixture_->cloud.sql("DROP TRIGGER refuse_session");
+    fixture_->cloud.start();
+    QVERIFY(!fixture_->auth().currentUser());
   }
 
   void codesOutsideTheTableAskToTryAgain() {
