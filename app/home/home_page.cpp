@@ -100,9 +100,4 @@ QCoro::Task<> HomePageState::_startNewSeance() {
   AppRouter::router()->go("/seance");
 }
 
-void HomePageState::editSeances() {
-  // The saved-workouts editor joins the route table with its screen; until then the button stays put.
-  const auto& routes = AppRouter::routes();
-  if (std::any_of(routes.begin(), routes.end(), [](const RouteDef& r) { return r.path == "/edit-seance"; }))
-    AppRouter::router()->go("/edit-seance");
-}
+void HomePageState::editSeances() { AppRouter::router()->go("/edit-seance"); }

@@ -1,10 +1,12 @@
 // What the engine and home-screen tests share: a fresh preferences folder, the source catalogues, a
-// fixed clock, the cloud plug-ins over a temporary embedded store, the trace lines of the run and the
-// engine's timers on that clock.
+// fixed clock, the cloud plug-ins over a temporary embedded store, the trace lines of the run, the engine's
+// timers on that clock, and the world of a screen test: signed in, at "/home", with the scope's engine.
 #pragma once
 
 #include "app_assets.h"
+#include "holder_scope.h"
 #include "preferences_folder.h"
+#include "router.h"
 #include "seance_provider.h"
 #include "seance_test_access.h"
 
@@ -135,6 +137,24 @@ class Environment {
   PreferencesFolder preferences_;
   cloud_test::CloudFixture cloud_;
   TraceLog trace_;
+};
+
+// A screen's world: a holder scope over the Environment, a new account signed in, the application's router
+// following it at "/home", and the scope's engine after its start-up load (which reads that user's draft).
+class SignedInWorld {
+ public:
+  SignedInWorld() : uid(env.signIn()) {
+    AppRouter::setSignedInUser(corvane::AuthClient::instance().currentUser());
+    AppRouter::router()->go("/home");
+    if (AppRouter::router()->location() != "/home") qFatal("the router did not follow the sign-in");
+    seance = scope.lookup<SeanceProvider>();
+    waitForStart(*seance);
+  }
+
+  Environment env;
+  HolderScope scope;
+  const QString uid;
+  SeanceProvider* seance = nullptr;
 };
 
 }  // namespace seance_test

@@ -1,4 +1,5 @@
-// The home screen's state: the last three workouts and the new-workout action with its confirmation.
+// The home screen's state over the application's own routes: the last three workouts, the new-workout
+// action with its confirmation, and the editor button.
 #include "dialog_service.h"
 #include "home_page.h"
 #include "router.h"
@@ -14,8 +15,6 @@ using namespace seance_test;
 
 namespace {
 
-const QUrl kPage(QStringLiteral("qrc:/no-page.qml"));  // the router only records locations here
-
 QString dayOf(int day) { return QStringLiteral("%1/03/2024").arg(day, 2, 10, QLatin1Char('0')); }
 
 }  // namespace
@@ -23,12 +22,6 @@ QString dayOf(int day) { return QStringLiteral("%1/03/2024").arg(day, 2, 10, QLa
 class HomePageTest : public QObject {
   Q_OBJECT
 
-  // The engine of the scope, started, with the catalogue the workout screen would load.
-  static SeanceProvider* engine() {
-    auto* provider = HolderScope::instance().lookup<SeanceProvider>();
-    waitForStart(*provider);
-    return provider;
-  }
   static std::unique_ptr<HomePageState> loadedPage() {
     auto page = std::make_unique<HomePageState>();
     if (!QTest::qWaitFor([&] { return !page->loading(); }, 10000)) qFatal("the list never loaded");
@@ -38,24 +31,12 @@ class HomePageTest : public QObject {
     const auto doc = corvane::DocumentStore::instance().collection("users").doc(uid).collection("seances").doc(id);
     await(doc.set(data));
   }
-  void signIn(Environment& env) {
-    const QString uid = env.signIn();
-    AppRouter::setSignedInUser(corvane::AuthClient::instance().currentUser());
-    AppRouter::router()->go("/home");
-    QCOMPARE(AppRouter::router()->location(), QString("/home"));
-    _uid = uid;
-  }
-
-  QString _uid;
+  // The shell's page: the screen the router shows, with its properties.
+  static QUrl shownPage() { return AppRouter::router()->shellNavigator()->top()->page(); }
+  static QVariantMap shownProperties() { return AppRouter::router()->shellNavigator()->top()->properties(); }
 
  private slots:
-  void initTestCase() {
-    AppRouter::setRoutes({{"/login", kPage, false, {}},
-                          {"/home", kPage, true, {}},
-                          {"/seance", kPage, true, AppRouter::seanceArguments},
-                          {"/edit-seance", kPage, true, {}}});
-    AppLocalizations::load(nullptr, QLocale("en"));
-  }
+  void initTestCase() { AppLocalizations::load(nullptr, QLocale("en")); }
 
   void signedOutShowsNoWorkouts() {
     Environment env;
@@ -65,9 +46,7 @@ class HomePageTest : public QObject {
   }
 
   void noSavedWorkouts() {
-    Environment env;
-    HolderScope scope;
-    signIn(env);
+    SignedInWorld world;
     auto page = std::make_unique<HomePageState>();
     QVERIFY(page->loading());
     QTRY_VERIFY(!page->loading());
@@ -75,14 +54,12 @@ class HomePageTest : public QObject {
   }
 
   void threeNewestOfFive() {
-    Environment env;
-    HolderScope scope;
-    signIn(env);
-    addSeance(_uid, "a", {{"date", at(1, 18).toTimestamp()}, {"type", "legs"}});
-    addSeance(_uid, "b", {{"date", at(4, 18).toTimestamp()}, {"type", "upperBody"}});
-    addSeance(_uid, "c", {{"date", at(2, 18).toTimestamp()}, {"type", "push"}});
-    addSeance(_uid, "d", {{"date", at(3, 18).toTimestamp()}, {"type", "my own plan"}});
-    addSeance(_uid, "e", {{"date", at(5, 7).toTimestamp()}, {"poids", "80"}});
+    SignedInWorld world;
+    addSeance(world.uid, "a", {{"date", at(1, 18).toTimestamp()}, {"type", "legs"}});
+    addSeance(world.uid, "b", {{"date", at(4, 18).toTimestamp()}, {"type", "upperBody"}});
+    addSeance(world.uid, "c", {{"date", at(2, 18).toTimestamp()}, {"type", "push"}});
+    addSeance(world.uid, "d", {{"date", at(3, 18).toTimestamp()}, {"type", "my own plan"}});
+    addSeance(world.uid, "e", {{"date", at(5, 7).toTimestamp()}, {"poids", "80"}});
     auto page = loadedPage();
     QCOMPARE(page->lastSeanceItems(),
              (QStringList{"No type specified (" + dayOf(5) + ")", "Upper Body Half (" + dayOf(4) + ")",
@@ -120,10 +97,8 @@ class HomePageTest : public QObject {
     QFETCH(bool, answer);
     QFETCH(bool, asked);
     QFETCH(bool, reset);
-    Environment env;
-    HolderScope scope;
-    signIn(env);
-    SeanceProvider* seance = engine();
+    SignedInWorld world;
+    SeanceProvider* seance = world.seance;
     await(seance->loadExercises("en"));
     await(seance->addExercise({"1", "Squat", {}}));  // exercises play no part in the test
     if (phaseStarted) await(seance->startPhase(0));
@@ -149,14 +124,15 @@ class HomePageTest : public QObject {
     QCOMPARE(*seance->seanceId() != before, reset);
     QCOMPARE(seance->exercises().empty(), reset);
     QCOMPARE(AppRouter::router()->location(), reset ? QString("/seance") : QString("/home"));
-    QCOMPARE(AppRouter::router()->shellNavigator() != nullptr, true);
+    // The workout screen of the route table, in its normal mode; or still the home screen.
+    QCOMPARE(shownPage(),
+             QUrl(reset ? "qrc:/qt/qml/Vorbel/workout/SeancePage.qml" : "qrc:/qt/qml/Vorbel/home/HomePage.qml"));
+    if (reset) QCOMPARE(shownProperties(), (QVariantMap{{"isEditing", false}}));
   }
 
   void leavingWhileTheDialogIsOpenDoesNothing() {
-    Environment env;
-    HolderScope scope;
-    signIn(env);
-    SeanceProvider* seance = engine();
+    SignedInWorld world;
+    SeanceProvider* seance = world.seance;
     await(seance->startPhase(1));
     await(seance->setSeanceInProgress(true));
     const QString before = *seance->seanceId();
@@ -173,12 +149,12 @@ class HomePageTest : public QObject {
   }
 
   void editButtonGoesToTheEditor() {
-    Environment env;
-    HolderScope scope;
-    signIn(env);
+    SignedInWorld world;
     auto page = loadedPage();
     page->editSeances();
     QCOMPARE(AppRouter::router()->location(), QString("/edit-seance"));
+    QCOMPARE(shownPage(), QUrl("qrc:/qt/qml/Vorbel/editor/EditSeancePage.qml"));
+    QCOMPARE(AppRouter::router()->shellNavigator()->depth(), 1);  // in place of the home screen
   }
 };
 

@@ -1,6 +1,9 @@
 // The home screen as drawn by its QML file: it loads, binds to its state and shows the list or the
-// empty text.
+// empty text; under the real root and route table its buttons open the real screens.
+#include "edit_seance_page.h"
 #include "home_page.h"
+#include "qml_find.h"
+#include "seance_page.h"
 #include "seance_test_support.h"
 
 #include <QQmlComponent>
@@ -58,6 +61,32 @@ class HomeScreenTest : public QObject {
     const QString tagline = child(page.get(), "tagline")->property("text").toString();
     QVERIFY(tagline.startsWith("Log Your Workouts, <font color="));
     QVERIFY(tagline.endsWith("Track Your Progress</font>, Stay Motivated"));
+  }
+
+  void buttonsOpenTheScreensOfTheRouteTable() {
+    SignedInWorld world;
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/core/Main.qml")));
+    std::unique_ptr<QObject> root(component.create());
+    QVERIFY2(root, qPrintable(component.errorString()));
+    const auto click = [&](const char* button) {
+      QTRY_VERIFY(findFirst<HomePageState>(root.get()));
+      QObject* found = findNamed(root.get(), button);
+      QVERIFY(found);
+      QMetaObject::invokeMethod(found, "clicked");
+    };
+
+    click("editWorkoutButton");
+    QTRY_VERIFY(findFirst<EditSeancePageState>(root.get()));
+    QCOMPARE(AppRouter::router()->location(), QString("/edit-seance"));
+
+    AppRouter::router()->go("/home");
+    QTRY_VERIFY(!findFirst<EditSeancePageState>(root.get()));  // the editor's page is gone, not just hidden
+    click("newWorkoutButton");
+    QTRY_VERIFY(findFirst<SeancePageState>(root.get()));
+    QCOMPARE(AppRouter::router()->location(), QString("/seance"));
+    QVERIFY(!findFirst<SeancePageState>(root.get())->isEditing());
   }
 
   void engineIsTheModuleSingleton() {

@@ -20,8 +20,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QUrl kPage(QStringLiteral("qrc:/no-page.qml"));  // the router only records locations here
-
 Exercise bench(int sets = 2, double load = 20) {
   Exercise e{"2024-03-05 10:00:00.000000", "Bench Press", {}};
   for (int i = 0; i < sets; ++i) e.sets.push_back(ExerciseSet{10, load, false, std::nullopt, std::nullopt, false});
@@ -60,17 +58,6 @@ struct Dialogs {
 class SeancePageTest : public QObject {
   Q_OBJECT
 
-  static SeanceProvider* engine() {
-    auto* provider = HolderScope::instance().lookup<SeanceProvider>();
-    waitForStart(*provider);
-    return provider;
-  }
-  QString signIn(Environment& env) {
-    const QString uid = env.signIn();
-    AppRouter::setSignedInUser(corvane::AuthClient::instance().currentUser());
-    AppRouter::router()->go("/home");
-    return uid;
-  }
   // The screen as the router shows it at "/seance", opened and done loading.
   std::unique_ptr<SeancePageState> open(bool editing = false) {
     AppRouter::router()->go("/seance", QVariantMap{{"isEditing", editing}});
@@ -90,12 +77,7 @@ class SeancePageTest : public QObject {
   std::unique_ptr<QQuickItem> _item;
 
  private slots:
-  void initTestCase() {
-    AppRouter::setRoutes({{"/login", kPage, false, {}},
-                          {"/home", kPage, true, {}},
-                          {"/seance", kPage, true, AppRouter::seanceArguments}});
-    AppLocalizations::load(nullptr, QLocale("en"));
-  }
+  void initTestCase() { AppLocalizations::load(nullptr, QLocale("en")); }
 
   // ---- opening ----
 
@@ -109,11 +91,9 @@ class SeancePageTest : public QObject {
   void openingStartsOrRestores() {
     QFETCH(int, markerAgeHours);
     QFETCH(bool, resets);
-    Environment env;
-    HolderScope scope;
-    signIn(env);
+    SignedInWorld world;
     Dialogs dialogs;
-    SeanceProvider* seance = engine();
+    SeanceProvider* seance = world.seance;
     // A workout with a running training phase and an exercise form left open.
     await(seance->resetSeance("en"));
     const QString oldId = seance->seanceId().value_or("");
@@ -135,17 +115,15 @@ class SeancePageTest : public QObject {
   }
 
   void editModeNeverResetsSavesOrOffers() {
-    Environment env;
-    HolderScope scope;
-    const QString uid = signIn(env);
+    SignedInWorld world;
     Dialogs dialogs;
-    SeanceProvider* seance = engine();
+    SeanceProvider* seance = world.seance;
     await(corvane::DocumentStore::instance()
-              .doc("users/" + uid + "/seances/old")
+              .doc("users/" + world.uid + "/seances/old")
               .set({{"date", at(1, 18).toTimestamp()}, {"type", "legs"}, {"poids", "80"}, {"notes", "kept"}}));
     QVERIFY(await(seance->loadSeanceFromFirestore("old")));
     seance->startAddingExercise();
-    env.preferences().remove("draft_seance");
+    world.env.preferences().remove("draft_seance");
 
     auto state = open(true);
     QCOMPARE(seance->seanceId().value_or(""), QString("old"));
@@ -155,17 +133,15 @@ class SeancePageTest : public QObject {
     state->inputChanged();
     state->didPop();
     QTest::qWait(20);
-    QVERIFY(!env.localDraft());
+    QVERIFY(!world.env.localDraft());
   }
 
   // ---- the resume offer ----
 
   void resumeOfferShowsOnceAndNoClearsTheFlag() {
-    Environment env;
-    HolderScope scope;
-    signIn(env);
+    SignedInWorld world;
     Dialogs dialogs;
-    SeanceProvider* seance = engine();
+    SeanceProvider* seance = world.seance;
     await(seance->resetSeance("en"));
     auto state = open();
     QVERIFY(dialogs.asked.empty());
@@ -189,11 +165,9 @@ class SeancePageTest : public QObject {
   }
 
   void resumeOfferWaitsWhileAPageIsAbove() {
-    Environment env;
-    HolderScope scope;
-    signIn(env);
+    SignedInWorld world;
     Dialogs dialogs;
-    SeanceProvider* seance = engine();
+    SeanceProvider* seance = world.seance;
     await(seance->resetSeance("en"));
     auto state = open();
     state->showTonnage();
@@ -208,30 +182,26 @@ class SeancePageTest : public QObject {
   // ---- leaving and the draft saves ----
 
   void leavingByAPopSavesTheDraft() {
-    Environment env;
-    HolderScope scope;
-    signIn(env);
-    SeanceProvider* seance = engine();
+    SignedInWorld world;
+    SeanceProvider* seance = world.seance;
     auto state = open();
     // The screen pushed above the home screen, as a page of its own.
     seance->notesController()->setText("typed, not yet saved");
-    QVERIFY(!env.localDraft().value_or("").contains("typed, not yet saved"));
+    QVERIFY(!world.env.localDraft().value_or("").contains("typed, not yet saved"));
     state->didPop();
-    QTRY_VERIFY(env.localDraft().value_or("").contains("typed, not yet saved"));
+    QTRY_VERIFY(world.env.localDraft().value_or("").contains("typed, not yet saved"));
   }
 
   void everyKeystrokeSavesTheDraft() {
-    Environment env;
-    HolderScope scope;
-    const QString uid = signIn(env);
-    SeanceProvider* seance = engine();
+    SignedInWorld world;
+    SeanceProvider* seance = world.seance;
     auto state = open();
     for (const char* text : {"8", "80", "80,5 kg"}) {
       seance->poidsController()->setText(QString::fromUtf8(text));
       state->inputChanged();
     }
-    QTRY_VERIFY(env.localDraft().value_or("").contains("\"poids\":\"80,5 kg\""));
-    QTRY_COMPARE(env.cloudDraft(uid).data.value("poids").toString(), QString("80,5 kg"));
+    QTRY_VERIFY(world.env.localDraft().value_or("").contains("\"poids\":\"80,5 kg\""));
+    QTRY_COMPARE(world.env.cloudDraft(world.uid).data.value("poids").toString(), QString("80,5 kg"));
   }
 
   void hasDataToSave_data() {
@@ -250,10 +220,8 @@ class SeancePageTest : public QObject {
   void hasDataToSave() {
     QFETCH(QString, what);
     QFETCH(bool, expected);
-    Environment env;
-    HolderScope scope;
-    signIn(env);
-    SeanceProvider* seance = engine();
+    SignedInWorld world;
+    SeanceProvider* seance = world.seance;
     auto state = open();
     if (what == "preset") seance->updateSelectedPreset(QString("legs"));
     if (what == "exercise") await(seance->addExercise(bench()));
@@ -272,11 +240,9 @@ class SeancePageTest : public QObject {
   // ---- the final save ----
 
   void saveWritesTheDocumentAndStartsTheNextWorkout() {
-    Environment env;
-    HolderScope scope;
-    const QString uid = signIn(env);
+    SignedInWorld world;
     Dialogs dialogs;
-    SeanceProvider* seance = engine();
+    SeanceProvider* seance = world.seance;
     auto state = open();
     state->choosePreset(4);  // legs
     await(seance->startPhase(0));
@@ -292,7 +258,7 @@ class SeancePageTest : public QObject {
     await(state->_confirmSaveAndClose(seance));
     QCOMPARE(dialogs.asked.back().second, QString("Confirmation"));
 
-    const corvane::DocumentSnapshot doc = saved(uid, id);
+    const corvane::DocumentSnapshot doc = saved(world.uid, id);
     QVERIFY(doc.exists);
     QCOMPARE(doc.data.value("type").toString(), QString("legs"));
     QCOMPARE(doc.data.value("poids").toString(), QString("quatre-vingts"));
@@ -310,31 +276,27 @@ class SeancePageTest : public QObject {
     QVERIFY(await(seance->isSeanceInProgress()));
     QVERIFY(seance->exercises().empty());
     QVERIFY(seance->poidsController()->text().isEmpty());
-    QVERIFY(env.localDraft().value_or("").contains(seance->seanceId().value_or("")));
+    QVERIFY(world.env.localDraft().value_or("").contains(seance->seanceId().value_or("")));
   }
 
   void cancelledConfirmationSavesNothing() {
-    Environment env;
-    HolderScope scope;
-    const QString uid = signIn(env);
+    SignedInWorld world;
     Dialogs dialogs;
-    SeanceProvider* seance = engine();
+    SeanceProvider* seance = world.seance;
     auto state = open();
     await(seance->startPhase(0));
     dialogs.answerAll(false);
     await(state->_confirmSaveAndClose(seance));
-    QVERIFY(!saved(uid, seance->seanceId().value_or("")).exists);
+    QVERIFY(!saved(world.uid, seance->seanceId().value_or("")).exists);
     QVERIFY(seance->phases()[0].isRunning());
   }
 
   void editSaveMergesIntoTheDocument() {
-    Environment env;
-    HolderScope scope;
-    const QString uid = signIn(env);
+    SignedInWorld world;
     Dialogs dialogs;
-    SeanceProvider* seance = engine();
+    SeanceProvider* seance = world.seance;
     await(corvane::DocumentStore::instance()
-              .doc("users/" + uid + "/seances/old")
+              .doc("users/" + world.uid + "/seances/old")
               .set({{"date", at(1, 18).toTimestamp()}, {"type", "legs"}, {"importedFrom", "json_import_tool_v1"}}));
     QVERIFY(await(seance->loadSeanceFromFirestore("old")));
     auto state = open(true);
@@ -342,7 +304,7 @@ class SeancePageTest : public QObject {
     state->saveButtonClicked();  // at once, without a confirmation
     QTRY_COMPARE(AppRouter::router()->location(), QString("/home"));
     QVERIFY(dialogs.asked.empty());
-    const corvane::DocumentSnapshot doc = saved(uid, "old");
+    const corvane::DocumentSnapshot doc = saved(world.uid, "old");
     QCOMPARE(doc.data.value("notes").toString(), QString("edited"));
     QCOMPARE(doc.data.value("importedFrom").toString(), QString("json_import_tool_v1"));
   }
@@ -354,20 +316,18 @@ class SeancePageTest : public QObject {
   }
   void failedSaveLosesNothing() {
     QFETCH(bool, signedOut);
-    Environment env;
-    HolderScope scope;
-    const QString uid = signIn(env);
+    SignedInWorld world;
     Dialogs dialogs;
-    SeanceProvider* seance = engine();
+    SeanceProvider* seance = world.seance;
     auto state = open();
     await(seance->addExercise(bench()));
     await(seance->startPhase(0));
     seance->notesController()->setText("keep me");
     const QString id = seance->seanceId().value_or("");
     if (signedOut)
-      env.signOut();
+      world.env.signOut();
     else
-      env.cloud().stop();
+      world.env.cloud().stop();
 
     await(state->_saveSeance(seance));
     QCOMPARE(dialogs.messages.last().startsWith(signedOut ? "Login to save" : "Error: "), true);
@@ -378,8 +338,8 @@ class SeancePageTest : public QObject {
     // Signed out, the running phase keeps running; a failed write leaves it ended.
     QCOMPARE(seance->phases()[0].isRunning(), signedOut);
     if (!signedOut) {
-      env.cloud().start();
-      QVERIFY(!saved(uid, id).exists);
+      world.env.cloud().start();
+      QVERIFY(!saved(world.uid, id).exists);
     }
     QVERIFY(await(seance->isSeanceInProgress()));
   }
@@ -396,10 +356,8 @@ class SeancePageTest : public QObject {
   void finishingExpandsTheNextCardOnlyAfterTheWarmUp() {
     QFETCH(int, phase);
     QFETCH(QVariantList, expanded);
-    Environment env;
-    HolderScope scope;
-    signIn(env);
-    SeanceProvider* seance = engine();
+    SignedInWorld world;
+    SeanceProvider* seance = world.seance;
     auto state = open();
     state->setPhaseExpanded(phase, true);
     state->startPhase(phase);
@@ -417,11 +375,9 @@ class SeancePageTest : public QObject {
   }
 
   void resetAsksFirst() {
-    Environment env;
-    HolderScope scope;
-    signIn(env);
+    SignedInWorld world;
     Dialogs dialogs;
-    SeanceProvider* seance = engine();
+    SeanceProvider* seance = world.seance;
     auto state = open();
     await(seance->startPhase(0));
     await(seance->stopPhase(0));
@@ -435,13 +391,11 @@ class SeancePageTest : public QObject {
   }
 
   void editedTimesFallOnTheWorkoutDay() {
-    Environment env;
-    HolderScope scope;
-    const QString uid = signIn(env);
+    SignedInWorld world;
     Dialogs dialogs;
-    SeanceProvider* seance = engine();
+    SeanceProvider* seance = world.seance;
     await(corvane::DocumentStore::instance()
-              .doc("users/" + uid + "/seances/old")
+              .doc("users/" + world.uid + "/seances/old")
               .set({{"date", at(1, 18).toTimestamp()}, {"type", "legs"}}));
     QVERIFY(await(seance->loadSeanceFromFirestore("old")));
     auto state = open(true);
@@ -459,10 +413,8 @@ class SeancePageTest : public QObject {
   }
 
   void pickingADaySetsItsMidnight() {
-    Environment env;
-    HolderScope scope;
-    signIn(env);
-    SeanceProvider* seance = engine();
+    SignedInWorld world;
+    SeanceProvider* seance = world.seance;
     auto state = open();
     QCOMPARE(seance->seanceDate(), at(5, 10));
     state->selectDate(QDate(2024, 3, 5));
@@ -473,10 +425,8 @@ class SeancePageTest : public QObject {
   }
 
   void muscleSwitchSavesTwice() {
-    Environment env;
-    HolderScope scope;
-    signIn(env);
-    SeanceProvider* seance = engine();
+    SignedInWorld world;
+    SeanceProvider* seance = world.seance;
     auto state = open();
     state->choosePreset(4);
     QCOMPARE(seance->selectedPreset().value_or(""), QString("legs"));
@@ -545,15 +495,13 @@ class SeancePageTest : public QObject {
     QFETCH(QString, unit);
     QFETCH(QString, card);
     QFETCH(QString, page);
-    Environment env;
-    HolderScope scope;
-    signIn(env);
-    SeanceProvider* seance = engine();
+    SignedInWorld world;
+    SeanceProvider* seance = world.seance;
     auto state = open();
     TonnageStats stats;
     QCOMPARE(stats.totalText(), QString("0.0 kg"));
     QVERIFY(stats.lines().isEmpty());
-    scope.lookup<UnitProvider>()->setUnit(unit);
+    world.scope.lookup<UnitProvider>()->setUnit(unit);
     await(seance->addExercise(bench()));
     await(seance->addCardioExercise(CardioExercise{"c", "Rowing", 45, std::nullopt}));
     QCOMPARE(state->exerciseCards().size(), 1);
