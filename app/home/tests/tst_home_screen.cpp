@@ -63,6 +63,17 @@ class HomeScreenTest : public QObject {
     QVERIFY(tagline.endsWith("Track Your Progress</font>, Stay Motivated"));
   }
 
+  // A route whose screen file is missing or does not compile would leave its buttons doing nothing.
+  void everyRouteNamesAScreenThatLoads() {
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QVERIFY(!AppRouter::routes().empty());
+    for (const RouteDef& route : AppRouter::routes()) {
+      QQmlComponent component(&engine, Navigator::resolvePage(route.page));
+      QVERIFY2(component.isReady(), qPrintable(route.path + ": " + component.errorString()));
+    }
+  }
+
   void buttonsOpenTheScreensOfTheRouteTable() {
     SignedInWorld world;
     QQmlEngine engine;
