@@ -198,7 +198,7 @@ class SeanceDraftTest : public QObject {
     QCOMPARE(env.cloudDraft(uid).data.value("notes").toString(), QString("local"));
   }
 
-  // The auto-save writes what changed without an operation (typed texts, the running phase's time) to
+  // The auto-save writes what changed without an operation (typed texts, the running phase) to
   // both stores every five minutes, and not before.
   void autoSaveEveryFiveMinutes() {
     Environment env;
