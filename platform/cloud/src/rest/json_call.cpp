@@ -28,8 +28,8 @@ QCoro::Task<JsonReply> sendJson(QNetworkAccessManager& network, QNetworkRequest 
 }
 
 CallFailure unavailable(const JsonReply& reply) {
-  const bool timedOut = reply.networkError == QNetworkReply::OperationCanceledError ||
-                        reply.networkError == QNetworkReply::TimeoutError;
+  const bool timedOut =
+      reply.networkError == QNetworkReply::OperationCanceledError || reply.networkError == QNetworkReply::TimeoutError;
   return CallFailure(QStringLiteral("unavailable"),
                      timedOut ? QStringLiteral("The cloud service did not answer in time. Check your connection "
                                                "and try again.")

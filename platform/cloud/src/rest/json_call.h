@@ -20,9 +20,9 @@ namespace corvane::cloud::rest {
 inline constexpr std::chrono::milliseconds kCallTimeout{15'000};
 
 struct JsonReply {
-  int status = 0;       // the HTTP status; 0 when no answer came (no network, refused, timed out)
-  QJsonDocument body;   // the parsed body; null when it was empty or not JSON
-  QByteArray raw;       // the body as it came
+  int status = 0;      // the HTTP status; 0 when no answer came (no network, refused, timed out)
+  QJsonDocument body;  // the parsed body; null when it was empty or not JSON
+  QByteArray raw;      // the body as it came
   QNetworkReply::NetworkError networkError = QNetworkReply::NoError;
   QString networkErrorText;
 
