@@ -8,7 +8,7 @@
 #include <QTcpServer>
 #include <QTest>
 
-#include <qcorotimer.h>
+#include <qcorosignal.h>
 
 #include <cmath>
 #include <limits>
@@ -52,6 +52,14 @@ QByteArray found(const char* path, const QByteArray& fields) {
          R"(, "createTime": "2024-01-01T00:00:00.000001Z", "updateTime": "2024-01-01T00:00:00.000001Z"},)"
          R"( "readTime": "2024-01-01T00:00:01Z"}])";
 }
+
+// What a slow token waits for.
+class Gate : public QObject {
+  Q_OBJECT
+
+ signals:
+  void opened();
+};
 
 }  // namespace
 
@@ -421,7 +429,8 @@ class FirestoreClientTest : public QObject {
     client_->call("get", ValueMap{{"path", "users/u1/seances/s1"}}, [&](CallOutcome) { replied = true; });
     QTRY_COMPARE(tokenRequests_, 1);
     client_.reset();
-    QTest::qWait(300);
+    emit tokenGate_.opened();
+    QTest::qWait(200);
     QVERIFY(!replied);
     QVERIFY(server_->requests.empty());
   }
@@ -460,7 +469,7 @@ class FirestoreClientTest : public QObject {
     return std::make_unique<FirestoreClient>(root, FirestoreStandIn::kProject, network_,
                                              [this](bool refresh) -> QCoro::Task<QString> {
                                                ++tokenRequests_;
-                                               if (slowToken_) co_await QCoro::sleepFor(std::chrono::milliseconds(100));
+                                               if (slowToken_) co_await qCoro(&tokenGate_, &Gate::opened);
                                                if (tokenFailure_) throw *tokenFailure_;
                                                if (refresh) token_ = QStringLiteral("token-%1").arg(++refreshes_ + 1);
                                                co_return QString(token_);  // QCoro moves from an lvalue
@@ -491,7 +500,8 @@ class FirestoreClientTest : public QObject {
   QString token_;
   int refreshes_ = 0;
   int tokenRequests_ = 0;
-  bool slowToken_ = false;
+  bool slowToken_ = false;  // then the token comes when tokenGate_ opens
+  Gate tokenGate_;
   std::optional<CallFailure> tokenFailure_;
 };
 

@@ -23,8 +23,6 @@ class QNetworkAccessManager;
 
 namespace corvane::cloud::rest {
 
-struct JsonReply;
-
 class FirestoreClient : public QObject {
   Q_OBJECT
 
