@@ -71,8 +71,9 @@ QStringList fieldPath(const QString& text) {
       segments << segment;
       segment.clear();
       wasQuoted = false;
-    } else if (c.isLetterOrNumber() || c == u'_') {
-      if (wasQuoted) throw invalid("Invalid field path: " + text);
+    } else if ((c.isLetter() || c.isDigit() || c == u'_') && c.unicode() < 128) {
+      // A simple name: [A-Za-z_][A-Za-z_0-9]*
+      if (wasQuoted || (segment.isEmpty() && c.isDigit())) throw invalid("Invalid field path: " + text);
       segment += c;
     } else {
       throw invalid("Invalid field path (unquoted special character): " + text);
