@@ -196,7 +196,6 @@ FirestoreStandIn::FirestoreStandIn() {
 QUrl FirestoreStandIn::root() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port_)); }
 
 bool FirestoreStandIn::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
-  QHttpServerResponder responder = makeResponder(request, socket);
   const QString prefix = QStringLiteral("/v1/") + kDocumentsRoot;
   const QString fullPath = request.url().path(QUrl::FullyDecoded);
   const QByteArray authorization = request.value("Authorization");
@@ -208,6 +207,11 @@ bool FirestoreStandIn::handleRequest(const QHttpServerRequest& request, QTcpSock
   requests.push_back(
       {fullPath.startsWith(prefix.chopped(1)) ? fullPath.mid(prefix.size() - 1) : fullPath, authorization, body});
 
+  if (!answers.empty() && answers.front().first == 0) {
+    answers.pop_front();
+    return true;  // never answered
+  }
+  QHttpServerResponder responder = makeResponder(request, socket);
   auto answer = [&](int status, const QByteArray& json) {
     responder.write(json, "application/json", QHttpServerResponder::StatusCode(status));
   };

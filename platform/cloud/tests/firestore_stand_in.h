@@ -35,7 +35,7 @@ class FirestoreStandIn : public QAbstractHttpServer {
 
   // The ID tokens the service accepts, each with the user it names; another bearer is UNAUTHENTICATED.
   std::map<QString, QString> tokens;
-  // Answers given instead of the served ones, in order: HTTP status and body.
+  // Answers given instead of the served ones, in order: HTTP status and body; status 0 answers nothing.
   std::deque<std::pair<int, QByteArray>> answers;
   std::vector<FirestoreRequest> requests;
   // The stored documents by path ("users/u1/seances/s1").

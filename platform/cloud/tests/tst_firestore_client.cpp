@@ -406,15 +406,28 @@ class FirestoreClientTest : public QObject {
     QCOMPARE(server_->requests.size(), size_t(1));
   }
 
+  void noAnswerIsUnavailable_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("nobody listens") << true << "cannot be reached";
+    QTest::newRow("nothing comes back") << false << "did not answer in time";
+  }
+  // Within the call's bounded time (the silent server takes all of it).
   void noAnswerIsUnavailable() {
-    QTcpServer closed;
-    QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
-    const QUrl root(QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort()));
-    closed.close();
-    client_ = makeClient(root);
+    QFETCH(bool, refused);
+    QFETCH(QString, message);
+    if (refused) {
+      QTcpServer closed;
+      QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+      const QUrl root(QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort()));
+      closed.close();
+      client_ = makeClient(root);
+    } else {
+      server_->answers.push_back({0, {}});
+    }
     const CallError error = fail("get", ValueMap{{"path", "users/u1/seances/s1"}});
     QCOMPARE(error.code, QStringLiteral("unavailable"));
-    QVERIFY2(error.message.contains("cannot be reached"), qPrintable(error.message));
+    QVERIFY2(error.message.contains(message), qPrintable(error.message));
   }
 
   void repliesComeLaterAndNotAfterTheClientIsGone() {
