@@ -1,5 +1,13 @@
 #include "cloud_fixture.h"
 
+#include "plugins/answer.h"
+#include "rest/firestore_client.h"
+
+#include <corvane/channels.h>
+#include <corvane/plugin_channels.h>
+#include <corvane/plugin_instances.h>
+
+#include <QNetworkAccessManager>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,8 +21,47 @@ void FirebaseCorePluginCApiRegisterWithRegistrar(CorvaneDesktopPluginRegistrarRe
 
 namespace cloud_test {
 
-std::vector<std::pair<const char*, corvane::testing::RegisterPlugin>> CloudFixture::cloudPlugins() {
-  return {{"CloudFirestorePluginCApi", CloudFirestorePluginCApiRegisterWithRegistrar},
+namespace {
+
+FirestoreStandIn* restStandIn = nullptr;
+
+// The document channel served by the REST client against the stand-in. The ID token names the user the
+// authentication client reports, and the stand-in accepts it.
+class RestDocumentsPlugin {
+ public:
+  explicit RestDocumentsPlugin(CorvaneDesktopMessengerRef messenger)
+      : client_(restStandIn->root(), FirestoreStandIn::kProject, network_, idToken),
+        channel_(messenger, corvane::channel_names::kDocumentStore) {
+    channel_.setMethodCallHandler(
+        [this](const QString& method, const corvane::Value& args, std::unique_ptr<corvane::MethodResult> result) {
+          client_.call(method, args, corvane::cloud::answerTo(std::move(result)));
+        });
+  }
+
+ private:
+  static QCoro::Task<QString> idToken(bool) {
+    const std::optional<corvane::User>& user = corvane::AuthClient::instance().currentUser();
+    if (!user) co_return QString();
+    const QString token = "id-token-of-" + user->uid;
+    restStandIn->tokens[token] = user->uid;
+    co_return token;
+  }
+
+  QNetworkAccessManager network_;
+  corvane::cloud::rest::FirestoreClient client_;
+  corvane::MethodChannel channel_;
+};
+
+void registerRestDocuments(CorvaneDesktopPluginRegistrarRef registrar) {
+  corvane::PluginInstances<RestDocumentsPlugin>::add(registrar);
+}
+
+}  // namespace
+
+std::vector<std::pair<const char*, corvane::testing::RegisterPlugin>> CloudFixture::cloudPlugins(Documents documents) {
+  restStandIn = firestore_.get();
+  return {{"CloudFirestorePluginCApi",
+           documents == Documents::Rest ? registerRestDocuments : CloudFirestorePluginCApiRegisterWithRegistrar},
           {"FirebaseAuthPluginCApi", FirebaseAuthPluginCApiRegisterWithRegistrar},
           {"FirebaseCorePluginCApi", FirebaseCorePluginCApiRegisterWithRegistrar}};
 }

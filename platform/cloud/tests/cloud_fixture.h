@@ -1,6 +1,9 @@
 // The three cloud plug-ins on a test engine, over a fresh data folder and deployment settings of their
-// own: the clients talk to the real plug-ins and the real SQLite database.
+// own: the clients talk to the real plug-ins and the real SQLite database. The documents may instead go
+// to the REST client and a Firestore stand-in (accounts stay embedded).
 #pragma once
+
+#include "firestore_stand_in.h"
 
 #include <corvane/auth_client.h>
 #include <corvane/cloud_app.h>
@@ -23,10 +26,14 @@ inline constexpr const char* kClientId = "test-client.apps.example.com";
 using corvane::testing::await;
 using corvane::testing::failureCode;
 
+// Where the document calls go.
+enum class Documents { Embedded, Rest };
+
 // A data folder and a configuration file of the test's own, and an engine started over them.
 class CloudFixture {
  public:
-  CloudFixture() {
+  explicit CloudFixture(Documents documents = Documents::Embedded)
+      : documents_(documents), firestore_(documents == Documents::Rest ? new FirestoreStandIn : nullptr) {
     qputenv("XDG_DATA_HOME", QDir(home_.path()).filePath("data").toUtf8());
     qputenv("VORBEL_CONFIG", QDir(home_.path()).filePath("config.json").toUtf8());
     writeConfig(QByteArray("{\"oauthClientId\": \"") + kClientId + "\"}");
@@ -46,7 +53,7 @@ class CloudFixture {
   // engine also carries the other plug-ins given.
   void start(const std::vector<std::pair<const char*, corvane::testing::RegisterPlugin>>& otherPlugins = {}) {
     engine_.reset();
-    auto plugins = cloudPlugins();
+    auto plugins = cloudPlugins(documents_);
     plugins.insert(plugins.end(), otherPlugins.begin(), otherPlugins.end());
     engine_ = std::make_unique<corvane::testing::PluginTestEngine>(plugins);
     await(corvane::CloudApp::initializeApp({}));
@@ -61,9 +68,11 @@ class CloudFixture {
   void sql(const QString& statement, const QVariantList& params = {});
 
  private:
-  static std::vector<std::pair<const char*, corvane::testing::RegisterPlugin>> cloudPlugins();
+  std::vector<std::pair<const char*, corvane::testing::RegisterPlugin>> cloudPlugins(Documents documents);
 
+  Documents documents_;
   QTemporaryDir home_;
+  std::unique_ptr<FirestoreStandIn> firestore_;  // kept across restarts, like a cloud project's database
   std::unique_ptr<corvane::testing::PluginTestEngine> engine_;
 };
 

@@ -1,4 +1,5 @@
-// Documents through the document store client, the plug-in and the embedded backend's database.
+// Documents through the document store client and the plug-in, to the embedded backend's database or (built
+// with CLOUD_DOCUMENTS=Documents::Rest) to the REST client and the Firestore stand-in: one behaviour.
 #include "cloud_fixture.h"
 
 #include <corvane/date_time.h>
@@ -17,8 +18,13 @@ using namespace cloud_test;
 
 Q_DECLARE_METATYPE(corvane::ValueMap)
 
+#ifndef CLOUD_DOCUMENTS
+#define CLOUD_DOCUMENTS Documents::Embedded
+#endif
+
 namespace {
 
+constexpr Documents kDocuments = CLOUD_DOCUMENTS;
 constexpr int64_t kDay = 86'400'000'000;  // microseconds
 
 DocumentStore& store() { return DocumentStore::instance(); }
@@ -44,7 +50,7 @@ class CloudDocumentsTest : public QObject {
 
  private slots:
   void init() {
-    fixture_ = std::make_unique<CloudFixture>();
+    fixture_ = std::make_unique<CloudFixture>(kDocuments);
     fixture_->start();
     uid_ = fixture_->signUp("ana@example.com").uid;
   }
@@ -255,6 +261,7 @@ class CloudDocumentsTest : public QObject {
   }
 
   void aCorruptDatabaseIsKept() {
+    if (kDocuments == Documents::Rest) QSKIP("the embedded backend's database");
     fixture_->stop();
     QFile::remove(fixture_->databasePath() + "-wal");
     QFile::remove(fixture_->databasePath() + "-shm");

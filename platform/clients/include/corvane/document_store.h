@@ -24,7 +24,8 @@ namespace corvane {
 
 // Codes: "invalid-argument" (a malformed path, a document over 1 MiB or nested deeper than 20 levels,
 // a batch over 500 writes), "permission-denied", "failed-precondition" (a query the index cannot serve),
-// "not-found", "no-app", "unavailable" (the database cannot be opened), "internal".
+// "not-found", "no-app", "unavailable" (the database cannot be opened, or the cloud project does not answer),
+// "internal".
 class FirestoreException : public PlatformException {
  public:
   using PlatformException::PlatformException;
