@@ -177,7 +177,15 @@ class AddExerciseEndToEndTest : public QObject {
 
       // A cardio entry of 45 minutes.
       STEP(openForm(vorbel, at::addCardio));
-      STEP(choose(vorbel, QStringLiteral("COURSE"), "cardio-suggestions"));
+      // The cardio search keeps accents: no name holds "COURSE A PIED" and no list shows; "COURSE" lists two.
+      STEP(vorbel.clickAndAnswer(at::search));
+      e2e::type(QStringLiteral("COURSE A PIED"));
+      QVERIFY(vorbel.waitUntilStill());
+      STEP(screens_.shoot(vorbel, "cardio-no-match"));
+      e2e::pressKey(QStringLiteral("BackSpace"), 7);
+      QVERIFY(vorbel.waitUntilStill());
+      STEP(screens_.shoot(vorbel, "cardio-suggestions"));
+      STEP(vorbel.clickAndSettle(at::firstSuggestion));
       STEP(vorbel.clickAndSettle(at::slider45));
       STEP(vorbel.clickAndSettle(at::cardioHistory));
       STEP(screens_.shoot(vorbel, "cardio-history-light"));

@@ -8,9 +8,6 @@
 #include "vorbel_driver.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
