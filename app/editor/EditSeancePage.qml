@@ -160,7 +160,7 @@ Page {
                                 objectName: "deleteButton"
                                 symbol: "delete"
                                 tip: qsTrId("deleteLabel")
-                                Material.foreground: screen.theme.error
+                                Material.foreground: Material.color(Material.Red)  // the red of the palette reads on either theme
                                 onClicked: editState.deleteSeance(card.modelData.id, card.modelData.title)
                             }
                             Label {

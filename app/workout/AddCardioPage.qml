@@ -81,7 +81,11 @@ Page {
                 color: screen.theme.onSurface
                 onTextEdited: {
                     formState.searchTextEdited(text)
-                    suggestionList.open()
+                    // A text no name contains would show the list as a bare strip under the field.
+                    if (formState.suggestions(text).length > 0)
+                        suggestionList.open()
+                    else
+                        suggestionList.close()
                 }
                 onActiveFocusChanged: if (activeFocus) suggestionList.open()
 

@@ -304,7 +304,7 @@ Page {
                             AppBarButton {
                                 objectName: "deleteSetButton"
                                 symbol: "delete"
-                                Material.foreground: screen.theme.error
+                                Material.foreground: Material.color(Material.Red)  // the red of the palette reads on either theme
                                 onClicked: formState.deleteSet(row.index)
                             }
                         }

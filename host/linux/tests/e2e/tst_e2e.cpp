@@ -8,28 +8,17 @@
 #include "vorbel_driver.h"
 
 #include <QDateTime>
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 namespace {
 
 // Where the controls are in the window.
 namespace at {
-// The sign-in screen: a 480-pixel column in the middle; its form shows below "Other login options".
-using e2e::sign_in_form::emailField;
-using e2e::sign_in_form::modeSwitch;
-using e2e::sign_in_form::otherLoginOptions;
-// The home screen and the shell's bottom bar of five equal cells.
-constexpr QPoint newWorkout{640, 283};
-constexpr QPoint accountTab{1152, 690};
+using namespace e2e::sign_in_form;
+using namespace e2e::home_screen;
 // The account screen, its app bar's language and unit buttons, and the rows of their dialogs.
 constexpr QPoint languageButton{1150, 24};
 constexpr QPoint unitButton{1203, 24};
@@ -40,58 +29,57 @@ constexpr QPoint signOutButton{640, 314};
 
 }  // namespace
 
-using e2e::kStartTimeout;
+using e2e::localDraft;
+using e2e::signedIn;
+using e2e::signedOut;
 using e2e::Vorbel;
 
 class EndToEndTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() {
-    QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "runs on an X server (the test command starts one)");
-    QVERIFY(QDir().mkpath(QStringLiteral("screens")));
-  }
+  void initTestCase() { e2e::checkTheDisplay(); }
   void init() {
     home_ = std::make_unique<QTemporaryDir>();
     QVERIFY(home_->isValid());
-    step_ = 0;
+    screens_ = e2e::Screens(QString::fromLatin1(QTest::currentTestFunction()));
   }
 
   void signedOutStartShowsTheSignInScreenAndClosesWithZero() {
     Vorbel vorbel(home());
-    STEP(start(vorbel, QStringLiteral("Utilisateur déconnecté")));
-    STEP(shoot(vorbel, "sign-in"));
-    STEP(closeWithZero(vorbel));
+    STEP(vorbel.start(signedOut()));
+    STEP(screens_.shoot(vorbel, "sign-in"));
+    STEP(vorbel.closeWithZero());
   }
 
   // A second start on the same data folder opens no window of its own: it has the running program raise its
   // window, and ends.
   void aSecondStartOnTheSameFolderRaisesTheFirst() {
     Vorbel first(home());
-    STEP(start(first, QStringLiteral("Utilisateur déconnecté")));
+    STEP(first.start(signedOut()));
     Vorbel second(home());
     QCOMPARE(second.waitForExit(), 0);
     QVERIFY2(second.log().contains(QStringLiteral("already running")), qPrintable(second.log()));
-    STEP(waitForLine(first, QStringLiteral("Another start on this data folder: raising the window")));
-    STEP(closeWithZero(first));
+    STEP(first.expectLine(QStringLiteral("Another start on this data folder: raising the window")));
+    STEP(first.closeWithZero());
 
     Vorbel again(home());  // the folder is free once the first has ended
-    STEP(start(again, QStringLiteral("Utilisateur déconnecté")));
-    STEP(closeWithZero(again));
+    STEP(again.start(signedOut()));
+    STEP(again.closeWithZero());
   }
 
   void signUpLandsOnHomeAndTheSessionOutlastsARestart() {
     {
       Vorbel vorbel(home());
-      STEP(start(vorbel, QStringLiteral("Utilisateur déconnecté")));
-      STEP(signInThroughTheForm(vorbel, kEmail, true));
-      STEP(shoot(vorbel, "home"));
-      STEP(closeWithZero(vorbel));
+      STEP(vorbel.start(signedOut()));
+      STEP(vorbel.signIn(kEmail, true));
+      STEP(screens_.shoot(vorbel, "home"));
+      STEP(vorbel.closeWithZero());
     }
     Vorbel vorbel(home());
-    STEP(start(vorbel, QStringLiteral("Utilisateur connecté: ") + kEmail));
-    STEP(shoot(vorbel, "home-again"));
-    STEP(closeWithZero(vorbel));
+    STEP(vorbel.start(signedIn(kEmail)));
+    STEP(screens_.shoot(vorbel, "home-again"));
+    STEP(vorbel.closeWithZero());
   }
 
   // "New Workout" leaves the in-progress marker and an empty draft; after a restart the engine finds that
@@ -101,15 +89,15 @@ class EndToEndTest : public QObject {
     QString firstId;
     {
       Vorbel vorbel(home());
-      STEP(start(vorbel, QStringLiteral("Utilisateur déconnecté")));
-      STEP(signInThroughTheForm(vorbel, kEmail, true));
+      STEP(vorbel.start(signedOut()));
+      STEP(vorbel.signIn(kEmail, true));
       const qint64 pressed = QDateTime::currentMSecsSinceEpoch();
       vorbel.click(at::newWorkout);
-      STEP(waitForLine(vorbel, QStringLiteral("Draft saved to Firestore.")));
-      STEP(shoot(vorbel, "workout-route"));  // the workout screen
-      STEP(closeWithZero(vorbel));
+      STEP(vorbel.expectLine(QStringLiteral("Draft saved to Firestore.")));
+      STEP(screens_.shoot(vorbel, "workout-route"));  // the workout screen
+      STEP(vorbel.closeWithZero());
 
-      const QJsonObject stored = preferences();
+      const QJsonObject stored = e2e::preferences(home());
       QCOMPARE(stored.value("seance_in_progress"), QJsonValue(true));
       QVERIFY(stored.value("seance_timestamp").toInteger() >= pressed);
       firstId = stored.value("current_seance_id").toString();
@@ -124,20 +112,20 @@ class EndToEndTest : public QObject {
     }
 
     Vorbel vorbel(home());
-    STEP(start(vorbel, QStringLiteral("Utilisateur ")));  // the first sign-in state, whichever it is
-    QVERIFY2(vorbel.log().contains(QStringLiteral("Utilisateur connecté: ") + kEmail), qPrintable(vorbel.log()));
+    STEP(vorbel.start(QStringLiteral("Utilisateur ")));  // the first sign-in state, whichever it is
+    QVERIFY2(vorbel.log().contains(signedIn(kEmail)), qPrintable(vorbel.log()));
     vorbel.click(at::newWorkout);  // an empty draft asks for no confirmation
-    STEP(waitForLine(vorbel, QStringLiteral("Current seanceId: ") + firstId));
-    STEP(waitForLine(vorbel, QStringLiteral("Seance reset. New ID: ")));
-    STEP(waitForLine(vorbel, QStringLiteral("Draft saved to Firestore.")));
+    STEP(vorbel.expectLine(QStringLiteral("Current seanceId: ") + firstId));
+    STEP(vorbel.expectLine(QStringLiteral("Seance reset. New ID: ")));
+    STEP(vorbel.expectLine(QStringLiteral("Draft saved to Firestore.")));
     // The start-up load runs beside the reset: its end may come before or after the reset's lines.
-    STEP(waitForLine(vorbel, QStringLiteral("Draft loaded from Firestore."), false));
-    STEP(waitForLine(vorbel, QStringLiteral("=== End _initSeanceState ==="), false));
-    STEP(shoot(vorbel, "workout-route-again"));
-    STEP(closeWithZero(vorbel));
+    STEP(vorbel.expectLine(QStringLiteral("Draft loaded from Firestore."), false));
+    STEP(vorbel.expectLine(QStringLiteral("=== End _initSeanceState ==="), false));
+    STEP(screens_.shoot(vorbel, "workout-route-again"));
+    STEP(vorbel.closeWithZero());
     QVERIFY2(!vorbel.log().contains(QStringLiteral("No draft found in any source.")), qPrintable(vorbel.log()));
 
-    const QJsonObject stored = preferences();
+    const QJsonObject stored = e2e::preferences(home());
     const QString secondId = stored.value("current_seance_id").toString();
     QVERIFY(!secondId.isEmpty() && secondId != firstId);
     const QJsonObject draft = localDraft(stored);
@@ -147,28 +135,28 @@ class EndToEndTest : public QObject {
   // A new user picks Spanish and pounds on the account screen, signs out and in again, and finds both kept.
   void settingsOutlastSigningOutAndIn() {
     Vorbel vorbel(home());
-    STEP(start(vorbel, QStringLiteral("Utilisateur déconnecté")));
-    STEP(signInThroughTheForm(vorbel, kEmail, true));
-    STEP(clickAndSettle(vorbel, at::accountTab));
-    STEP(shoot(vorbel, "account"));
-    STEP(clickAndSettle(vorbel, at::languageButton));
-    STEP(shoot(vorbel, "language-dialog"));
-    STEP(clickAndSettle(vorbel, at::spanishRow));
-    STEP(clickAndSettle(vorbel, at::unitButton));
-    STEP(shoot(vorbel, "unit-dialog"));
-    STEP(clickAndSettle(vorbel, at::poundsRow));
-    STEP(shoot(vorbel, "account-spanish"));
-    QCOMPARE(preferences().value("user_locale"), QJsonValue("es"));
-    QCOMPARE(preferences().value("unit"), QJsonValue("lbs"));
+    STEP(vorbel.start(signedOut()));
+    STEP(vorbel.signIn(kEmail, true));
+    STEP(vorbel.clickAndSettle(at::accountTab));
+    STEP(screens_.shoot(vorbel, "account"));
+    STEP(vorbel.clickAndSettle(at::languageButton));
+    STEP(screens_.shoot(vorbel, "language-dialog"));
+    STEP(vorbel.clickAndSettle(at::spanishRow));
+    STEP(vorbel.clickAndSettle(at::unitButton));
+    STEP(screens_.shoot(vorbel, "unit-dialog"));
+    STEP(vorbel.clickAndSettle(at::poundsRow));
+    STEP(screens_.shoot(vorbel, "account-spanish"));
+    QCOMPARE(e2e::preferences(home()).value("user_locale"), QJsonValue("es"));
+    QCOMPARE(e2e::preferences(home()).value("unit"), QJsonValue("lbs"));
 
     vorbel.click(at::signOutButton);
-    STEP(waitForLine(vorbel, QStringLiteral("Utilisateur déconnecté")));
-    STEP(signInThroughTheForm(vorbel, kEmail, false));
-    STEP(clickAndSettle(vorbel, at::accountTab));
-    STEP(shoot(vorbel, "account-after-sign-in"));
-    STEP(closeWithZero(vorbel));
+    STEP(vorbel.expectLine(signedOut()));
+    STEP(vorbel.signIn(kEmail, false));
+    STEP(vorbel.clickAndSettle(at::accountTab));
+    STEP(screens_.shoot(vorbel, "account-after-sign-in"));
+    STEP(vorbel.closeWithZero());
 
-    const QJsonObject stored = preferences();
+    const QJsonObject stored = e2e::preferences(home());
     QCOMPARE(stored.value("user_locale"), QJsonValue("es"));
     QCOMPARE(stored.value("is_system_language"), QJsonValue(false));
     QCOMPARE(stored.value("unit"), QJsonValue("lbs"));
@@ -176,65 +164,11 @@ class EndToEndTest : public QObject {
 
  private:
   static constexpr auto kEmail = "ana.e2e@example.com";
-  static constexpr auto kPassword = "secret1";
 
   QString home() const { return home_->path(); }
 
-  QJsonObject preferences() const {
-    QFile file(home() + QStringLiteral("/.local/share/vorbel/preferences.json"));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return QJsonDocument::fromJson(file.readAll()).object();
-  }
-
-  // The engine's draft in the preferences, kept there as JSON text.
-  static QJsonObject localDraft(const QJsonObject& preferences) {
-    return QJsonDocument::fromJson(preferences.value("draft_seance").toString().toUtf8()).object();
-  }
-
-  // Waits for the window and the first sign-in state line, then for the window to settle.
-  void start(Vorbel& vorbel, const QString& signInLine) {
-    QVERIFY2(vorbel.waitForWindow(), qPrintable("no window; the log:\n" + vorbel.log()));
-    STEP(waitForLine(vorbel, signInLine));
-    QVERIFY(vorbel.waitUntilStill());
-  }
-
-  void closeWithZero(Vorbel& vorbel) {
-    const int code = vorbel.close();
-    QVERIFY2(code == 0, qPrintable(QStringLiteral("closed with %1; the log:\n").arg(code) + vorbel.log()));
-  }
-
-  void waitForLine(Vorbel& vorbel, const QString& text, bool afterPrevious = true) {
-    QVERIFY2(vorbel.waitForLine(text, afterPrevious),
-             qPrintable("no line \"" + text + "\" in the log:\n" + vorbel.log()));
-  }
-
-  void clickAndSettle(const Vorbel& vorbel, QPoint point) {
-    QVERIFY2(vorbel.clickAndSettle(point),
-             qPrintable(QStringLiteral("no answer to a click at %1, %2").arg(point.x()).arg(point.y())));
-  }
-
-  // Fills the sign-in form from the keyboard (Return moves from the address to the password, and submits)
-  // and waits for the signed-in line. A new account switches the form to sign-up first.
-  void signInThroughTheForm(Vorbel& vorbel, const QString& email, bool newAccount) {
-    STEP(clickAndSettle(vorbel, at::otherLoginOptions));
-    if (newAccount) STEP(clickAndSettle(vorbel, at::modeSwitch));
-    STEP(clickAndSettle(vorbel, at::emailField));
-    Vorbel::typeAndReturn(email);
-    Vorbel::typeAndReturn(QString::fromLatin1(kPassword));
-    STEP(waitForLine(vorbel, QStringLiteral("Utilisateur connecté: ") + email));
-    QVERIFY(vorbel.waitUntilStill());
-  }
-
-  void shoot(const Vorbel& vorbel, const char* name) {
-    const QString file = QStringLiteral("screens/%1-%2-%3.png")
-                             .arg(QString::fromLatin1(QTest::currentTestFunction()))
-                             .arg(++step_, 2, 10, QLatin1Char('0'))
-                             .arg(QString::fromLatin1(name));
-    QVERIFY2(vorbel.saveScreenshot(file), qPrintable(file));
-  }
-
   std::unique_ptr<QTemporaryDir> home_;
-  int step_ = 0;
+  e2e::Screens screens_{QString()};
 };
 
 QTEST_GUILESS_MAIN(EndToEndTest)

@@ -1,32 +1,33 @@
-// The saved-workouts editor in the real `vorbel` program: before it starts, a user signs up and a saved
-// workout of that user is written into the program's embedded store (through the cloud plug-ins over the
-// same SQLite file, so the program starts signed in); the editor lists the workout, and the user deletes it
-// with its confirmation. A screenshot of every step goes to screens/editor-<step>.png.
-//
-// The window is 1280 x 720 at (10, 10) (CORVANE_TEST_DPI=96), so the controls are at fixed places in it.
+// The saved-workouts editor in the real `vorbel` program: a new user signs up, and a saved workout of that
+// user, shaped as the import writes one, is written into the program's embedded store while the program is
+// closed; after a restart the editor lists it, opens it for editing in the workout screen, where its body
+// weight is changed and saved; the editor lists it again and deletes it with its confirmation. The stored
+// document is read after each run: the edit merged (the keys the workout screen does not write stay), the
+// deletion removed it. A screenshot of every step goes to screens/editor-<step>.png.
 #include "vorbel_driver.h"
-
-#include <cloud_fixture.h>
 
 #include <corvane/date_time.h>
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
 constexpr auto kEmail = "ana.editor@example.com";
-constexpr auto kPassword = "secret1";
+const QString kId = QStringLiteral("seance-e2e-1");
 
 namespace at {
-// The home screen's way to the editor, below the list of the last workouts.
-// "Edit Workout" once the home screen's list of workouts has come, and while it is still coming.
+// The home screen's way to the editor, below the list of the last workouts: "Edit Workout" once the list
+// has come, and while it is still coming.
 constexpr QPoint editWorkouts{1200, 445};
 constexpr QPoint editWorkoutsBeforeTheList{1200, 482};
-// The editor's first card: its delete button; the confirmation's confirming button.
+// The editor's first card: the card itself (opens the workout), its delete button; the confirmation's
+// confirming button.
+constexpr QPoint firstCard{400, 88};
 constexpr QPoint firstDelete{1192, 88};
 constexpr QPoint confirmDelete{790, 404};
+// The workout screen in edit mode: the floating "Save Changes".
+using e2e::workout_screen::saveButton;
 }  // namespace at
 
 }  // namespace
@@ -36,87 +37,107 @@ using e2e::Vorbel;
 class EditorEndToEndTest : public QObject {
   Q_OBJECT
 
-  // Fails the test function with the log when the step did not happen.
-  void must(bool done, Vorbel& vorbel, const QString& what) {
-    QVERIFY2(done, qPrintable(what + "; the log:\n" + vorbel.log()));
-  }
-  void shoot(const Vorbel& vorbel, const char* name) {
-    const QString file = QStringLiteral("screens/editor-%1-%2.png").arg(++step_, 2, 10, QLatin1Char('0')).arg(name);
-    QVERIFY2(vorbel.saveScreenshot(file), qPrintable(file));
-  }
-  void clickAndSettle(Vorbel& vorbel, QPoint point) {
-    must(vorbel.clickAndSettle(point), vorbel,
-         QStringLiteral("no answer to a click at %1, %2").arg(point.x()).arg(point.y()));
-  }
-
-  // The program's store, opened in this process over the program's data folder while the program is closed.
-  template <typename Work>
-  void withTheProgramsStore(Work work) {
-    cloud_test::CloudFixture cloud;  // points the folders at its own; they are pointed at the program's next
-    qputenv("XDG_DATA_HOME", (home_.path() + "/.local/share").toUtf8());
-    qputenv("VORBEL_CONFIG", (home_.path() + "/.config/vorbel/config.json").toUtf8());
-    cloud.start();
-    work();
-    cloud.stop();
+  // Opens the editor from the home screen, and waits for its list of `count` workouts.
+  void openTheEditor(Vorbel& vorbel, int count) {
+    const QString listed = QStringLiteral("[EditSeancePage/_loadSeances] %1 seances received").arg(count);
+    bool shown = false;
+    for (const QPoint point : {at::editWorkouts, at::editWorkoutsBeforeTheList}) {
+      QVERIFY(vorbel.waitUntilStill());
+      vorbel.click(point);
+      shown = vorbel.waitForLine(listed);
+      if (shown) break;
+    }
+    QVERIFY2(shown, qPrintable("the editor did not list the workout; the log:\n" + vorbel.log()));
+    QVERIFY(vorbel.waitUntilStill());
   }
 
  private slots:
   void initTestCase() {
-    QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "runs on an X server (the test command starts one)");
-    QVERIFY(QDir().mkpath(QStringLiteral("screens")));
-    QCoreApplication::setApplicationName(QStringLiteral("vorbel"));  // the program's data folder
+    e2e::checkTheDisplay();
     QVERIFY(home_.isValid());
   }
 
-  void savedWorkoutIsListedAndDeletedWithConfirmation() {
-    const QString id = QStringLiteral("seance-e2e-1");
-    QString uid;
-    withTheProgramsStore([&] {
-      // Signing up here leaves the account signed in: the program starts with it.
-      uid = cloud_test::await(corvane::AuthClient::instance().createUserWithEmailAndPassword(kEmail, kPassword)).uid;
-      const corvane::Timestamp date = corvane::LocalDateTime::fromLocal(2024, 3, 5, 18, 30, 0, 0)->toTimestamp();
-      cloud_test::await(
-          corvane::DocumentStore::instance()
-              .doc("users/" + uid + "/seances/" + id)
-              .set({{"date", date}, {"type", "legs"}, {"poids", "80"}, {"masseGrasse", ""}, {"notes", "e2e"}}));
-    });
-    QVERIFY(!uid.isEmpty());
+  void aSavedWorkoutIsEditedWithAMergeAndDeleted() {
+    {
+      Vorbel vorbel(home_.path());
+      STEP(vorbel.start(e2e::signedOut()));
+      STEP(vorbel.signUp(kEmail));
+      STEP(vorbel.closeWithZero());
+    }
+    const corvane::Timestamp date = corvane::LocalDateTime::fromLocal(2024, 3, 5, 18, 30, 0, 0)->toTimestamp();
+    {
+      e2e::ProgramStore store(home_.path());
+      QVERIFY2(store.failure().isEmpty(), qPrintable(store.failure()));
+      const corvane::ValueList sets{corvane::ValueMap{{"repetitions", 8}, {"weight", 100.0}}};
+      store.setWorkout(
+          kId, {{"date", date},
+                {"type", "legs"},
+                {"poids", 80},
+                {"masseGrasse", 18},
+                {"notes", "e2e"},
+                {"utilisateur", kEmail},
+                {"muscleGroups", corvane::ValueMap{{"quads", true}}},
+                {"exercises", corvane::ValueList{corvane::ValueMap{{"id", "1"}, {"name", "Squat"}, {"sets", sets}}}},
+                {"importedFrom", "history.json"}});
+    }
 
     {
       Vorbel vorbel(home_.path());
-      must(vorbel.waitForWindow(), vorbel, "no window");
-      must(vorbel.waitForLine(QStringLiteral("Utilisateur connecté: ") + kEmail), vorbel, "no signed-in start");
+      STEP(vorbel.start(e2e::signedIn(kEmail)));
+      STEP(screens_.shoot(vorbel, "home"));
+      STEP(openTheEditor(vorbel, 1));
+      STEP(screens_.shoot(vorbel, "listed"));
+
+      // Opened for editing: the workout screen shows it; its body weight replaced, then saved.
+      vorbel.click(at::firstCard);
+      STEP(vorbel.expectLine(QStringLiteral("Raw seanceData from Firestore")));
+      STEP(vorbel.expectLine(QStringLiteral("=== End loadExercises")));  // the workout screen opened in edit mode
       QVERIFY(vorbel.waitUntilStill());
-      STEP(shoot(vorbel, "home"));
-      bool listed = false;
-      for (const QPoint point : {at::editWorkouts, at::editWorkoutsBeforeTheList}) {
-        QVERIFY(vorbel.waitUntilStill());
-        vorbel.click(point);
-        listed = vorbel.waitForLine(QStringLiteral("[EditSeancePage/_loadSeances] 1 seances received"));
-        if (listed) break;
-      }
-      must(listed, vorbel, "the editor did not list the workout");
+      STEP(screens_.shoot(vorbel, "opened-for-editing"));
+      STEP(vorbel.enterBodyWeight(QStringLiteral("81,5")));
       QVERIFY(vorbel.waitUntilStill());
-      STEP(shoot(vorbel, "listed"));
-      STEP(clickAndSettle(vorbel, at::firstDelete));
-      STEP(shoot(vorbel, "confirmation"));
-      vorbel.click(at::confirmDelete);
-      must(vorbel.waitForLine(QStringLiteral("[EditSeancePage/_confirmDeleteSeance] Seance deleted: ") + id), vorbel,
-           "the workout was not deleted");
+      STEP(screens_.shoot(vorbel, "body-weight-changed"));
+      vorbel.click(at::saveButton);
+      STEP(vorbel.expectLine(QStringLiteral("Seance reset. New ID: ")));
       QVERIFY(vorbel.waitUntilStill());
-      STEP(shoot(vorbel, "deleted"));
-      QCOMPARE(vorbel.close(), 0);
+      STEP(screens_.shoot(vorbel, "saved-on-home"));
+      STEP(vorbel.closeWithZero());
+    }
+    {
+      e2e::ProgramStore store(home_.path());
+      const std::optional<corvane::ValueMap> saved = store.workout(kId);
+      QVERIFY(saved);
+      QCOMPARE(saved->value("poids").toDisplayString(), QStringLiteral("81,5"));
+      QCOMPARE(saved->value("importedFrom").toString(), QStringLiteral("history.json"));
+      QCOMPARE(saved->value("notes").toString(), QStringLiteral("e2e"));
+      QCOMPARE(saved->value("type").toString(), QStringLiteral("legs"));
+      QCOMPARE(saved->value("exercises").toList().size(), size_t(1));
+      QCOMPARE(saved->value("exercises").toList()[0].toMap().value("name").toString(), QStringLiteral("Squat"));
+      QVERIFY(saved->value("date").isTimestamp());
+      QCOMPARE(saved->value("date").toTimestamp(), date);
+      QCOMPARE(store.workoutIds(), QStringList{kId});
     }
 
-    withTheProgramsStore([&] {
-      QVERIFY(
-          !cloud_test::await(corvane::DocumentStore::instance().doc("users/" + uid + "/seances/" + id).get()).exists);
-    });
+    {
+      Vorbel vorbel(home_.path());
+      STEP(vorbel.start(e2e::signedIn(kEmail)));
+      STEP(openTheEditor(vorbel, 1));
+      STEP(vorbel.clickAndSettle(at::firstDelete));
+      STEP(screens_.shoot(vorbel, "confirmation"));
+      vorbel.click(at::confirmDelete);
+      STEP(vorbel.expectLine(QStringLiteral("[EditSeancePage/_confirmDeleteSeance] Seance deleted: ") + kId));
+      QVERIFY(vorbel.waitUntilStill());
+      STEP(screens_.shoot(vorbel, "deleted"));
+      STEP(vorbel.closeWithZero());
+    }
+    e2e::ProgramStore store(home_.path());
+    QVERIFY(!store.workout(kId));
+    QCOMPARE(store.workoutIds(), QStringList());
   }
 
  private:
   QTemporaryDir home_;
-  int step_ = 0;
+  e2e::Screens screens_{QStringLiteral("editor")};
 };
 
 QTEST_GUILESS_MAIN(EditorEndToEndTest)

@@ -62,10 +62,7 @@ class EndToEndGoogleTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() {
-    QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "runs on an X server (the test command starts one)");
-    QVERIFY(QDir().mkpath(QStringLiteral("screens")));
-  }
+  void initTestCase() { e2e::checkTheDisplay(); }
 
   void googleButtonSignsInThroughTheBrowser() {
     QTemporaryDir home;
@@ -85,26 +82,24 @@ class EndToEndGoogleTest : public QObject {
     QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     qputenv("BROWSER", browser.toUtf8());
 
+    e2e::Screens screens(QStringLiteral("google"));
     e2e::Vorbel vorbel(home.path());
-    QVERIFY2(vorbel.waitForWindow(), qPrintable("no window; the log:\n" + vorbel.log()));
-    QVERIFY2(vorbel.waitForLine("Utilisateur déconnecté"), qPrintable(vorbel.log()));
-    QThread::msleep(1000);  // the first frames
-    QVERIFY(vorbel.waitUntilStill());
-    QVERIFY(vorbel.saveScreenshot("screens/google-01-sign-in.png"));
+    STEP(vorbel.start(e2e::signedOut()));
+    STEP(screens.shoot(vorbel, "sign-in"));
 
     vorbel.click(kGoogleButton);
-    QVERIFY2(vorbel.waitForLine("Utilisateur connecté: gina@example.com"), qPrintable(vorbel.log()));
+    STEP(vorbel.expectLine(e2e::signedIn(QStringLiteral("gina@example.com"))));
     // The attempt ends once the router has left the sign-in screen for the home screen (slow to draw the
     // first time under the sanitizers).
-    QVERIFY2(vorbel.waitForLine("Connexion Google réussie"), qPrintable(vorbel.log()));
+    STEP(vorbel.expectLine(QStringLiteral("Connexion Google réussie")));
     QVERIFY2(showsTheBottomBar(vorbel), "the home screen never showed");
     QVERIFY(vorbel.waitUntilStill());
-    QVERIFY(vorbel.saveScreenshot("screens/google-02-home.png"));
+    STEP(screens.shoot(vorbel, "home"));
     QFile page(browser + ".page");
     QVERIFY(page.open(QIODevice::ReadOnly));
     QCOMPARE(page.readAll(),
              QByteArray("<html><body>Authentication successful! You can close this window.</body></html>"));
-    QCOMPARE(vorbel.close(), 0);
+    STEP(vorbel.closeWithZero());
     google.quit();
     google.wait();
     QCOMPARE(google.tokenRequests, 1);

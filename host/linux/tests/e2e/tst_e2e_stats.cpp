@@ -7,23 +7,15 @@
 // The window is 1280 x 720 at (10, 10) (CORVANE_TEST_DPI=96 keeps it at that size whatever the screen).
 #include "vorbel_driver.h"
 
-#include <embedded/database.h>
-#include <embedded/document_service.h>
-
 #include <corvane/date_time.h>
 
-#include <QDirIterator>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
 namespace at {
-using e2e::sign_in_form::emailField;
-using e2e::sign_in_form::modeSwitch;
-using e2e::sign_in_form::otherLoginOptions;
-constexpr QPoint statsTab{896, 690};
+using e2e::home_screen::statsTab;
 constexpr QPoint scaleButton{1256, 24};
 constexpr QPoint disclaimerYes{810, 462};
 // The statistics cards: the grid below the "Summary" heading.
@@ -40,46 +32,37 @@ class StatsEndToEndTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() {
-    QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "runs on an X server (the test command starts one)");
-    QVERIFY(QDir().mkpath(QStringLiteral("screens")));
-  }
+  void initTestCase() { e2e::checkTheDisplay(); }
 
   void savedWorkoutsShowInTheStatisticsCards() {
     QTemporaryDir home;
+    e2e::Screens screens(QStringLiteral("stats"));
     QImage empty;
     {
       Vorbel vorbel(home.path());
-      STEP(start(vorbel, QStringLiteral("Utilisateur déconnecté")));
-      STEP(clickAndSettle(vorbel, at::otherLoginOptions));
-      STEP(clickAndSettle(vorbel, at::modeSwitch));
-      vorbel.click(at::emailField);  // a plain click: the focused field's blinking cursor never settles
-      QTest::qWait(500);
-      Vorbel::typeAndReturn(QString::fromLatin1(kEmail));
-      Vorbel::typeAndReturn(QStringLiteral("secret1"));
-      STEP(waitForLine(vorbel, QStringLiteral("Utilisateur connecté: ") + kEmail));
-      QVERIFY(vorbel.waitUntilStill());
-      STEP(clickAndSettle(vorbel, at::statsTab));
+      STEP(vorbel.start(e2e::signedOut()));
+      STEP(vorbel.signUp(kEmail));
+      STEP(vorbel.clickAndSettle(at::statsTab));
       empty = vorbel.picture();
-      QVERIFY(empty.save(QStringLiteral("screens/stats-01-empty.png")));
-      QCOMPARE(vorbel.close(), 0);
+      STEP(screens.shoot(vorbel, "empty"));
+      STEP(vorbel.closeWithZero());
     }
 
     STEP(saveWorkouts(home.path()));
 
     Vorbel vorbel(home.path());
-    STEP(start(vorbel, QStringLiteral("Utilisateur connecté: ") + kEmail));
-    STEP(clickAndSettle(vorbel, at::statsTab));
+    STEP(vorbel.start(e2e::signedIn(kEmail)));
+    STEP(vorbel.clickAndSettle(at::statsTab));
     const QImage shown = vorbel.picture();
-    QVERIFY(shown.save(QStringLiteral("screens/stats-02-cards.png")));
+    STEP(screens.shoot(vorbel, "cards"));
     QVERIFY2(shown.copy(at::cards) != empty.copy(at::cards), "the cards read as they did without workouts");
 
     // With workouts in the period the scale button opens the weight statistics and their disclaimer.
-    STEP(clickAndSettle(vorbel, at::scaleButton));
-    QVERIFY(vorbel.saveScreenshot(QStringLiteral("screens/stats-03-disclaimer.png")));
-    STEP(clickAndSettle(vorbel, at::disclaimerYes));
-    QVERIFY(vorbel.saveScreenshot(QStringLiteral("screens/stats-04-curves.png")));
-    QCOMPARE(vorbel.close(), 0);
+    STEP(vorbel.clickAndSettle(at::scaleButton));
+    STEP(screens.shoot(vorbel, "disclaimer"));
+    STEP(vorbel.clickAndSettle(at::disclaimerYes));
+    STEP(screens.shoot(vorbel, "curves"));
+    STEP(vorbel.closeWithZero());
     QVERIFY2(!vorbel.log().contains(QStringLiteral("Error loading stats")), qPrintable(vorbel.log()));
   }
 
@@ -87,16 +70,8 @@ class StatsEndToEndTest : public QObject {
   // Three workouts of the last week, written as the workout screen writes them, into the database the
   // program keeps in its data folder, for the one account there.
   void saveWorkouts(const QString& home) {
-    QDirIterator files(home, {QStringLiteral("cloud.sqlite")}, QDir::Files | QDir::Hidden,
-                       QDirIterator::Subdirectories);
-    QVERIFY2(files.hasNext(), "no cloud.sqlite under the program's data folder");
-    corvane::cloud::Database database(files.next());
-    QVERIFY2(database.failure().isEmpty(), qPrintable(database.failure()));
-    QSqlQuery& account = database.exec(QStringLiteral("SELECT uid FROM accounts"));
-    QVERIFY(account.next());
-    const QString uid = account.value(0).toString();
-    database.finishStatements();
-    corvane::cloud::DocumentService documents(database, [](const QString&) {});
+    e2e::ProgramStore store(home);
+    QVERIFY2(store.failure().isEmpty(), qPrintable(store.failure()));
     const auto now = corvane::LocalDateTime::fromQDateTime(QDateTime::currentDateTime());
     QVERIFY(now);
     for (int i = 0; i < 3; ++i) {
@@ -114,22 +89,8 @@ class StatsEndToEndTest : public QObject {
                                       {"exercises", exercises},
                                       {"totalTonnage", 1000.0 * (i + 1)},
                                       {"cardioExercises", corvane::ValueList{}}};
-      documents.set(
-          {{"path", QStringLiteral("users/%1/seances/w%2").arg(uid).arg(i)}, {"data", workout}, {"merge", false}});
+      store.setWorkout(QStringLiteral("w%1").arg(i), workout);
     }
-  }
-
-  void start(Vorbel& vorbel, const QString& signInLine) {
-    QVERIFY2(vorbel.waitForWindow(), qPrintable("no window; the log:\n" + vorbel.log()));
-    STEP(waitForLine(vorbel, signInLine));
-    QVERIFY(vorbel.waitUntilStill());
-  }
-  void waitForLine(Vorbel& vorbel, const QString& text) {
-    QVERIFY2(vorbel.waitForLine(text), qPrintable("no line \"" + text + "\" in the log:\n" + vorbel.log()));
-  }
-  void clickAndSettle(const Vorbel& vorbel, QPoint point) {
-    QVERIFY2(vorbel.clickAndSettle(point),
-             qPrintable(QStringLiteral("no answer to a click at %1, %2").arg(point.x()).arg(point.y())));
   }
 };
 

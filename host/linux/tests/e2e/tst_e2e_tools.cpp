@@ -8,9 +8,6 @@
 #include "vorbel_driver.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,19 +16,14 @@
 namespace {
 
 namespace at {
-// The sign-in screen's form, as the main scenario uses it.
-using e2e::sign_in_form::emailField;
-using e2e::sign_in_form::modeSwitch;
-using e2e::sign_in_form::otherLoginOptions;
 // The bottom bar's middle cell; the tools page's title-bar buttons and its tools' buttons.
-constexpr QPoint toolsTab{640, 690};
+using e2e::home_screen::toolsTab;
 constexpr QPoint stopwatchButton{1203, 24};
 constexpr QPoint restStart{600, 376};
 constexpr QPoint chronoToggle{600, 400};
 }  // namespace at
 
 constexpr auto kEmail = "tools.e2e@example.com";
-constexpr auto kPassword = "secret1";
 
 }  // namespace
 
@@ -42,8 +34,7 @@ class ToolsEndToEndTest : public QObject {
 
  private slots:
   void initTestCase() {
-    QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "runs on an X server (the test command starts one)");
-    QVERIFY(QDir().mkpath(QStringLiteral("screens")));
+    e2e::checkTheDisplay();
     QVERIFY(home_.isValid());
   }
 
@@ -53,22 +44,22 @@ class ToolsEndToEndTest : public QObject {
     qint64 firstClosed = 0;
     {
       Vorbel vorbel(home_.path());
-      STEP(start(vorbel, QStringLiteral("Utilisateur déconnecté")));
-      STEP(signUpThroughTheForm(vorbel));
-      STEP(clickAndWait(vorbel, at::toolsTab, true));
-      STEP(shoot(vorbel, "rest-timer"));
+      STEP(vorbel.start(e2e::signedOut()));
+      STEP(vorbel.signUp(kEmail));
+      STEP(vorbel.clickAndSettle(at::toolsTab));
+      STEP(screens_.shoot(vorbel, "rest-timer"));
       const qint64 started = QDateTime::currentMSecsSinceEpoch();
-      STEP(clickAndWait(vorbel, at::restStart, false));
-      STEP(shoot(vorbel, "rest-timer-running"));
-      STEP(clickAndWait(vorbel, at::stopwatchButton, false));
-      STEP(clickAndWait(vorbel, at::chronoToggle, false));
+      STEP(vorbel.clickAndAnswer(at::restStart));
+      STEP(screens_.shoot(vorbel, "rest-timer-running"));
+      STEP(vorbel.clickAndAnswer(at::stopwatchButton));
+      STEP(vorbel.clickAndAnswer(at::chronoToggle));
       QThread::msleep(1500);
-      STEP(shoot(vorbel, "stopwatch-running"));
-      QCOMPARE(vorbel.close(), 0);
+      STEP(screens_.shoot(vorbel, "stopwatch-running"));
+      STEP(vorbel.closeWithZero());
       firstClosed = QDateTime::currentMSecsSinceEpoch();
 
       // The countdown of 90 seconds runs from the press of Start; the stopwatch runs since its own.
-      const QJsonObject stored = preferences();
+      const QJsonObject stored = e2e::preferences(home_.path());
       QCOMPARE(stored.value("rest_timer_is_running"), QJsonValue(true));
       QCOMPARE(stored.value("rest_timer_initial_duration"), QJsonValue(90));
       restEnd = stored.value("rest_timer_end_time").toInteger();
@@ -83,19 +74,19 @@ class ToolsEndToEndTest : public QObject {
 
     QThread::msleep(3000);  // closed for three seconds
     Vorbel vorbel(home_.path());
-    STEP(start(vorbel, QStringLiteral("Utilisateur connecté: ") + kEmail));
-    STEP(clickAndWait(vorbel, at::toolsTab, true));
+    STEP(vorbel.start(e2e::signedIn(kEmail)));
+    STEP(vorbel.clickAndSettle(at::toolsTab));
     QThread::msleep(1200);  // the holder reads its state back; the ticker redraws the time left
-    STEP(shoot(vorbel, "rest-timer-after-restart"));
-    STEP(clickAndWait(vorbel, at::stopwatchButton, false));
+    STEP(screens_.shoot(vorbel, "rest-timer-after-restart"));
+    STEP(vorbel.clickAndAnswer(at::stopwatchButton));
     QThread::msleep(1500);
-    STEP(shoot(vorbel, "stopwatch-after-restart"));
-    QCOMPARE(vorbel.close(), 0);
+    STEP(screens_.shoot(vorbel, "stopwatch-after-restart"));
+    STEP(vorbel.closeWithZero());
     const qint64 secondClosed = QDateTime::currentMSecsSinceEpoch();
 
     // The countdown was still ahead: it goes on, untouched. The stopwatch went on from its start, the
     // time the program was closed included.
-    const QJsonObject stored = preferences();
+    const QJsonObject stored = e2e::preferences(home_.path());
     QCOMPARE(stored.value("rest_timer_is_running"), QJsonValue(true));
     QCOMPARE(stored.value("rest_timer_end_time").toInteger(), restEnd);
     QCOMPARE(stored.value("chrono_is_running"), QJsonValue(true));
@@ -108,71 +99,14 @@ class ToolsEndToEndTest : public QObject {
   }
 
  private:
-  QJsonObject preferences() const {
-    QFile file(home_.path() + QStringLiteral("/.local/share/vorbel/preferences.json"));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return QJsonDocument::fromJson(file.readAll()).object();
-  }
-
   // The stopwatch's time now by its keys: (now - start) + elapsed.
   static qint64 counted(const QJsonObject& stored) {
     return QDateTime::currentMSecsSinceEpoch() - stored.value("chrono_start_time").toInteger() +
            stored.value("chrono_elapsed_time").toInteger();
   }
 
-  void start(Vorbel& vorbel, const QString& signInLine) {
-    QVERIFY2(vorbel.waitForWindow(), qPrintable("no window; the log:\n" + vorbel.log()));
-    STEP(waitForLine(vorbel, signInLine));
-    QVERIFY(vorbel.waitUntilStill());
-  }
-
-  void waitForLine(Vorbel& vorbel, const QString& text) {
-    QVERIFY2(vorbel.waitForLine(text), qPrintable("no line \"" + text + "\" in the log:\n" + vorbel.log()));
-  }
-
-  // Clicks and waits for the window's answer; `settle` also waits for the picture to stop changing, which it
-  // never does while a timer runs.
-  void clickAndWait(const Vorbel& vorbel, QPoint point, bool settle) {
-    const QImage before = vorbel.picture();
-    vorbel.click(point);
-    QVERIFY2(vorbel.waitUntilChanged(before),
-             qPrintable(QStringLiteral("no answer to a click at %1, %2").arg(point.x()).arg(point.y())));
-    if (settle)
-      QVERIFY(vorbel.waitUntilStill());
-    else
-      QThread::msleep(500);
-  }
-
-  // A new account through the form: the other options opened, the mode switched to sign-up, then the
-  // address and the password typed, each ended with Return. A focused field's cursor blinks, so no wait
-  // here is for a still picture.
-  void signUpThroughTheForm(Vorbel& vorbel) {
-    // The first click after the start is sometimes lost: each of the two is tried until the form answers.
-    for (const QPoint point : {at::otherLoginOptions, at::modeSwitch}) {
-      bool answered = false;
-      for (int attempt = 0; attempt < 3 && !answered; ++attempt) {
-        const QImage before = vorbel.picture();
-        vorbel.click(point);
-        answered = vorbel.waitUntilChanged(before);
-        QThread::msleep(800);  // the form's opening and its change of mode
-      }
-      QVERIFY2(answered, qPrintable(QStringLiteral("no answer at %1, %2").arg(point.x()).arg(point.y())));
-    }
-    vorbel.click(at::emailField);
-    QThread::msleep(300);
-    Vorbel::typeAndReturn(QString::fromLatin1(kEmail));
-    Vorbel::typeAndReturn(QString::fromLatin1(kPassword));
-    STEP(waitForLine(vorbel, QStringLiteral("Utilisateur connecté: ") + kEmail));
-    QVERIFY(vorbel.waitUntilStill());
-  }
-
-  void shoot(const Vorbel& vorbel, const char* name) {
-    const QString file = QStringLiteral("screens/tools-%1-%2.png").arg(++step_, 2, 10, QLatin1Char('0')).arg(name);
-    QVERIFY2(vorbel.saveScreenshot(file), qPrintable(file));
-  }
-
   QTemporaryDir home_;
-  int step_ = 0;
+  e2e::Screens screens_{QStringLiteral("tools")};
 };
 
 QTEST_GUILESS_MAIN(ToolsEndToEndTest)
