@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 
 namespace cloud_test {
 
@@ -26,9 +27,10 @@ using corvane::testing::failureCode;
 // A data folder and a configuration file of the test's own, and an engine started over them.
 class CloudFixture {
  public:
-  CloudFixture() {
-    qputenv("XDG_DATA_HOME", QDir(home_.path()).filePath("data").toUtf8());
-    qputenv("VORBEL_CONFIG", QDir(home_.path()).filePath("config.json").toUtf8());
+  // Over a temporary home folder, or over `home` (kept afterwards) when one is given.
+  explicit CloudFixture(const QString& home = {}) : home_(home.isEmpty() ? temporary_.emplace().path() : home) {
+    qputenv("XDG_DATA_HOME", QDir(home_).filePath("data").toUtf8());
+    qputenv("VORBEL_CONFIG", QDir(home_).filePath("config.json").toUtf8());
     writeConfig(QByteArray("{\"oauthClientId\": \"") + kClientId + "\"}");
   }
 
@@ -63,7 +65,8 @@ class CloudFixture {
  private:
   static std::vector<std::pair<const char*, corvane::testing::RegisterPlugin>> cloudPlugins();
 
-  QTemporaryDir home_;
+  std::optional<QTemporaryDir> temporary_;
+  QString home_;
   std::unique_ptr<corvane::testing::PluginTestEngine> engine_;
 };
 
