@@ -296,14 +296,29 @@ class TestValue : public QObject {
 
   // The channels and the stored documents keep the encoding QCborValue gave them.
   void cborBytesAreQCborValuesEncoding() {
+    const QString longText(300, u'é');  // a length in two bytes
+    QCborArray manyCbor;
+    ValueList many;
+    for (int i = 0; i < 30; ++i) {  // a length in one byte after the head
+      manyCbor.append(i * 10);
+      many.emplace_back(i * 10);
+    }
+    const qint64 min = std::numeric_limits<qint64>::min();
     const QCborValue expected(QCborMap{{"i", 1000000},
                                        {"d", 80.0},
                                        {"t", "séance"},
                                        {"n", nullptr},
                                        {"at", QCborValue(QCborTag(1001), -5)},
-                                       {"l", QCborArray{false, true}}});
-    const Value value = ValueMap{{"i", 1000000}, {"d", 80.0},           {"t", "séance"},
-                                 {"n", nullptr}, {"at", Timestamp{-5}}, {"l", ValueList{false, true}}};
+                                       {"l", QCborArray{false, true}},
+                                       {"big", qint64(1) << 40},
+                                       {"min", min},
+                                       {"neg", -70000},
+                                       {"long", longText},
+                                       {"many", manyCbor}});
+    const Value value = ValueMap{{"i", 1000000},           {"d", 80.0},           {"t", "séance"},
+                                 {"n", nullptr},           {"at", Timestamp{-5}}, {"l", ValueList{false, true}},
+                                 {"big", qint64(1) << 40}, {"min", min},          {"neg", -70000},
+                                 {"long", longText},       {"many", many}};
     QCOMPARE(encodeCbor(value), expected.toCbor());
   }
 
