@@ -2,6 +2,8 @@
 
 #include <QCborStreamReader>
 #include <QCborValue>
+#include <QHash>
+#include <QStringDecoder>
 #include <QtEndian>
 
 #include <algorithm>
@@ -150,16 +152,42 @@ class Decoder {
     return std::nullopt;
   }
 
-  QString readText() {
-    QString text;
-    auto chunk = reader_.readString();
-    while (chunk.status == QCborStreamReader::Ok) {
-      text += chunk.data;
-      chunk = reader_.readString();
-    }
+  // A text's UTF-8 bytes, chunk by chunk, into utf8_ (which keeps its room from one text to the next).
+  void readUtf8() {
+    utf8_.resize(0);
+    QCborStreamReader::StringResult<qsizetype> chunk;
+    do {
+      // None (-1) past the last chunk; never more than the bytes left.
+      const qsizetype size = std::max<qsizetype>(reader_.currentStringChunkSize(), 0);
+      if (size > size_ - reader_.currentOffset()) throw TypeError(QStringLiteral("malformed CBOR text"));
+      const qsizetype at = utf8_.size();
+      utf8_.resize(at + size);
+      chunk = reader_.readStringChunk(utf8_.data() + at, size);
+      if (chunk.status == QCborStreamReader::Ok) utf8_.resize(at + chunk.data);
+    } while (chunk.status == QCborStreamReader::Ok);
     check();
     if (chunk.status == QCborStreamReader::Error) throw TypeError(QStringLiteral("malformed CBOR text"));
+  }
+
+  QString readText() {
+    readUtf8();
+    return decodedUtf8();
+  }
+
+  QString decodedUtf8() const {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(utf8_);
+    if (decoder.hasError()) throw TypeError(QStringLiteral("malformed CBOR text: not UTF-8"));
     return text;
+  }
+
+  // Map keys repeat from one document to the next: each is made once a decoding and shared after.
+  QString readKey() {
+    readUtf8();
+    if (const auto known = keys_.constFind(utf8_); known != keys_.constEnd()) return *known;
+    QString key = decodedUtf8();
+    keys_.insert(utf8_, key);
+    return key;
   }
 
   // Containers declare their length: reserve no more than the bytes left could hold.
@@ -203,7 +231,7 @@ class Decoder {
         enter();
         while (reader_.hasNext()) {
           if (!reader_.isString()) throwNoValueForm("map key that is not text");
-          const QString key = readText();
+          const QString key = readKey();
           map.insert(key, read(depth + 1));
         }
         leave();
@@ -237,6 +265,8 @@ class Decoder {
 
   QCborStreamReader reader_;
   qint64 size_;
+  QByteArray utf8_;
+  QHash<QByteArray, QString> keys_;
 };
 
 }  // namespace

@@ -342,6 +342,8 @@ class TestValue : public QObject {
     QTest::newRow("timestamp beyond int64") << QByteArray("\xd9\x03\xe9\x1b\xff\xff\xff\xff\xff\xff\xff\xff", 12);
     QTest::newRow("simple value") << QByteArray("\xf0", 1);
     QTest::newRow("invalid utf-8 text") << QByteArray("\x61\xff", 2);
+    QTest::newRow("invalid utf-8 key") << QByteArray("\xa1\x61\xff\x01", 4);
+    QTest::newRow("text longer than its bytes") << QByteArray("\x7b\x7f\xff\xff\xff\xff\xff\xff\xff\x61", 10);
     QTest::newRow("list longer than its bytes") << QByteArray("\x9b\x7f\xff\xff\xff\xff\xff\xff\xff\x01", 10);
     QTest::newRow("too deep") << QByteArray(2000, '\x81') + QByteArray("\x01", 1);
   }
