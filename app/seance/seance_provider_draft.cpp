@@ -103,7 +103,9 @@ QCoro::Task<> SeanceProvider::saveDraftToAllStorages() {
 }
 
 void SeanceProvider::_saveDraftToSharedPreferences() {
-  Preferences::instance().setString(kDraftKey, QString::fromUtf8(corvane::toJson(draftMap(false))));
+  // In a file of its own: a save encodes and writes only the draft, not every other preference.
+  Preferences::instance().setString(kDraftKey, QString::fromUtf8(corvane::toJson(draftMap(false))),
+                                    corvane::Durability::Synced, corvane::Placement::OwnFile);
   trace("Draft saved to SharedPreferences.");
 }
 

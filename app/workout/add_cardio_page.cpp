@@ -162,7 +162,9 @@ QCoro::Task<> AddCardioPageState::_saveDraft() {
   const ValueMap draft{{"exercise", _selectedExercise ? Value(*_selectedExercise) : Value()},
                        {"duration", _duration},
                        {"notes", _notesController->text()}};
-  corvane::Preferences::instance().setString(kDraftKey, QString::fromUtf8(corvane::toJson(draft)));
+  // Saved after every keystroke: written on the store's writer thread, without a sync.
+  corvane::Preferences::instance().setString(kDraftKey, QString::fromUtf8(corvane::toJson(draft)),
+                                             corvane::Durability::Deferred);
   co_return;
 }
 

@@ -17,6 +17,7 @@
 #include <qcorotimer.h>
 
 using corvane::Value;
+using corvane::ValueList;
 using corvane::ValueMap;
 using namespace std::chrono_literals;
 
@@ -435,13 +436,16 @@ QCoro::Task<> AddExercisePageState::_saveTemporaryDraft(bool showMessage) {
   if (editing()) co_return;
   QPointer<AddExercisePageState> self(this);
   trace() << kSaveTag << "Attempting to save draft. showMessage: " << (showMessage ? "true" : "false");
-  corvane::Preferences& preferences = corvane::Preferences::instance();
-  preferences.setString(kDraftExercise, _selectedExercise.value_or(QString()));
-  preferences.setStringList(kDraftGroups, _selectedMuscleGroups);
-  preferences.setBool(kDraftShowAll, _showAllGroups);
-  QStringList sets;
-  for (const ExerciseSet& set : _sets) sets << QString::fromUtf8(corvane::toJson(set.toMap()));
-  preferences.setStringList(kDraftSets, sets);
+  ValueList sets;
+  for (const ExerciseSet& set : _sets) sets.emplace_back(QString::fromUtf8(corvane::toJson(set.toMap())));
+  // One write of the four keys. Saved after every keystroke, it goes to the disk on the store's writer
+  // thread, without a sync; the draft saved on request is synced before its notice.
+  corvane::Preferences::instance().setValues(
+      {{kDraftExercise, _selectedExercise.value_or(QString())},
+       {kDraftGroups, ValueList(_selectedMuscleGroups.begin(), _selectedMuscleGroups.end())},
+       {kDraftShowAll, _showAllGroups},
+       {kDraftSets, std::move(sets)}},
+      showMessage ? corvane::Durability::Synced : corvane::Durability::Deferred);
   trace() << kSaveTag << "Draft data written to the preferences store.";
   if (!isShown()) {
     trace() << kSaveTag << "The screen is no longer shown: no notice can be shown.";

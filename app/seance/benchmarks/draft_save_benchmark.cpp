@@ -3,7 +3,8 @@
 // alone, and, beside them, one atomic replace of a file with the same JSON bytes and the same durability as
 // the preference write (a new file written and synced, then renamed over the old one). Everything lives in a
 // temporary folder under the current one, so that all of it is written to the same disk. Build it with
-// optimisation (Release) for figures worth comparing; fsync times vary with the machine's load.
+// optimisation (Release) for figures worth comparing; fsync times vary with the machine's load, so the
+// disk's sync latency is printed beside the ratio.
 #include "bench_timing.h"
 #include "seance_test_access.h"
 
@@ -54,15 +55,19 @@ int main(int argc, char** argv) {
     seance_test::await(seance.addExercise(std::move(exercise)));
   }
 
-  const double bothStores = medianMs([&] { seance_test::await(seance.saveDraftToAllStorages()); });
-
+  // The draft save, the replace of its bytes and the disk's sync, in turn.
   const QByteArray json = corvane::toJson(seance.draftMap(false));
   const QString replaced = QDir(folder.path()).filePath("replaced.json");
-  const double atomicReplace = medianMs([&] {
-    QSaveFile file(replaced);
-    if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit())
-      qFatal("cannot replace %s", qPrintable(replaced));
-  });
+  bench::SyncProbe sync(folder.path());
+  const std::vector<double> paired = bench::interleavedMediansMs(
+      kRuns, {[&] { seance_test::await(seance.saveDraftToAllStorages()); },
+              [&] {
+                QSaveFile file(replaced);
+                if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit())
+                  qFatal("cannot replace %s", qPrintable(replaced));
+              },
+              std::ref(sync)});
+  const double bothStores = paired[0], atomicReplace = paired[1], syncMs = paired[2];
 
   seance_test::await(corvane::AuthClient::instance().signOut());
   const double localOnly = medianMs([&] { seance_test::await(seance.saveDraftToAllStorages()); });
@@ -76,10 +81,14 @@ int main(int argc, char** argv) {
               static_cast<long long>(json.size()), kRuns);
   std::printf("  one draft save, both stores          %8.3f ms\n", bothStores);
   std::printf("  one draft save, local preferences    %8.3f ms\n", localOnly);
+  std::printf("  the cloud half (both less local)     %8.3f ms\n", bothStores - localOnly);
   std::printf("    of which building the draft map    %8.3f ms\n", buildMap);
   std::printf("    of which encoding it as JSON       %8.3f ms\n", encodeJson);
   std::printf("    of which the preference write      %8.3f ms\n", preferenceWrite);
   std::printf("  one atomic replace of the same bytes %8.3f ms\n", atomicReplace);
-  std::printf("  both stores / atomic replace         %8.2f x (goal: at most 3)\n", bothStores / atomicReplace);
+  std::printf("  the disk's sync latency (fsync)      %8.3f ms\n", syncMs);
+  bench::printTableHeader();
+  bench::printRatio("one draft save in both stores (30 exercises x 10 sets) against one atomic replace of its bytes",
+                    bothStores, atomicReplace, syncMs, "at most 2.5");
   return 0;
 }

@@ -1,9 +1,10 @@
 // Prints what the running stopwatch costs the interface: one tick's save of its four keys and one deferred
 // preference write on the interface's thread, the file replace that the store's writer thread does for
-// them, a synced write for reference, and the main-thread time spent per second of wall time while it runs, over a
-// preferences file that also holds a workout draft of realistic size. Everything lives in a temporary folder under the
-// current one, so that it is written to the same disk. Build it with optimisation (Release) for figures worth
-// comparing; the synced figures vary with the machine's load.
+// them, a synced write for reference with the disk's sync latency beside it, and the main-thread time spent per
+// second of wall time while it runs, over a preferences folder that also holds a workout draft of realistic size.
+// Everything lives in a temporary folder under the current one, so that it is written to the same disk. Build it
+// with optimisation (Release) for figures worth comparing; the synced figures vary with the machine's load.
+#include "bench_timing.h"
 #include "chronometre_widget.h"
 #include "holder_scope.h"
 
@@ -17,7 +18,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -28,17 +28,7 @@ namespace {
 
 constexpr int kRuns = 200;
 
-double medianMs(int runs, const std::function<void()>& run) {
-  std::vector<double> ms;
-  for (int i = 0; i < runs; ++i) {
-    QElapsedTimer timer;
-    timer.start();
-    run();
-    ms.push_back(timer.nsecsElapsed() / 1e6);
-  }
-  std::sort(ms.begin(), ms.end());
-  return ms[ms.size() / 2];
-}
+using bench::medianMs;
 
 // The application that adds up the wall time the main thread spends handling events (timer ticks and the
 // saves they start included), which is the time the interface could not answer.
@@ -82,7 +72,8 @@ int main(int argc, char** argv) {
   corvane::Preferences& prefs = corvane::Preferences::instance();
   // Beside the stopwatch's keys, what a user's file holds: the settings and a draft of 30 exercises.
   prefs.setString("unit", "kg");
-  prefs.setString("draft_seance", QString(24'000, QLatin1Char('x')));
+  prefs.setString("draft_seance", QString(24'000, QLatin1Char('x')), corvane::Durability::Synced,
+                  corvane::Placement::OwnFile);
 
   HolderScope scope;
   ChronometreWidgetState chrono;
@@ -97,7 +88,9 @@ int main(int argc, char** argv) {
     prefs.setInt("chrono_elapsed_time", 2, Durability::Deferred);
     prefs.flush();
   });
-  const double writeSynced = medianMs(kRuns / 4, [&] { prefs.setInt("chrono_elapsed_time", 3); });
+  bench::SyncProbe sync(folder.path());
+  const std::vector<double> synced =
+      bench::interleavedMediansMs(kRuns / 4, {[&] { prefs.setInt("chrono_elapsed_time", 3); }, std::ref(sync)});
 
   // The stopwatch running on its own ticker, then paused: the main thread's busy time per second.
   constexpr int kSeconds = 5;
@@ -109,7 +102,8 @@ int main(int argc, char** argv) {
   std::printf("one tick's save (4 deferred writes), interface thread: %.3f ms median\n", save);
   std::printf("one deferred write, interface thread:               %.3f ms median\n", write);
   std::printf("one file replace without a flush, writer thread:    %.3f ms median\n", replace);
-  std::printf("one synced write, interface thread:                 %.3f ms median\n", writeSynced);
+  std::printf("one synced write, interface thread:                 %.3f ms median\n", synced[0]);
+  std::printf("the disk's sync latency (fsync), in turn with it:   %.3f ms median\n", synced[1]);
   std::printf("main-thread busy time per second while running: %.2f ms (paused, for reference: %.2f ms)\n", busy, idle);
   std::printf("elapsed shown after the run: %s\n", qPrintable(chrono._formatChronoTime()));
   return 0;

@@ -1,7 +1,9 @@
 // Prints what the embedded document store costs through the whole path (client, channel, plug-in,
 // SQLite): the newest-3 query and a page of 10 after a cursor on collections of 100 and 10,000
-// documents, and one batch of 500 writes against 500 separate writes. The data folder is a temporary
-// folder under the current one (a real disk, where synchronous commits cost what they cost).
+// documents, and one batch of 500 writes against 500 separate writes, beside the disk's sync latency. The
+// data folder is a temporary folder under the current one (a real disk, where synchronous commits cost what
+// they cost). Every figure is a median.
+#include "bench_timing.h"
 #include "plugin_test_engine.h"
 
 #include <corvane/auth_client.h>
@@ -9,7 +11,6 @@
 #include <corvane/document_store.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -49,13 +50,10 @@ void fill(const CollectionReference& collection, int count) {
   }
 }
 
-// Mean microseconds of one run of body, over `repeat` runs.
-double mean(int repeat, const std::function<void()>& body) {
+// Median microseconds of one run of body, over `repeat` runs.
+double median(int repeat, const std::function<void()>& body) {
   body();  // warm
-  QElapsedTimer timer;
-  timer.start();
-  for (int i = 0; i < repeat; ++i) body();
-  return double(timer.nsecsElapsed()) / 1000.0 / repeat;
+  return bench::medianMs(repeat, body) * 1000.0;
 }
 
 }  // namespace
@@ -72,33 +70,39 @@ int main(int argc, char** argv) {
   const QString uid = await(AuthClient::instance().createUserWithEmailAndPassword("bench@example.com", "secret1")).uid;
   const DocumentReference user = DocumentStore::instance().collection("users").doc(uid);
 
-  std::printf("%-34s %12s %12s\n", "query (mean of 200, microseconds)", "100 docs", "10,000 docs");
+  std::printf("%-34s %12s %12s\n", "query (median of 200, microseconds)", "100 docs", "10,000 docs");
   double newest[2], page[2];
   const int sizes[2] = {100, 10'000};
   for (int k = 0; k < 2; ++k) {
     const CollectionReference seances = user.collection(QString("seances%1").arg(sizes[k]));
     fill(seances, sizes[k]);
     const Query byDate = seances.orderBy("date", true);
-    newest[k] = mean(200, [&] { await(byDate.limit(3).get()); });
+    newest[k] = median(200, [&] { await(byDate.limit(3).get()); });
     // A cursor in the middle of the collection.
     const DocumentSnapshot cursor = await(seances.doc(QString::number(sizes[k] / 2)).get());
-    page[k] = mean(200, [&] { await(byDate.startAfterDocument(cursor).limit(10).get()); });
+    page[k] = median(200, [&] { await(byDate.startAfterDocument(cursor).limit(10).get()); });
   }
   std::printf("%-34s %12.0f %12.0f   ratio %.2f\n", "newest 3, by date descending", newest[0], newest[1],
               newest[1] / newest[0]);
   std::printf("%-34s %12.0f %12.0f   ratio %.2f\n", "page of 10 after a cursor", page[0], page[1], page[1] / page[0]);
 
+  // Each way five times, in turn with the disk's sync, each time on 500 new documents.
   const CollectionReference writes = user.collection("writes");
-  QElapsedTimer timer;
-  timer.start();
-  WriteBatch batch = DocumentStore::instance().batch();
-  for (int i = 0; i < 500; ++i) batch.set(writes.doc(QString("b%1").arg(i)), workout(i));
-  await(batch.commit());
-  const double batched = double(timer.nsecsElapsed()) / 1e6;
-  timer.restart();
-  for (int i = 0; i < 500; ++i) await(writes.doc(QString("s%1").arg(i)).set(workout(i)));
-  const double separate = double(timer.nsecsElapsed()) / 1e6;
-  std::printf("\n500 writes: one batch %.1f ms, 500 separate writes %.1f ms   ratio %.1f\n", batched, separate,
-              separate / batched);
+  int round = 0;
+  const auto doc = [&](int i) { return writes.doc(QString("%1-%2").arg(round).arg(i)); };
+  const auto oneBatch = [&] {
+    WriteBatch batch = DocumentStore::instance().batch();
+    for (int i = 0; i < 500; ++i) batch.set(doc(i), workout(i));
+    await(batch.commit());
+    ++round;
+  };
+  const auto separateWrites = [&] {
+    for (int i = 0; i < 500; ++i) await(doc(i).set(workout(i)));
+    ++round;
+  };
+  bench::SyncProbe sync(home.path());
+  const std::vector<double> ms = bench::interleavedMediansMs(5, {oneBatch, separateWrites, std::ref(sync)});
+  bench::printTableHeader();
+  bench::printRatio("500 separate writes against one batch of 500", ms[1], ms[0], ms[2], "at least 20");
   return 0;
 }

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 
 namespace cloud_test {
 
@@ -32,10 +33,13 @@ enum class Documents { Embedded, Rest };
 // A data folder and a configuration file of the test's own, and an engine started over them.
 class CloudFixture {
  public:
-  explicit CloudFixture(Documents documents = Documents::Embedded)
-      : documents_(documents), firestore_(documents == Documents::Rest ? new FirestoreStandIn : nullptr) {
-    qputenv("XDG_DATA_HOME", QDir(home_.path()).filePath("data").toUtf8());
-    qputenv("VORBEL_CONFIG", QDir(home_.path()).filePath("config.json").toUtf8());
+  // Over a temporary home folder, or over `home` (kept afterwards) when one is given.
+  explicit CloudFixture(Documents documents = Documents::Embedded, const QString& home = {})
+      : home_(home.isEmpty() ? temporary_.emplace().path() : home),
+        documents_(documents),
+        firestore_(documents == Documents::Rest ? new FirestoreStandIn : nullptr) {
+    qputenv("XDG_DATA_HOME", QDir(home_).filePath("data").toUtf8());
+    qputenv("VORBEL_CONFIG", QDir(home_).filePath("config.json").toUtf8());
     writeConfig(QByteArray("{\"oauthClientId\": \"") + kClientId + "\"}");
   }
 
@@ -70,8 +74,9 @@ class CloudFixture {
  private:
   std::vector<std::pair<const char*, corvane::testing::RegisterPlugin>> cloudPlugins(Documents documents);
 
+  std::optional<QTemporaryDir> temporary_;
+  QString home_;
   Documents documents_;
-  QTemporaryDir home_;
   std::unique_ptr<FirestoreStandIn> firestore_;  // kept across restarts, like a cloud project's database
   std::unique_ptr<corvane::testing::PluginTestEngine> engine_;
 };

@@ -296,14 +296,29 @@ class TestValue : public QObject {
 
   // The channels and the stored documents keep the encoding QCborValue gave them.
   void cborBytesAreQCborValuesEncoding() {
+    const QString longText(300, u'é');  // a length in two bytes
+    QCborArray manyCbor;
+    ValueList many;
+    for (int i = 0; i < 30; ++i) {  // a length in one byte after the head
+      manyCbor.append(i * 10);
+      many.emplace_back(i * 10);
+    }
+    const qint64 min = std::numeric_limits<qint64>::min();
     const QCborValue expected(QCborMap{{"i", 1000000},
                                        {"d", 80.0},
                                        {"t", "séance"},
                                        {"n", nullptr},
                                        {"at", QCborValue(QCborTag(1001), -5)},
-                                       {"l", QCborArray{false, true}}});
-    const Value value = ValueMap{{"i", 1000000}, {"d", 80.0},           {"t", "séance"},
-                                 {"n", nullptr}, {"at", Timestamp{-5}}, {"l", ValueList{false, true}}};
+                                       {"l", QCborArray{false, true}},
+                                       {"big", qint64(1) << 40},
+                                       {"min", min},
+                                       {"neg", -70000},
+                                       {"long", longText},
+                                       {"many", manyCbor}});
+    const Value value = ValueMap{{"i", 1000000},           {"d", 80.0},           {"t", "séance"},
+                                 {"n", nullptr},           {"at", Timestamp{-5}}, {"l", ValueList{false, true}},
+                                 {"big", qint64(1) << 40}, {"min", min},          {"neg", -70000},
+                                 {"long", longText},       {"many", many}};
     QCOMPARE(encodeCbor(value), expected.toCbor());
   }
 
@@ -327,6 +342,8 @@ class TestValue : public QObject {
     QTest::newRow("timestamp beyond int64") << QByteArray("\xd9\x03\xe9\x1b\xff\xff\xff\xff\xff\xff\xff\xff", 12);
     QTest::newRow("simple value") << QByteArray("\xf0", 1);
     QTest::newRow("invalid utf-8 text") << QByteArray("\x61\xff", 2);
+    QTest::newRow("invalid utf-8 key") << QByteArray("\xa1\x61\xff\x01", 4);
+    QTest::newRow("text longer than its bytes") << QByteArray("\x7b\x7f\xff\xff\xff\xff\xff\xff\xff\x61", 10);
     QTest::newRow("list longer than its bytes") << QByteArray("\x9b\x7f\xff\xff\xff\xff\xff\xff\xff\x01", 10);
     QTest::newRow("too deep") << QByteArray(2000, '\x81') + QByteArray("\x01", 1);
   }

@@ -6,14 +6,18 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QUrl>
 #include <QtDebug>
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -24,17 +28,10 @@ namespace corvane {
 namespace {
 
 const QString kFileName = QStringLiteral("preferences.json");
+const QString kOwnFilesFolder = QStringLiteral("preferences.d");
+const QString kOwnFileSuffix = QStringLiteral(".txt");
 
 [[noreturn]] void fail(const QString& message) { throw PreferencesError(message.toStdString()); }
-
-// QSaveFile::commit syncs the new file before renaming it but ignores a failed sync; this reports it.
-void syncToDisk(QSaveFile& file) {
-  if (!file.flush()) fail(QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString()));
-#ifdef Q_OS_UNIX
-  if (::fsync(file.handle()) != 0)
-    fail(QStringLiteral("cannot write %1: %2").arg(file.fileName(), QString::fromLocal8Bit(strerror(errno))));
-#endif
-}
 
 // The free name beside `path` that keeps a corrupt file: preferences.json.corrupt-<time>[-n].
 QString asideName(const QString& path) {
@@ -51,21 +48,34 @@ const Value* stored(const ValueMap& entries, const QString& key, Value::Type typ
   return value && value->type() == type ? value : nullptr;
 }
 
-// A new file beside `path`, renamed over it: the same atomic replace as QSaveFile without its flush to the
-// disk (QSaveFile always syncs). The temporary file is removed when anything fails.
-void replaceUnsynced(const QString& path, const QByteArray& json) {
-  const QString temporary = path + QStringLiteral(".deferred");
+QByteArray readFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) fail(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+  QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) fail(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+  return bytes;
+}
+
+// Replaces the file at `path` atomically: a new file beside it, renamed over it. A synced replace flushes
+// the new file to the disk once (fdatasync) before the rename, and reports a failed flush, which
+// QSaveFile::commit would ignore after a sync of its own. The new file is removed when anything fails.
+void replaceFile(const QString& path, const QByteArray& bytes, Durability durability) {
+#ifdef Q_OS_UNIX
+  const QString temporary = path + QStringLiteral(".new");
   QFile file(temporary);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
     fail(QStringLiteral("cannot write %1: %2").arg(temporary, file.errorString()));
-  const bool written = file.write(json) == json.size() && file.flush();
-  const QString problem = file.errorString();
+  bool written = file.write(bytes) == bytes.size() && file.flush();
+  QString problem = file.errorString();
+  if (written && durability == Durability::Synced && ::fdatasync(file.handle()) != 0) {
+    written = false;
+    problem = QString::fromLocal8Bit(strerror(errno));
+  }
   file.close();
   if (!written) {
     QFile::remove(temporary);
     fail(QStringLiteral("cannot write %1: %2").arg(temporary, problem));
   }
-#ifdef Q_OS_UNIX
   // QFile::rename refuses to replace an existing file; rename(2) replaces it atomically.
   if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
     const QString reason = QString::fromLocal8Bit(strerror(errno));
@@ -73,32 +83,29 @@ void replaceUnsynced(const QString& path, const QByteArray& json) {
     fail(QStringLiteral("cannot write %1: %2").arg(path, reason));
   }
 #else
-  // Windows' MoveFileEx with replacement, which Qt's rename does not offer: keep the synced path there.
-  QSaveFile synced(path);
-  if (!synced.open(QIODevice::WriteOnly) || synced.write(json) != json.size() || !synced.commit())
-    fail(QStringLiteral("cannot write %1: %2").arg(path, synced.errorString()));
-  QFile::remove(temporary);
+  // Windows' MoveFileEx with replacement, which Qt's rename does not offer: QSaveFile, synced either way.
+  Q_UNUSED(durability);
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
 #endif
 }
 
-void replaceSynced(const QString& path, const QByteArray& json) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
-  if (file.write(json) != json.size()) fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
-  syncToDisk(file);
-  if (!file.commit()) fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+void removeFile(const QString& path) {
+  QFile file(path);
+  if (file.exists() && !file.remove()) fail(QStringLiteral("cannot remove %1: %2").arg(path, file.errorString()));
 }
 
 }  // namespace
 
-// The thread that replaces the file for deferred writes. Every replace of the file, synced or deferred,
+// The thread that replaces the files for deferred writes. Every change of a file, synced or deferred,
 // holds `fileLock` and carries the number of the write it comes from, so contents older than the file's
 // are never written.
 struct Preferences::Writer {
   struct Job {
     quint64 number = 0;
     QString path;
-    QByteArray json;
+    std::optional<QByteArray> bytes;  // none: the file is removed
   };
 
   Writer() : thread([this] { run(); }) {}
@@ -111,44 +118,51 @@ struct Preferences::Writer {
     thread.join();
   }
 
-  // Hands the newest contents over; an older job not yet taken is dropped.
+  // Hands the newest contents of a file over; an older job for the same file not yet taken is dropped.
   void post(Job job) {
     {
       std::lock_guard lock(mutex);
-      pending = std::move(job);
+      const auto same = std::find_if(pending.begin(), pending.end(), [&](const Job& j) { return j.path == job.path; });
+      if (same != pending.end())
+        *same = std::move(job);
+      else
+        pending.push_back(std::move(job));
     }
     wake.notify_all();
   }
 
   void flush() {
     std::unique_lock lock(mutex);
-    idle.wait(lock, [this] { return !pending && !busy; });
+    idle.wait(lock, [this] { return pending.empty() && !busy; });
   }
 
-  // Replaces the file with the contents of write `number`, unless newer ones are already there.
-  void replace(quint64 number, const QString& path, const QByteArray& json, Durability durability) {
+  // Changes the file as write `job.number` asks, unless a newer write already changed it.
+  void apply(const Job& job, Durability durability) {
     std::lock_guard lock(fileLock);
-    if (number <= written) return;
-    if (durability == Durability::Synced)
-      replaceSynced(path, json);
+    quint64& last = written[job.path];
+    if (job.number <= last) return;
+    if (job.bytes)
+      replaceFile(job.path, *job.bytes, durability);
     else
-      replaceUnsynced(path, json);
-    written = number;
+      removeFile(job.path);
+    last = job.number;
   }
 
   void run() {
     std::unique_lock lock(mutex);
     for (;;) {
-      wake.wait(lock, [this] { return stopping || pending; });
-      if (!pending) return;  // stopping, nothing left
-      Job job = std::move(*pending);
-      pending.reset();
+      wake.wait(lock, [this] { return stopping || !pending.empty(); });
+      if (pending.empty()) return;  // stopping, nothing left
+      std::vector<Job> jobs = std::move(pending);
+      pending.clear();
       busy = true;
       lock.unlock();
-      try {
-        replace(job.number, job.path, job.json, Durability::Deferred);
-      } catch (const PreferencesError& error) {
-        qWarning("preferences: a deferred write failed: %s", error.what());
+      for (const Job& job : jobs) {
+        try {
+          apply(job, Durability::Deferred);
+        } catch (const PreferencesError& error) {
+          qWarning("preferences: a deferred write failed: %s", error.what());
+        }
       }
       lock.lock();
       busy = false;
@@ -158,18 +172,18 @@ struct Preferences::Writer {
 
   std::mutex mutex;  // guards pending, busy, stopping
   std::condition_variable wake, idle;
-  std::optional<Job> pending;
+  std::vector<Job> pending;  // in the order they were handed over, one a file
   bool busy = false;
   bool stopping = false;
-  std::mutex fileLock;  // guards written and the file
-  quint64 written = 0;
+  std::mutex fileLock;  // guards written and the files
+  std::unordered_map<QString, quint64> written;
   quint64 next = 0;  // the number of the last write handed out (the caller's thread only)
   std::thread thread;
 };
 
 Preferences::Preferences() : writer_(std::make_unique<Writer>()) {}
 
-Preferences::~Preferences() = default;  // the writer finishes its pending write first
+Preferences::~Preferences() = default;  // the writer finishes its pending writes first
 
 void Preferences::flush() { writer_->flush(); }
 
@@ -183,6 +197,7 @@ void Preferences::setDirectory(const QString& directory) {
   preferences.flush();
   preferences.directory_ = directory;
   preferences.cache_.reset();
+  preferences.ownFiles_.clear();
 }
 
 QString Preferences::filePath() const {
@@ -192,33 +207,52 @@ QString Preferences::filePath() const {
   return QDir(directory).filePath(kFileName);
 }
 
+// preferences.d/<key, percent-encoded>.txt beside the shared file.
+QString Preferences::ownFilePath(const QString& key) const {
+  return QFileInfo(filePath())
+      .dir()
+      .filePath(kOwnFilesFolder + u'/' + QString::fromLatin1(QUrl::toPercentEncoding(key)) + kOwnFileSuffix);
+}
+
 const ValueMap& Preferences::entries() const {
-  if (!cache_) cache_ = load();
+  if (!cache_) load();
   return *cache_;
 }
 
-ValueMap Preferences::load() const {
+// The shared file, then the files of their own: a key in both (a crash while it moved to its own file)
+// takes its own file's text, which is the newer.
+void Preferences::load() const {
   const QString path = filePath();
-  QFile file(path);
-  if (!file.exists()) return {};
-  if (!file.open(QIODevice::ReadOnly)) fail(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) fail(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-  file.close();
-
-  QString problem;
-  try {
-    Value stored = fromJson(bytes);
-    if (stored.isMap()) return stored.toMap();
-    problem = QStringLiteral("not a JSON object");
-  } catch (const JsonError& e) {
-    problem = e.message();
+  ValueMap entries;
+  if (QFile::exists(path)) {
+    const QByteArray bytes = readFile(path);
+    QString problem;
+    try {
+      Value stored = fromJson(bytes);
+      if (stored.isMap())
+        entries = std::move(stored.toMap());
+      else
+        problem = QStringLiteral("not a JSON object");
+    } catch (const JsonError& e) {
+      problem = e.message();
+    }
+    if (!problem.isNull()) {
+      const QString aside = asideName(path);
+      qWarning("preferences: %s is corrupt (%s); moving it to %s and starting empty", qPrintable(path),
+               qPrintable(problem), qPrintable(aside));
+      if (!QFile::rename(path, aside)) fail(QStringLiteral("cannot move the corrupt %1 aside to %2").arg(path, aside));
+    }
   }
-  const QString aside = asideName(path);
-  qWarning("preferences: %s is corrupt (%s); moving it to %s and starting empty", qPrintable(path), qPrintable(problem),
-           qPrintable(aside));
-  if (!QFile::rename(path, aside)) fail(QStringLiteral("cannot move the corrupt %1 aside to %2").arg(path, aside));
-  return {};
+
+  QSet<QString> ownFiles;
+  const QDir folder(QFileInfo(path).dir().filePath(kOwnFilesFolder));
+  for (const QString& name : folder.entryList({u'*' + kOwnFileSuffix}, QDir::Files | QDir::Hidden)) {
+    const QString key = QUrl::fromPercentEncoding(name.chopped(kOwnFileSuffix.size()).toLatin1());
+    entries.insert(key, QString::fromUtf8(readFile(folder.filePath(name))));
+    ownFiles.insert(key);
+  }
+  cache_ = std::move(entries);
+  ownFiles_ = std::move(ownFiles);
 }
 
 std::optional<QString> Preferences::getString(const QString& key) const {
@@ -254,8 +288,8 @@ std::optional<bool> Preferences::getBool(const QString& key) const {
 
 bool Preferences::containsKey(const QString& key) const { return entries().contains(key); }
 
-void Preferences::setString(const QString& key, const QString& value, Durability durability) {
-  set(key, value, durability);
+void Preferences::setString(const QString& key, const QString& value, Durability durability, Placement placement) {
+  set(key, value, durability, placement);
 }
 
 void Preferences::setStringList(const QString& key, const QStringList& value, Durability durability) {
@@ -270,42 +304,98 @@ void Preferences::setBool(const QString& key, bool value, Durability durability)
 
 void Preferences::remove(const QString& key, Durability durability) {
   ValueMap next = entries();
-  if (next.remove(key)) write(std::move(next), durability);
+  if (next.remove(key)) write(std::move(next), {key}, durability, Placement::Shared);
 }
 
 void Preferences::setValues(std::initializer_list<std::pair<QString, Value>> values, Durability durability) {
   ValueMap next = entries();
-  for (const auto& [key, value] : values) next.insert(key, value);
-  write(std::move(next), durability);
+  QStringList keys;
+  for (const auto& [key, value] : values) {
+    next.insert(key, value);
+    keys << key;
+  }
+  write(std::move(next), keys, durability, Placement::Shared);
 }
 
-void Preferences::set(const QString& key, Value value, Durability durability) {
+void Preferences::set(const QString& key, Value value, Durability durability, Placement placement) {
   ValueMap next = entries();
   next.insert(key, std::move(value));
-  write(std::move(next), durability);
+  write(std::move(next), {key}, durability, placement);
 }
 
-// Replaces the file, then the cache: when anything fails, both keep the old values. The folder is not
-// synced after the rename: a crash, a kill or a power loss still leaves the old file or the new one whole;
-// only a power loss within moments of the write may bring back the old one. A deferred write changes the
-// cache at once and leaves the file to the writer thread.
-void Preferences::write(ValueMap next, Durability durability) {
-  const QString path = filePath();
-  QByteArray json;
-  try {
-    json = toJson(next, true);
-  } catch (const TypeError& e) {
-    fail(QStringLiteral("cannot store the preferences: %1").arg(e.message()));
+// Changes the files for the `keys` that `next` changed: the files of their own first, then the shared
+// file when a key in it changed or left it. Everything is encoded before the first file changes, and each
+// file that changed is taken into the cache at once, so that the cache holds what the files hold when a
+// later one fails. The folder is not synced after a rename: a crash, a kill or a power loss still leaves
+// the old file or the new one whole; only a power loss within moments of the write may bring back the old
+// one. A deferred write changes the cache at once and leaves the files to the writer thread.
+void Preferences::write(ValueMap next, const QStringList& keys, Durability durability, Placement placement) {
+  if (keys.isEmpty()) return;
+  struct Change {
+    QString key;  // empty for the shared file
+    Writer::Job job;
+  };
+  std::vector<Change> changes;
+  const ValueMap& current = entries();
+  QSet<QString> ownFiles = ownFiles_;
+  bool sharedChanged = false;
+  for (const QString& key : keys) {
+    const Value* value = next.find(key);
+    const bool ownFile = ownFiles.contains(key);
+    if (!ownFile && !(value && value->isString() && placement == Placement::OwnFile)) {
+      sharedChanged = true;
+      continue;
+    }
+    if (value && !value->isString())
+      fail(QStringLiteral("cannot store %1: it is kept in a file of its own, which holds a text only").arg(key));
+    if (!ownFile && current.contains(key)) sharedChanged = true;  // it leaves the shared file
+    changes.push_back({key, {0, ownFilePath(key), value ? std::optional(value->toString().toUtf8()) : std::nullopt}});
+    if (value)
+      ownFiles.insert(key);
+    else
+      ownFiles.remove(key);
   }
 
-  const QString directory = QFileInfo(path).absolutePath();
-  if (!QDir().mkpath(directory)) fail(QStringLiteral("cannot create the folder %1").arg(directory));
-  const quint64 number = ++writer_->next;
-  if (durability == Durability::Synced)
-    writer_->replace(number, path, json, Durability::Synced);
-  else
-    writer_->post({number, path, std::move(json)});
+  const QString path = filePath();
+  if (sharedChanged) {
+    ValueMap shared;
+    for (const auto& [key, value] : next)
+      if (!ownFiles.contains(key)) shared.insert(key, value);
+    try {
+      changes.push_back({QString(), {0, path, toJson(shared, true)}});
+    } catch (const TypeError& e) {
+      fail(QStringLiteral("cannot store the preferences: %1").arg(e.message()));
+    }
+  }
+  const QString folder = QFileInfo(changes.front().job.path).absolutePath();
+  if (!QDir().mkpath(folder)) fail(QStringLiteral("cannot create the folder %1").arg(folder));
+
+  size_t done = 0;
+  try {
+    for (Change& change : changes) {
+      change.job.number = ++writer_->next;
+      if (durability == Durability::Deferred)
+        writer_->post(std::move(change.job));
+      else
+        writer_->apply(change.job, Durability::Synced);
+      ++done;
+    }
+  } catch (const PreferencesError&) {
+    // The shared file did not change; the files of their own that did are taken into the cache.
+    for (size_t i = 0; i < done; ++i) {
+      const QString& key = changes[i].key;
+      if (const Value* value = next.find(key)) {
+        cache_->insert(key, *value);
+        ownFiles_.insert(key);
+      } else {
+        cache_->remove(key);
+        ownFiles_.remove(key);
+      }
+    }
+    throw;
+  }
   cache_ = std::move(next);
+  ownFiles_ = std::move(ownFiles);
 }
 
 }  // namespace corvane

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <memory>
 
@@ -23,6 +25,12 @@ void writeFile(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   QVERIFY(file.open(QIODevice::WriteOnly));
   QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// The file's inode: a new one each time the file is replaced.
+ino_t inode(const QString& path) {
+  struct stat info {};
+  return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
 }
 
 // Drops the cache so that the next read comes from the file, as in a new process.
@@ -104,13 +112,13 @@ class TestPreferences : public QObject {
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"preferences.json"});
 
     // A folder where the temporary file goes: the writer thread cannot replace the file.
-    QVERIFY(QDir(dir_->path()).mkdir("preferences.json.deferred"));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("deferred write failed.*preferences.json.deferred"));
+    QVERIFY(QDir(dir_->path()).mkdir("preferences.json.new"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("deferred write failed.*preferences.json.new"));
     prefs().setInt("tick", 2, Durability::Deferred);
     prefs().flush();
     QCOMPARE(prefs().getInt("tick"), std::optional<qint64>(2));
     QCOMPARE(fromJson(readFile(path()))["tick"], Value(1));
-    QVERIFY(QDir(dir_->path()).rmdir("preferences.json.deferred"));
+    QVERIFY(QDir(dir_->path()).rmdir("preferences.json.new"));
     prefs().setBool("running", false, Durability::Deferred);
     prefs().flush();
     reload(dir_->path());
@@ -128,6 +136,80 @@ class TestPreferences : public QObject {
     reload(dir_->path());
     QCOMPARE(prefs().getInt("tick"), std::optional<qint64>(199));
     QCOMPARE(prefs().getInt("synced"), std::optional<qint64>(199));
+  }
+
+  // A text in a file of its own: its writes replace only that file, which holds the text's bytes as they
+  // are, and the other writes leave it alone; it reads back as any other key until it is removed.
+  void textInAFileOfItsOwn() {
+    const QString draftKey = "draft", oddKey = "a/b%c é";
+    const QString draft = R"({"notes": "séance", "sets": [1, 2]})";
+    const QString draftFile = dir_->filePath("preferences.d/draft.txt");
+    prefs().setString("unit", "kg");
+    prefs().setString(draftKey, draft, Durability::Synced, Placement::OwnFile);
+    prefs().setString(oddKey, "odd", Durability::Deferred, Placement::OwnFile);
+    prefs().flush();
+    QCOMPARE(readFile(draftFile), draft.toUtf8());
+    QCOMPARE(readFile(dir_->filePath("preferences.d/a%2Fb%25c%20%C3%A9.txt")), QByteArray("odd"));
+    QVERIFY(!fromJson(readFile(path())).toMap().contains(draftKey));
+
+    const ino_t shared = inode(path()), own = inode(draftFile);
+    prefs().setString(draftKey, draft + " ");  // stays in its own file
+    QCOMPARE(inode(path()), shared);
+    const ino_t ownNow = inode(draftFile);
+    QVERIFY(ownNow != own);
+    prefs().setString("unit", "lbs");
+    QCOMPARE(inode(draftFile), ownNow);
+
+    reload(dir_->path());
+    QCOMPARE(prefs().getString(draftKey), std::optional<QString>(draft + " "));
+    QCOMPARE(prefs().getString(oddKey), std::optional<QString>("odd"));
+    QCOMPARE(prefs().getString("unit"), std::optional<QString>("lbs"));
+    QVERIFY_THROWS_EXCEPTION(PreferencesError, prefs().setInt(draftKey, 1));
+    QCOMPARE(prefs().getString(draftKey), std::optional<QString>(draft + " "));
+
+    prefs().remove(draftKey);
+    prefs().remove(oddKey, Durability::Deferred);
+    prefs().flush();
+    QVERIFY(!prefs().containsKey(draftKey));
+    reload(dir_->path());
+    QVERIFY(!prefs().containsKey(draftKey));
+    QVERIFY(!prefs().containsKey(oddKey));
+    QCOMPARE(QDir(dir_->filePath("preferences.d")).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(prefs().getString("unit"), std::optional<QString>("lbs"));
+  }
+
+  // A text that an earlier version kept in the shared file is read from there and moves to its own file on
+  // its first write there; a key left in both files by a crash during that move reads from its own file.
+  void textMovesToItsOwnFileOnce_data() {
+    QTest::addColumn<bool>("leftInBoth");
+    QTest::newRow("in the shared file") << false;
+    QTest::newRow("in both, after a crash") << true;
+  }
+  void textMovesToItsOwnFileOnce() {
+    QFETCH(bool, leftInBoth);
+    writeFile(path(), "{\"unit\": \"kg\", \"draft\": \"{\\\"notes\\\": \\\"old\\\"}\", \"dark\": true}");
+    if (leftInBoth) {
+      QVERIFY(QDir(dir_->path()).mkdir("preferences.d"));
+      writeFile(dir_->filePath("preferences.d/draft.txt"), R"({"notes": "moved"})");
+    }
+    reload(dir_->path());
+    const QString before = leftInBoth ? R"({"notes": "moved"})" : R"({"notes": "old"})";
+    QCOMPARE(prefs().getString("draft"), std::optional<QString>(before));
+
+    const auto sharedKeys = [this] {
+      const Value stored = fromJson(readFile(path()));
+      QStringList keys;
+      for (const auto& entry : stored.toMap()) keys << entry.first;
+      return keys;
+    };
+    prefs().setString("draft", R"({"notes": "new"})", Durability::Synced, Placement::OwnFile);
+    if (!leftInBoth) QCOMPARE(sharedKeys(), (QStringList{"unit", "dark"}));
+    prefs().setBool("dark", true);  // the next write of the shared file leaves a stale copy out
+    QCOMPARE(sharedKeys(), (QStringList{"unit", "dark"}));
+    reload(dir_->path());
+    QCOMPARE(prefs().getString("draft"), std::optional<QString>(R"({"notes": "new"})"));
+    QCOMPARE(prefs().getString("unit"), std::optional<QString>("kg"));
+    QCOMPARE(prefs().getBool("dark"), std::optional<bool>(true));
   }
 
   void getterOfAnotherTypeGivesNone() {

@@ -62,14 +62,11 @@ Value DocumentService::get(const ValueMap& args) {
 }
 
 void DocumentService::set(const ValueMap& args) {
-  db_.transaction([&] {
-    write(ValueMap{
-        {"kind", "set"}, {"path", args.value("path")}, {"data", args.value("data")}, {"merge", args.value("merge")}});
-  });
+  db_.transaction([&] { setDocument(accessedPath(args), args); });
 }
 
 void DocumentService::remove(const ValueMap& args) {
-  db_.transaction([&] { write(ValueMap{{"kind", "delete"}, {"path", args.value("path")}}); });
+  db_.transaction([&] { deleteDocument(accessedPath(args)); });
 }
 
 void DocumentService::commitBatch(const ValueMap& args) {
@@ -86,18 +83,26 @@ void DocumentService::commitBatch(const ValueMap& args) {
   });
 }
 
-void DocumentService::write(const ValueMap& w) {
-  const DocumentPath path = parseDocumentPath(requiredText(w, "path"));
+DocumentPath DocumentService::accessedPath(const ValueMap& args) {
+  DocumentPath path = parseDocumentPath(requiredText(args, "path"));
   checkAccess_(path.full());
+  return path;
+}
+
+void DocumentService::write(const ValueMap& w) {
+  const DocumentPath path = accessedPath(w);
   const QString& kind = requiredText(w, "kind");
-  if (kind == "set") {
-    const Value& merge = w.value("merge");
-    writeDocument(path, requiredMap(w, "data"), merge.isBool() && merge.toBool());
-  } else if (kind == "delete") {
+  if (kind == "set")
+    setDocument(path, w);
+  else if (kind == "delete")
     deleteDocument(path);
-  } else {
+  else
     throw CallFailure("invalid-argument", QStringLiteral("Unknown write \"%1\".").arg(kind));
-  }
+}
+
+void DocumentService::setDocument(const DocumentPath& path, const ValueMap& args) {
+  const Value& merge = args.value("merge");
+  writeDocument(path, requiredMap(args, "data"), merge.isBool() && merge.toBool());
 }
 
 std::optional<ValueMap> DocumentService::read(const DocumentPath& path) {
@@ -112,24 +117,32 @@ void DocumentService::writeDocument(const DocumentPath& path, const ValueMap& da
     merged = mergeDocument(std::move(*stored), data);
   const ValueMap& document = merged ? *merged : data;
   const QByteArray bytes = checkedEncoding(document);
-  db_.exec(
-      "INSERT INTO documents (collection, id, data) VALUES (?, ?, ?) "
-      "ON CONFLICT (collection, id) DO UPDATE SET data = excluded.data",
-      {path.collection, path.id, bytes});
-  db_.exec("DELETE FROM field_index WHERE collection = ? AND id = ?", {path.collection, path.id});
+  // A new document has no index rows to delete.
+  QSqlQuery& inserted =
+      db_.exec("INSERT INTO documents (collection, id, data) VALUES (?, ?, ?) ON CONFLICT (collection, id) DO NOTHING",
+               {path.collection, path.id, bytes});
+  if (inserted.numRowsAffected() == 0) {
+    db_.exec("UPDATE documents SET data = ? WHERE collection = ? AND id = ?", {bytes, path.collection, path.id});
+    db_.exec("DELETE FROM field_index WHERE collection = ? AND id = ?", {path.collection, path.id});
+  }
   if (document.empty()) return;
-  // One statement for all the fields (its text depends only on their number, so it is prepared once).
+  // One statement for all the fields: its text depends only on their number, so each is made and
+  // prepared once.
   // OR FAIL: a statement that may abort halfway keeps a journal of its own to undo its earlier rows, and
   // that journal costs more than the rows; a failure here rolls the whole transaction back anyway.
-  QString sql = "INSERT OR FAIL INTO field_index (collection, field, rank, key, id) VALUES (?, ?, ?, ?, ?)";
-  std::vector<QVariant> params;
-  params.reserve(document.size() * 5);
-  for (const auto& [field, value] : document) {
-    if (!params.empty()) sql += ", (?, ?, ?, ?, ?)";
-    const IndexKey key = indexKey(value);
-    params.insert(params.end(), {path.collection, field, key.rank, key.key, path.id});
+  while (indexInserts_.size() < document.size()) {
+    QString sql = indexInserts_.empty() ? QStringLiteral(
+                                              "INSERT OR FAIL INTO field_index (collection, field, rank, key, id) "
+                                              "VALUES (?, ?, ?, ?, ?)")
+                                        : indexInserts_.back() + QStringLiteral(", (?, ?, ?, ?, ?)");
+    indexInserts_.push_back(std::move(sql));
   }
-  db_.exec(sql, params);
+  params_.clear();
+  for (const auto& [field, value] : document) {
+    const IndexKey key = indexKey(value);
+    params_.insert(params_.end(), {path.collection, field, key.rank, key.key, path.id});
+  }
+  db_.exec(indexInserts_[document.size() - 1], params_);
 }
 
 void DocumentService::deleteDocument(const DocumentPath& path) {

@@ -8,6 +8,7 @@
 #include <corvane/value.h>
 
 #include <functional>
+#include <vector>
 
 namespace corvane::cloud {
 
@@ -29,13 +30,18 @@ class DocumentService {
   void commitBatch(const ValueMap& args);
 
  private:
+  // The parsed "path" of the arguments, once the signed-in user may access it.
+  DocumentPath accessedPath(const ValueMap& args);
   void write(const ValueMap& write);
+  void setDocument(const DocumentPath& path, const ValueMap& args);  // args: {"data", "merge"}
   void writeDocument(const DocumentPath& path, const ValueMap& data, bool merge);
   void deleteDocument(const DocumentPath& path);
   std::optional<ValueMap> read(const DocumentPath& path);
 
   Database& db_;
   std::function<void(const QString&)> checkAccess_;
+  std::vector<QString> indexInserts_;  // the index rows' insert for 1, 2... fields
+  std::vector<QVariant> params_;       // reused by every document's index rows
 };
 
 }  // namespace corvane::cloud

@@ -1,10 +1,14 @@
 // The key-value preferences store: typed values in one JSON file, replaced atomically on every write.
 // The file is one JSON object in insertion order; each value's JSON kind is its type (80 an integer, 80.0
 // a double, "80" a text, true, ["a", "b"]), so values read back with the type they were written with.
+// A large text rewritten often (a document kept as JSON text) may live in a file of its own instead, in the
+// folder preferences.d beside the file, holding the text's bytes as they are: writing it then writes only
+// those bytes, and writing another key does not encode it again. Readers see it as any other key.
 #pragma once
 
 #include <corvane/value.h>
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -33,6 +37,11 @@ class PreferencesError : public std::runtime_error {
 //    deferred one in progress, and the file never goes back to older contents.
 enum class Durability { Synced, Deferred };
 
+// Where a text goes: with the other values, or (OwnFile) in a file of its own. A key kept in a file of
+// its own stays there until it is removed, whatever later writes ask, and holds texts only. A text that
+// was with the others moves to its own file on its first OwnFile write.
+enum class Placement { Shared, OwnFile };
+
 class Preferences {
  public:
   // The process-wide store, in <data folder>/preferences.json (QStandardPaths::AppDataLocation unless
@@ -51,8 +60,11 @@ class Preferences {
   std::optional<bool> getBool(const QString& key) const;
   bool containsKey(const QString& key) const;
 
-  // Each write replaces the whole file atomically before it returns; throws PreferencesError.
-  void setString(const QString& key, const QString& value, Durability durability = Durability::Synced);
+  // Each write replaces the whole file atomically before it returns; throws PreferencesError. A write that
+  // touches keys kept in files of their own replaces those files first, each atomically, then the shared
+  // file; a failure stops it there and what was already replaced stays.
+  void setString(const QString& key, const QString& value, Durability durability = Durability::Synced,
+                 Placement placement = Placement::Shared);
   void setStringList(const QString& key, const QStringList& value, Durability durability = Durability::Synced);
   void setInt(const QString& key, qint64 value, Durability durability = Durability::Synced);
   void setDouble(const QString& key, double value, Durability durability = Durability::Synced);
@@ -61,7 +73,7 @@ class Preferences {
   // Several keys in one write of the file (a setting made of several keys costs one write, not one a key).
   void setValues(std::initializer_list<std::pair<QString, Value>> values, Durability durability = Durability::Synced);
 
-  QString filePath() const;
+  QString filePath() const;  // the shared file
   // Waits until the writer thread has written every deferred write handed to it.
   void flush();
 
@@ -70,12 +82,14 @@ class Preferences {
   ~Preferences();
   struct Writer;
   const ValueMap& entries() const;
-  ValueMap load() const;
-  void set(const QString& key, Value value, Durability durability);
-  void write(ValueMap next, Durability durability);
+  void load() const;
+  QString ownFilePath(const QString& key) const;
+  void set(const QString& key, Value value, Durability durability, Placement placement = Placement::Shared);
+  void write(ValueMap next, const QStringList& keys, Durability durability, Placement placement);
 
-  QString directory_;  // empty: the data folder
-  mutable std::optional<ValueMap> cache_;
+  QString directory_;                      // empty: the data folder
+  mutable std::optional<ValueMap> cache_;  // every key, those in files of their own included
+  mutable QSet<QString> ownFiles_;         // the keys kept in files of their own
   std::unique_ptr<Writer> writer_;
 };
 
