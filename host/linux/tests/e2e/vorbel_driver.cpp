@@ -238,16 +238,28 @@ void checkTheDisplay() {
 
 namespace {
 QString preferencesFile(const QString& home) { return home + QStringLiteral("/.local/share/vorbel/preferences.json"); }
-}  // namespace
 
-QJsonObject preferences(const QString& home) {
+QJsonObject sharedPreferences(const QString& home) {
   QFile file(preferencesFile(home));
   if (!file.open(QIODevice::ReadOnly)) return {};
   return QJsonDocument::fromJson(file.readAll()).object();
 }
+}  // namespace
+
+// The values as the program reads them: the shared file, and the texts kept in files of their own
+// (preferences.d/<key>.txt), which win over a copy left in the shared file.
+QJsonObject preferences(const QString& home) {
+  QJsonObject values = sharedPreferences(home);
+  const QDir own(QFileInfo(preferencesFile(home)).dir().filePath(QStringLiteral("preferences.d")));
+  for (const QFileInfo& text : own.entryInfoList({QStringLiteral("*.txt")}, QDir::Files)) {
+    QFile bytes(text.filePath());
+    if (bytes.open(QIODevice::ReadOnly)) values.insert(text.completeBaseName(), QString::fromUtf8(bytes.readAll()));
+  }
+  return values;
+}
 
 void setPreferences(const QString& home, const QJsonObject& values) {
-  QJsonObject stored = preferences(home);
+  QJsonObject stored = sharedPreferences(home);
   for (auto it = values.begin(); it != values.end(); ++it) stored.insert(it.key(), it.value());
   QVERIFY(QDir().mkpath(QFileInfo(preferencesFile(home)).path()));
   QFile file(preferencesFile(home));
