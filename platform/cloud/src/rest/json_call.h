@@ -20,9 +20,9 @@ namespace corvane::cloud::rest {
 inline constexpr std::chrono::milliseconds kCallTimeout{15'000};
 
 struct JsonReply {
-  int status = 0;       // the HTTP status; 0 when no answer came (no network, refused, timed out)
-  QJsonDocument body;   // the parsed body; null when it was empty or not JSON
-  QByteArray raw;       // the body as it came
+  int status = 0;      // the HTTP status; 0 when no answer came (no network, refused, timed out)
+  QJsonDocument body;  // the parsed body; null when it was empty or not JSON
+  QByteArray raw;      // the body as it came
   QNetworkReply::NetworkError networkError = QNetworkReply::NoError;
   QString networkErrorText;
 
@@ -30,8 +30,8 @@ struct JsonReply {
   bool ok() const { return status >= 200 && status < 300; }
 };
 
-// Sends `body` (JSON, may be empty) with the given verb ("GET", "POST", "PATCH", "DELETE"). Never follows
-// redirects. A reply without an answer never throws: see answered().
+// Sends `body` (JSON, may be empty, or of the request's own content type) with the given verb ("GET",
+// "POST", "PATCH", "DELETE"). Never follows redirects. A reply without an answer never throws: see answered().
 QCoro::Task<JsonReply> sendJson(QNetworkAccessManager& network, QNetworkRequest request, QByteArray verb,
                                 QByteArray body = {});
 
