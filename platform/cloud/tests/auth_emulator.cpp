@@ -44,11 +44,13 @@ AuthEmulator::AuthEmulator() : projectId_("demo-vorbel-" + corvane::randomAlphan
     o.insert("port", port);
     return o;
   };
-  const QJsonObject config{
-      {"emulators",
-       QJsonObject{{"auth", at(ports[0])}, {"hub", at(ports[1])}, {"logging", at(ports[2])}, {"ui", QJsonObject{{"enabled", false}}}}}};
+  const QJsonObject config{{"emulators", QJsonObject{{"auth", at(ports[0])},
+                                                     {"hub", at(ports[1])},
+                                                     {"logging", at(ports[2])},
+                                                     {"ui", QJsonObject{{"enabled", false}}}}}};
   QFile file(QDir(home_.path()).filePath("firebase.json"));
-  if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(config).toJson()) < 0) qFatal("cannot write firebase.json");
+  if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(config).toJson()) < 0)
+    qFatal("cannot write firebase.json");
   file.close();
 
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -100,7 +102,8 @@ QJsonObject AuthEmulator::call(const QByteArray& verb, const QString& path, cons
   if (!status) request.setRawHeader("Authorization", "Bearer owner");
   const auto reply = corvane::await(corvane::cloud::rest::sendJson(
       network_, request, verb, body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson()));
-  if (status) *status = reply.status;
+  if (status)
+    *status = reply.status;
   else if (!reply.ok())
     qFatal("the emulator refused %s %s: %s", verb.constData(), qPrintable(path), reply.raw.constData());
   return reply.body.object();
@@ -132,14 +135,15 @@ void AuthEmulator::revokeIdTokens(const QString& uid) {
 
 QString AuthEmulator::uidOf(const QString& idToken) {
   int status = 0;
-  const QJsonObject answer =
-      call("POST", "/identitytoolkit.googleapis.com/v1/accounts:lookup?key=test-api-key", {{"idToken", idToken}}, &status);
+  const QJsonObject answer = call("POST", "/identitytoolkit.googleapis.com/v1/accounts:lookup?key=test-api-key",
+                                  {{"idToken", idToken}}, &status);
   return status == 200 ? answer.value("users").toArray().first().toObject().value("localId").toString() : QString();
 }
 
 QStringList AuthEmulator::resetMailAddresses() {
   QStringList addresses;
-  for (const QJsonValue& code : call("GET", "/emulator/v1/projects/" + projectId_ + "/oobCodes").value("oobCodes").toArray())
+  for (const QJsonValue& code :
+       call("GET", "/emulator/v1/projects/" + projectId_ + "/oobCodes").value("oobCodes").toArray())
     if (code.toObject().value("requestType").toString() == "PASSWORD_RESET")
       addresses << code.toObject().value("email").toString();
   return addresses;

@@ -1,7 +1,7 @@
 // Accounts of a cloud project through the authentication client, the plug-in and the REST backend, against
 // the Firebase Authentication emulator; the refusals the emulator never gives come from a canned service.
+#include "account_cases.h"
 #include "auth_emulator.h"
-#include "cloud_fixture.h"
 
 #include "default_app.h"
 #include "rest/rest_backend.h"
@@ -35,23 +35,15 @@ RestBackend& backend() {
 }
 
 // A Google identity token as the emulator takes it: unsigned, its claims read as they stand.
-AuthCredential google(const QString& subject, const QString& email, bool emailVerified = false) {
+AuthCredential googleCredential(const QString& subject, const QString& email) {
   const auto part = [](const QJsonObject& o) {
-    return QJsonDocument(o).toJson(QJsonDocument::Compact).toBase64(QByteArray::Base64UrlEncoding |
-                                                                    QByteArray::OmitTrailingEquals);
+    return QJsonDocument(o)
+        .toJson(QJsonDocument::Compact)
+        .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
   };
-  const QJsonObject claims{{"sub", subject}, {"email", email}, {"email_verified", emailVerified}, {"name", "Ana Google"}};
+  const QJsonObject claims{{"sub", subject}, {"email", email}, {"email_verified", false}, {"name", "Ana Google"}};
   return GoogleAuthProvider::credential(QString::fromLatin1(part({{"alg", "none"}}) + '.' + part(claims) + '.'),
                                         "google-access-token");
-}
-
-AuthException authFailure(QCoro::Task<User> task) {
-  try {
-    await(std::move(task));
-  } catch (const AuthException& e) {
-    return e;
-  }
-  return AuthException("", "no failure");
 }
 
 // Answers every request with the next canned HTTP answer (the last one once the list is used up) and
@@ -77,7 +69,8 @@ class CannedService {
         request_.clear();
         const Answer& a = answers_[std::min(requests_.size() - 1, qsizetype(answers_.size() - 1))];
         socket->write("HTTP/1.1 " + QByteArray::number(a.status) + " Canned\r\nContent-Type: application/json\r\n" +
-                      "Content-Length: " + QByteArray::number(a.body.size()) + "\r\nConnection: close\r\n\r\n" + a.body);
+                      "Content-Length: " + QByteArray::number(a.body.size()) + "\r\nConnection: close\r\n\r\n" +
+                      a.body);
         socket->disconnectFromHost();
       });
     });
@@ -110,7 +103,7 @@ class CannedService {
 
 }  // namespace
 
-class CloudRestAuthTest : public QObject {
+class CloudRestAuthTest : public AccountCases {
   Q_OBJECT
 
  private slots:
@@ -128,81 +121,21 @@ class CloudRestAuthTest : public QObject {
     corvane::Clock::reset();
   }
 
-  void signUpSignsInAndSignOutSignsOut() {
-    std::vector<std::optional<User>> states;
-    QObject context;
-    auth().authStateChanges(&context, [&](const std::optional<User>& user) { states.push_back(user); });
-    QTRY_COMPARE(states.size(), size_t(1));
-
-    const User user = fixture_->signUp("Ana@Example.com");
-    QVERIFY(!user.uid.isEmpty());
-    QCOMPARE(user.email, std::optional<QString>("ana@example.com"));
-    QCOMPARE(auth().currentUser(), std::optional(user));
+  void idTokenNamesTheSignedInUser() {
+    const User user = fixture_->signUp("ana@example.com");
     QCOMPARE(emulator_->uidOf(await(backend().idToken(false))), user.uid);
-
     await(auth().signOut());
-    QVERIFY(!auth().currentUser());
     QCOMPARE(await(backend().idToken(false)), QString());
-    QCOMPARE(await(auth().signInWithEmailAndPassword("ana@example.com", "secret1")).uid, user.uid);
-    QTRY_COMPARE(states.size(), size_t(4));
-    QCOMPARE(states[1], std::optional(user));
-    QVERIFY(!states[2]);
-    QCOMPARE(states[3], std::optional(user));
   }
 
-  void emailAndPasswordErrors_data() {
-    QTest::addColumn<bool>("signUp");
-    QTest::addColumn<bool>("enumerationProtection");
-    QTest::addColumn<QString>("email");
-    QTest::addColumn<QString>("password");
-    QTest::addColumn<QString>("code");
-    QTest::newRow("sign-in, unknown address") << false << false << "bob@example.com"
-                                              << "secret1"
-                                              << "user-not-found";
-    QTest::newRow("sign-in, wrong password") << false << false << "ana@example.com"
-                                             << "secret2"
-                                             << "wrong-password";
-    QTest::newRow("sign-in, wrong password, protected") << false << true << "ana@example.com"
-                                                        << "secret2"
-                                                        << "invalid-credential";
-    QTest::newRow("sign-in, unknown address, protected") << false << true << "bob@example.com"
-                                                         << "secret1"
-                                                         << "invalid-credential";
-    QTest::newRow("sign-in, malformed address") << false << false << "ana.example.com"
-                                                << "secret1"
-                                                << "invalid-email";
-    QTest::newRow("sign-up, address taken") << true << false << "ANA@example.com"
-                                            << "secret9"
-                                            << "email-already-in-use";
-    QTest::newRow("sign-up, 5 characters") << true << false << "bob@example.com"
-                                           << "12345"
-                                           << "weak-password";
-    QTest::newRow("sign-up, malformed address") << true << false << "bob@"
-                                                << "secret1"
-                                                << "invalid-email";
-  }
-  void emailAndPasswordErrors() {
-    QFETCH(bool, signUp);
-    QFETCH(bool, enumerationProtection);
-    QFETCH(QString, email);
-    QFETCH(QString, password);
-    QFETCH(QString, code);
+  // With e-mail enumeration protection the service does not say which of the two is wrong.
+  void enumerationProtectionHidesWhichIsWrong() {
     fixture_->signUp("ana@example.com");
     await(auth().signOut());
-    emulator_->setEmailEnumerationProtection(enumerationProtection);
-    const AuthException e = authFailure(signUp ? auth().createUserWithEmailAndPassword(email, password)
-                                               : auth().signInWithEmailAndPassword(email, password));
-    QCOMPARE(e.code(), code);
-    QVERIFY(!e.message().isEmpty());
-    QVERIFY(!auth().currentUser());
-  }
-
-  void disabledAccountCannotSignIn() {
-    const User ana = fixture_->signUp("ana@example.com");
-    await(auth().signOut());
-    emulator_->disable(ana.uid);
-    QCOMPARE(authFailure(auth().signInWithEmailAndPassword("ana@example.com", "secret1")).code(),
-             QStringLiteral("user-disabled"));
+    emulator_->setEmailEnumerationProtection(true);
+    for (const QString email : {"ana@example.com", "bob@example.com"})
+      QCOMPARE(authFailure(auth().signInWithEmailAndPassword(email, "secret2")).code(),
+               QStringLiteral("invalid-credential"));
   }
 
   void passwordResetMailIsSent() {
@@ -214,42 +147,16 @@ class CloudRestAuthTest : public QObject {
   }
 
   void googleSignInCreatesAnAccount() {
-    const User user = await(auth().signInWithCredential(google("g-carl", "carl@example.com")));
+    const User user = await(auth().signInWithCredential(googleCredential("g-carl", "carl@example.com")));
     QCOMPARE(user.email, std::optional<QString>("carl@example.com"));
     QCOMPARE(user.displayName, std::optional<QString>("Ana Google"));
     await(auth().signOut());
-    QCOMPARE(await(auth().signInWithCredential(google("g-carl", "carl@example.com"))).uid, user.uid);
+    QCOMPARE(await(auth().signInWithCredential(googleCredential("g-carl", "carl@example.com"))).uid, user.uid);
 
     const AuthCredential other{"facebook.com", "token", "access"};
     QCOMPARE(authFailure(auth().signInWithCredential(other)).code(), QStringLiteral("invalid-credential"));
     const AuthCredential garbage = GoogleAuthProvider::credential("garbage", "x");
     QCOMPARE(authFailure(auth().signInWithCredential(garbage)).code(), QStringLiteral("invalid-credential"));
-  }
-
-  void googleSignInOnAPasswordAccountLinksAfterPasswordSignIn() {
-    const User ana = fixture_->signUp("ana@example.com");
-    await(auth().signOut());
-    const AuthCredential credential = google("g-ana", "ana@example.com");
-
-    const AuthException refused = authFailure(auth().signInWithCredential(credential));
-    QCOMPARE(refused.code(), QStringLiteral("account-exists-with-different-credential"));
-    QCOMPARE(refused.email(), std::optional<QString>("ana@example.com"));
-    QCOMPARE(refused.credential(), std::optional(credential));
-    QVERIFY(!auth().currentUser());
-
-    await(auth().signInWithEmailAndPassword("ana@example.com", "secret1"));
-    const User linked = await(auth().linkWithCredential(credential));
-    QCOMPARE(linked.uid, ana.uid);
-    QCOMPARE(linked.email, std::optional<QString>("ana@example.com"));
-    await(auth().signOut());
-    QCOMPARE(await(auth().signInWithCredential(credential)).uid, ana.uid);
-
-    // The same Google account cannot be linked to a second account.
-    await(auth().signOut());
-    fixture_->signUp("bob@example.com");
-    QCOMPARE(authFailure(auth().linkWithCredential(credential)).code(), QStringLiteral("credential-already-in-use"));
-    await(auth().signOut());
-    QCOMPARE(authFailure(auth().linkWithCredential(credential)).code(), QStringLiteral("no-current-user"));
   }
 
   void deletingRemovesTheAccount() {
@@ -261,7 +168,7 @@ class CloudRestAuthTest : public QObject {
   }
 
   // A second backend finds the session in the secret service; nothing of it is in a file or in the log.
-  void sessionSurvivesRestart() {
+  void sessionIsKeptInTheSecretServiceOnly() {
     QStringList log;
     static QStringList* messages = nullptr;
     messages = &log;
@@ -270,7 +177,7 @@ class CloudRestAuthTest : public QObject {
     const User user = fixture_->signUp("ana@example.com");
     const QString firstToken = await(backend().idToken(false));
 
-    start(emulator_->deploymentSettings());
+    restart();
     QCOMPARE(auth().currentUser(), std::optional(user));
     const QString token = await(backend().idToken(false));
     QCOMPARE(emulator_->uidOf(token), user.uid);
@@ -287,10 +194,6 @@ class CloudRestAuthTest : public QObject {
         QVERIFY2(!file.readAll().contains(secret.toUtf8()), qPrintable(file.fileName()));
       }
     }
-
-    await(auth().signOut());
-    start(emulator_->deploymentSettings());
-    QVERIFY(!auth().currentUser());
   }
 
   void tokenNearItsExpiryIsRefreshed() {
@@ -338,15 +241,15 @@ class CloudRestAuthTest : public QObject {
       emulator_->disable(user.uid);
     else
       emulator_->remove(user.uid);
-    start(emulator_->deploymentSettings());  // no ID token yet: the next call refreshes
+    restart();  // no ID token yet: the next call refreshes
     QCOMPARE(auth().currentUser(), std::optional(user));
 
-    const AuthException e = authFailure(auth().linkWithCredential(google("g-ana", "ana@example.com")));
+    const AuthException e = authFailure(auth().linkWithCredential(googleCredential("g-ana", "ana@example.com")));
     QCOMPARE(e.code(), code);
     QCOMPARE(e.message(), "You have been signed out: " + reason + " Please sign in again.");
     QVERIFY(!auth().currentUser());
     QTRY_VERIFY(!states.empty() && !states.back());
-    start(emulator_->deploymentSettings());
+    restart();
     QVERIFY(!auth().currentUser());
   }
 
@@ -388,22 +291,30 @@ class CloudRestAuthTest : public QObject {
     QVERIFY(closed.listen(QHostAddress::LocalHost));
     const QString root = QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort());
     closed.close();
-    start(QJsonDocument(QJsonObject{{"projectId", "p"}, {"apiKey", "k"}, {"identityToolkitRoot", root},
+    start(QJsonDocument(QJsonObject{{"projectId", "p"},
+                                    {"apiKey", "secret-api-key"},
+                                    {"identityToolkitRoot", root},
                                     {"secureTokenRoot", root}})
               .toJson());
     const AuthException e = authFailure(auth().signInWithEmailAndPassword("ana@example.com", "secret1"));
     QCOMPARE(e.code(), QStringLiteral("unavailable"));
     QVERIFY2(e.message().contains("Check your connection"), qPrintable(e.message()));
+    QVERIFY(!e.message().contains("secret-api-key"));
   }
 
  private:
+  void restart() override { start(emulator_->deploymentSettings()); }
+  void disable(const QString& uid) override { emulator_->disable(uid); }
+  AuthCredential google(const QString& subject, const QString& email) override {
+    return googleCredential(subject, email);
+  }
+
   void start(const QByteArray& settings) {
     fixture_->writeConfig(settings);
     fixture_->start({}, corvane::DeploymentSettings::fromJson(settings).cloud);
   }
 
   std::unique_ptr<AuthEmulator> emulator_;
-  std::unique_ptr<CloudFixture> fixture_;
 };
 
 QTEST_MAIN(CloudRestAuthTest)

@@ -78,8 +78,7 @@ CallFailure IdentityClient::failureFor(const QString& serviceMessage) {
   const QRegularExpressionMatch match = codeAndDetail.match(serviceMessage.trimmed());
   if (match.hasMatch())
     for (const Refusal& r : kRefusals)
-      if (match.captured(1) == QLatin1String(r.serviceCode))
-        return CallFailure(r.code, QString::fromUtf8(r.message));
+      if (match.captured(1) == QLatin1String(r.serviceCode)) return CallFailure(r.code, QString::fromUtf8(r.message));
   return CallFailure("internal-error", "The cloud service refused the request: " + serviceMessage);
 }
 

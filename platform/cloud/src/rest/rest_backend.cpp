@@ -73,9 +73,10 @@ void RestBackend::announce() {
 }
 
 void RestBackend::callDocuments(const QString& method, const Value&, CallReply reply) {
-  const CallError error{"unimplemented", "The document store of a cloud project cannot serve \"" + method + "\" yet.",
-                        {}};
-  QMetaObject::invokeMethod(this, [reply = std::move(reply), error] { reply(error); }, Qt::QueuedConnection);
+  const CallError error{
+      "unimplemented", "The document store of a cloud project cannot serve \"" + method + "\" yet.", {}};
+  QMetaObject::invokeMethod(
+      this, [reply = std::move(reply), error] { reply(error); }, Qt::QueuedConnection);
 }
 
 void RestBackend::callAuth(const QString& method, const Value& args, CallReply reply) {

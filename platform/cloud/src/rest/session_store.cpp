@@ -22,10 +22,9 @@ QCoro::Task<> run(QKeychain::Job* job) {
 }
 
 QByteArray toJson(const StoredSession& s) {
-  return QJsonDocument(QJsonObject{{"uid", s.uid},
-                                   {"email", s.email},
-                                   {"displayName", s.displayName},
-                                   {"refreshToken", s.refreshToken}})
+  return QJsonDocument(
+             QJsonObject{
+                 {"uid", s.uid}, {"email", s.email}, {"displayName", s.displayName}, {"refreshToken", s.refreshToken}})
       .toJson(QJsonDocument::Compact);
 }
 
