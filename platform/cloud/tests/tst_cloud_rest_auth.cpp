@@ -286,6 +286,22 @@ class CloudRestAuthTest : public AccountCases {
     await(auth().signOut());
   }
 
+  // Callers that want a fresh token at the same time share one refresh.
+  void concurrentRefreshesAreOne() {
+    CannedService service({CannedService::signedIn(),
+                           {200, R"({"id_token": "id-2", "refresh_token": "refresh-1", "expires_in": "3600"})"}});
+    start(service.deploymentSettings());
+    await(auth().signInWithEmailAndPassword("ana@example.com", "secret1"));
+    QCoro::Task<QString> first = backend().idToken(true);
+    QCoro::Task<QString> second = backend().idToken(true);
+    QCOMPARE(await(std::move(first)), QStringLiteral("id-2"));
+    QCOMPARE(await(std::move(second)), QStringLiteral("id-2"));
+    QCOMPARE(service.requests().size(), 2);
+    QVERIFY(service.requests()[1].startsWith("POST /v1/token?key=canned-key HTTP/1.1"));
+    QVERIFY(service.requests()[1].endsWith("grant_type=refresh_token&refresh_token=refresh-1"));
+    await(auth().signOut());
+  }
+
   void noAnswerIsUnavailable() {
     QTcpServer closed;
     QVERIFY(closed.listen(QHostAddress::LocalHost));

@@ -194,7 +194,8 @@ QCoro::Task<QString> RestBackend::requireIdToken(bool forceRefresh) {
   const bool nearExpiry = Clock::now().microsSinceEpoch() >= session_->tokens.expiresAtMicros - kExpiryMarginMicros;
   if (forceRefresh || session_->tokens.idToken.isEmpty() || nearExpiry) co_await refresh();
   if (!session_) throw notSignedIn();
-  co_return session_->tokens.idToken;
+  // A copy: QCoro moves from an lvalue that is co_returned.
+  co_return QString(session_->tokens.idToken);
 }
 
 QCoro::Task<> RestBackend::refresh() {
