@@ -14,6 +14,7 @@
 #include <QThread>
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace cloud_test {
@@ -61,8 +62,12 @@ AuthEmulator::AuthEmulator() : projectId_("demo-vorbel-" + corvane::randomAlphan
   process_.setProcessEnvironment(environment);
   process_.setWorkingDirectory(home_.path());
   process_.setProcessChannelMode(QProcess::MergedChannels);
-  // A process group of its own, so that stopping it reaches whatever it starts.
-  process_.setChildProcessModifier([] { ::setpgid(0, 0); });
+  // A process group of its own, so that stopping it reaches whatever it starts; and it ends with this
+  // program, even one that crashed.
+  process_.setChildProcessModifier([] {
+    ::setpgid(0, 0);
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+  });
   process_.start(FIREBASE_TOOLS, {"emulators:start", "--only", "auth", "--project", projectId_});
   if (!process_.waitForStarted(10'000)) qFatal("firebase-tools does not start: %s", qPrintable(process_.errorString()));
 

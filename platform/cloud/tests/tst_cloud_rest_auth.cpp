@@ -286,12 +286,15 @@ class CloudRestAuthTest : public AccountCases {
     await(auth().signOut());
   }
 
-  // Callers that want a fresh token at the same time share one refresh.
-  void concurrentRefreshesAreOne() {
+  // A token is asked for once while it is fresh; callers that want a fresh one at the same time share one
+  // refresh.
+  void tokensAreCachedAndRefreshedOnce() {
     CannedService service({CannedService::signedIn(),
                            {200, R"({"id_token": "id-2", "refresh_token": "refresh-1", "expires_in": "3600"})"}});
     start(service.deploymentSettings());
     await(auth().signInWithEmailAndPassword("ana@example.com", "secret1"));
+    for (int i = 0; i < 2; ++i) QCOMPARE(await(backend().idToken(false)), QStringLiteral("id-1"));
+    QCOMPARE(service.requests().size(), 1);
     QCoro::Task<QString> first = backend().idToken(true);
     QCoro::Task<QString> second = backend().idToken(true);
     QCOMPARE(await(std::move(first)), QStringLiteral("id-2"));
@@ -300,6 +303,28 @@ class CloudRestAuthTest : public AccountCases {
     QVERIFY(service.requests()[1].startsWith("POST /v1/token?key=canned-key HTTP/1.1"));
     QVERIFY(service.requests()[1].endsWith("grant_type=refresh_token&refresh_token=refresh-1"));
     await(auth().signOut());
+  }
+
+  void badProjectSettingsAreRefused_data() {
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QString>("mentions");
+    QTest::newRow("no API key") << QByteArray("{\"projectId\": \"p\"}") << "apiKey";
+    QTest::newRow("a root in the clear")
+        << QByteArray("{\"projectId\": \"p\", \"apiKey\": \"k\", \"secureTokenRoot\": \"http://tokens.example.com\"}")
+        << "secureTokenRoot";
+  }
+  void badProjectSettingsAreRefused() {
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, mentions);
+    fixture_->stop();
+    fixture_->writeConfig(settings);
+    try {
+      fixture_->start({}, corvane::DeploymentSettings::fromJson(settings).cloud);
+      QFAIL("the settings were taken");
+    } catch (const corvane::PlatformException& e) {
+      QCOMPARE(e.code(), QStringLiteral("invalid-config"));
+      QVERIFY2(e.message().contains(mentions), qPrintable(e.message()));
+    }
   }
 
   void noAnswerIsUnavailable() {
