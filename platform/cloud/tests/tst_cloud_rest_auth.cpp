@@ -86,8 +86,8 @@ class CannedService {
   }
   const QList<QByteArray>& requests() const { return requests_; }
 
-  static Answer refusal(const char* message) {
-    return {400, QByteArray(R"({"error": {"code": 400, "message": ")") + message + R"("}})"};
+  static Answer refusal(int status, const QByteArray& message) {
+    return {status, R"({"error": {"code": )" + QByteArray::number(status) + R"(, "message": ")" + message + R"("}})"};
   }
   static Answer signedIn() {
     return {200, R"({"localId": "u1", "email": "ana@example.com", "idToken": "id-1", "refreshToken": "refresh-1",
@@ -254,22 +254,26 @@ class CloudRestAuthTest : public AccountCases {
   }
 
   void refusalsTheEmulatorNeverGives_data() {
-    QTest::addColumn<QString>("serviceCode");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("serviceMessage");
     QTest::addColumn<QString>("code");
-    QTest::newRow("too many attempts") << "TOO_MANY_ATTEMPTS_TRY_LATER : Too many unsuccessful login attempts."
+    QTest::newRow("too many attempts") << 400 << "TOO_MANY_ATTEMPTS_TRY_LATER : Too many unsuccessful login attempts."
                                        << "too-many-requests";
-    QTest::newRow("sign-in too old") << "CREDENTIAL_TOO_OLD_LOGIN_AGAIN"
+    QTest::newRow("sign-in too old") << 400 << "CREDENTIAL_TOO_OLD_LOGIN_AGAIN"
                                      << "requires-recent-login";
-    QTest::newRow("method disabled") << "PASSWORD_LOGIN_DISABLED"
+    QTest::newRow("method disabled") << 400 << "PASSWORD_LOGIN_DISABLED"
                                      << "operation-not-allowed";
-    QTest::newRow("unknown") << "SOMETHING_NEW"
+    QTest::newRow("unknown") << 400 << "SOMETHING_NEW"
                              << "internal-error";
+    QTest::newRow("service down") << 503 << "The service is currently unavailable."
+                                  << "unavailable";
   }
   // Deleting the account of a fresh sign-in: the service's refusal keeps the user signed in.
   void refusalsTheEmulatorNeverGives() {
-    QFETCH(QString, serviceCode);
+    QFETCH(int, status);
+    QFETCH(QString, serviceMessage);
     QFETCH(QString, code);
-    CannedService service({CannedService::signedIn(), CannedService::refusal(serviceCode.toUtf8())});
+    CannedService service({CannedService::signedIn(), CannedService::refusal(status, serviceMessage.toUtf8())});
     start(service.deploymentSettings());
     await(auth().signInWithEmailAndPassword("ana@example.com", "secret1"));
     try {

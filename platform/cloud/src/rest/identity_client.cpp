@@ -93,8 +93,13 @@ QCoro::Task<QJsonObject> IdentityClient::post(QUrl url, QByteArray body, QByteAr
   const QJsonObject answer = reply.body.object();
   if (reply.ok()) co_return answer;
   const QString message = answer.value("error").toObject().value("message").toString();
+  if (reply.status >= 500)
+    throw CallFailure("unavailable", QStringLiteral("The cloud service cannot answer now (HTTP status %1%2). Try again "
+                                                    "later.")
+                                         .arg(reply.status)
+                                         .arg(message.isEmpty() ? QString() : ": " + message));
   if (message.isEmpty())
-    throw CallFailure(reply.status >= 500 ? "unavailable" : "internal-error",
+    throw CallFailure("internal-error",
                       QStringLiteral("The cloud service answered with HTTP status %1.").arg(reply.status));
   throw failureFor(message);
 }
