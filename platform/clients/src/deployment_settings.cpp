@@ -55,14 +55,18 @@ QUrl DeploymentSettings::endpointUrl(const QString& host, const QString& path) {
 }
 
 QUrl DeploymentSettings::googleApiUrl(const QString& path) const {
-  if (googleApisRoot.isEmpty()) invalid(QStringLiteral("The setting \"googleApisRoot\" is missing"));
-  QUrl root(googleApisRoot, QUrl::StrictMode);
-  const bool secure = root.scheme() == QLatin1String("https");
-  const bool loopback = root.scheme() == QLatin1String("http") && isLoopbackHost(root.host());
-  if (!root.isValid() || root.host().isEmpty() || (!secure && !loopback) || root.hasQuery() || root.hasFragment())
-    invalid(QStringLiteral("The setting \"googleApisRoot\" is not an https address"));
-  if (!root.path().endsWith(u'/')) root.setPath(root.path() + u'/');
-  return root.resolved(QUrl(path));
+  return rootUrl("googleApisRoot", googleApisRoot).resolved(QUrl(path));
+}
+
+QUrl DeploymentSettings::rootUrl(const char* key, const QString& root) {
+  if (root.isEmpty()) invalid(QStringLiteral("The setting \"%1\" is missing").arg(QLatin1String(key)));
+  QUrl url(root, QUrl::StrictMode);
+  const bool secure = url.scheme() == QLatin1String("https");
+  const bool loopback = url.scheme() == QLatin1String("http") && isLoopbackHost(url.host());
+  if (!url.isValid() || url.host().isEmpty() || (!secure && !loopback) || url.hasQuery() || url.hasFragment())
+    invalid(QStringLiteral("The setting \"%1\" is not an https address").arg(QLatin1String(key)));
+  if (!url.path().endsWith(u'/')) url.setPath(url.path() + u'/');
+  return url;
 }
 
 Value CloudOptions::toValue() const {
@@ -111,6 +115,10 @@ DeploymentSettings DeploymentSettings::fromJson(const QByteArray& json) {
   s.oauthAuthorizationHost = text(o, "oauthAuthorizationHost");
   s.oauthTokenHost = text(o, "oauthTokenHost");
   s.googleApisRoot = text(o, "googleApisRoot");
+  for (auto [key, root] :
+       {std::pair{"identityToolkitRoot", &s.identityToolkitRoot}, std::pair{"secureTokenRoot", &s.secureTokenRoot},
+        std::pair{"firestoreRoot", &s.firestoreRoot}})
+    if (const QString value = text(o, key); !value.isEmpty()) *root = value;
   s.calendarId = text(o, "calendarId");
   s.adminEmail = text(o, "adminEmail");
   s.adminUid = text(o, "adminUid");

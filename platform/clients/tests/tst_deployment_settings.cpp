@@ -32,6 +32,17 @@ class DeploymentSettingsTest : public QObject {
     QVERIFY(!s.hasGoogleSignIn());
   }
 
+  // The cloud project's services default to their published roots; a key (not an empty one) replaces one.
+  void serviceRootsHavePublishedDefaults() {
+    write("{\"secureTokenRoot\": \"http://127.0.0.1:9099/securetoken.googleapis.com\", \"firestoreRoot\": \"\"}");
+    const DeploymentSettings s = DeploymentSettings::load();
+    QCOMPARE(s.identityToolkitRoot, QStringLiteral("https://identitytoolkit.googleapis.com"));
+    QCOMPARE(s.secureTokenRoot, QStringLiteral("http://127.0.0.1:9099/securetoken.googleapis.com"));
+    QCOMPARE(s.firestoreRoot, QStringLiteral("https://firestore.googleapis.com"));
+    QCOMPARE(DeploymentSettings::rootUrl("secureTokenRoot", s.secureTokenRoot).resolved(QUrl("v1/token")).toString(),
+             QStringLiteral("http://127.0.0.1:9099/securetoken.googleapis.com/v1/token"));
+  }
+
   void readsEveryKey() {
     write(
         "{\"apiKey\": \"k\", \"appId\": \"a\", \"messagingSenderId\": \"m\", \"projectId\": \"p\","

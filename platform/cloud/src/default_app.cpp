@@ -2,10 +2,36 @@
 
 #include "call.h"
 #include "embedded/embedded_backend.h"
+#include "rest/rest_backend.h"
 
 #include <QStandardPaths>
 
 namespace corvane::cloud {
+
+namespace {
+
+// Reads settings, with their faults as the core plug-in's answer.
+template <typename Read>
+auto configured(Read read) {
+  try {
+    return read();
+  } catch (const PlatformException& e) {
+    throw CallFailure(e.code(), e.message());
+  }
+}
+
+rest::RestBackend::Settings restSettings(const CloudOptions& options, const DeploymentSettings& settings) {
+  if (options.apiKey.isEmpty())
+    throw CallFailure("invalid-config", "The cloud project \"" + options.projectId + "\" needs its \"apiKey\".");
+  return configured([&] {
+    return rest::RestBackend::Settings{options.projectId, options.apiKey,
+                                       DeploymentSettings::rootUrl("identityToolkitRoot", settings.identityToolkitRoot),
+                                       DeploymentSettings::rootUrl("secureTokenRoot", settings.secureTokenRoot),
+                                       DeploymentSettings::rootUrl("firestoreRoot", settings.firestoreRoot)};
+  });
+}
+
+}  // namespace
 
 DefaultApp& DefaultApp::instance() {
   static DefaultApp app;
@@ -17,19 +43,12 @@ void DefaultApp::initialize(const CloudOptions& options) {
     if (options == options_) return;
     throw CallFailure("duplicate-app", "The default cloud application already exists with other options.");
   }
-  if (!options.isEmbedded())
-    throw CallFailure("unimplemented",
-                      "This build serves no cloud project; leave \"projectId\" out of the deployment settings to "
-                      "use the embedded store.");
-  const DeploymentSettings settings = [] {
-    try {
-      return DeploymentSettings::load();
-    } catch (const PlatformException& e) {
-      throw CallFailure(e.code(), e.message());
-    }
-  }();
-  backend_ = std::make_unique<EmbeddedBackend>(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
-                                               settings.oauthClientId);
+  const DeploymentSettings settings = configured(&DeploymentSettings::load);
+  if (options.isEmbedded())
+    backend_ = std::make_unique<EmbeddedBackend>(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+                                                 settings.oauthClientId);
+  else
+    backend_ = std::make_unique<rest::RestBackend>(restSettings(options, settings));
   options_ = options;
   connect(backend_.get(), &CloudBackend::userChanged, this, &DefaultApp::userChanged);
 }

@@ -18,8 +18,9 @@ class DefaultApp : public QObject {
 
   // Null before initializeApp.
   CloudBackend* backend() const { return backend_.get(); }
-  // Throws CallFailure: "duplicate-app" for other options than the first ones, "unimplemented" for a cloud
-  // project (only the embedded backend is built), "invalid-config" for unreadable deployment settings.
+  // The embedded backend without a project, the REST backend for one. Throws CallFailure: "duplicate-app"
+  // for other options than the first ones, "invalid-config" for unreadable deployment settings or a project
+  // without its API key.
   void initialize(const CloudOptions& options);
   void release();
 

@@ -49,18 +49,22 @@ class CloudFixture {
     if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size()) qFatal("cannot write the test config");
   }
 
+  // The test's home: its data folder and its configuration file.
+  QString home() const { return home_.path(); }
   // The folder the backend keeps its database and outbox in.
   QString dataDir() const;
   QString databasePath() const { return QDir(dataDir()).filePath("cloud.sqlite"); }
 
   // Starts (or restarts: the old engine and backend go away first) and initialises the cloud app; the
   // engine also carries the other plug-ins given.
-  void start(const std::vector<std::pair<const char*, corvane::testing::RegisterPlugin>>& otherPlugins = {}) {
+  // With a cloud project's options (see writeConfig), the REST backend serves the app.
+  void start(const std::vector<std::pair<const char*, corvane::testing::RegisterPlugin>>& otherPlugins = {},
+             const corvane::CloudOptions& options = {}) {
     engine_.reset();
     auto plugins = cloudPlugins(documents_);
     plugins.insert(plugins.end(), otherPlugins.begin(), otherPlugins.end());
     engine_ = std::make_unique<corvane::testing::PluginTestEngine>(plugins);
-    await(corvane::CloudApp::initializeApp({}));
+    await(corvane::CloudApp::initializeApp(options));
   }
   void stop() { engine_.reset(); }
 

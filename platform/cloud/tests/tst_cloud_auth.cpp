@@ -1,5 +1,5 @@
 // Accounts through the authentication client, the plug-in and the embedded backend's database.
-#include "cloud_fixture.h"
+#include "account_cases.h"
 
 #include <QDateTime>
 #include <QDirIterator>
@@ -31,8 +31,8 @@ QString idToken(const QJsonObject& claims) {
                              part(QJsonDocument(claims).toJson(QJsonDocument::Compact)) + ".c2lnbmF0dXJl");
 }
 
-AuthCredential google(const QString& subject, const QString& email, const QString& audience = kClientId,
-                      qint64 expiresIn = 3600) {
+AuthCredential googleCredential(const QString& subject, const QString& email, const QString& audience = kClientId,
+                                qint64 expiresIn = 3600) {
   return GoogleAuthProvider::credential(idToken({{"sub", subject},
                                                  {"email", email},
                                                  {"name", "Ana Google"},
@@ -41,18 +41,9 @@ AuthCredential google(const QString& subject, const QString& email, const QStrin
                                         "access-token");
 }
 
-AuthException authFailure(QCoro::Task<User> task) {
-  try {
-    await(std::move(task));
-  } catch (const AuthException& e) {
-    return e;
-  }
-  return AuthException("", "no failure");
-}
-
 }  // namespace
 
-class CloudAuthTest : public QObject {
+class CloudAuthTest : public AccountCases {
   Q_OBJECT
 
  private slots:
@@ -61,77 +52,6 @@ class CloudAuthTest : public QObject {
     fixture_->start();
   }
   void cleanup() { fixture_.reset(); }
-
-  void signUpSignsInAndSignOutSignsOut() {
-    std::vector<std::optional<User>> states;
-    QObject context;
-    auth().authStateChanges(&context, [&](const std::optional<User>& user) { states.push_back(user); });
-    QTRY_COMPARE(states.size(), size_t(1));
-    QVERIFY(!states[0]);
-
-    const User user = fixture_->signUp("Ana@Example.com");
-    QCOMPARE(user.uid.size(), 28);
-    QCOMPARE(user.email, std::optional<QString>("ana@example.com"));
-    QCOMPARE(auth().currentUser(), std::optional(user));
-
-    await(auth().signOut());
-    QVERIFY(!auth().currentUser());
-    const User again = await(auth().signInWithEmailAndPassword("ana@example.com", "secret1"));
-    QCOMPARE(again.uid, user.uid);
-    QTRY_COMPARE(states.size(), size_t(4));
-    QCOMPARE(states[1], std::optional(user));
-    QVERIFY(!states[2]);
-    QCOMPARE(states[3], std::optional(user));
-  }
-
-  void emailAndPasswordErrors_data() {
-    QTest::addColumn<bool>("signUp");
-    QTest::addColumn<QString>("email");
-    QTest::addColumn<QString>("password");
-    QTest::addColumn<QString>("code");
-    QTest::newRow("sign-in, unknown address") << false << "bob@example.com"
-                                              << "secret1"
-                                              << "user-not-found";
-    QTest::newRow("sign-in, wrong password") << false << "ana@example.com"
-                                             << "secret2"
-                                             << "wrong-password";
-    QTest::newRow("sign-in, malformed address") << false << "ana.example.com"
-                                                << "secret1"
-                                                << "invalid-email";
-    QTest::newRow("sign-up, address taken") << true << "ANA@example.com"
-                                            << "secret9"
-                                            << "email-already-in-use";
-    QTest::newRow("sign-up, 5 characters") << true << "bob@example.com"
-                                           << "12345"
-                                           << "weak-password";
-    QTest::newRow("sign-up, malformed address") << true << "bob@"
-                                                << "secret1"
-                                                << "invalid-email";
-    QTest::newRow("sign-up, 255 characters") << true << QString(243, 'a') + "@example.com"
-                                             << "secret1"
-                                             << "invalid-email";
-  }
-  void emailAndPasswordErrors() {
-    QFETCH(bool, signUp);
-    QFETCH(QString, email);
-    QFETCH(QString, password);
-    QFETCH(QString, code);
-    fixture_->signUp("ana@example.com");
-    await(auth().signOut());
-    const AuthException e = authFailure(signUp ? auth().createUserWithEmailAndPassword(email, password)
-                                               : auth().signInWithEmailAndPassword(email, password));
-    QCOMPARE(e.code(), code);
-    QVERIFY(!e.message().isEmpty());
-    QVERIFY(!auth().currentUser());
-  }
-
-  void disabledAccountCannotSignIn() {
-    fixture_->signUp("ana@example.com");
-    await(auth().signOut());
-    fixture_->sql("UPDATE accounts SET disabled = 1");
-    QCOMPARE(authFailure(auth().signInWithEmailAndPassword("ana@example.com", "secret1")).code(),
-             QStringLiteral("user-disabled"));
-  }
 
   void passwordHashIsArgon2id() {
     fixture_->signUp("ana@example.com", "secret1");
@@ -168,15 +88,6 @@ class CloudAuthTest : public QObject {
     QVERIFY(!(QFile::permissions(fixture_->databasePath()) & kOthers));
   }
 
-  void sessionSurvivesRestart() {
-    const User user = fixture_->signUp("ana@example.com");
-    fixture_->start();
-    QCOMPARE(auth().currentUser(), std::optional(user));
-    await(auth().signOut());
-    fixture_->start();
-    QVERIFY(!auth().currentUser());
-  }
-
   void passwordResetMailGoesToTheOutbox() {
     fixture_->signUp("ana@example.com", "secret1");
     await(auth().signOut());
@@ -198,9 +109,10 @@ class CloudAuthTest : public QObject {
   void googleCredentialChecks_data() {
     QTest::addColumn<AuthCredential>("credential");
     QTest::addColumn<QString>("code");
-    QTest::newRow("accepted") << google("g-1", "carl@example.com") << "";
-    QTest::newRow("another client") << google("g-1", "carl@example.com", "other-client") << "invalid-credential";
-    QTest::newRow("expired") << google("g-1", "carl@example.com", kClientId, -10) << "invalid-credential";
+    QTest::newRow("accepted") << googleCredential("g-1", "carl@example.com") << "";
+    QTest::newRow("another client") << googleCredential("g-1", "carl@example.com", "other-client")
+                                    << "invalid-credential";
+    QTest::newRow("expired") << googleCredential("g-1", "carl@example.com", kClientId, -10) << "invalid-credential";
     QTest::newRow("not a token") << GoogleAuthProvider::credential("garbage", "x") << "invalid-credential";
   }
   void googleCredentialChecks() {
@@ -217,30 +129,8 @@ class CloudAuthTest : public QObject {
   void googleSignInNeedsAConfiguredClient() {
     fixture_->writeConfig("{}");
     fixture_->start();
-    QCOMPARE(authFailure(auth().signInWithCredential(google("g-1", "carl@example.com"))).code(),
+    QCOMPARE(authFailure(auth().signInWithCredential(googleCredential("g-1", "carl@example.com"))).code(),
              QStringLiteral("operation-not-allowed"));
-  }
-
-  void googleSignInOnAPasswordAccountLinksAfterPasswordSignIn() {
-    const User ana = fixture_->signUp("ana@example.com");
-    await(auth().signOut());
-    const AuthCredential credential = google("g-ana", "ana@example.com");
-
-    const AuthException refused = authFailure(auth().signInWithCredential(credential));
-    QCOMPARE(refused.code(), QStringLiteral("account-exists-with-different-credential"));
-    QCOMPARE(refused.email(), std::optional<QString>("ana@example.com"));
-    QCOMPARE(refused.credential(), std::optional(credential));
-    QVERIFY(!auth().currentUser());
-
-    await(auth().signInWithEmailAndPassword("ana@example.com", "secret1"));
-    QCOMPARE(await(auth().linkWithCredential(credential)).uid, ana.uid);
-    await(auth().signOut());
-    QCOMPARE(await(auth().signInWithCredential(credential)).uid, ana.uid);
-
-    // The same Google account cannot be linked to a second account.
-    await(auth().signOut());
-    fixture_->signUp("bob@example.com");
-    QCOMPARE(authFailure(auth().linkWithCredential(credential)).code(), QStringLiteral("credential-already-in-use"));
   }
 
   void deletingNeedsARecentSignIn() {
@@ -257,7 +147,16 @@ class CloudAuthTest : public QObject {
   }
 
  private:
-  std::unique_ptr<CloudFixture> fixture_;
+  void restart() override { fixture_->start(); }
+  void disable(const QString&) override { fixture_->sql("UPDATE accounts SET disabled = 1"); }
+  AuthCredential google(const QString& subject, const QString& email) override {
+    return googleCredential(subject, email);
+  }
+  void addErrorRows() override {
+    QTest::newRow("sign-up, 255 characters") << true << QString(243, 'a') + "@example.com"
+                                             << "secret1"
+                                             << "invalid-email";
+  }
 };
 
 QTEST_MAIN(CloudAuthTest)

@@ -7,9 +7,10 @@
 //   "apiKey", "appId", "messagingSenderId", "projectId", "authDomain", "storageBucket"   cloud options
 //   "oauthClientId", "oauthClientSecret"                                                 Google OAuth client
 //   "oauthAuthorizationHost", "oauthTokenHost", "googleApisRoot"                         Google endpoints
+//   "identityToolkitRoot", "secureTokenRoot", "firestoreRoot"       the cloud project's services (defaults below)
 //   "calendarId", "adminEmail", "adminUid", "websiteUrl"
 //
-// The endpoint hosts and the API root are reached over https. A loopback host (localhost, 127.0.0.1,
+// The endpoint hosts and the roots are reached over https. A loopback host (localhost, 127.0.0.1,
 // [::1], with an optional port) is reached over plain http instead: that is where a test suite's stand-in
 // servers listen; no other host is ever spoken to in the clear.
 #pragma once
@@ -47,6 +48,10 @@ struct DeploymentSettings {
   QString oauthAuthorizationHost;  // e.g. accounts.google.com
   QString oauthTokenHost;          // e.g. oauth2.googleapis.com
   QString googleApisRoot;          // e.g. https://www.googleapis.com
+  // The cloud project's REST services; an absent or empty key keeps the published root.
+  QString identityToolkitRoot = QStringLiteral("https://identitytoolkit.googleapis.com");
+  QString secureTokenRoot = QStringLiteral("https://securetoken.googleapis.com");
+  QString firestoreRoot = QStringLiteral("https://firestore.googleapis.com");
   QString calendarId;
   QString adminEmail;
   QString adminUid;
@@ -65,9 +70,12 @@ struct DeploymentSettings {
   // The address of the path on an endpoint host (oauthAuthorizationHost, oauthTokenHost): https, or http
   // for a loopback host. Throws PlatformException("invalid-config") for an empty or malformed host.
   static QUrl endpointUrl(const QString& host, const QString& path);
-  // googleApisRoot followed by the path (relative to the root). Throws PlatformException("invalid-config")
-  // when the root is missing, malformed, or plain http on a host other than a loopback one.
+  // googleApisRoot followed by the path (relative to the root). Throws as rootUrl does.
   QUrl googleApiUrl(const QString& path) const;
+  // The root setting `key` (googleApisRoot, identityToolkitRoot, ...) of value `root` as an address ending in
+  // "/", for paths relative to it. Throws PlatformException("invalid-config") when the root is missing,
+  // malformed, or plain http on a host other than a loopback one.
+  static QUrl rootUrl(const char* key, const QString& root);
 
   // The file the settings come from (it need not exist).
   static QString filePath();

@@ -12,7 +12,8 @@ QCoro::Task<JsonReply> sendJson(QNetworkAccessManager& network, QNetworkRequest 
                                 QByteArray body) {
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
   request.setTransferTimeout(static_cast<int>(kCallTimeout.count()));
-  if (!body.isEmpty()) request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+  if (!body.isEmpty() && !request.header(QNetworkRequest::ContentTypeHeader).isValid())
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
   std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(request, verb, body));
   co_await qCoro(reply.get()).waitForFinished();
 

@@ -30,8 +30,8 @@ struct JsonReply {
   bool ok() const { return status >= 200 && status < 300; }
 };
 
-// Sends `body` (JSON, may be empty) with the given verb ("GET", "POST", "PATCH", "DELETE"). Never follows
-// redirects. A reply without an answer never throws: see answered().
+// Sends `body` (JSON, may be empty, or of the request's own content type) with the given verb ("GET",
+// "POST", "PATCH", "DELETE"). Never follows redirects. A reply without an answer never throws: see answered().
 QCoro::Task<JsonReply> sendJson(QNetworkAccessManager& network, QNetworkRequest request, QByteArray verb,
                                 QByteArray body = {});
 
