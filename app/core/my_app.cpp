@@ -3,6 +3,7 @@
 #include "app_localizations.h"
 #include "holder_scope.h"
 #include "language_provider.h"
+#include "popup_wheel.h"
 #include "router.h"
 #include "theme_provider.h"
 
@@ -11,6 +12,7 @@
 MyApp::MyApp(QObject* parent) : QObject(parent) {}
 
 void MyApp::classBegin() {
+  PopupWheelDelivery::install();
   HolderScope& scope = HolderScope::instance();
   languageProvider_ = scope.lookup<LanguageProvider>();
   themeProvider_ = scope.lookup<ThemeProvider>();
