@@ -18,8 +18,8 @@ inline void turnWheel(QQuickItem* over, int notches) {
   if (!clock.isValid()) clock.start();
   for (int i = 0; i < std::abs(notches); ++i) {
     QTest::qWait(50);
-    QWheelEvent event(centre, window->mapToGlobal(centre), QPoint(), QPoint(0, notches < 0 ? -120 : 120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent event(centre, window->mapToGlobal(centre), QPoint(), QPoint(0, notches < 0 ? -120 : 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     event.setTimestamp(quint64(clock.elapsed()) + 1);
     QCoreApplication::sendEvent(window, &event);
   }
