@@ -28,12 +28,12 @@ class TestSystemLocale : public QObject {
     QTest::addColumn<QStringList>("environment");
     QTest::addColumn<QStringList>("languages");
     QTest::newRow("LANG") << QStringList{"LANG=de_DE.UTF-8"} << QStringList{"de-DE"};
-    QTest::newRow("LC_MESSAGES before LANG") << QStringList{"LANG=de_DE.UTF-8", "LC_MESSAGES=es_ES.UTF-8"}
-                                             << QStringList{"es-ES"};
+    QTest::newRow("LC_MESSAGES before LANG")
+        << QStringList{"LANG=de_DE.UTF-8", "LC_MESSAGES=es_ES.UTF-8"} << QStringList{"es-ES"};
     QTest::newRow("LC_ALL before both") << QStringList{"LANG=de_DE", "LC_MESSAGES=es_ES", "LC_ALL=fr_CA.UTF-8"}
                                         << QStringList{"fr-CA"};
-    QTest::newRow("LANGUAGE's list first") << QStringList{"LANG=de_DE.UTF-8", "LANGUAGE=es_MX:fr:en"}
-                                           << QStringList{"es-MX", "fr", "en"};
+    QTest::newRow("LANGUAGE's list first")
+        << QStringList{"LANG=de_DE.UTF-8", "LANGUAGE=es_MX:fr:en"} << QStringList{"es-MX", "fr", "en"};
     QTest::newRow("modifier dropped") << QStringList{"LANG=fr_BE.UTF-8@euro"} << QStringList{"fr-BE"};
     QTest::newRow("the C locale names no language") << QStringList{"LANG=C.UTF-8"} << QStringList{};
     QTest::newRow("nothing set") << QStringList{} << QStringList{};

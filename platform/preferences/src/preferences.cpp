@@ -1,3 +1,4 @@
+#include <corvane/file_problem.h>
 #include <corvane/preferences.h>
 
 #include <QDateTime>
@@ -26,6 +27,12 @@ namespace {
 const QString kFileName = QStringLiteral("preferences.json");
 
 [[noreturn]] void fail(const QString& message) { throw PreferencesError(message.toStdString()); }
+
+// A write that could not replace the file at path: reported, and thrown naming the file.
+[[noreturn]] void failedWrite(const QString& path, const PreferencesError& error) {
+  reportFileProblem({FileProblem::Kind::NotWritable, path, QString::fromUtf8(error.what())});
+  throw PreferencesError(error.what(), path);
+}
 
 // QSaveFile::commit syncs the new file before renaming it but ignores a failed sync; this reports it.
 void syncToDisk(QSaveFile& file) {
@@ -149,6 +156,7 @@ struct Preferences::Writer {
         replace(job.number, job.path, job.json, Durability::Deferred);
       } catch (const PreferencesError& error) {
         qWarning("preferences: a deferred write failed: %s", error.what());
+        reportFileProblem({FileProblem::Kind::NotWritable, job.path, QString::fromUtf8(error.what())});
       }
       lock.lock();
       busy = false;
@@ -298,13 +306,15 @@ void Preferences::write(ValueMap next, Durability durability) {
     fail(QStringLiteral("cannot store the preferences: %1").arg(e.message()));
   }
 
-  const QString directory = QFileInfo(path).absolutePath();
-  if (!QDir().mkpath(directory)) fail(QStringLiteral("cannot create the folder %1").arg(directory));
   const quint64 number = ++writer_->next;
-  if (durability == Durability::Synced)
-    writer_->replace(number, path, json, Durability::Synced);
-  else
-    writer_->post({number, path, std::move(json)});
+  try {
+    const QString directory = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(directory)) fail(QStringLiteral("cannot create the folder %1").arg(directory));
+    if (durability == Durability::Synced) writer_->replace(number, path, json, Durability::Synced);
+  } catch (const PreferencesError& error) {
+    failedWrite(path, error);
+  }
+  if (durability == Durability::Deferred) writer_->post({number, path, std::move(json)});
   cache_ = std::move(next);
 }
 
