@@ -5,6 +5,7 @@
 #include "holder_scope.h"
 #include "notification_service.h"
 #include "router.h"
+#include "storage_alert.h"
 
 #include <corvane/cloud_app.h>
 #include <corvane/corvane_desktop.h>
@@ -75,6 +76,7 @@ QCoro::Task<> main() {
   logSignInStates(authStateStream());
   AppRouter::init();
   if (rootView()) runApp(rootView());
+  StorageAlert::instance().start();  // a damaged database found while starting is told now
 }
 
 QCoro::Task<> _firebaseMessagingBackgroundHandler(RemoteMessage message) {
@@ -88,6 +90,7 @@ QCoro::Task<> _firebaseMessagingBackgroundHandler(RemoteMessage message) {
 
 extern "C" CORVANE_EXPORT void CorvaneAppMain(CorvaneDesktopEngineRef engine, int /*argc*/, const char** /*argv*/) {
   installAppServices();
+  StorageAlert::instance().install();
   corvane::setMessenger(CorvaneDesktopEngineGetMessenger(engine));
   AppAssets::setRoot(QString::fromUtf8(CorvaneDesktopEngineGetAssetsPath(engine)));
   QQuickStyle::setStyle(QStringLiteral("Material"));

@@ -131,7 +131,7 @@ QCoro::Task<> AuthScreenState::_submit() {
     else
       co_await auth().createUserWithEmailAndPassword(email, password);
   } catch (const AuthException& e) {
-    message = messageForCode(e.code());
+    message = e.damagedFile().isEmpty() ? messageForCode(e.code()) : AppLocalizations::databaseDamaged(e.damagedFile());
   } catch (const std::exception& e) {
     qCCritical(_logger).noquote() << e.what();
     message = qtTrId("unexpectedError");

@@ -3,18 +3,23 @@
 #include "app_localizations.h"
 #include "holder_scope.h"
 #include "language_provider.h"
+#include "popup_wheel.h"
 #include "router.h"
 #include "theme_provider.h"
+
+#include <corvane/system_locale.h>
 
 #include <QQmlEngine>
 
 MyApp::MyApp(QObject* parent) : QObject(parent) {}
 
 void MyApp::classBegin() {
+  PopupWheelDelivery::install();
   HolderScope& scope = HolderScope::instance();
   languageProvider_ = scope.lookup<LanguageProvider>();
   themeProvider_ = scope.lookup<ThemeProvider>();
   connect(languageProvider_, &LanguageProvider::changed, this, &MyApp::updateLocale);
+  connect(&corvane::SystemLanguages::instance(), &corvane::SystemLanguages::changed, this, &MyApp::updateLocale);
   connect(themeProvider_, &ThemeProvider::changed, this, &MyApp::themeChanged);
   updateLocale();
 }
@@ -43,7 +48,7 @@ QLocale MyApp::effectiveLocale(std::optional<QLocale> chosen, const QStringList&
 void MyApp::updateLocale() {
   const std::optional<QLocale> chosen =
       languageProvider_->isSystemLanguage() ? std::nullopt : std::optional(QLocale(languageProvider_->locale()));
-  const QLocale locale = effectiveLocale(chosen, QLocale::system().uiLanguages());
+  const QLocale locale = effectiveLocale(chosen, corvane::SystemLanguages::instance().languages());
   if (localeLoaded_ && locale == locale_) return;
   locale_ = locale;
   localeLoaded_ = true;

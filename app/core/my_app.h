@@ -1,5 +1,6 @@
 // The root's state: the router, the title, the theme on show and the interface language, following
-// ThemeProvider, LanguageProvider and the system's brightness and language.
+// ThemeProvider, LanguageProvider and the system's brightness and language (also when the system's
+// language changes while it runs).
 #pragma once
 
 #include "app_theme.h"

@@ -7,6 +7,7 @@
 #include "seance_provider.h"
 
 #include <corvane/date_time.h>
+#include <corvane/preferences.h>
 
 #include <QDebug>
 #include <QPointer>
@@ -73,8 +74,12 @@ void HomePageState::startNewSeance() {
     try {
       co_await self->_startNewSeance();
     } catch (const std::exception& e) {
-      // A local preferences failure ends the action: no message, no navigation.
+      // A local preferences failure ends the action, without navigation; a file that cannot be written
+      // is named to the user.
       qWarning().noquote() << "[HomePage] A new workout cannot be started:" << e.what();
+      const auto* preferences = dynamic_cast<const corvane::PreferencesError*>(&e);
+      if (self && preferences && !preferences->unwritableFile().isEmpty())
+        DialogService::instance().showMessage(AppLocalizations::preferencesNotWritable(preferences->unwritableFile()));
     }
     if (self) self->_starting = false;
   }(this);

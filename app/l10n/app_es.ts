@@ -1148,5 +1148,25 @@
         <extracomment>Shown by the one-repetition-maximum calculator under the repetitions field.</extracomment>
         <translation>Brzycki funciona hasta 36 repeticiones: elija otra fórmula</translation>
     </message>
+    <message id="databaseDamagedTitle">
+        <source>Your data cannot be read</source>
+        <extracomment>Title of the dialog shown when the database file is damaged.</extracomment>
+        <translation>No se pueden leer tus datos</translation>
+    </message>
+    <message id="databaseDamaged">
+        <source>The database %1 is damaged: Vorbel cannot read your account or your workouts from it. The file was kept as it is, unchanged. To start afresh, close Vorbel and move the file elsewhere.</source>
+        <extracomment>Shown in that dialog and by the sign-in screen; %1 is the database file's path.</extracomment>
+        <translation>La base de datos %1 está dañada: Vorbel no puede leer de ella tu cuenta ni tus entrenamientos. El archivo se ha conservado tal cual, sin cambios. Para empezar de nuevo, cierra Vorbel y mueve el archivo a otro lugar.</translation>
+    </message>
+    <message id="preferencesNotWritableTitle">
+        <source>Your settings cannot be saved</source>
+        <extracomment>Title of the dialog shown when the preferences file cannot be written.</extracomment>
+        <translation>No se pueden guardar tus ajustes</translation>
+    </message>
+    <message id="preferencesNotWritable">
+        <source>The preferences file %1 cannot be written. It was kept as it is: until it can be written again, the settings you change and your workout in progress are not saved, and no new workout can be started.</source>
+        <extracomment>Shown in that dialog and by the home screen when New Workout fails; %1 is the preferences file's path.</extracomment>
+        <translation>No se puede escribir el archivo de preferencias %1. Se ha conservado tal cual: hasta que se pueda volver a escribir, los ajustes que cambies y tu entrenamiento en curso no se guardan, y no se puede empezar un entrenamiento nuevo.</translation>
+    </message>
 </context>
 </TS>

@@ -1148,5 +1148,25 @@
         <extracomment>Shown by the one-repetition-maximum calculator under the repetitions field.</extracomment>
         <translation>Brzycki fonctionne jusqu'à 36 répétitions : choisissez une autre formule</translation>
     </message>
+    <message id="databaseDamagedTitle">
+        <source>Your data cannot be read</source>
+        <extracomment>Title of the dialog shown when the database file is damaged.</extracomment>
+        <translation>Vos données sont illisibles</translation>
+    </message>
+    <message id="databaseDamaged">
+        <source>The database %1 is damaged: Vorbel cannot read your account or your workouts from it. The file was kept as it is, unchanged. To start afresh, close Vorbel and move the file elsewhere.</source>
+        <extracomment>Shown in that dialog and by the sign-in screen; %1 is the database file's path.</extracomment>
+        <translation>La base de données %1 est endommagée : Vorbel ne peut y lire ni votre compte ni vos séances. Le fichier a été conservé tel quel, sans modification. Pour repartir de zéro, fermez Vorbel et déplacez le fichier ailleurs.</translation>
+    </message>
+    <message id="preferencesNotWritableTitle">
+        <source>Your settings cannot be saved</source>
+        <extracomment>Title of the dialog shown when the preferences file cannot be written.</extracomment>
+        <translation>Vos réglages ne peuvent pas être enregistrés</translation>
+    </message>
+    <message id="preferencesNotWritable">
+        <source>The preferences file %1 cannot be written. It was kept as it is: until it can be written again, the settings you change and your workout in progress are not saved, and no new workout can be started.</source>
+        <extracomment>Shown in that dialog and by the home screen when New Workout fails; %1 is the preferences file's path.</extracomment>
+        <translation>Le fichier de préférences %1 ne peut pas être écrit. Il a été conservé tel quel : tant qu'il ne peut pas être réécrit, les réglages que vous modifiez et votre séance en cours ne sont pas enregistrés, et aucune nouvelle séance ne peut commencer.</translation>
+    </message>
 </context>
 </TS>

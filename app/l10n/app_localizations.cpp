@@ -99,3 +99,7 @@ QString AppLocalizations::deleteSeanceConfirmation(const QString& date) {
   return qtTrId("deleteSeanceConfirmation").arg(date);
 }
 QString AppLocalizations::setsCount(int count) { return qtTrId("setsCount").arg(count); }
+QString AppLocalizations::databaseDamaged(const QString& file) { return qtTrId("databaseDamaged").arg(file); }
+QString AppLocalizations::preferencesNotWritable(const QString& file) {
+  return qtTrId("preferencesNotWritable").arg(file);
+}

@@ -60,4 +60,6 @@ class AppLocalizations {
   static QString workoutsForDate(const QString& date);
   static QString deleteSeanceConfirmation(const QString& date);
   static QString setsCount(int count);
+  static QString databaseDamaged(const QString& file);
+  static QString preferencesNotWritable(const QString& file);
 };

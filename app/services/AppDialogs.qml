@@ -1,5 +1,6 @@
-// The root's side of DialogService: confirmations with two buttons (the cancelling one first) and short
-// messages at the bottom of the screen. A confirmation closed any other way answers false.
+// The root's side of DialogService: confirmations with two buttons (the cancelling one first; one when it
+// only tells something) and short messages at the bottom of the screen. A confirmation closed any other
+// way answers false.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -78,6 +79,7 @@ Item {
             Button {
                 objectName: "cancelButton"
                 text: confirmation.cancelText
+                visible: text !== ""  // a dialog that only tells something has its one button
                 flat: true
                 Material.foreground: dialogs.theme.onSurface
                 onClicked: confirmation.close()

@@ -49,6 +49,10 @@ QCoro::Task<bool> DialogService::confirm(QString title, QString content, QString
   co_return co_await awaiter;
 }
 
+QCoro::Task<> DialogService::inform(QString title, QString content, QString closeText) {
+  co_await confirm(std::move(title), std::move(content), QString(), std::move(closeText));
+}
+
 void DialogService::answer(int id, bool accepted) {
   auto it = pending_.find(id);
   if (it == pending_.end()) return;  // answered already

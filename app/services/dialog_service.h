@@ -1,9 +1,9 @@
 // Dialogs and short messages that state classes await, shown by the root of the interface.
 //
 // A state class asks:   bool ok = co_await DialogService::instance().confirm(title, text, cancel, confirm);
-// The root (QML) listens to confirmRequested, shows a two-button dialog (the cancelling button first)
-// and calls answer(id, accepted); dismissing the dialog any other way answers false. Short messages at
-// the bottom of the screen go through showMessage. Tests install an answerer instead of a root.
+// The root (QML) listens to confirmRequested, shows a two-button dialog (the cancelling button first; none
+// when its text is empty) and calls answer(id, accepted); dismissing the dialog any other way answers false. Short
+// messages at the bottom of the screen go through showMessage. Tests install an answerer instead of a root.
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
@@ -41,6 +41,8 @@ class DialogService : public QObject {
   // True when the confirming button was chosen; false when cancelled or dismissed.
   QCoro::Task<bool> confirm(QString title, QString content, QString cancelText, QString confirmText,
                             bool destructive = false, bool dismissible = true);
+  // A dialog with one button (closeText) that tells the user something; done when it is closed.
+  QCoro::Task<> inform(QString title, QString content, QString closeText);
   // A short message, shown for the given time.
   void showMessage(const QString& text, int durationMs = 4000);
 

@@ -52,6 +52,7 @@ Item {
                 opacity: 1.0 - Math.abs(Tumbler.displacement) / (tumbler.visibleItemCount / 2) * 0.7
                 color: widget.theme.onSurface
             }
+            TumblerWheel {}
             // Locked while a countdown runs: a move snaps back and changes nothing.
             // Takes the drags and the wheel turns while locked.
             MouseArea {

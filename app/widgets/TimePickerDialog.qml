@@ -6,6 +6,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Vorbel
 
 Dialog {
     id: picker
@@ -68,6 +69,7 @@ Dialog {
                 opacity: 1.0 - Math.abs(Tumbler.displacement) / (hours.visibleItemCount / 2)
                 color: Tumbler.displacement === 0 ? picker.theme.primary : picker.theme.onSurface
             }
+            TumblerWheel {}
         }
         Label {
             text: ":"
@@ -89,6 +91,7 @@ Dialog {
                 opacity: 1.0 - Math.abs(Tumbler.displacement) / (minutes.visibleItemCount / 2)
                 color: Tumbler.displacement === 0 ? picker.theme.primary : picker.theme.onSurface
             }
+            TumblerWheel {}
         }
         Item { Layout.fillWidth: true }
     }

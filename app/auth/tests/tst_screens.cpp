@@ -8,6 +8,7 @@
 #include "router.h"
 #include "theme_provider.h"
 #include "unit_provider.h"
+#include "wheel.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -200,6 +201,7 @@ class TestAuthScreens : public QObject {
     QTest::mouseClick(view_.get(), Qt::LeftButton, {}, item("themeButton")->mapToScene(QPointF(20, 20)).toPoint());
     shoot("account_theme_dialog.png");
     QTest::keyClick(view_.get(), Qt::Key_Escape);
+    STEP(colourSchemesScrollWithTheWheel());
     QTRY_VERIFY(!findNamed(view_->rootObject(), "themeDialog")->property("visible").toBool());
 
     QTest::mouseClick(view_.get(), Qt::LeftButton, {}, item("languageButton")->mapToScene(QPointF(20, 20)).toPoint());
@@ -348,6 +350,34 @@ class TestAuthScreens : public QObject {
     type(password);
     QTest::keyClick(view_.get(), Qt::Key_Return);
     QTRY_VERIFY_WITH_TIMEOUT(AppRouter::router()->location() != QStringLiteral("/login"), 10000);
+  }
+
+  // The theme dialog's drop-down of 53 schemes, open above its modal dialog, follows the wheel both ways.
+  void colourSchemesScrollWithTheWheel() {
+    ThemeProvider* theme = fixture_->scope().lookup<ThemeProvider>();
+    theme->setUseNextJsTheme(false);  // the list is locked under the app's own theme
+    theme->setColorScheme(0);
+    const auto restore = qScopeGuard([&] { theme->setUseNextJsTheme(true); });
+    QTRY_VERIFY(!findNamed(view_->rootObject(), "themeDialog")->property("visible").toBool());
+    click("themeButton");
+    QTest::qWait(400);
+    click("colorScheme");
+    QObject* popup = item("colorScheme")->property("popup").value<QObject*>();
+    QTRY_VERIFY(popup->property("opened").toBool());
+    QTest::qWait(300);
+    auto* list = popup->property("contentItem").value<QQuickItem*>();
+    QCOMPARE(list->property("count").toInt(), 53);
+    const qreal top = list->property("contentY").toReal();
+    turnWheel(list, -3);
+    QTRY_VERIFY(list->property("contentY").toReal() > top + 40);
+    QTRY_VERIFY(!list->property("moving").toBool());
+    shoot("account_colour_schemes_scrolled.png");
+    const qreal scrolled = list->property("contentY").toReal();
+    turnWheel(list, 2);
+    QTRY_VERIFY(list->property("contentY").toReal() < scrolled - 20);
+    QVERIFY(QMetaObject::invokeMethod(popup, "close"));
+    QVERIFY(QMetaObject::invokeMethod(findNamed(view_->rootObject(), "themeDialog"), "close"));
+    QTRY_VERIFY(!findNamed(view_->rootObject(), "themeDialog")->property("visible").toBool());
   }
 
   std::unique_ptr<AuthFixture> fixture_;

@@ -14,12 +14,14 @@
 #include "unit_provider.h"
 
 #include <corvane/preferences.h>
+#include <corvane/system_locale.h>
 
 #include <QGuiApplication>
 #include <QPalette>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <stdexcept>
@@ -131,6 +133,39 @@ class TestStartup : public QObject {
     scope.lookup<LanguageProvider>()->setLocale(other);
     QTRY_COMPARE(app->locale(), QLocale(other));
     QCOMPARE(AppLocalizations::language(), other);
+  }
+
+  // Following the system, the root takes a new system language as soon as the application is told of it,
+  // and keeps a chosen one.
+  void rootFollowsAChangeOfTheSystemLanguage() {
+    QStringList system{"es-ES"};
+    corvane::SystemLanguages::instance().setSource([&] { return system; });
+    const auto restore = qScopeGuard([] { corvane::SystemLanguages::instance().setSource({}); });
+    corvane::Preferences::instance().setValues({{QStringLiteral("is_system_language"), true}});
+    HolderScope scope;
+    QQmlEngine engine;
+    std::unique_ptr<QObject> root = loadRoot(engine);
+    QVERIFY(root);
+    auto* app = root->findChild<MyApp*>();
+    QVERIFY(scope.lookup<LanguageProvider>()->isSystemLanguage());
+    QCOMPARE(app->locale(), QLocale("es"));
+
+    const auto systemChangesTo = [&](const char* language) {
+      system = {QString::fromLatin1(language)};
+      QEvent event(QEvent::LocaleChange);
+      QCoreApplication::sendEvent(QCoreApplication::instance(), &event);
+    };
+    systemChangesTo("fr-CA");
+    QCOMPARE(app->locale(), QLocale("fr"));
+    QCOMPARE(qtTrId("cancel"), QStringLiteral("Annuler"));
+    systemChangesTo("de-DE");  // no catalogue: English
+    QCOMPARE(app->locale(), QLocale("en"));
+    QCOMPARE(qtTrId("cancel"), QStringLiteral("Cancel"));
+
+    scope.lookup<LanguageProvider>()->setLocale(QStringLiteral("es"));
+    QTRY_COMPARE(app->locale(), QLocale("es"));
+    systemChangesTo("fr-FR");
+    QCOMPARE(app->locale(), QLocale("es"));
   }
 
   // Following the system, the root shows the dark slot while the platform is dark.

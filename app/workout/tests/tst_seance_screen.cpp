@@ -12,6 +12,7 @@
 #include <QQuickView>
 
 #include "qml_find.h"
+#include "wheel.h"
 
 using corvane::Clock;
 using namespace seance_test;
@@ -151,7 +152,15 @@ class SeanceScreenTest : public QObject {
       QTRY_VERIFY(timePicker->property("opened").toBool());
       QTest::qWait(800);  // the wheels turn to the phase's time
       QVERIFY(view.grabWindow().save(QStringLiteral("time_picker_%1.png").arg(dark ? "dark" : "light")));
-      findNamed(timePicker->property("contentItem").value<QObject*>(), "hourWheel")->setProperty("currentIndex", 17);
+      // The mouse wheel turns a wheel of the modal picker by one row a notch.
+      auto* hourWheel =
+          qobject_cast<QQuickItem*>(findNamed(timePicker->property("contentItem").value<QObject*>(), "hourWheel"));
+      const int hourShown = hourWheel->property("currentIndex").toInt();
+      turnWheel(hourWheel, -2);
+      QCOMPARE(hourWheel->property("currentIndex").toInt(), (hourShown + 2) % 24);
+      turnWheel(hourWheel, 3);
+      QCOMPARE(hourWheel->property("currentIndex").toInt(), (hourShown + 23) % 24);
+      hourWheel->setProperty("currentIndex", 17);
       findNamed(timePicker->property("contentItem").value<QObject*>(), "minuteWheel")->setProperty("currentIndex", 45);
       QVERIFY(QMetaObject::invokeMethod(findNamed(timePicker->property("footer").value<QObject*>(), "pickerOk"),
                                         "clicked"));

@@ -1,3 +1,4 @@
+#include <corvane/file_problem.h>
 #include <corvane/preferences.h>
 
 #include <QDateTime>
@@ -32,6 +33,12 @@ const QString kOwnFilesFolder = QStringLiteral("preferences.d");
 const QString kOwnFileSuffix = QStringLiteral(".txt");
 
 [[noreturn]] void fail(const QString& message) { throw PreferencesError(message.toStdString()); }
+
+// A write that could not replace the file at path: reported, and thrown naming the file.
+[[noreturn]] void failedWrite(const QString& path, const PreferencesError& error) {
+  reportFileProblem({FileProblem::Kind::NotWritable, path, QString::fromUtf8(error.what())});
+  throw PreferencesError(error.what(), path);
+}
 
 // The free name beside `path` that keeps a corrupt file: preferences.json.corrupt-<time>[-n].
 QString asideName(const QString& path) {
@@ -162,6 +169,7 @@ struct Preferences::Writer {
           apply(job, Durability::Deferred);
         } catch (const PreferencesError& error) {
           qWarning("preferences: a deferred write failed: %s", error.what());
+          reportFileProblem({FileProblem::Kind::NotWritable, job.path, QString::fromUtf8(error.what())});
         }
       }
       lock.lock();
@@ -367,11 +375,10 @@ void Preferences::write(ValueMap next, const QStringList& keys, Durability durab
       fail(QStringLiteral("cannot store the preferences: %1").arg(e.message()));
     }
   }
-  const QString folder = QFileInfo(changes.front().job.path).absolutePath();
-  if (!QDir().mkpath(folder)) fail(QStringLiteral("cannot create the folder %1").arg(folder));
-
   size_t done = 0;
   try {
+    const QString folder = QFileInfo(changes.front().job.path).absolutePath();
+    if (!QDir().mkpath(folder)) fail(QStringLiteral("cannot create the folder %1").arg(folder));
     for (Change& change : changes) {
       change.job.number = ++writer_->next;
       if (durability == Durability::Deferred)
@@ -380,7 +387,7 @@ void Preferences::write(ValueMap next, const QStringList& keys, Durability durab
         writer_->apply(change.job, Durability::Synced);
       ++done;
     }
-  } catch (const PreferencesError&) {
+  } catch (const PreferencesError& error) {
     // The shared file did not change; the files of their own that did are taken into the cache.
     for (size_t i = 0; i < done; ++i) {
       const QString& key = changes[i].key;
@@ -392,7 +399,7 @@ void Preferences::write(ValueMap next, const QStringList& keys, Durability durab
         ownFiles_.remove(key);
       }
     }
-    throw;
+    failedWrite(changes[done].job.path, error);
   }
   cache_ = std::move(next);
   ownFiles_ = std::move(ownFiles);

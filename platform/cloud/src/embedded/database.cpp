@@ -60,6 +60,7 @@ Database::Database(const QString& filePath)
   } catch (const CallFailure& failure) {
     failure_ = QStringLiteral("The database %1 cannot be used and was left as it is: %2")
                    .arg(filePath_, failure.error().message);
+    failureDetails_ = failure.error().details;
     qCCritical(lcCloudDb).noquote() << failure_;
   }
 }
@@ -95,7 +96,8 @@ void Database::open() {
   // anything is written to it.
   {
     QSqlQuery& check = exec("PRAGMA quick_check");
-    if (check.next() && check.value(0).toString() != "ok") throw CallFailure("unavailable", check.value(0).toString());
+    if (check.next() && check.value(0).toString() != "ok")
+      throw CallFailure("unavailable", check.value(0).toString(), damagedDetails());
   }
   finishStatements();  // the journal mode cannot change while a read is open
   {
@@ -113,7 +115,8 @@ void Database::createSchema() {
 
 QSqlQuery& Database::exec(const QString& sql, const std::vector<QVariant>& params) {
   if (!db_.isOpen() || (!failure_.isEmpty()))
-    throw CallFailure("unavailable", failure_.isEmpty() ? QStringLiteral("The database is not open.") : failure_);
+    throw CallFailure("unavailable", failure_.isEmpty() ? QStringLiteral("The database is not open.") : failure_,
+                      failureDetails_);
   auto [it, added] = statements_.try_emplace(sql, db_);
   QSqlQuery& query = it->second;
   if (added && !query.prepare(withNamedPlaceholders(sql))) {
@@ -138,8 +141,11 @@ void Database::fail(const QSqlQuery& query, const QString& sql) const {
   const QString native = error.nativeErrorCode();
   const bool damaged = native == "11" || native == "26";
   qCWarning(lcCloudDb).noquote() << "SQL failed:" << error.text() << "in" << sql.left(80);
-  throw CallFailure(damaged ? "unavailable" : "internal", error.text());
+  if (damaged) throw CallFailure("unavailable", error.text(), damagedDetails());
+  throw CallFailure("internal", error.text());
 }
+
+Value Database::damagedDetails() const { return ValueMap{{"damagedFile", filePath_}}; }
 
 void Database::begin() { exec("BEGIN IMMEDIATE"); }
 void Database::commit() { exec("COMMIT"); }

@@ -2,6 +2,8 @@
 // Used only on the backend's worker thread.
 #pragma once
 
+#include <corvane/value.h>
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -15,15 +17,18 @@ namespace corvane::cloud {
 class Database {
  public:
   // Opens (creating when missing) the file. A file that is not a sound database is left untouched and
-  // every later exec() throws CallFailure("unavailable") naming it.
+  // every later exec() throws CallFailure("unavailable") naming it; a damaged file (one SQLite cannot read,
+  // now or later) is also named in the error's details as "damagedFile".
   explicit Database(const QString& filePath);
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
   const QString& filePath() const { return filePath_; }
-  // Empty when the database is usable, otherwise why it is not.
+  // Empty when the database is usable, otherwise why it is not, with the error's details ("damagedFile":
+  // the file's path when it is damaged).
   const QString& failure() const { return failure_; }
+  const Value& failureDetails() const { return failureDetails_; }
 
   // Runs one parameterised statement (positional "?" parameters), prepared once and kept for the next
   // run of the same text: read its rows before running it again. Throws CallFailure("internal") when it
@@ -59,10 +64,12 @@ class Database {
   void commit();
   void rollback();
   [[noreturn]] void fail(const QSqlQuery& query, const QString& sql) const;
+  Value damagedDetails() const;
 
   QString filePath_;
   QString connectionName_;
   QString failure_;
+  Value failureDetails_;
   QSqlDatabase db_;
   std::unordered_map<QString, QSqlQuery> statements_;
   std::vector<QString> placeholders_;  // ":1", ":2"..., the names the statements' "?" are bound by

@@ -54,7 +54,7 @@ class EmbeddedBackend::Worker : public QObject {
  private:
   CallOutcome call(Service service, const QString& method, const ValueMap& args) {
     try {
-      if (!db_->failure().isEmpty()) throw CallFailure("unavailable", db_->failure());
+      if (!db_->failure().isEmpty()) throw CallFailure("unavailable", db_->failure(), db_->failureDetails());
       return service == Service::Documents ? documentCall(method, args) : authCall(method, args);
     } catch (const CallFailure& failure) {
       return failure.error();

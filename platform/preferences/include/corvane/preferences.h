@@ -20,10 +20,18 @@
 
 namespace corvane {
 
-// A failed read or write of the preferences file. Reaches the caller.
+// A failed read or write of the preferences file. Reaches the caller. A failed write is also reported as a
+// file problem (corvane/file_problem.h): the file it could not replace is kept as it was.
 class PreferencesError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+  PreferencesError(const std::string& message, QString unwritableFile)
+      : std::runtime_error(message), unwritableFile_(std::move(unwritableFile)) {}
+  // The file a write could not replace; empty when the failure is not a write's.
+  const QString& unwritableFile() const { return unwritableFile_; }
+
+ private:
+  QString unwritableFile_;
 };
 
 // How far a write goes before it returns. Both replace the file atomically, so a killed process leaves an

@@ -1,0 +1,122 @@
+// A damaged database and a preferences file that cannot be written, as the user meets them: a dialog
+// naming the file and saying it was kept, the sign-in and New Workout saying why they fail, and the
+// damaged file left byte for byte as it was.
+#include "auth_screen.h"
+#include "auth_test_support.h"
+#include "home_page.h"
+#include "storage_alert.h"
+#include "unit_provider.h"
+
+#include <corvane/document_store.h>
+
+#include <QFile>
+#include <QTest>
+
+using cloud_test::await;
+using corvane::FileProblem;
+
+namespace {
+
+constexpr int kPageSize = 4096;  // SQLite's default
+
+QByteArray readAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  QCOMPARE(file.write(bytes), bytes.size());
+}
+
+}  // namespace
+
+class TestStorageAlert : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    StorageAlert::instance().install();
+    StorageAlert::instance().start();
+  }
+
+  // How the file is damaged while the program is closed.
+  void aDamagedDatabaseIsToldAndKept_data() {
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("truncated") << "truncated";
+    QTest::newRow("garbage in a page") << "page";
+    QTest::newRow("garbage in the header") << "header";
+  }
+  void aDamagedDatabaseIsToldAndKept() {
+    QFETCH(QString, damage);
+    AuthFixture fixture;
+    const corvane::User user = fixture.cloud.signUp("ana@example.com", "secret1");
+    for (int i = 0; i < 40; ++i)  // a few pages of workouts
+      await(corvane::DocumentStore::instance()
+                .doc(QStringLiteral("users/%1/seances/s%2").arg(user.uid).arg(i))
+                .set({{"notes", QString(300, QLatin1Char('a' + i % 26))}}));
+    fixture.cloud.stop();
+    const QString path = fixture.cloud.databasePath();
+    QVERIFY(!QFile::exists(path + "-wal"));  // closed: everything is in the file
+
+    QByteArray bytes = readAll(path);
+    QVERIFY(bytes.size() > 4 * kPageSize);
+    if (damage == "truncated")
+      bytes.truncate(bytes.size() / 2);
+    else if (damage == "page")
+      bytes.replace(kPageSize, kPageSize, QByteArray(kPageSize, '\xA5'));
+    else
+      bytes.replace(0, 16, QByteArray("no database here"));
+    writeAll(path, bytes);
+    fixture.confirmations.clear();
+
+    fixture.cloud.start();  // the signed-in user is read and cannot be
+    QTRY_COMPARE(fixture.confirmations.size(), size_t(1));
+    const DialogService::Request& told = fixture.confirmations.front();
+    QCOMPARE(told.title, QStringLiteral("Your data cannot be read"));
+    QCOMPARE(told.content, AppLocalizations::databaseDamaged(path));
+    QVERIFY(told.content.contains(path));
+    QVERIFY(told.content.contains(QStringLiteral("kept as it is")));
+    QVERIFY(told.cancelText.isEmpty());  // one button: it only tells
+    QVERIFY(!fixture.auth().currentUser());
+
+    // Signing in says what is wrong, not "try again"; the dialog is not shown twice.
+    AuthScreenState signIn;
+    signIn.setEmail("ana@example.com");
+    signIn.setPassword("secret1");
+    await(signIn._handleFormSubmit());
+    QCOMPARE(signIn.errorMessage(), AppLocalizations::databaseDamaged(path));
+    QTest::qWait(50);
+    QCOMPARE(fixture.confirmations.size(), size_t(1));
+
+    fixture.cloud.stop();
+    QCOMPARE(readAll(path), bytes);
+  }
+
+  // A setting that cannot be stored opens the dialog once; New Workout, which needs the file, says why
+  // it does nothing.
+  void preferencesThatCannotBeWrittenAreTold() {
+    AuthFixture fixture;
+    fixture.cloud.signUp("ana@example.com", "secret1");
+    PreferencesFolder folder;
+    folder.makeWritesFail();
+    const QString path = corvane::Preferences::instance().filePath();
+    fixture.confirmations.clear();
+
+    fixture.scope().lookup<UnitProvider>()->setUnit(QStringLiteral("lbs"));
+    QTRY_COMPARE(fixture.confirmations.size(), size_t(1));
+    QCOMPARE(fixture.confirmations.front().title, QStringLiteral("Your settings cannot be saved"));
+    QCOMPARE(fixture.confirmations.front().content, AppLocalizations::preferencesNotWritable(path));
+    QVERIFY(fixture.confirmations.front().content.contains(QStringLiteral("kept as it is")));
+
+    HomePageState home;
+    home.startNewSeance();
+    QTRY_VERIFY(fixture.messages.contains(AppLocalizations::preferencesNotWritable(path)));
+    QCOMPARE(fixture.confirmations.size(), size_t(1));
+    QVERIFY(!QFile::exists(path));
+  }
+};
+
+QTEST_MAIN(TestStorageAlert)
+#include "tst_storage_alert.moc"
