@@ -40,7 +40,8 @@ struct CorvaneDesktopEngine {
 
   CorvaneDesktopOnNextFrameCallback next_frame_callback = nullptr;
   void* next_frame_user_data = nullptr;
-  bool offscreen_frame_scheduled = false;
+  bool callback_scheduled = false;
+  bool content_frame_drawn = false;
 };
 
 struct CorvaneDesktopView {
