@@ -61,6 +61,21 @@ bool hasContent(const CorvaneDesktopEngine* engine) {
   return engine->view && engine->view->status() == QQuickView::Ready && engine->view->rootObject();
 }
 
+// The view and every window it lies in are shown.
+bool isShown(const CorvaneDesktopEngine* engine) {
+  for (const QWindow* window = engine->view; window; window = window->parent()) {
+    if (!window->isVisible()) return false;
+  }
+  return true;
+}
+
+void onFrameSwapped(CorvaneDesktopEngine* engine, Frame frame) {
+  if (frame == Frame::Blank) return;
+  if (frame == Frame::Shown && !std::exchange(engine->shown_content_drawn, true))
+    qCDebug(lcFrames) << "first content frame";
+  runNextFrameCallback(engine);
+}
+
 // Qt draws only exposed windows, and the host keeps its window hidden until the first frame. A hidden view
 // with its content therefore calls back at once (on the next event-loop turn): the host shows the window,
 // which draws that content as its first frame. An exposed view calls back after its next frame with content.
@@ -210,15 +225,23 @@ CorvaneDesktopViewControllerRef CorvaneDesktopViewControllerCreate(int width, in
   window->setResizeMode(QQuickView::SizeRootObjectToView);
   const qreal ratio = window->devicePixelRatio() > 0 ? window->devicePixelRatio() : 1.0;
   window->resize(qRound(std::max(width, 1) / ratio), qRound(std::max(height, 1) / ratio));
-  // frameSwapped comes from the render thread with a threaded render loop: queue it to the event loop.
+  // With a threaded render loop both signals come from the render thread; the interface thread waits while
+  // a frame synchronises, so the frame's state is read then. A frame counts once it drew the content (a
+  // child window of a hidden host window draws too, unseen); the event loop gets it queued.
+  QObject::connect(
+      window, &QQuickWindow::beforeSynchronizing, engine->context.get(),
+      [engine] {
+        engine->synced_frame = !hasContent(engine) ? Frame::Blank : isShown(engine) ? Frame::Shown : Frame::Hidden;
+      },
+      Qt::DirectConnection);
   QObject::connect(
       window, &QQuickWindow::frameSwapped, engine->context.get(),
       [engine] {
-        if (!hasContent(engine)) return;
-        if (!std::exchange(engine->content_frame_drawn, true)) qCDebug(lcFrames) << "first content frame";
-        runNextFrameCallback(engine);
+        const Frame frame = engine->synced_frame;
+        QMetaObject::invokeMethod(
+            engine->context.get(), [engine, frame] { onFrameSwapped(engine, frame); }, Qt::QueuedConnection);
       },
-      Qt::QueuedConnection);
+      Qt::DirectConnection);
   // The application may set its content after its entry point returns (after asynchronous start-up steps).
   QObject::connect(window, &QQuickView::statusChanged, engine->context.get(), [engine] { callBackIfHidden(engine); });
 
