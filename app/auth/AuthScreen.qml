@@ -178,7 +178,9 @@ Page {
                     }
                 }
 
-                // Made on the first opening: the closed form costs the first frame nothing.
+                // Made on the first opening: the closed form costs the first frame nothing. The form reaches
+                // the screen by its ids: the loader makes it in this file's context, which qmllint cannot tell.
+                // qmllint disable unqualified
                 Loader {
                     id: form
                     active: false
@@ -256,6 +258,7 @@ Page {
                         }
                     }
                 }
+                // qmllint enable unqualified
             }
 
             Button {

@@ -147,18 +147,19 @@ int main(int argc, char** argv) {
   std::vector<double> turnGaps, frameHolds, frameGaps, signedIn, homeFrames;
   for (int i = 0; i < runs; ++i) {
     const Run run = signInOnce(view, fixture);
-    std::printf("sign-in %d: longest turn gap %.1f ms, longest frame hold %.1f ms, longest frame gap %.1f ms, "
-                "signed in at %.0f ms, home's first frame at %.0f ms\n",
-                i + 1, run.longestTurnGapMs, run.longestFrameHoldMs, run.longestFrameGapMs, run.signedInMs,
-                run.homeFrameMs);
+    std::printf(
+        "sign-in %d: longest turn gap %.1f ms, longest frame hold %.1f ms, longest frame gap %.1f ms, "
+        "signed in at %.0f ms, home's first frame at %.0f ms\n",
+        i + 1, run.longestTurnGapMs, run.longestFrameHoldMs, run.longestFrameGapMs, run.signedInMs, run.homeFrameMs);
     turnGaps.push_back(run.longestTurnGapMs);
     frameHolds.push_back(run.longestFrameHoldMs);
     frameGaps.push_back(run.longestFrameGapMs);
     signedIn.push_back(run.signedInMs);
     homeFrames.push_back(run.homeFrameMs);
   }
-  std::printf("medians of %d sign-ins: longest turn gap %.1f ms, longest frame hold %.1f ms, longest frame gap %.1f ms, "
-              "signed in at %.0f ms, home's first frame at %.0f ms\n",
-              runs, median(turnGaps), median(frameHolds), median(frameGaps), median(signedIn), median(homeFrames));
+  std::printf(
+      "medians of %d sign-ins: longest turn gap %.1f ms, longest frame hold %.1f ms, longest frame gap %.1f ms, "
+      "signed in at %.0f ms, home's first frame at %.0f ms\n",
+      runs, median(turnGaps), median(frameHolds), median(frameGaps), median(signedIn), median(homeFrames));
   return 0;
 }
