@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QPointer>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QQuickView>
@@ -32,6 +33,23 @@ QPointer<QQuickView>& rootView() {
 
 corvane::CloudOptions cloudOptions() { return corvane::DeploymentSettings::load().cloud; }
 
+const QUrl& rootUrl() {
+  static const QUrl url(QStringLiteral("qrc:/qt/qml/Vorbel/core/Main.qml"));
+  return url;
+}
+
+// The root compiled ahead, with what it imports, on the QML engine's loader thread while the start-up steps
+// wait for the platform: showing it then only creates it.
+QPointer<QQmlComponent>& preparedRoot() {
+  static QPointer<QQmlComponent> component;
+  return component;
+}
+
+void prepareRoot(QQuickView* view) {
+  view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+  preparedRoot() = new QQmlComponent(view->engine(), rootUrl(), QQmlComponent::Asynchronous, view);
+}
+
 // Shows the root in the view. The view owns the scope, so the scope outlives the root the view deletes
 // first.
 void runApp(QQuickView* view) {
@@ -39,7 +57,8 @@ void runApp(QQuickView* view) {
   scope->setParent(view);
   view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
   view->setResizeMode(QQuickView::SizeRootObjectToView);
-  view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/core/Main.qml")));
+  view->setSource(rootUrl());
+  delete preparedRoot().data();
   for (const QQmlError& error : view->errors()) qCritical().noquote() << error.toString();
 }
 
@@ -63,7 +82,10 @@ void logSignInStates(const SignInStream& signIn) {
          [](const std::optional<corvane::User>& user) { qDebug().noquote() << signInLogLine(user); });
 }
 
-void setRootView(QQuickView* view) { rootView() = view; }
+void setRootView(QQuickView* view) {
+  rootView() = view;
+  if (view) prepareRoot(view);
+}
 
 QCoro::Task<> main() {
   // The engine has readied the toolkit and its channels before it runs the entry point, and a desktop

@@ -4,7 +4,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Vorbel
 
 Page {
@@ -51,18 +50,11 @@ Page {
                         width: 50
                         height: 50
                         Image {
-                            id: logoPicture
                             anchors.fill: parent
-                            source: AppAssets.url("assets/bodybuilder6.svg")
+                            source: AppAssets.tinted("assets/bodybuilder6.svg", screen.theme.onSurface)
                             sourceSize.width: 50
                             sourceSize.height: 50
                             fillMode: Image.PreserveAspectFit
-                            visible: false
-                        }
-                        ColorOverlay {
-                            anchors.fill: logoPicture
-                            source: logoPicture
-                            color: screen.theme.onSurface
                         }
                     }
                     Row {
@@ -163,6 +155,7 @@ Page {
             ColumnLayout {
                 id: options
                 property bool expanded: false
+                onExpandedChanged: if (expanded) form.active = true
                 Layout.fillWidth: true
                 spacing: 8
 
@@ -185,77 +178,87 @@ Page {
                     }
                 }
 
-                ColumnLayout {
+                // Made on the first opening: the closed form costs the first frame nothing. The form reaches
+                // the screen by its ids: the loader makes it in this file's context, which qmllint cannot tell.
+                // qmllint disable unqualified
+                Loader {
+                    id: form
+                    active: false
                     visible: options.expanded
                     Layout.fillWidth: true
-                    spacing: 4
+                    sourceComponent: ColumnLayout {
+                        spacing: 4
 
-                    AuthTextField {
-                        id: emailField
-                        objectName: "emailField"
-                        Layout.fillWidth: true
-                        theme: screen.theme
-                        icon: "email"
-                        name: qsTrId("email")
-                        inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
-                        EnterKey.type: Qt.EnterKeyNext
-                        text: authState.email
-                        errorText: authState.emailError
-                        onTextEdited: authState.email = text
-                        onAccepted: passwordField.forceActiveFocus()
-                    }
+                        AuthTextField {
+                            id: emailField
+                            objectName: "emailField"
+                            Layout.fillWidth: true
+                            theme: screen.theme
+                            icon: "email"
+                            name: qsTrId("email")
+                            inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+                            EnterKey.type: Qt.EnterKeyNext
+                            text: authState.email
+                            errorText: authState.emailError
+                            onTextEdited: authState.email = text
+                            onAccepted: passwordField.forceActiveFocus()
+                        }
 
-                    AuthTextField {
-                        id: passwordField
-                        objectName: "passwordField"
-                        Layout.fillWidth: true
-                        theme: screen.theme
-                        icon: "lock"
-                        name: qsTrId("password")
-                        echoMode: TextInput.Password
-                        EnterKey.type: Qt.EnterKeyDone
-                        text: authState.password
-                        errorText: authState.passwordError
-                        onTextEdited: authState.password = text
-                        // The done key submits even while a request runs; the buttons do not.
-                        onAccepted: authState.handleFormSubmit()
-                    }
+                        AuthTextField {
+                            id: passwordField
+                            objectName: "passwordField"
+                            Layout.fillWidth: true
+                            theme: screen.theme
+                            icon: "lock"
+                            name: qsTrId("password")
+                            echoMode: TextInput.Password
+                            EnterKey.type: Qt.EnterKeyDone
+                            text: authState.password
+                            errorText: authState.passwordError
+                            onTextEdited: authState.password = text
+                            // The done key submits even while a request runs; the buttons do not.
+                            onAccepted: authState.handleFormSubmit()
+                        }
 
-                    Button {
-                        objectName: "submitButton"
-                        Layout.fillWidth: true
-                        Layout.topMargin: 8
-                        highlighted: true
-                        Material.accent: screen.theme.primary
-                        enabled: !authState.isLoading
-                        onClicked: authState.handleFormSubmit()
-                        contentItem: Item {
-                            implicitHeight: 24
-                            Label {
-                                anchors.centerIn: parent
-                                visible: !authState.isLoading
-                                text: authState.isLogin ? qsTrId("login") : qsTrId("signUp")
-                                font.bold: true
-                                color: screen.theme.onPrimary
-                            }
-                            ProgressRing {
-                                anchors.centerIn: parent
-                                visible: authState.isLoading
-                                color: screen.theme.primary
+                        Button {
+                            objectName: "submitButton"
+                            Layout.fillWidth: true
+                            Layout.topMargin: 8
+                            highlighted: true
+                            Material.accent: screen.theme.primary
+                            enabled: !authState.isLoading
+                            onClicked: authState.handleFormSubmit()
+                            contentItem: Item {
+                                implicitHeight: 24
+                                Label {
+                                    anchors.centerIn: parent
+                                    visible: !authState.isLoading
+                                    text: authState.isLogin ? qsTrId("login") : qsTrId("signUp")
+                                    font.bold: true
+                                    color: screen.theme.onPrimary
+                                }
+                                Loader {
+                                    anchors.centerIn: parent
+                                    active: authState.isLoading
+                                    sourceComponent: ProgressRing {
+                                        color: screen.theme.primary
+                                    }
+                                }
                             }
                         }
-                    }
 
-                    Button {
-                        objectName: "modeSwitch"
-                        visible: !authState.isLinkMode
-                        Layout.alignment: Qt.AlignHCenter
-                        flat: true
-                        enabled: !authState.isLoading
-                        text: authState.isLogin ? qsTrId("noAccountSignUp") : qsTrId("haveAccountLogin")
-                        onClicked: authState.switchMode()
+                        Button {
+                            objectName: "modeSwitch"
+                            visible: !authState.isLinkMode
+                            Layout.alignment: Qt.AlignHCenter
+                            flat: true
+                            enabled: !authState.isLoading
+                            text: authState.isLogin ? qsTrId("noAccountSignUp") : qsTrId("haveAccountLogin")
+                            onClicked: authState.switchMode()
+                        }
                     }
                 }
+                // qmllint enable unqualified
             }
 
             Button {

@@ -2,7 +2,6 @@
 // icon. The button and the dip move to a newly selected item with an animation.
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Shapes
 
 Item {
     id: bar
@@ -43,32 +42,32 @@ Item {
         color: bar.backgroundColor
     }
 
-    Shape {
+    // Painted antialiased into a texture (again while the dip moves): no multisampled layer, no path renderer.
+    Canvas {
+        id: shape
         anchors.fill: parent
-        layer.enabled: true
-        layer.samples: 4
-
-        ShapePath {
-            fillColor: bar.color
-            strokeColor: "transparent"
-            startX: 0
-            startY: 0
-
-            PathLine { x: bar.buttonX - bar.notchRadius * 1.7; y: 0 }
-            PathCubic {
-                x: bar.buttonX; y: bar.notchRadius
-                control1X: bar.buttonX - bar.notchRadius * 0.9; control1Y: 0
-                control2X: bar.buttonX - bar.notchRadius * 1.1; control2Y: bar.notchRadius
-            }
-            PathCubic {
-                x: bar.buttonX + bar.notchRadius * 1.7; y: 0
-                control1X: bar.buttonX + bar.notchRadius * 1.1; control1Y: bar.notchRadius
-                control2X: bar.buttonX + bar.notchRadius * 0.9; control2Y: 0
-            }
-            PathLine { x: bar.width; y: 0 }
-            PathLine { x: bar.width; y: bar.height }
-            PathLine { x: 0; y: bar.height }
-            PathLine { x: 0; y: 0 }
+        onPaint: {
+            const context = getContext("2d");
+            const x = bar.buttonX;
+            const r = bar.notchRadius;
+            context.reset();
+            context.fillStyle = bar.color;
+            context.beginPath();
+            context.moveTo(0, 0);
+            context.lineTo(x - r * 1.7, 0);
+            context.bezierCurveTo(x - r * 0.9, 0, x - r * 1.1, r, x, r);
+            context.bezierCurveTo(x + r * 1.1, r, x + r * 0.9, 0, x + r * 1.7, 0);
+            context.lineTo(width, 0);
+            context.lineTo(width, height);
+            context.lineTo(0, height);
+            context.closePath();
+            context.fill();
+        }
+        Connections {
+            target: bar
+            function onButtonXChanged() { shape.requestPaint(); }
+            function onColorChanged() { shape.requestPaint(); }
+            function onNotchRadiusChanged() { shape.requestPaint(); }
         }
     }
 

@@ -36,6 +36,13 @@ Item {
         property: "title"
         value: app.title
     }
+    // The window clears to the theme's background: no frame shows the toolkit's white.
+    Binding {
+        target: root.Window.window
+        when: root.Window.window !== null
+        property: "color"
+        value: root.backgroundColor
+    }
 
     Rectangle {
         anchors.fill: parent

@@ -1,7 +1,6 @@
 // The shell around every signed-in screen: the routed pages over a faint background picture, and the
 // curved bottom bar of the five main destinations.
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Vorbel
 
 Item {
@@ -26,27 +25,13 @@ Item {
             bottom: bar.top
         }
 
-        Item {
+        // The primary colour in place of the picture's own colours, at alpha 51 of 255, within 0.9.
+        Image {
             anchors.fill: parent
-            opacity: 0.9
-
-            Image {
-                id: picture
-                anchors.centerIn: parent
-                height: parent.height
-                width: parent.width
-                fillMode: Image.PreserveAspectFit
-                source: AppAssets.url("assets/bodybuilder6.svg")
-                sourceSize.height: height
-                visible: false
-            }
-            // The primary colour in place of the picture's own colours, at alpha 51 of 255.
-            ColorOverlay {
-                anchors.fill: picture
-                source: picture
-                color: Qt.rgba(scaffold.theme.primary.r, scaffold.theme.primary.g, scaffold.theme.primary.b, 1)
-                opacity: 51 / 255
-            }
+            opacity: 0.9 * 51 / 255
+            fillMode: Image.PreserveAspectFit
+            source: AppAssets.tinted("assets/bodybuilder6.svg", scaffold.theme.primary)
+            sourceSize.height: height
         }
 
         NavigatorView {

@@ -1,6 +1,7 @@
-// A small indeterminate progress ring: a three-quarter arc turning once a second.
+// A small indeterminate progress ring: a three-quarter arc turning once a second. The arc is painted once
+// into a texture (antialiased by the painter) and only the texture turns, on the render thread: no
+// multisampled layer and no path renderer.
 import QtQuick
-import QtQuick.Shapes
 
 Item {
     id: ring
@@ -11,23 +12,23 @@ Item {
     implicitWidth: 24
     implicitHeight: 24
 
-    Shape {
+    Canvas {
+        id: arc
         anchors.fill: parent
-        layer.enabled: true
-        layer.samples: 4
-        ShapePath {
-            strokeColor: ring.color
-            strokeWidth: ring.strokeWidth
-            fillColor: "transparent"
-            capStyle: ShapePath.RoundCap
-            PathAngleArc {
-                centerX: ring.width / 2
-                centerY: ring.height / 2
-                radiusX: (ring.width - ring.strokeWidth) / 2
-                radiusY: (ring.height - ring.strokeWidth) / 2
-                startAngle: 0
-                sweepAngle: 270
-            }
+        onPaint: {
+            const context = getContext("2d");
+            context.reset();
+            context.lineWidth = ring.strokeWidth;
+            context.lineCap = "round";
+            context.strokeStyle = ring.color;
+            context.beginPath();
+            context.arc(width / 2, height / 2, (Math.min(width, height) - ring.strokeWidth) / 2, 0, 1.5 * Math.PI);
+            context.stroke();
+        }
+        Connections {
+            target: ring
+            function onColorChanged() { arc.requestPaint(); }
+            function onStrokeWidthChanged() { arc.requestPaint(); }
         }
         RotationAnimator on rotation {
             from: 0

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <exception>
+#include <utility>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -19,6 +20,9 @@
 #endif
 
 Q_LOGGING_CATEGORY(lcEngine, "corvane.engine")
+// Silent unless asked for (QT_LOGGING_RULES="corvane.engine.frames.debug=true"): the start-up benchmark
+// reads the moment of the first frame with content from it.
+Q_LOGGING_CATEGORY(lcFrames, "corvane.engine.frames", QtInfoMsg)
 
 namespace {
 
@@ -52,19 +56,39 @@ void runNextFrameCallback(CorvaneDesktopEngine* engine) {
   if (callback) callback(user_data);
 }
 
-// Qt draws only exposed windows. A view that is not exposed yet (its window is still hidden, as the host's
-// is until the first frame) draws its first frame offscreen, so that the first-frame callback can show it.
-void drawFirstFrameIfHidden(CorvaneDesktopEngine* engine) {
-  if (!engine->next_frame_callback || !engine->view || engine->offscreen_frame_scheduled) return;
-  engine->offscreen_frame_scheduled = true;
+// The application's content is in the view: its next frame is a real one, never a blank window.
+bool hasContent(const CorvaneDesktopEngine* engine) {
+  return engine->view && engine->view->status() == QQuickView::Ready && engine->view->rootObject();
+}
+
+// The view and every window it lies in are shown.
+bool isShown(const CorvaneDesktopEngine* engine) {
+  for (const QWindow* window = engine->view; window; window = window->parent()) {
+    if (!window->isVisible()) return false;
+  }
+  return true;
+}
+
+void onFrameSwapped(CorvaneDesktopEngine* engine, Frame frame) {
+  if (frame == Frame::Blank) return;
+  if (frame == Frame::Shown && !std::exchange(engine->shown_content_drawn, true))
+    qCDebug(lcFrames) << "first content frame";
+  runNextFrameCallback(engine);
+}
+
+// Qt draws only exposed windows, and the host keeps its window hidden until the first frame. A hidden view
+// with its content therefore calls back at once (on the next event-loop turn): the host shows the window,
+// which draws that content as its first frame. An exposed view calls back after its next frame with content.
+void callBackIfHidden(CorvaneDesktopEngine* engine) {
+  if (!engine->next_frame_callback || !hasContent(engine) || engine->callback_scheduled) return;
+  engine->callback_scheduled = true;
   QTimer::singleShot(0, engine->context.get(), [engine] {
-    engine->offscreen_frame_scheduled = false;
-    if (!engine->next_frame_callback || !engine->view) return;
+    engine->callback_scheduled = false;
+    if (!engine->next_frame_callback || !hasContent(engine)) return;
     if (engine->view->isExposed()) {
       engine->view->update();  // an on-screen frame comes
       return;
     }
-    engine->view->grabWindow();
     runNextFrameCallback(engine);
   });
 }
@@ -162,7 +186,7 @@ void CorvaneDesktopEngineSetNextFrameCallback(CorvaneDesktopEngineRef engine,
   if (!engine) return;
   engine->next_frame_callback = callback;
   engine->next_frame_user_data = user_data;
-  drawFirstFrameIfHidden(engine);
+  callBackIfHidden(engine);
 }
 
 void CorvaneDesktopEngineReloadSystemFonts(CorvaneDesktopEngineRef) {
@@ -201,10 +225,25 @@ CorvaneDesktopViewControllerRef CorvaneDesktopViewControllerCreate(int width, in
   window->setResizeMode(QQuickView::SizeRootObjectToView);
   const qreal ratio = window->devicePixelRatio() > 0 ? window->devicePixelRatio() : 1.0;
   window->resize(qRound(std::max(width, 1) / ratio), qRound(std::max(height, 1) / ratio));
-  // frameSwapped comes from the render thread with a threaded render loop: queue it to the event loop.
+  // With a threaded render loop both signals come from the render thread; the interface thread waits while
+  // a frame synchronises, so the frame's state is read then. A frame counts once it drew the content (a
+  // child window of a hidden host window draws too, unseen); the event loop gets it queued.
   QObject::connect(
-      window, &QQuickWindow::frameSwapped, engine->context.get(), [engine] { runNextFrameCallback(engine); },
-      Qt::QueuedConnection);
+      window, &QQuickWindow::beforeSynchronizing, engine->context.get(),
+      [engine] {
+        engine->synced_frame = !hasContent(engine) ? Frame::Blank : isShown(engine) ? Frame::Shown : Frame::Hidden;
+      },
+      Qt::DirectConnection);
+  QObject::connect(
+      window, &QQuickWindow::frameSwapped, engine->context.get(),
+      [engine] {
+        const Frame frame = engine->synced_frame;
+        QMetaObject::invokeMethod(
+            engine->context.get(), [engine, frame] { onFrameSwapped(engine, frame); }, Qt::QueuedConnection);
+      },
+      Qt::DirectConnection);
+  // The application may set its content after its entry point returns (after asynchronous start-up steps).
+  QObject::connect(window, &QQuickView::statusChanged, engine->context.get(), [engine] { callBackIfHidden(engine); });
 
   std::vector<const char*> argv;
   for (const std::string& argument : engine->arguments) argv.push_back(argument.c_str());
@@ -219,7 +258,7 @@ CorvaneDesktopViewControllerRef CorvaneDesktopViewControllerCreate(int width, in
     CorvaneDesktopViewControllerDestroy(controller.release());
     return nullptr;
   }
-  drawFirstFrameIfHidden(engine);
+  callBackIfHidden(engine);
   return controller.release();
 }
 

@@ -10,12 +10,16 @@
 #include <QPointer>
 #include <QQuickView>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 using PathString = std::basic_string<CorvanePathChar>;
+
+// A frame of the view: before the application's content, with it in a window not shown yet, with it shown.
+enum class Frame { Blank, Hidden, Shown };
 
 struct CorvaneDesktopPluginRegistrar {
   CorvaneDesktopEngine* engine = nullptr;
@@ -40,7 +44,10 @@ struct CorvaneDesktopEngine {
 
   CorvaneDesktopOnNextFrameCallback next_frame_callback = nullptr;
   void* next_frame_user_data = nullptr;
-  bool offscreen_frame_scheduled = false;
+  bool callback_scheduled = false;
+  // What the last synchronised frame drew; written on the render thread while the event loop waits.
+  std::atomic<Frame> synced_frame{Frame::Blank};
+  bool shown_content_drawn = false;
 };
 
 struct CorvaneDesktopView {

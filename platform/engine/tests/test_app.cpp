@@ -5,7 +5,8 @@
 //   "assets" -> the engine's assets path; "localeError" -> the error code of its call on "corvane/locale";
 //   "drop" -> never answered.
 // Arguments it understands: --record=PATH writes, at the first frame, its arguments and the top-level window
-// (title, geometry, visibility) to PATH; --close-after-first-frame then closes the top-level window.
+// (title, geometry, visibility) to PATH; --close-after-first-frame then closes the top-level window;
+// --content-later sets the rectangle only after 300 ms (as an application after its start-up steps).
 #include <corvane/channels.h>
 #include <corvane/corvane_desktop.h>
 
@@ -34,7 +35,12 @@ class TestApp : public QObject {
         });
     askLocale();
     connect(view, &QQuickWindow::frameSwapped, this, &TestApp::onFrame, Qt::QueuedConnection);
-    view->setSource(QUrl(QStringLiteral("qrc:/corvane_test_app/TestRoot.qml")));
+    const QUrl root(QStringLiteral("qrc:/corvane_test_app/TestRoot.qml"));
+    if (arguments_.contains(QLatin1String("--content-later"))) {
+      QTimer::singleShot(300, this, [view, root] { view->setSource(root); });
+    } else {
+      view->setSource(root);
+    }
   }
 
  private:

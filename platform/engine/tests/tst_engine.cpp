@@ -247,6 +247,28 @@ class EngineTest : public QObject {
     QTRY_COMPARE(later, 1);
   }
 
+  void firstFrameCallbackWaitsForTheContent() {
+    vorbel::ProjectDescription project(VORBEL_PATH("data"));
+    project.set_entry_point_arguments({"--content-later"});
+    vorbel::ViewController controller(200, 100, project);
+    QVERIFY(controller);
+    auto* view = static_cast<QQuickView*>(CorvaneDesktopEngineGetQuickView(controller.engine()->handle()));
+    view->show();  // frames come, without content yet
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+
+    int calls = 0;
+    bool had_content = false;
+    controller.engine()->SetNextFrameCallback([&] {
+      calls++;
+      had_content = view->rootObject() != nullptr;
+    });
+    controller.ForceRedraw();
+    QTest::qWait(150);
+    QCOMPARE(calls, 0);
+    QTRY_COMPARE(calls, 1);
+    QVERIFY(had_content);
+  }
+
   void engineHandedToAControllerBelongsToIt() {
     CorvaneDesktopEngineRef engine = createEngine(testAppPath().toUtf8());
     QVERIFY(engine);
