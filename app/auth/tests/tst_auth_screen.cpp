@@ -133,8 +133,9 @@ class TestAuthScreen : public QObject {
     QCOMPARE(state.errorMessage(), QStringLiteral("This account has been disabled"));
   }
 
-  // The store failing a sign-in for a reason that is not the user's: the error box asks to try again, the
-  // form keeps what was typed, and nobody is signed in, in the app or (after a restart) in the store.
+  // The store failing a sign-in for a reason that is not the user's: the error box asks to try again (or,
+  // for a damaged database, names the file and says it was kept), the form keeps what was typed, and nobody
+  // is signed in, in the app or (after a restart) in the store.
   void storeFailureLeavesNobodySignedIn_data() {
     QTest::addColumn<bool>("damaged");
     QTest::newRow("internal error once the password is checked") << false;
@@ -159,7 +160,12 @@ class TestAuthScreen : public QObject {
     state.setEmail(kAddress);
     state.setPassword(kPassword);
     await(state._handleFormSubmit());
-    QCOMPARE(state.errorMessage(), QStringLiteral("An error occurred. Please try again."));
+    if (damaged) {
+      QVERIFY2(state.errorMessage().contains(fixture_->cloud.databasePath()), qPrintable(state.errorMessage()));
+      QVERIFY2(state.errorMessage().contains(QStringLiteral("kept as it is")), qPrintable(state.errorMessage()));
+    } else {
+      QCOMPARE(state.errorMessage(), QStringLiteral("An error occurred. Please try again."));
+    }
     QVERIFY(!state.isLoading());
     QCOMPARE(state.email(), QString(kAddress));
     QCOMPARE(state.password(), QString(kPassword));

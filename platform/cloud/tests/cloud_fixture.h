@@ -50,7 +50,7 @@ class CloudFixture {
   }
 
   // The test's home: its data folder and its configuration file.
-  QString home() const { return home_.path(); }
+  QString home() const { return home_; }
   // The folder the backend keeps its database and outbox in.
   QString dataDir() const;
   QString databasePath() const { return QDir(dataDir()).filePath("cloud.sqlite"); }
