@@ -56,8 +56,19 @@ void Vorbel::fail(const QString& what) {
   QTest::qFail(qPrintable(what + QStringLiteral("; the log:\n") + log()), __FILE__, __LINE__);
 }
 
+// What each thread of the running program is doing, when gdb is at hand: for a start that shows no window.
+QString Vorbel::threads() {
+  if (process_.state() != QProcess::Running) return QStringLiteral("(the program has ended)");
+  QProcess gdb;
+  gdb.start(QStringLiteral("gdb"),
+            {QStringLiteral("-p"), QString::number(process_.processId()), QStringLiteral("-batch"),
+             QStringLiteral("-ex"), QStringLiteral("thread apply all bt 15")});
+  if (!gdb.waitForFinished(60'000)) return QStringLiteral("(gdb did not answer)");
+  return QString::fromLocal8Bit(gdb.readAllStandardOutput());
+}
+
 void Vorbel::start(const QString& firstLine) {
-  if (!waitForWindow()) return fail(QStringLiteral("no window"));
+  if (!waitForWindow()) return fail(QStringLiteral("no window; its threads:\n%1").arg(threads()));
   STEP(expectLine(firstLine));
   if (!waitUntilStill()) fail(QStringLiteral("the window never settled after the start"));
 }

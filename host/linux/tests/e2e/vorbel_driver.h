@@ -127,6 +127,7 @@ class Vorbel {
   QString log();
 
  private:
+  QString threads();
   int exitCode();
   void fail(const QString& what);
 
