@@ -39,8 +39,27 @@ Dialog {
     anchors.centerIn: parent
     modal: true
     width: Math.min(parent ? parent.width - 32 : 360, 360)
-    standardButtons: Dialog.Cancel | Dialog.Ok
+    // A popup takes its font from the style, not from the root: its buttons keep the catalogue's case.
+    font.family: dialog.theme.fontFamily
+    font.capitalization: Font.MixedCase
     onAccepted: picked(selected)
+
+    footer: DialogButtonBox {
+        Button {
+            objectName: "pickerCancel"
+            text: qsTrId("cancel")
+            flat: true
+            Material.foreground: dialog.theme.primary
+            onClicked: dialog.reject()
+        }
+        Button {
+            objectName: "pickerOk"
+            text: "OK"
+            flat: true
+            Material.foreground: dialog.theme.primary
+            onClicked: dialog.accept()
+        }
+    }
 
     ColumnLayout {
         width: dialog.availableWidth

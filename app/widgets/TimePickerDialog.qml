@@ -31,6 +31,9 @@ Dialog {
     anchors.centerIn: Overlay.overlay
     width: 300
     modal: true
+    // A popup takes its font from the style, not from the root: its buttons keep the catalogue's case.
+    font.family: picker.theme.fontFamily
+    font.capitalization: Font.MixedCase
     padding: 0
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     Material.background: theme.surface

@@ -35,6 +35,17 @@ class SeanceScreenTest : public QObject {
     return page ? page->property("state").value<SeancePageState*>() : nullptr;
   }
 
+  // A picker's buttons show their texts as the catalogue writes them, never in the style's capitals.
+  static void verifyCatalogueCase(QObject* picker) {
+    auto* footer = picker->property("footer").value<QObject*>();
+    for (const char* name : {"pickerCancel", "pickerOk"}) {
+      QObject* button = findNamed(footer, name);
+      QVERIFY2(button, name);
+      QVERIFY2(button->property("font").value<QFont>().capitalization() == QFont::MixedCase,
+               qPrintable(button->property("text").toString()));
+    }
+  }
+
  private slots:
   void initTestCase() {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("draws under X (xvfb-run) only");
@@ -142,6 +153,8 @@ class SeanceScreenTest : public QObject {
     QTRY_VERIFY(datePicker->property("opened").toBool());
     QTest::qWait(300);
     QVERIFY(view.grabWindow().save(QStringLiteral("date_picker_%1.png").arg(dark ? "dark" : "light")));
+    verifyCatalogueCase(datePicker);
+    if (QTest::currentTestFailed()) return;
     datePicker->setProperty("selectedDate", QDateTime(QDate(2024, 2, 29), QTime(0, 0)));
     QVERIFY(
         QMetaObject::invokeMethod(findNamed(datePicker->property("footer").value<QObject*>(), "pickerOk"), "clicked"));
@@ -152,6 +165,8 @@ class SeanceScreenTest : public QObject {
       QTRY_VERIFY(timePicker->property("opened").toBool());
       QTest::qWait(800);  // the wheels turn to the phase's time
       QVERIFY(view.grabWindow().save(QStringLiteral("time_picker_%1.png").arg(dark ? "dark" : "light")));
+      verifyCatalogueCase(timePicker);
+      if (QTest::currentTestFailed()) return;
       // The mouse wheel turns a wheel of the modal picker by one row a notch.
       auto* hourWheel =
           qobject_cast<QQuickItem*>(findNamed(timePicker->property("contentItem").value<QObject*>(), "hourWheel"));
