@@ -31,8 +31,7 @@ ServiceError invalid(const QString& message) { return {400, "INVALID_ARGUMENT", 
 
 QString now() { return rest::toRfc3339({QDateTime::currentMSecsSinceEpoch() * 1000}); }
 
-QString pathOf(const Value& name) {
-  const QString root = QString::fromLatin1(FirestoreStandIn::kDocumentsRoot);
+QString pathOf(const QString& root, const Value& name) {
   if (!name.isString() || !name.toString().startsWith(root)) throw invalid("Invalid resource name.");
   return name.toString().mid(root.size());
 }
@@ -42,11 +41,9 @@ void checkAccess(const QString& path, const QString& uid) {
     throw ServiceError{403, "PERMISSION_DENIED", "Missing or insufficient permissions."};
 }
 
-Value documentJson(const QString& path, const ValueMap& fields) {
-  return ValueMap{{"name", FirestoreStandIn::kDocumentsRoot + path},
-                  {"fields", rest::toFirestoreFields(fields)},
-                  {"createTime", now()},
-                  {"updateTime", now()}};
+Value documentJson(const QString& root, const QString& path, const ValueMap& fields) {
+  return ValueMap{
+      {"name", root + path}, {"fields", rest::toFirestoreFields(fields)}, {"createTime", now()}, {"updateTime", now()}};
 }
 
 // A field path: simple names and `quoted` ones (with \ escaping) joined by dots.
@@ -186,7 +183,8 @@ void collectFields(const Value& filter, QStringList& fields) {
 
 }  // namespace
 
-FirestoreStandIn::FirestoreStandIn() {
+FirestoreStandIn::FirestoreStandIn(const QString& project)
+    : documentsRoot_("projects/" + project + "/databases/(default)/documents/") {
   auto* tcp = new QTcpServer(this);
   if (!tcp->listen(QHostAddress::LocalHost, 0)) qFatal("the Firestore stand-in cannot listen");
   port_ = tcp->serverPort();
@@ -196,7 +194,7 @@ FirestoreStandIn::FirestoreStandIn() {
 QUrl FirestoreStandIn::root() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port_)); }
 
 bool FirestoreStandIn::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
-  const QString prefix = QStringLiteral("/v1/") + kDocumentsRoot;
+  const QString prefix = "/v1/" + documentsRoot_;
   const QString fullPath = request.url().path(QUrl::FullyDecoded);
   const QByteArray authorization = request.value("Authorization");
   Value body;
@@ -257,11 +255,12 @@ Value FirestoreStandIn::serve(const QString& path, const Value& body, const QStr
 Value FirestoreStandIn::batchGet(const Value& body, const QString& uid) {
   ValueList out;
   for (const Value& name : body["documents"].toList()) {
-    const QString path = pathOf(name);
+    const QString path = pathOf(documentsRoot_, name);
     checkAccess(path, uid);
     const auto it = documents.find(path);
-    out.push_back(it == documents.end() ? ValueMap{{"missing", name}, {"readTime", now()}}
-                                        : ValueMap{{"found", documentJson(path, it->second)}, {"readTime", now()}});
+    out.push_back(it == documents.end()
+                      ? ValueMap{{"missing", name}, {"readTime", now()}}
+                      : ValueMap{{"found", documentJson(documentsRoot_, path, it->second)}, {"readTime", now()}});
   }
   return out;
 }
@@ -271,7 +270,7 @@ Value FirestoreStandIn::commit(const Value& body, const QString& uid) {
   ValueList results;
   for (const Value& write : body["writes"].toList()) {
     if (write["delete"].isString()) {
-      const QString path = pathOf(write["delete"]);
+      const QString path = pathOf(documentsRoot_, write["delete"]);
       checkAccess(path, uid);
       next.erase(path);
       results.push_back(ValueMap{});
@@ -279,7 +278,7 @@ Value FirestoreStandIn::commit(const Value& body, const QString& uid) {
     }
     const Value& update = write["update"];
     if (!update.isMap()) throw invalid("A write must be an update or a delete.");
-    const QString path = pathOf(update["name"]);
+    const QString path = pathOf(documentsRoot_, update["name"]);
     checkAccess(path, uid);
     const ValueMap fields = rest::fromFirestoreFields(update["fields"]);
     if (!write["updateMask"].isMap()) {
@@ -332,7 +331,7 @@ Value FirestoreStandIn::runQuery(const QString& parent, const Value& body, const
     for (const Value& o : orderBy) {
       const QString field = o["field"]["fieldPath"].toString();
       if (field == "__name__") {
-        row.key.push_back(kDocumentsRoot + path);
+        row.key.push_back(documentsRoot_ + path);
       } else if (const Value* v = lookUp(document, fieldPath(field))) {
         row.key.push_back(*v);
       } else {
@@ -364,7 +363,8 @@ Value FirestoreStandIn::runQuery(const QString& parent, const Value& body, const
 
   ValueList out;
   for (const Row& row : rows)
-    out.push_back(ValueMap{{"document", documentJson(row.path, documents[row.path])}, {"readTime", now()}});
+    out.push_back(
+        ValueMap{{"document", documentJson(documentsRoot_, row.path, documents[row.path])}, {"readTime", now()}});
   if (out.empty()) out.push_back(ValueMap{{"readTime", now()}});
   return out;
 }

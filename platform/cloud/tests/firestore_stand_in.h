@@ -28,7 +28,8 @@ class FirestoreStandIn : public QAbstractHttpServer {
   static constexpr const char* kProject = "demo-vorbel";
   static constexpr const char* kDocumentsRoot = "projects/demo-vorbel/databases/(default)/documents/";
 
-  FirestoreStandIn();
+  // The database of `project` (names under projects/{project}/databases/(default)/documents/).
+  explicit FirestoreStandIn(const QString& project = kProject);
 
   // Where the client is pointed: http://127.0.0.1:{port}/
   QUrl root() const;
@@ -52,6 +53,7 @@ class FirestoreStandIn : public QAbstractHttpServer {
   corvane::Value commit(const corvane::Value& body, const QString& uid);
   corvane::Value runQuery(const QString& parent, const corvane::Value& body, const QString& uid);
 
+  QString documentsRoot_;
   quint16 port_ = 0;
 };
 

@@ -1,5 +1,6 @@
 // Accounts of a cloud project through the authentication client, the plug-in and the REST backend, against
 // the Firebase Authentication emulator; the refusals the emulator never gives come from a canned service.
+// The project's documents go to a Firestore stand-in.
 #include "account_cases.h"
 #include "auth_emulator.h"
 
@@ -9,6 +10,7 @@
 
 #include <corvane/date_time.h>
 #include <corvane/deployment_settings.h>
+#include <corvane/document_store.h>
 
 #include <QDirIterator>
 #include <QJsonDocument>
@@ -19,6 +21,7 @@
 using corvane::AuthClient;
 using corvane::AuthCredential;
 using corvane::AuthException;
+using corvane::DocumentStore;
 using corvane::GoogleAuthProvider;
 using corvane::User;
 using corvane::cloud::rest::RestBackend;
@@ -113,11 +116,13 @@ class CloudRestAuthTest : public AccountCases {
   void init() {
     emulator_->reset();
     fixture_ = std::make_unique<CloudFixture>();
-    start(emulator_->deploymentSettings());
+    firestore_ = std::make_unique<FirestoreStandIn>(emulator_->projectId());
+    restart();
     await(auth().signOut());
   }
   void cleanup() {
     fixture_.reset();
+    firestore_.reset();
     corvane::Clock::reset();
   }
 
@@ -126,6 +131,40 @@ class CloudRestAuthTest : public AccountCases {
     QCOMPARE(emulator_->uidOf(await(backend().idToken(false))), user.uid);
     await(auth().signOut());
     QCOMPARE(await(backend().idToken(false)), QString());
+  }
+
+  // A document call carries the signed-in user's ID token, none while signed out; a session the token
+  // service has ended fails the call without sending it and signs the user out.
+  void documentCallsCarryTheSessionsToken() {
+    const User user = fixture_->signUp("ana@example.com");
+    const QString token = await(backend().idToken(false));
+    QCOMPARE(emulator_->uidOf(token), user.uid);
+    firestore_->tokens[token] = user.uid;
+    const auto doc = DocumentStore::instance().collection("users").doc(user.uid).collection("seances").doc("s1");
+    await(doc.set({{"poids", "80"}}));
+    QCOMPARE(await(doc.get())["poids"].toString(), QStringLiteral("80"));
+    QCOMPARE(firestore_->requests.size(), size_t(2));
+    for (const FirestoreRequest& request : firestore_->requests)
+      QCOMPARE(request.authorization, "Bearer " + token.toUtf8());
+
+    await(auth().signOut());
+    QCOMPARE(failureCode(doc.get()), QStringLiteral("permission-denied"));
+    QCOMPARE(firestore_->requests.size(), size_t(3));
+    QCOMPARE(firestore_->requests.back().authorization, QByteArray());
+
+    await(auth().signInWithEmailAndPassword("ana@example.com", "secret1"));
+    emulator_->disable(user.uid);
+    restart();  // no ID token yet: the call refreshes
+    try {
+      await(doc.get());
+      QFAIL("the document was read");
+    } catch (const corvane::PlatformException& e) {
+      QCOMPARE(e.code(), QStringLiteral("user-disabled"));
+      QCOMPARE(e.message(), QStringLiteral("You have been signed out: the account has been disabled. Please sign in "
+                                           "again."));
+    }
+    QCOMPARE(firestore_->requests.size(), size_t(3));
+    QTRY_VERIFY(!auth().currentUser());
   }
 
   // With e-mail enumeration protection the service does not say which of the two is wrong.
@@ -348,7 +387,12 @@ class CloudRestAuthTest : public AccountCases {
   }
 
  private:
-  void restart() override { start(emulator_->deploymentSettings()); }
+  // The emulator's settings, the documents going to the stand-in.
+  void restart() override {
+    QJsonObject settings = QJsonDocument::fromJson(emulator_->deploymentSettings()).object();
+    settings["firestoreRoot"] = firestore_->root().toString();
+    start(QJsonDocument(settings).toJson());
+  }
   void disable(const QString& uid) override { emulator_->disable(uid); }
   AuthCredential google(const QString& subject, const QString& email) override {
     return googleCredential(subject, email);
@@ -360,6 +404,7 @@ class CloudRestAuthTest : public AccountCases {
   }
 
   std::unique_ptr<AuthEmulator> emulator_;
+  std::unique_ptr<FirestoreStandIn> firestore_;
 };
 
 QTEST_MAIN(CloudRestAuthTest)
