@@ -28,7 +28,7 @@ static unsigned long background;
 
 /* Saves the window's pixels (32 bits a pixel, blue first, as a 24-bit X visual gives them) as a PPM and
  * checks them: at least half the background colour, and at least 0.2 % far from it (text, pictures). */
-static int check_window(xcb_connection_t* connection, xcb_window_t window) {
+static int check_window(xcb_connection_t* connection, xcb_window_t window, int report) {
   xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), NULL);
   if (!geometry) return 0;
   const int width = geometry->width, height = geometry->height;
@@ -54,16 +54,23 @@ static int check_window(xcb_connection_t* connection, xcb_window_t window) {
   if (file) fclose(file);
   free(image);
   const double total = (double)width * height;
+  const int shown = on_background >= total / 2 && ink >= total / 500;
+  if (!shown && !report) return 0;
   printf("window %dx%d: %.1f %% background #%06lx, %.2f %% text and pictures\n", width, height,
          100 * on_background / total, background, 100 * ink / total);
-  return on_background >= total / 2 && ink >= total / 500;
+  return shown;
 }
 
+/* Looks at the mapped window every quarter of a second until it shows the screen: a busy machine may take
+ * a while to draw the mapped window. */
 static gboolean on_drawn(gpointer user_data) {
+  static int tries;
   xcb_connection_t* connection = user_data;
   const xcb_window_t window =
       (xcb_window_t)(uintptr_t)CorvaneDesktopViewGetHWND(CorvaneDesktopViewControllerGetView(controller));
-  shown_ok = check_window(connection, window);
+  const int last = ++tries >= 120;
+  shown_ok = check_window(connection, window, last);
+  if (!shown_ok && !last) return G_SOURCE_CONTINUE;
   xcb_disconnect(connection);
   g_main_loop_quit(loop);
   return G_SOURCE_REMOVE;
@@ -86,7 +93,7 @@ static void on_first_frame(void* user_data) {
   xcb_map_window(connection,
                  (xcb_window_t)(uintptr_t)CorvaneDesktopViewGetHWND(CorvaneDesktopViewControllerGetView(controller)));
   xcb_flush(connection);
-  g_timeout_add(1500, on_drawn, connection);
+  g_timeout_add(250, on_drawn, connection);
 }
 
 static gboolean on_time_out(gpointer user_data) {
