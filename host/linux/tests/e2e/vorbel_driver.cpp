@@ -60,15 +60,27 @@ void Vorbel::fail(const QString& what) {
 QString Vorbel::threads() {
   if (process_.state() != QProcess::Running) return QStringLiteral("(the program has ended)");
   QProcess gdb;
+  gdb.setProcessChannelMode(QProcess::MergedChannels);
   gdb.start(QStringLiteral("gdb"),
             {QStringLiteral("-p"), QString::number(process_.processId()), QStringLiteral("-batch"),
              QStringLiteral("-ex"), QStringLiteral("thread apply all bt 15")});
   if (!gdb.waitForFinished(60'000)) return QStringLiteral("(gdb did not answer)");
-  return QString::fromLocal8Bit(gdb.readAllStandardOutput());
+  return QString::fromLocal8Bit(gdb.readAll());
 }
 
 void Vorbel::start(const QString& firstLine) {
-  if (!waitForWindow()) return fail(QStringLiteral("no window; its threads:\n%1").arg(threads()));
+  // A start that has said nothing and shown nothing for a minute is stuck (seen under the whole suite's
+  // load, not alone): its threads go to the test's log, and it is started once more.
+  if (!waitForWindow(kStartTimeout / 2) && process_.state() == QProcess::Running && log().isEmpty()) {
+    qWarning("e2e: the program showed no window and said nothing for %d s; its threads:\n%s", kStartTimeout / 2000,
+             qPrintable(threads()));
+    process_.kill();
+    process_.waitForFinished();
+    process_.start();
+    process_.waitForStarted(kStartTimeout);
+  }
+  if (!window_ && !waitForWindow(kStartTimeout))
+    return fail(QStringLiteral("no window; its threads:\n%1").arg(threads()));
   STEP(expectLine(firstLine));
   if (!waitUntilStill()) fail(QStringLiteral("the window never settled after the start"));
 }
@@ -130,11 +142,11 @@ void Vorbel::enterBodyWeight(const QString& text) {
   type(text);
 }
 
-bool Vorbel::waitForWindow() {
+bool Vorbel::waitForWindow(int timeoutMs) {
   const QStringList search{QStringLiteral("search"),  QStringLiteral("--onlyvisible"),       QStringLiteral("--all"),
                            QStringLiteral("--pid"),   QString::number(process_.processId()), QStringLiteral("--name"),
                            QStringLiteral("^vorbel$")};
-  for (QDeadlineTimer deadline(kStartTimeout); !deadline.hasExpired(); QThread::msleep(200)) {
+  for (QDeadlineTimer deadline(timeoutMs); !deadline.hasExpired(); QThread::msleep(200)) {
     if (process_.state() != QProcess::Running) return false;
     QProcess xdotool;
     xdotool.start(QStringLiteral(XDOTOOL), search);

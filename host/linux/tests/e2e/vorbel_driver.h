@@ -103,7 +103,7 @@ class Vorbel {
 
   // ---- primitives ----
   // Waits for the program's visible window titled "vorbel"; false when it does not come.
-  bool waitForWindow();
+  bool waitForWindow(int timeoutMs);
   bool waitForLine(const QString& text, bool afterPrevious = true);
   // The next wait in order looks only at what the log shows after now: a line that several steps print
   // then stands for the step that follows.
