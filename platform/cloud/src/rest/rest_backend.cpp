@@ -178,11 +178,8 @@ QCoro::Task<Value> RestBackend::withIdToken(std::function<QCoro::Task<Value>(QSt
 }
 
 QCoro::Task<QString> RestBackend::idToken(bool forceRefresh) {
-  QPointer<RestBackend> self(this);
-  if (!loaded_) co_await qCoro(this, &RestBackend::sessionLoaded);
-  if (!self || !session_) co_return QString();
   try {
-    co_return co_await requireIdToken(forceRefresh);
+    co_return co_await documentsIdToken(forceRefresh);
   } catch (const CallFailure&) {
   }
   co_return QString();
