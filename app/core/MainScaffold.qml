@@ -30,7 +30,8 @@ Item {
             anchors.fill: parent
             opacity: 0.9 * 51 / 255
             fillMode: Image.PreserveAspectFit
-            source: AppAssets.tinted("assets/bodybuilder6.svg", scaffold.theme.primary)
+            // Read once, at the shown height (not first at the picture's own size while the shell is laid out).
+            source: sourceSize.height > 0 ? AppAssets.tinted("assets/bodybuilder6.svg", scaffold.theme.primary) : ""
             sourceSize.height: height
         }
 

@@ -19,6 +19,7 @@ Page {
     }
 
     header: ToolBar {
+        id: toolBar
         Material.background: screen.theme.appBarBackground
         Material.foreground: screen.theme.appBarForeground
         Label {
@@ -30,6 +31,13 @@ Page {
             font.pixelSize: screen.theme.appBarTitleFontSize
             font.weight: screen.theme.appBarTitleFontWeight
             color: screen.theme.appBarTitleColor
+        }
+        // The style's shadow without its layers: the first frame fills no textures.
+        background.layer.enabled: false
+        ElevationShadow {
+            source: toolBar.background
+            elevation: toolBar.Material.elevation
+            fullWidth: true
         }
     }
 
@@ -93,6 +101,7 @@ Page {
             }
 
             Button {
+                id: newWorkout
                 objectName: "newWorkoutButton"
                 Layout.fillWidth: true
                 Layout.leftMargin: 24
@@ -116,6 +125,11 @@ Page {
                     Item { Layout.fillWidth: true }
                 }
                 onClicked: homeState.startNewSeance()
+                background.layer.enabled: false
+                ElevationShadow {
+                    source: newWorkout.background
+                    elevation: newWorkout.enabled ? newWorkout.Material.elevation : 0
+                }
             }
 
             Label {
@@ -153,6 +167,11 @@ Page {
                         anchors.fill: parent
                         text: card.modelData
                         elide: Text.ElideRight
+                    }
+                    background.layer.enabled: false
+                    ElevationShadow {
+                        source: card.background
+                        elevation: card.enabled ? card.Material.elevation : 0
                     }
                 }
             }

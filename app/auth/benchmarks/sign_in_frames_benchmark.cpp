@@ -1,13 +1,16 @@
 // What a sign-in through the form costs the interface, on the X server (xvfb-run): over several sign-ins,
-// from the submit to the home screen's first frame, the longest the interface thread went without a turn of
-// its event loop, the longest it was held by a frame (from its animations to the end of the frame's
+// from the press on the submit button to 300 ms after the home screen's first frame, the longest the
+// interface thread went without a turn of its event loop (while the progress shows, and from the signed-in
+// state on), the longest it was held by a frame (from its animations to the end of the frame's
 // synchronisation with the render thread), the longest gap between two frames, and how long after the
-// submit the signed-in state and that first frame came. Prints figures (medians); it judges nothing.
+// press the signed-in state and that first frame came. Prints figures (medians); it judges nothing.
 #include "app_assets.h"
 #include "auth_screen.h"
 #include "auth_test_support.h"
 #include "router.h"
 
+#include <corvane/date_time.h>
+#include <corvane/document_store.h>
 #include <corvane/wait_for.h>
 
 #include <QApplication>
@@ -33,7 +36,8 @@ double median(std::vector<double> values) {
 }
 
 struct Run {
-  double longestTurnGapMs = 0;
+  double longestProgressTurnGapMs = 0;
+  double longestSwitchTurnGapMs = 0;
   double longestFrameHoldMs = 0;
   double longestFrameGapMs = 0;
   double signedInMs = 0;
@@ -60,9 +64,11 @@ Run signInOnce(QQuickView& view, AuthFixture& fixture) {
   bool signedIn = false;
   QTimer turns;
   turns.setInterval(1);
+  turns.setTimerType(Qt::PreciseTimer);
   QObject::connect(&turns, &QTimer::timeout, [&] {
     const qint64 now = clock.nsecsElapsed();
-    run.longestTurnGapMs = std::max(run.longestTurnGapMs, (now - lastTurn) / 1e6);
+    double& longest = signedIn ? run.longestSwitchTurnGapMs : run.longestProgressTurnGapMs;
+    longest = std::max(longest, (now - lastTurn) / 1e6);
     lastTurn = now;
   });
   // Frames are counted where they end, on the render thread when it has one.
@@ -91,9 +97,10 @@ Run signInOnce(QQuickView& view, AuthFixture& fixture) {
       routedAt = clock.nsecsElapsed();
     }
   }));
+  auto* submit = qobject_cast<QQuickItem*>(findNamed(view.rootObject(), "submitButton"));
   clock.start();
   turns.start();
-  state->handleFormSubmit();
+  QTest::mouseClick(&view, Qt::LeftButton, {}, submit->mapToScene(submit->boundingRect().center()).toPoint());
   QElapsedTimer deadline;
   deadline.start();
   while (deadline.elapsed() < 20000 && (homeFrame < 0 || clock.nsecsElapsed() - homeFrame < 300'000'000)) {
@@ -133,7 +140,18 @@ int main(int argc, char** argv) {
   AuthFixture fixture;
   DialogService::instance().setAnswerer({});
   AppRouter::init();
-  fixture.cloud.signUp(QStringLiteral("ana@example.com"));
+  const corvane::User user = fixture.cloud.signUp(QStringLiteral("ana@example.com"));
+  // Three saved workouts: the home screen shows its cards, as a returning user's does.
+  for (int i = 0; i < 3; ++i)
+    corvane::await(
+        corvane::DocumentStore::instance()
+            .collection("users")
+            .doc(user.uid)
+            .collection("seances")
+            .doc(QString::number(i))
+            .set({{"date",
+                   corvane::LocalDateTime::fromMillisSinceEpoch(1'700'000'000'000 + i * 86'400'000).toTimestamp()},
+                  {"type", "legs"}}));
   corvane::await(fixture.auth().signOut());
 
   QQuickView view;
@@ -144,22 +162,25 @@ int main(int argc, char** argv) {
   view.show();
   if (!QTest::qWaitForWindowExposed(&view)) return 1;
 
-  std::vector<double> turnGaps, frameHolds, frameGaps, signedIn, homeFrames;
+  std::vector<double> progressGaps, switchGaps, frameHolds, frameGaps, signedIn, homeFrames;
   for (int i = 0; i < runs; ++i) {
     const Run run = signInOnce(view, fixture);
     std::printf(
-        "sign-in %d: longest turn gap %.1f ms, longest frame hold %.1f ms, longest frame gap %.1f ms, "
-        "signed in at %.0f ms, home's first frame at %.0f ms\n",
-        i + 1, run.longestTurnGapMs, run.longestFrameHoldMs, run.longestFrameGapMs, run.signedInMs, run.homeFrameMs);
-    turnGaps.push_back(run.longestTurnGapMs);
+        "sign-in %d: longest turn gap %.1f ms in progress, %.1f ms to home, longest frame hold %.1f ms, "
+        "longest frame gap %.1f ms, signed in at %.0f ms, home's first frame at %.0f ms\n",
+        i + 1, run.longestProgressTurnGapMs, run.longestSwitchTurnGapMs, run.longestFrameHoldMs, run.longestFrameGapMs,
+        run.signedInMs, run.homeFrameMs);
+    progressGaps.push_back(run.longestProgressTurnGapMs);
+    switchGaps.push_back(run.longestSwitchTurnGapMs);
     frameHolds.push_back(run.longestFrameHoldMs);
     frameGaps.push_back(run.longestFrameGapMs);
     signedIn.push_back(run.signedInMs);
     homeFrames.push_back(run.homeFrameMs);
   }
   std::printf(
-      "medians of %d sign-ins: longest turn gap %.1f ms, longest frame hold %.1f ms, longest frame gap %.1f ms, "
-      "signed in at %.0f ms, home's first frame at %.0f ms\n",
-      runs, median(turnGaps), median(frameHolds), median(frameGaps), median(signedIn), median(homeFrames));
+      "medians of %d sign-ins: longest turn gap %.1f ms in progress, %.1f ms to home, longest frame hold %.1f ms, "
+      "longest frame gap %.1f ms, signed in at %.0f ms, home's first frame at %.0f ms\n",
+      runs, median(progressGaps), median(switchGaps), median(frameHolds), median(frameGaps), median(signedIn),
+      median(homeFrames));
   return 0;
 }
