@@ -19,6 +19,22 @@ Page {
         onIsLinkModeChanged: if (isLinkMode) options.expanded = true
     }
 
+    // Once a sign-in starts, the shell's faint picture is read ahead on the image reader's thread, at the
+    // size the shell shows it (the window's height less its 60-pixel bar): the home screen's first frame
+    // then finds it made (AppAssets keeps the last tinted picture) instead of making it.
+    Image {
+        id: shellPicture
+        property bool wanted: false
+        visible: false
+        asynchronous: true
+        source: wanted ? AppAssets.tinted("assets/bodybuilder6.svg", screen.theme.primary) : ""
+        sourceSize.height: screen.height - 60
+        Connections {
+            target: authState
+            function onChanged() { if (authState.isLoading) shellPicture.wanted = true }
+        }
+    }
+
     Flickable {
         anchors.fill: parent
         contentHeight: content.implicitHeight + 48

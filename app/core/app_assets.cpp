@@ -3,9 +3,12 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QImageReader>
+#include <QMutex>
 #include <QPainter>
 #include <QQmlEngine>
 #include <QQuickImageProvider>
+
+#include <utility>
 
 namespace {
 QString& root() {
@@ -27,23 +30,46 @@ QSize readSize(const QSize& natural, const QSize& requested) {
 }
 
 // Ids are "AARRGGBB/assets/...": the picture read at the asked size, each pixel the colour at its alpha.
+// The last picture made is kept (requests come from the interface thread and the image reader's): a screen
+// can have it read ahead asynchronously, and the next screen's synchronous read then finds it.
 class TintedImageProvider : public QQuickImageProvider {
  public:
   TintedImageProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
 
   QImage requestImage(const QString& id, QSize* size, const QSize& requestedSize) override {
+    const std::pair<QString, QSize> key(id, requestedSize);
+    {
+      QMutexLocker lock(&lastMutex_);
+      if (key == lastKey_) {
+        if (size) *size = last_.size();
+        return last_;
+      }
+    }
+    QImage image = make(id, requestedSize);
+    if (size) *size = image.size();
+    QMutexLocker lock(&lastMutex_);
+    lastKey_ = key;
+    last_ = image;
+    return image;
+  }
+
+ private:
+  static QImage make(const QString& id, const QSize& requestedSize) {
     const qsizetype slash = id.indexOf(QLatin1Char('/'));
     const QColor color = QColor::fromString(QLatin1Char('#') + id.left(slash));
     QImageReader reader(AppAssets::path(id.mid(slash + 1)));
     reader.setScaledSize(readSize(reader.size(), requestedSize));
     QImage image = reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (size) *size = image.size();
     if (image.isNull() || !color.isValid()) return image;
     QPainter painter(&image);
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
     painter.fillRect(image.rect(), QColor(color.red(), color.green(), color.blue()));
     return image;
   }
+
+  QMutex lastMutex_;
+  std::pair<QString, QSize> lastKey_;
+  QImage last_;
 };
 }  // namespace
 
