@@ -30,12 +30,17 @@ Stored readStore(const QString& home) {
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "batch-kill");
     db.setDatabaseName(files.next());
     if (!db.open()) qFatal("cannot open the database");
-    QSqlQuery documents("SELECT data FROM documents WHERE collection LIKE 'users/%/writes'", db);
+    QSqlQuery documents(
+        "SELECT d.data FROM documents d JOIN collections c ON c.id = d.collection WHERE c.path LIKE 'users/%/writes'",
+        db);
     while (documents.next()) {
       ++stored.documents;
       stored.inDocuments.insert(corvane::decodeCbor(documents.value(0).toByteArray())["batch"].toInt());
     }
-    QSqlQuery index("SELECT key FROM field_index WHERE collection LIKE 'users/%/writes' AND field = 'batch'", db);
+    QSqlQuery index(
+        "SELECT i.key FROM field_index i JOIN collections c ON c.id = i.collection "
+        "WHERE c.path LIKE 'users/%/writes' AND i.field = 'batch'",
+        db);
     while (index.next()) {
       ++stored.indexRows;
       stored.inIndex.insert(index.value(0).toLongLong());

@@ -14,22 +14,44 @@ namespace corvane::cloud {
 
 namespace {
 
-const char* const kSchema[] = {
-    "CREATE TABLE IF NOT EXISTS documents ("
-    " collection TEXT NOT NULL, id TEXT NOT NULL, data BLOB NOT NULL, PRIMARY KEY (collection, id))",
-    // One row per top-level field of every document: what queries filter and order on. The key columns
-    // come first: SQLite 3.40's quick_check misreads a WITHOUT ROWID table whose key columns are declared
-    // after others, and would refuse every file that holds a document.
-    "CREATE TABLE IF NOT EXISTS field_index ("
-    " collection TEXT NOT NULL, id TEXT NOT NULL, field TEXT NOT NULL, rank INTEGER NOT NULL, key NOT NULL,"
-    " PRIMARY KEY (collection, id, field)) WITHOUT ROWID",
-    "CREATE INDEX IF NOT EXISTS field_order ON field_index (collection, field, rank, key, id)",
+// The layout of the file, kept in its user_version: 0 for a new file or one whose rows name their
+// collection by its path, 1 since collections are numbered (the rows and index keys carry a short number).
+constexpr int kSchemaVersion = 1;
+
+const char* const kAccountTables[] = {
     "CREATE TABLE IF NOT EXISTS accounts ("
     " uid TEXT PRIMARY KEY, email TEXT UNIQUE, password_hash TEXT, google_id TEXT UNIQUE, display_name TEXT,"
     " disabled INTEGER NOT NULL DEFAULT 0, created_at INTEGER NOT NULL)",
     // The signed-in user, kept across restarts.
     "CREATE TABLE IF NOT EXISTS session ("
     " slot INTEGER PRIMARY KEY CHECK (slot = 1), uid TEXT NOT NULL, signed_in_at INTEGER NOT NULL)",
+};
+
+const char* const kDocumentTables[] = {
+    "CREATE TABLE collections (id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE)",
+    "CREATE TABLE documents ("
+    " collection INTEGER NOT NULL, id TEXT NOT NULL, data BLOB NOT NULL, PRIMARY KEY (collection, id))",
+    // One row per top-level field of every document, in the order queries filter and read it. Only key
+    // columns: SQLite 3.40's quick_check misreads a WITHOUT ROWID table whose key columns are declared
+    // after others, and would refuse every file that holds a document.
+    "CREATE TABLE field_index ("
+    " collection INTEGER NOT NULL, field TEXT NOT NULL, rank INTEGER NOT NULL, key NOT NULL, id TEXT NOT NULL,"
+    " PRIMARY KEY (collection, field, rank, key, id)) WITHOUT ROWID",
+};
+
+// Layout 0 to 1, after the new tables are made beside the renamed old ones.
+const char* const kOldTablesRenamed[] = {
+    "ALTER TABLE documents RENAME TO documents_0",
+    "ALTER TABLE field_index RENAME TO field_index_0",
+};
+const char* const kRowsMovedFromLayout0[] = {
+    "INSERT INTO collections (path) SELECT DISTINCT collection FROM documents_0 ORDER BY collection",
+    "INSERT INTO documents (collection, id, data)"
+    " SELECT c.id, d.id, d.data FROM documents_0 d JOIN collections c ON c.path = d.collection",
+    "INSERT INTO field_index (collection, field, rank, key, id)"
+    " SELECT c.id, f.field, f.rank, f.key, f.id FROM field_index_0 f JOIN collections c ON c.path = f.collection",
+    "DROP TABLE field_index_0",
+    "DROP TABLE documents_0",
 };
 
 // Qt's positional bindValue formats a placeholder name on every call, which costs more than running a
@@ -110,7 +132,29 @@ void Database::open() {
 }
 
 void Database::createSchema() {
-  for (const char* statement : kSchema) exec(QString::fromLatin1(statement));
+  const qint64 version = [&] {
+    QSqlQuery& q = exec("PRAGMA user_version");
+    return q.next() ? q.value(0).toLongLong() : 0;
+  }();
+  finishStatements();  // no read may stay open across a commit
+  if (version == kSchemaVersion) return;
+  if (version > kSchemaVersion || version < 0)
+    throw CallFailure("unavailable",
+                      QStringLiteral("The file has the layout %1 of a newer version of the program.").arg(version));
+  const auto run = [&](const auto& statements) {
+    for (const char* statement : statements) exec(QString::fromLatin1(statement));
+  };
+  // One transaction: a file is moved whole to the new layout, or left as it was.
+  transaction([&] {
+    QSqlQuery& old = exec("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'documents'");
+    const bool hasOldLayout = old.next();
+    run(kAccountTables);
+    if (hasOldLayout) run(kOldTablesRenamed);
+    run(kDocumentTables);
+    if (hasOldLayout) run(kRowsMovedFromLayout0);
+    exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
+    finishStatements();
+  });
 }
 
 QSqlQuery& Database::exec(const QString& sql, const std::vector<QVariant>& params) {

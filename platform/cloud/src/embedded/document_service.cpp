@@ -58,15 +58,16 @@ DocumentService::DocumentService(Database& db, std::function<void(const QString&
 Value DocumentService::get(const ValueMap& args) {
   const DocumentPath path = parseDocumentPath(requiredText(args, "path"));
   checkAccess_(path.full());
-  return snapshot(path, read(path));
+  const std::optional<qint64> collection = collectionId(path.collection, false);
+  return snapshot(path, collection ? read(*collection, path.id) : std::nullopt);
 }
 
 void DocumentService::set(const ValueMap& args) {
-  db_.transaction([&] { setDocument(accessedPath(args), args); });
+  writing([&] { setDocument(accessedPath(args), args); });
 }
 
 void DocumentService::remove(const ValueMap& args) {
-  db_.transaction([&] { deleteDocument(accessedPath(args)); });
+  writing([&] { deleteDocument(accessedPath(args)); });
 }
 
 void DocumentService::commitBatch(const ValueMap& args) {
@@ -75,12 +76,34 @@ void DocumentService::commitBatch(const ValueMap& args) {
   if (writes.toList().size() > 500)
     throw CallFailure("invalid-argument",
                       QStringLiteral("A batch holds at most 500 writes, not %1.").arg(writes.toList().size()));
-  db_.transaction([&] {
+  writing([&] {
     for (const Value& w : writes.toList()) {
       if (!w.isMap()) throw CallFailure("invalid-argument", "Each write of a batch must be a map.");
       write(w.toMap());
     }
   });
+}
+
+template <typename Body>
+void DocumentService::writing(Body&& body) {
+  try {
+    db_.transaction(std::forward<Body>(body));
+  } catch (...) {
+    collectionIds_.clear();  // it may hold numbers the rollback took back
+    throw;
+  }
+}
+
+std::optional<qint64> DocumentService::collectionId(const QString& path, bool create) {
+  if (const auto known = collectionIds_.find(path); known != collectionIds_.end()) return known->second;
+  QSqlQuery& stored = db_.exec("SELECT id FROM collections WHERE path = ?", {path});
+  std::optional<qint64> id;
+  if (stored.next())
+    id = stored.value(0).toLongLong();
+  else if (create)
+    id = db_.exec("INSERT INTO collections (path) VALUES (?)", {path}).lastInsertId().toLongLong();
+  if (id) collectionIds_.emplace(path, *id);
+  return id;
 }
 
 DocumentPath DocumentService::accessedPath(const ValueMap& args) {
@@ -105,54 +128,84 @@ void DocumentService::setDocument(const DocumentPath& path, const ValueMap& args
   writeDocument(path, requiredMap(args, "data"), merge.isBool() && merge.toBool());
 }
 
-std::optional<ValueMap> DocumentService::read(const DocumentPath& path) {
-  QSqlQuery& q = db_.exec("SELECT data FROM documents WHERE collection = ? AND id = ?", {path.collection, path.id});
+std::optional<ValueMap> DocumentService::read(qint64 collection, const QString& id) {
+  QSqlQuery& q = db_.exec("SELECT data FROM documents WHERE collection = ? AND id = ?", {collection, id});
   if (!q.next()) return std::nullopt;
   return decodeDocument(q.value(0).toByteArray());
 }
 
 void DocumentService::writeDocument(const DocumentPath& path, const ValueMap& data, bool merge) {
+  const qint64 collection = *collectionId(path.collection, true);
+  std::optional<ValueMap> stored = merge ? read(collection, path.id) : std::nullopt;
   std::optional<ValueMap> merged;
-  if (std::optional<ValueMap> stored = merge ? read(path) : std::nullopt)
-    merged = mergeDocument(std::move(*stored), data);
+  if (stored) merged = mergeDocument(*stored, data);
   const ValueMap& document = merged ? *merged : data;
   const QByteArray bytes = checkedEncoding(document);
-  // A new document has no index rows to delete.
-  QSqlQuery& inserted =
-      db_.exec("INSERT INTO documents (collection, id, data) VALUES (?, ?, ?) ON CONFLICT (collection, id) DO NOTHING",
-               {path.collection, path.id, bytes});
-  if (inserted.numRowsAffected() == 0) {
-    db_.exec("UPDATE documents SET data = ? WHERE collection = ? AND id = ?", {bytes, path.collection, path.id});
-    db_.exec("DELETE FROM field_index WHERE collection = ? AND id = ?", {path.collection, path.id});
+  if (!stored) {
+    // A new document, the most common write, costs no read.
+    QSqlQuery& inserted = db_.exec(
+        "INSERT INTO documents (collection, id, data) VALUES (?, ?, ?) ON CONFLICT (collection, id) DO NOTHING",
+        {collection, path.id, bytes});
+    if (inserted.numRowsAffected() == 1) return reindex(collection, path.id, nullptr, &document);
+    stored = read(collection, path.id);
   }
-  if (document.empty()) return;
-  // One statement for all the fields: its text depends only on their number, so each is made and
-  // prepared once.
+  db_.exec("UPDATE documents SET data = ? WHERE collection = ? AND id = ?", {bytes, collection, path.id});
+  reindex(collection, path.id, &*stored, &document);
+}
+
+void DocumentService::deleteDocument(const DocumentPath& path) {
+  const std::optional<qint64> collection = collectionId(path.collection, false);
+  if (!collection) return;
+  const std::optional<ValueMap> stored = read(*collection, path.id);
+  if (!stored) return;
+  db_.exec("DELETE FROM documents WHERE collection = ? AND id = ?", {*collection, path.id});
+  reindex(*collection, path.id, &*stored, nullptr);
+}
+
+void DocumentService::reindex(qint64 collection, const QString& id, const ValueMap* stored, const ValueMap* written) {
+  // Only the fields whose key changed: an index row is a B-tree entry written and synced.
+  const auto keyIn = [](const ValueMap* document, const QString& field) -> std::optional<IndexKey> {
+    const Value* value = document ? document->find(field) : nullptr;
+    if (!value) return std::nullopt;
+    return indexKey(*value);
+  };
+  if (stored) {
+    for (const auto& [field, value] : *stored) {
+      const IndexKey old = indexKey(value);
+      if (keyIn(written, field) == old) continue;
+      db_.exec("DELETE FROM field_index WHERE collection = ? AND field = ? AND rank = ? AND key = ? AND id = ?",
+               {collection, field, old.rank, old.key, id});
+    }
+  }
+  if (!written) return;
+  params_.clear();
+  size_t rows = 0;
+  for (const auto& [field, value] : *written) {
+    const IndexKey key = indexKey(value);
+    if (keyIn(stored, field) == key) continue;
+    params_.insert(params_.end(), {collection, field, key.rank, key.key, id});
+    ++rows;
+  }
+  if (rows == 0) return;
+  // One statement for all the rows: its text depends only on their number, so each is made and prepared
+  // once.
   // OR FAIL: a statement that may abort halfway keeps a journal of its own to undo its earlier rows, and
   // that journal costs more than the rows; a failure here rolls the whole transaction back anyway.
-  while (indexInserts_.size() < document.size()) {
+  while (indexInserts_.size() < rows) {
     QString sql = indexInserts_.empty() ? QStringLiteral(
                                               "INSERT OR FAIL INTO field_index (collection, field, rank, key, id) "
                                               "VALUES (?, ?, ?, ?, ?)")
                                         : indexInserts_.back() + QStringLiteral(", (?, ?, ?, ?, ?)");
     indexInserts_.push_back(std::move(sql));
   }
-  params_.clear();
-  for (const auto& [field, value] : document) {
-    const IndexKey key = indexKey(value);
-    params_.insert(params_.end(), {path.collection, field, key.rank, key.key, path.id});
-  }
-  db_.exec(indexInserts_[document.size() - 1], params_);
-}
-
-void DocumentService::deleteDocument(const DocumentPath& path) {
-  db_.exec("DELETE FROM documents WHERE collection = ? AND id = ?", {path.collection, path.id});
-  db_.exec("DELETE FROM field_index WHERE collection = ? AND id = ?", {path.collection, path.id});
+  db_.exec(indexInserts_[rows - 1], params_);
 }
 
 Value DocumentService::query(const ValueMap& args) {
   const QString collection = parseCollectionPath(requiredText(args, "path"));
   checkAccess_(collection);
+  // A collection never written has no number, and no rows match -1.
+  const qint64 collectionNumber = collectionId(collection, false).value_or(-1);
 
   // The one field that filters and ordering concern: its index answers the query.
   std::optional<QString> field;
@@ -187,7 +240,7 @@ Value DocumentService::query(const ValueMap& args) {
   std::vector<QVariant> params;
   if (!field) {
     sql = "SELECT id, data FROM documents WHERE collection = ?";
-    params.push_back(collection);
+    params.push_back(collectionNumber);
     if (cursor) {
       sql += " AND id > ?";
       params.push_back(requiredText(*cursor, "id"));
@@ -197,7 +250,7 @@ Value DocumentService::query(const ValueMap& args) {
     sql =
         "SELECT i.id, d.data FROM field_index i JOIN documents d ON d.collection = i.collection AND d.id = i.id "
         "WHERE i.collection = ? AND i.field = ?";
-    params.insert(params.end(), {collection, *field});
+    params.insert(params.end(), {collectionNumber, *field});
     if (filters.isList()) {
       for (const Value& f : filters.toList()) {
         const Value& value = f.toMap().value("value");

@@ -8,6 +8,8 @@
 #include <corvane/value.h>
 
 #include <functional>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace corvane::cloud {
@@ -32,16 +34,24 @@ class DocumentService {
  private:
   // The parsed "path" of the arguments, once the signed-in user may access it.
   DocumentPath accessedPath(const ValueMap& args);
+  // Runs a transaction that writes.
+  template <typename Body>
+  void writing(Body&& body);
+  // The number the collection's rows carry; nullopt for one that was never written unless `create`.
+  std::optional<qint64> collectionId(const QString& path, bool create);
   void write(const ValueMap& write);
   void setDocument(const DocumentPath& path, const ValueMap& args);  // args: {"data", "merge"}
   void writeDocument(const DocumentPath& path, const ValueMap& data, bool merge);
   void deleteDocument(const DocumentPath& path);
-  std::optional<ValueMap> read(const DocumentPath& path);
+  std::optional<ValueMap> read(qint64 collection, const QString& id);
+  // Brings the index rows of a document from its stored fields to its written ones (either may be absent).
+  void reindex(qint64 collection, const QString& id, const ValueMap* stored, const ValueMap* written);
 
   Database& db_;
   std::function<void(const QString&)> checkAccess_;
-  std::vector<QString> indexInserts_;  // the index rows' insert for 1, 2... fields
-  std::vector<QVariant> params_;       // reused by every document's index rows
+  std::unordered_map<QString, qint64> collectionIds_;  // emptied when a write rolls back
+  std::vector<QString> indexInserts_;                  // the index rows' insert for 1, 2... fields
+  std::vector<QVariant> params_;                       // reused by every document's index rows
 };
 
 }  // namespace corvane::cloud

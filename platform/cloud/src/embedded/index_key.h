@@ -12,6 +12,11 @@ namespace corvane::cloud {
 struct IndexKey {
   int rank = 0;
   QVariant key;  // never null: SQL comparisons with NULL match nothing
+
+  // The same rank and the same value of the same type: the same row in the index.
+  friend bool operator==(const IndexKey& a, const IndexKey& b) {
+    return a.rank == b.rank && a.key.metaType() == b.key.metaType() && a.key == b.key;
+  }
 };
 
 IndexKey indexKey(const Value& value);
