@@ -16,7 +16,7 @@ namespace {
 
 // The layout of the file, kept in its user_version: 0 for a new file or one whose rows name their
 // collection by its path, 1 since collections are numbered (the rows and index keys carry a short number).
-constexpr int kSchemaVersion = 1;
+constexpr int kLayout = 1;
 
 const char* const kAccountTables[] = {
     "CREATE TABLE IF NOT EXISTS accounts ("
@@ -77,8 +77,7 @@ Database::Database(const QString& filePath)
   db_ = QSqlDatabase::addDatabase("QSQLITE", connectionName_);
   db_.setDatabaseName(filePath_);
   try {
-    open();
-    createSchema();
+    updateLayout(open());
   } catch (const CallFailure& failure) {
     failure_ = QStringLiteral("The database %1 cannot be used and was left as it is: %2")
                    .arg(filePath_, failure.error().message);
@@ -111,7 +110,7 @@ void Database::restrictToOwner() const {
   }
 }
 
-void Database::open() {
+qint64 Database::open() {
   restrictToOwner();
   if (!db_.open()) throw CallFailure("unavailable", db_.lastError().text());
   // Reading the schema is the first access to the file: a damaged or foreign file fails here, before
@@ -121,6 +120,13 @@ void Database::open() {
     if (check.next() && check.value(0).toString() != "ok")
       throw CallFailure("unavailable", check.value(0).toString(), damagedDetails());
   }
+  const qint64 layout = [&] {
+    QSqlQuery& q = exec("PRAGMA user_version");
+    return q.next() ? q.value(0).toLongLong() : 0;
+  }();
+  if (layout > kLayout || layout < 0)
+    throw CallFailure("unavailable",
+                      QStringLiteral("The file has the layout %1 of a newer version of the program.").arg(layout));
   finishStatements();  // the journal mode cannot change while a read is open
   {
     QSqlQuery& mode = exec("PRAGMA journal_mode=WAL");
@@ -129,18 +135,12 @@ void Database::open() {
   }
   exec("PRAGMA synchronous=FULL");
   exec("PRAGMA foreign_keys=ON");
+  finishStatements();  // no read may stay open across a commit
+  return layout;
 }
 
-void Database::createSchema() {
-  const qint64 version = [&] {
-    QSqlQuery& q = exec("PRAGMA user_version");
-    return q.next() ? q.value(0).toLongLong() : 0;
-  }();
-  finishStatements();  // no read may stay open across a commit
-  if (version == kSchemaVersion) return;
-  if (version > kSchemaVersion || version < 0)
-    throw CallFailure("unavailable",
-                      QStringLiteral("The file has the layout %1 of a newer version of the program.").arg(version));
+void Database::updateLayout(qint64 layout) {
+  if (layout == kLayout) return;
   const auto run = [&](const auto& statements) {
     for (const char* statement : statements) exec(QString::fromLatin1(statement));
   };
@@ -148,11 +148,12 @@ void Database::createSchema() {
   transaction([&] {
     QSqlQuery& old = exec("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'documents'");
     const bool hasOldLayout = old.next();
+    old.finish();  // a table cannot be dropped while a read of the schema is open
     run(kAccountTables);
     if (hasOldLayout) run(kOldTablesRenamed);
     run(kDocumentTables);
     if (hasOldLayout) run(kRowsMovedFromLayout0);
-    exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
+    exec(QStringLiteral("PRAGMA user_version = %1").arg(kLayout));
     finishStatements();
   });
 }

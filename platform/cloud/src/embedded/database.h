@@ -57,9 +57,11 @@ class Database {
   }
 
  private:
-  void open();
+  // Gives the layout the file holds (its user_version).
+  qint64 open();
   void restrictToOwner() const;
-  void createSchema();
+  // Creates the tables of a new file, or moves those of an older layout to the current one.
+  void updateLayout(qint64 layout);
   void begin();
   void commit();
   void rollback();
