@@ -76,7 +76,8 @@ void writePreviousLayout(const QString& file, const std::vector<Document>& docs)
       for (const auto& [field, value] : doc.data) {
         const corvane::cloud::IndexKey key = corvane::cloud::indexKey(value);
         q.prepare("INSERT INTO field_index (collection, id, field, rank, key) VALUES (?, ?, ?, ?, ?)");
-        for (const QVariant& v : {QVariant(doc.collection), QVariant(doc.id), QVariant(field), QVariant(key.rank), key.key})
+        for (const QVariant& v :
+             {QVariant(doc.collection), QVariant(doc.id), QVariant(field), QVariant(key.rank), key.key})
           q.addBindValue(v);
         if (!q.exec()) qFatal("%s", qPrintable(q.lastError().text()));
       }

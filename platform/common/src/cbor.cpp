@@ -1,6 +1,5 @@
 #include <corvane/value.h>
 
-#include <QCborStreamReader>
 #include <QCborValue>
 #include <QHash>
 #include <QStringDecoder>
@@ -8,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -101,6 +101,14 @@ class Encoder {
   }
 
   void writeText(const QString& text) {
+    // Most texts (every key, most values) are ASCII: their UTF-8 is their Latin-1, written in place.
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+      head(3, quint64(text.size()));
+      const qsizetype at = bytes_.size();
+      bytes_.resize(at + text.size());
+      std::transform(text.begin(), text.end(), bytes_.data() + at, [](QChar c) { return char(c.unicode()); });
+      return;
+    }
     const QByteArray utf8 = text.toUtf8();
     head(3, quint64(utf8.size()));
     bytes_.append(utf8);
@@ -109,163 +117,198 @@ class Encoder {
   QByteArray& bytes_;
 };
 
-// Reads one item straight from the stream, with QCborValue's readings of it: an integer beyond 64 bits
-// becomes a Double, as do half and single precision floats.
+// Reads items straight from the bytes, with QCborValue's readings of them: an integer beyond 64 bits
+// becomes a Double, as do half and single precision floats; lengths may be indefinite and texts chunked.
 class Decoder {
  public:
-  explicit Decoder(const QByteArray& bytes) : reader_(bytes), size_(bytes.size()) {}
+  explicit Decoder(const QByteArray& bytes)
+      : at_(reinterpret_cast<const uchar*>(bytes.constData())), end_(at_ + bytes.size()), begin_(at_) {}
 
   Value decode() {
     Value value = read(0);
-    check();
-    if (reader_.currentOffset() != size_)
-      throw TypeError(QStringLiteral("malformed CBOR: %1 bytes after the value").arg(size_ - reader_.currentOffset()));
+    if (at_ != end_) throw TypeError(QStringLiteral("malformed CBOR: %1 bytes after the value").arg(end_ - at_));
     return value;
   }
 
  private:
-  void check() {
-    if (const QCborError error = reader_.lastError(); error != QCborError::NoError)
-      throw TypeError(
-          QStringLiteral("malformed CBOR at byte %1: %2").arg(reader_.currentOffset()).arg(error.toString()));
+  static constexpr uchar kBreak = 0xff;
+  static constexpr uchar kIndefinite = 31;  // the low bits of a head whose length is indefinite
+
+  [[noreturn]] void malformed(const char* what) const {
+    throw TypeError(QStringLiteral("malformed CBOR at byte %1: %2").arg(at_ - begin_).arg(QLatin1String(what)));
   }
 
-  template <typename T>
-  T advance(T value) {
-    reader_.next();
-    check();
+  uchar peek() const {
+    if (at_ == end_) malformed("the bytes end inside a value");
+    return *at_;
+  }
+
+  quint64 bigEndian(int count) {
+    if (end_ - at_ < count) malformed("the bytes end inside a value");
+    quint64 value = 0;
+    for (int i = 0; i < count; ++i) value = (value << 8) | *at_++;
     return value;
   }
 
-  // An integer, or nullopt (nothing read) when the item is none.
-  std::optional<Value> readInteger() {
-    if (reader_.isUnsignedInteger()) {
-      const quint64 u = reader_.toUnsignedInteger();
-      if (u <= quint64(std::numeric_limits<int64_t>::max())) return advance(Value(int64_t(u)));
-      return advance(Value(double(u)));
-    }
-    if (reader_.isNegativeInteger()) {
-      const quint64 n = quint64(reader_.toNegativeInteger()) - 1;  // the item is -1 - n
-      if (n <= quint64(std::numeric_limits<int64_t>::max())) return advance(Value(-1 - int64_t(n)));
-      return advance(Value(-1.0 - double(n)));
-    }
-    return std::nullopt;
+  // The argument of the head just read, from its low five bits.
+  quint64 argument(uchar info) {
+    if (info < 24) return info;
+    if (info <= 27) return bigEndian(1 << (info - 24));
+    malformed(info == kIndefinite ? "an indefinite length where none may be" : "reserved head");
+  }
+  // A length, or nullopt for an indefinite one.
+  std::optional<quint64> length(uchar info) {
+    if (info == kIndefinite) return std::nullopt;
+    return argument(info);
   }
 
-  // A text's UTF-8 bytes, chunk by chunk, into utf8_ (which keeps its room from one text to the next).
-  void readUtf8() {
+  // Whether the next item is the break that ends an indefinite container (and steps over it).
+  bool atBreak() {
+    if (peek() != kBreak) return false;
+    ++at_;
+    return true;
+  }
+
+  static Value integer(int major, quint64 n) {
+    constexpr quint64 kMax = quint64(std::numeric_limits<int64_t>::max());
+    if (major == 0) return n <= kMax ? Value(int64_t(n)) : Value(double(n));
+    return n <= kMax ? Value(-1 - int64_t(n)) : Value(-1.0 - double(n));  // the item is -1 - n
+  }
+
+  // A text's UTF-8 bytes: a view of the input when in one piece, else the chunks joined in utf8_.
+  QByteArrayView utf8(uchar info) {
+    if (info != kIndefinite) return piece(argument(info));
     utf8_.resize(0);
-    QCborStreamReader::StringResult<qsizetype> chunk;
-    do {
-      // None (-1) past the last chunk; never more than the bytes left.
-      const qsizetype size = std::max<qsizetype>(reader_.currentStringChunkSize(), 0);
-      if (size > size_ - reader_.currentOffset()) throw TypeError(QStringLiteral("malformed CBOR text"));
-      const qsizetype at = utf8_.size();
-      utf8_.resize(at + size);
-      chunk = reader_.readStringChunk(utf8_.data() + at, size);
-      if (chunk.status == QCborStreamReader::Ok) utf8_.resize(at + chunk.data);
-    } while (chunk.status == QCborStreamReader::Ok);
-    check();
-    if (chunk.status == QCborStreamReader::Error) throw TypeError(QStringLiteral("malformed CBOR text"));
+    while (!atBreak()) {
+      const uchar head = *at_++;
+      if (head >> 5 != 3) malformed("a text chunk that is not a text");
+      utf8_.append(piece(argument(head & 0x1f)));
+    }
+    return utf8_;
+  }
+  QByteArrayView piece(quint64 size) {
+    if (size > quint64(end_ - at_)) malformed("a text longer than the bytes left");
+    const QByteArrayView view(at_, qsizetype(size));
+    at_ += size;
+    return view;
   }
 
-  QString readText() {
-    readUtf8();
-    return decodedUtf8();
-  }
-
-  QString decodedUtf8() const {
+  static QString text(QByteArrayView utf8) {
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return uchar(c) < 0x80; })) return QString::fromLatin1(utf8);
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder(utf8_);
+    QString decoded = decoder(utf8);
     if (decoder.hasError()) throw TypeError(QStringLiteral("malformed CBOR text: not UTF-8"));
-    return text;
+    return decoded;
   }
 
   // Map keys repeat from one document to the next: each is made once a decoding and shared after.
-  QString readKey() {
-    readUtf8();
-    if (const auto known = keys_.constFind(utf8_); known != keys_.constEnd()) return *known;
-    QString key = decodedUtf8();
-    keys_.insert(utf8_, key);
-    return key;
+  QString key(QByteArrayView utf8) {
+    const QByteArray probe = QByteArray::fromRawData(utf8.data(), utf8.size());
+    if (const auto known = keys_.constFind(probe); known != keys_.constEnd()) return *known;
+    QString decoded = text(utf8);
+    keys_.insert(utf8.toByteArray(), decoded);
+    return decoded;
   }
 
   // Containers declare their length: reserve no more than the bytes left could hold.
-  size_t reservable() const { return size_t(std::min<qint64>(reader_.length(), size_ - reader_.currentOffset())); }
+  size_t reservable(quint64 length) const { return size_t(std::min<quint64>(length, quint64(end_ - at_))); }
 
   Value read(int depth) {
     if (depth > kMaxDepth) throw TypeError(QStringLiteral("CBOR nested deeper than %1 levels").arg(kMaxDepth));
-    if (std::optional<Value> integer = readInteger()) return std::move(*integer);
-    switch (reader_.type()) {
-      case QCborStreamReader::String:
-        return readText();
-      case QCborStreamReader::Double:
-        return advance(Value(reader_.toDouble()));
-      case QCborStreamReader::Float:
-        return advance(Value(double(reader_.toFloat())));
-      case QCborStreamReader::Float16:
-        return advance(Value(double(reader_.toFloat16())));
-      case QCborStreamReader::SimpleType:
-        switch (reader_.toSimpleType()) {
-          case QCborSimpleType::False:
-            return advance(Value(false));
-          case QCborSimpleType::True:
-            return advance(Value(true));
-          case QCborSimpleType::Null:
-            return advance(Value());
-          case QCborSimpleType::Undefined:
-            throwNoValueForm("undefined");
-          default:
-            throwNoValueForm("value");
-        }
-      case QCborStreamReader::Array: {
+    const uchar head = peek();
+    ++at_;
+    const int major = head >> 5;
+    const uchar info = head & 0x1f;
+    switch (major) {
+      case 0:
+      case 1:
+        return integer(major, argument(info));
+      case 2:
+        throwNoValueForm("byte string");
+      case 3:
+        return text(utf8(info));
+      case 4: {
         ValueList list;
-        if (reader_.isLengthKnown()) list.reserve(reservable());
-        enter();
-        while (reader_.hasNext()) list.push_back(read(depth + 1));
-        leave();
+        const std::optional<quint64> size = length(info);
+        if (!size) {
+          while (!atBreak()) list.push_back(read(depth + 1));
+        } else {
+          list.reserve(reservable(*size));
+          for (quint64 i = 0; i < *size; ++i) list.push_back(read(depth + 1));
+        }
         return list;
       }
-      case QCborStreamReader::Map: {
+      case 5: {
         ValueMap map;
-        enter();
-        while (reader_.hasNext()) {
-          if (!reader_.isString()) throwNoValueForm("map key that is not text");
-          const QString key = readKey();
-          map.insert(key, read(depth + 1));
+        const std::optional<quint64> size = length(info);
+        for (quint64 i = 0; size ? i < *size : !atBreak(); ++i) {
+          const uchar keyHead = peek();
+          if (keyHead >> 5 != 3) throwNoValueForm("map key that is not text");
+          ++at_;
+          const QString name = key(utf8(keyHead & 0x1f));
+          map.insert(name, read(depth + 1));
         }
-        leave();
         return map;
       }
-      case QCborStreamReader::Tag: {
-        const QCborTag tag = advance(reader_.toTag());
-        if (tag == kTimestampTag) {
-          std::optional<Value> micros = readInteger();
-          if (micros && micros->isInt()) return Timestamp{micros->toInt()};
+      case 6: {
+        if (argument(info) == quint64(kTimestampTag)) {
+          const uchar inner = peek();
+          if (inner >> 5 <= 1 && (inner & 0x1f) != kIndefinite) {
+            ++at_;
+            const Value micros = integer(inner >> 5, argument(inner & 0x1f));
+            if (micros.isInt()) return Timestamp{micros.toInt()};
+          }
         }
         throwNoValueForm("tag");
       }
-      case QCborStreamReader::ByteArray:
-        throwNoValueForm("byte string");
-      case QCborStreamReader::Invalid:
-        check();
-        throw TypeError(QStringLiteral("malformed CBOR"));
       default:
+        return simple(info);
+    }
+  }
+
+  // As the CBOR standard's appendix decodes a half-precision float.
+  static double halfFloat(quint16 half) {
+    const int exponent = (half >> 10) & 0x1f;
+    const int mantissa = half & 0x3ff;
+    double value;
+    if (exponent == 0)
+      value = std::ldexp(mantissa, -24);
+    else if (exponent != 31)
+      value = std::ldexp(mantissa + 1024, exponent - 25);
+    else
+      value = mantissa == 0 ? std::numeric_limits<double>::infinity() : std::numeric_limits<double>::quiet_NaN();
+    return half & 0x8000 ? -value : value;
+  }
+
+  Value simple(uchar info) {
+    switch (info) {
+      case 20:
+        return false;
+      case 21:
+        return true;
+      case 22:
+        return Value();
+      case 23:
+        throwNoValueForm("undefined");
+      case 25:
+        return halfFloat(quint16(bigEndian(2)));
+      case 26:
+        return double(std::bit_cast<float>(quint32(bigEndian(4))));
+      case 27:
+        return std::bit_cast<double>(bigEndian(8));
+      case 31:
+        malformed("a break outside an indefinite container");
+      default:
+        if (info == 24) bigEndian(1);
+        if (info >= 28) malformed("reserved head");
         throwNoValueForm("value");
     }
   }
 
-  void enter() {
-    if (!reader_.enterContainer()) check();
-  }
-  void leave() {
-    check();
-    if (!reader_.leaveContainer()) check();
-  }
-
-  QCborStreamReader reader_;
-  qint64 size_;
-  QByteArray utf8_;
+  const uchar* at_;
+  const uchar* const end_;
+  const uchar* const begin_;
+  QByteArray utf8_;  // the chunks of a chunked text
   QHash<QByteArray, QString> keys_;
 };
 
