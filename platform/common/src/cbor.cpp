@@ -210,8 +210,11 @@ class Decoder {
     return decoded;
   }
 
-  // Containers declare their length: reserve no more than the bytes left could hold.
-  size_t reservable(quint64 length) const { return size_t(std::min<quint64>(length, quint64(end_ - at_))); }
+  // Containers declare their length: reserve no more than the bytes left could hold (each item takes
+  // `bytesEach` at least).
+  size_t reservable(quint64 length, int bytesEach) const {
+    return size_t(std::min<quint64>(length, quint64(end_ - at_) / bytesEach));
+  }
 
   Value read(int depth) {
     if (depth > kMaxDepth) throw TypeError(QStringLiteral("CBOR nested deeper than %1 levels").arg(kMaxDepth));
@@ -233,7 +236,7 @@ class Decoder {
         if (!size) {
           while (!atBreak()) list.push_back(read(depth + 1));
         } else {
-          list.reserve(reservable(*size));
+          list.reserve(reservable(*size, 1));
           for (quint64 i = 0; i < *size; ++i) list.push_back(read(depth + 1));
         }
         return list;
@@ -241,6 +244,7 @@ class Decoder {
       case 5: {
         ValueMap map;
         const std::optional<quint64> size = length(info);
+        if (size) map.reserve(reservable(*size, 2));  // a key and its value
         for (quint64 i = 0; size ? i < *size : !atBreak(); ++i) {
           const uchar keyHead = peek();
           if (keyHead >> 5 != 3) throwNoValueForm("map key that is not text");
