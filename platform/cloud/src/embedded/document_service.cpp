@@ -56,8 +56,7 @@ DocumentService::DocumentService(Database& db, std::function<void(const QString&
     : db_(db), checkAccess_(std::move(checkAccess)) {}
 
 Value DocumentService::get(const ValueMap& args) {
-  const DocumentPath path = parseDocumentPath(requiredText(args, "path"));
-  checkAccess_(path.full());
+  const DocumentPath path = accessedPath(args);
   const std::optional<qint64> collection = collectionId(path.collection, false);
   return snapshot(path, collection ? read(*collection, path.id) : std::nullopt);
 }
@@ -107,8 +106,9 @@ std::optional<qint64> DocumentService::collectionId(const QString& path, bool cr
 }
 
 DocumentPath DocumentService::accessedPath(const ValueMap& args) {
-  DocumentPath path = parseDocumentPath(requiredText(args, "path"));
-  checkAccess_(path.full());
+  const QString& text = requiredText(args, "path");
+  DocumentPath path = parseDocumentPath(text);
+  checkAccess_(text);
   return path;
 }
 
