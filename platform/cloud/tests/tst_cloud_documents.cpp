@@ -260,6 +260,19 @@ class CloudDocumentsTest : public QObject {
     QCOMPARE(await(seances(uid_).get()).size(), size_t(2));
   }
 
+  // A document whose stored bytes are damaged is replaced or deleted all the same, leaving no index row.
+  void aDamagedDocumentIsReplacedOrDeleted() {
+    if (kDocuments == Documents::Rest) QSKIP("the embedded backend's database");
+    for (const char* id : {"replaced", "deleted"}) await(seances(uid_).doc(id).set({{"weight", 80}}));
+    fixture_->sql("UPDATE documents SET data = X'ff00'");
+    await(seances(uid_).doc("replaced").set({{"weight", 90}}));
+    await(seances(uid_).doc("deleted").remove());
+    const auto byWeight = await(seances(uid_).orderBy("weight").get());
+    QCOMPARE(ids(byWeight), QStringList{"replaced"});
+    QCOMPARE(byWeight.docs[0]["weight"].toInt(), 90);
+    QCOMPARE(await(seances(uid_).where("weight", Query::Op::Equal, 80).get()).size(), size_t(0));
+  }
+
   void aCorruptDatabaseIsKept() {
     if (kDocuments == Documents::Rest) QSKIP("the embedded backend's database");
     fixture_->stop();

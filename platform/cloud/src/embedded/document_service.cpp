@@ -128,38 +128,56 @@ void DocumentService::setDocument(const DocumentPath& path, const ValueMap& args
   writeDocument(path, requiredMap(args, "data"), merge.isBool() && merge.toBool());
 }
 
-std::optional<ValueMap> DocumentService::read(qint64 collection, const QString& id) {
+std::optional<QByteArray> DocumentService::storedData(qint64 collection, const QString& id) {
   QSqlQuery& q = db_.exec("SELECT data FROM documents WHERE collection = ? AND id = ?", {collection, id});
   if (!q.next()) return std::nullopt;
-  return decodeDocument(q.value(0).toByteArray());
+  return q.value(0).toByteArray();
+}
+
+std::optional<ValueMap> DocumentService::read(qint64 collection, const QString& id) {
+  const std::optional<QByteArray> data = storedData(collection, id);
+  if (!data) return std::nullopt;
+  return decodeDocument(*data);
+}
+
+std::optional<ValueMap> DocumentService::indexedFields(qint64 collection, const QString& id, const QByteArray& data) {
+  try {
+    return decodeDocument(data);
+  } catch (const CallFailure&) {
+  } catch (const TypeError&) {
+  }
+  db_.exec("DELETE FROM field_index WHERE collection = ? AND id = ?", {collection, id});
+  return std::nullopt;
 }
 
 void DocumentService::writeDocument(const DocumentPath& path, const ValueMap& data, bool merge) {
   const qint64 collection = *collectionId(path.collection, true);
-  std::optional<ValueMap> stored = merge ? read(collection, path.id) : std::nullopt;
+  // What the index holds for the document: a merge reads it whole; a replace reads it only when the
+  // document exists (a new one, the most common write, costs no read).
+  std::optional<ValueMap> indexed = merge ? read(collection, path.id) : std::nullopt;
   std::optional<ValueMap> merged;
-  if (stored) merged = mergeDocument(*stored, data);
+  if (indexed) merged = mergeDocument(*indexed, data);
   const ValueMap& document = merged ? *merged : data;
   const QByteArray bytes = checkedEncoding(document);
-  if (!stored) {
-    // A new document, the most common write, costs no read.
+  if (!indexed) {
     QSqlQuery& inserted = db_.exec(
         "INSERT INTO documents (collection, id, data) VALUES (?, ?, ?) ON CONFLICT (collection, id) DO NOTHING",
         {collection, path.id, bytes});
     if (inserted.numRowsAffected() == 1) return reindex(collection, path.id, nullptr, &document);
-    stored = read(collection, path.id);
+    indexed = indexedFields(collection, path.id, *storedData(collection, path.id));
   }
   db_.exec("UPDATE documents SET data = ? WHERE collection = ? AND id = ?", {bytes, collection, path.id});
-  reindex(collection, path.id, &*stored, &document);
+  reindex(collection, path.id, indexed ? &*indexed : nullptr, &document);
 }
 
 void DocumentService::deleteDocument(const DocumentPath& path) {
   const std::optional<qint64> collection = collectionId(path.collection, false);
   if (!collection) return;
-  const std::optional<ValueMap> stored = read(*collection, path.id);
-  if (!stored) return;
+  const std::optional<QByteArray> data = storedData(*collection, path.id);
+  if (!data) return;
+  const std::optional<ValueMap> indexed = indexedFields(*collection, path.id, *data);
   db_.exec("DELETE FROM documents WHERE collection = ? AND id = ?", {*collection, path.id});
-  reindex(*collection, path.id, &*stored, nullptr);
+  reindex(*collection, path.id, indexed ? &*indexed : nullptr, nullptr);
 }
 
 void DocumentService::reindex(qint64 collection, const QString& id, const ValueMap* stored, const ValueMap* written) {

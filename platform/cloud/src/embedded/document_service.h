@@ -43,7 +43,12 @@ class DocumentService {
   void setDocument(const DocumentPath& path, const ValueMap& args);  // args: {"data", "merge"}
   void writeDocument(const DocumentPath& path, const ValueMap& data, bool merge);
   void deleteDocument(const DocumentPath& path);
+  std::optional<QByteArray> storedData(qint64 collection, const QString& id);
   std::optional<ValueMap> read(qint64 collection, const QString& id);
+  // The fields whose rows the index holds for a stored document, read from its data. A document that
+  // cannot be read any more (damaged) gives nothing, and its rows are dropped by a scan of its collection's
+  // index: it can still be replaced or deleted.
+  std::optional<ValueMap> indexedFields(qint64 collection, const QString& id, const QByteArray& data);
   // Brings the index rows of a document from its stored fields to its written ones (either may be absent).
   void reindex(qint64 collection, const QString& id, const ValueMap* stored, const ValueMap* written);
 
