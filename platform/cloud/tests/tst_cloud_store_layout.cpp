@@ -204,7 +204,7 @@ class CloudStoreLayoutTest : public QObject {
     {
       Database db(path);
       QVERIFY(db.failure().contains(path));
-      QVERIFY(db.failure().contains("newer version"));
+      QVERIFY(db.failure().contains("layout 99"));
       DocumentService store(db, allowEverything);
       try {
         store.get({{"path", "users/u1/seances/s1"}});

@@ -126,7 +126,7 @@ qint64 Database::open() {
   }();
   if (layout > kLayout || layout < 0)
     throw CallFailure("unavailable",
-                      QStringLiteral("The file has the layout %1 of a newer version of the program.").arg(layout));
+                      QStringLiteral("The file has the layout %1, which only a newer version knows.").arg(layout));
   finishStatements();  // the journal mode cannot change while a read is open
   {
     QSqlQuery& mode = exec("PRAGMA journal_mode=WAL");
@@ -154,7 +154,6 @@ void Database::updateLayout(qint64 layout) {
     run(kDocumentTables);
     if (hasOldLayout) run(kRowsMovedFromLayout0);
     exec(QStringLiteral("PRAGMA user_version = %1").arg(kLayout));
-    finishStatements();
   });
 }
 

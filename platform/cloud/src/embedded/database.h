@@ -16,9 +16,10 @@ namespace corvane::cloud {
 
 class Database {
  public:
-  // Opens (creating when missing) the file. A file that is not a sound database is left untouched and
-  // every later exec() throws CallFailure("unavailable") naming it; a damaged file (one SQLite cannot read,
-  // now or later) is also named in the error's details as "damagedFile".
+  // Opens (creating when missing) the file, moving one of an older layout to the current one. A file that
+  // is not a sound database, or is of a newer layout, is left untouched and every later exec() throws
+  // CallFailure("unavailable") naming it; a damaged file (one SQLite cannot read, now or later) is also
+  // named in the error's details as "damagedFile".
   explicit Database(const QString& filePath);
   ~Database();
   Database(const Database&) = delete;
