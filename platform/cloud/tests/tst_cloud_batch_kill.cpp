@@ -38,8 +38,8 @@ Stored readStore(const QString& home) {
       stored.inDocuments.insert(corvane::decodeCbor(documents.value(0).toByteArray())["batch"].toInt());
     }
     QSqlQuery index(
-        "SELECT i.key FROM field_index i JOIN collections c ON c.id = i.collection "
-        "WHERE c.path LIKE 'users/%/writes' AND i.field = 'batch'",
+        "SELECT i.key FROM field_index i JOIN collections c ON c.id = i.collection JOIN fields f ON f.id = i.field "
+        "WHERE c.path LIKE 'users/%/writes' AND f.name = 'batch'",
         db);
     while (index.next()) {
       ++stored.indexRows;

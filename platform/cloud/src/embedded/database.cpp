@@ -15,7 +15,8 @@ namespace corvane::cloud {
 namespace {
 
 // The layout of the file, kept in its user_version: 0 for a new file or one whose rows name their
-// collection by its path, 1 since collections are numbered (the rows and index keys carry a short number).
+// collection and fields in full, 1 since collections and field names are numbered (the rows and index keys
+// carry short numbers).
 constexpr int kLayout = 1;
 
 const char* const kAccountTables[] = {
@@ -29,13 +30,14 @@ const char* const kAccountTables[] = {
 
 const char* const kDocumentTables[] = {
     "CREATE TABLE collections (id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE)",
+    "CREATE TABLE fields (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE)",
     "CREATE TABLE documents ("
     " collection INTEGER NOT NULL, id TEXT NOT NULL, data BLOB NOT NULL, PRIMARY KEY (collection, id))",
     // One row per top-level field of every document, in the order queries filter and read it. Only key
     // columns: SQLite 3.40's quick_check misreads a WITHOUT ROWID table whose key columns are declared
     // after others, and would refuse every file that holds a document.
     "CREATE TABLE field_index ("
-    " collection INTEGER NOT NULL, field TEXT NOT NULL, rank INTEGER NOT NULL, key NOT NULL, id TEXT NOT NULL,"
+    " collection INTEGER NOT NULL, field INTEGER NOT NULL, rank INTEGER NOT NULL, key NOT NULL, id TEXT NOT NULL,"
     " PRIMARY KEY (collection, field, rank, key, id)) WITHOUT ROWID",
 };
 
@@ -46,10 +48,12 @@ const char* const kOldTablesRenamed[] = {
 };
 const char* const kRowsMovedFromLayout0[] = {
     "INSERT INTO collections (path) SELECT DISTINCT collection FROM documents_0 ORDER BY collection",
+    "INSERT INTO fields (name) SELECT DISTINCT field FROM field_index_0 ORDER BY field",
     "INSERT INTO documents (collection, id, data)"
     " SELECT c.id, d.id, d.data FROM documents_0 d JOIN collections c ON c.path = d.collection",
     "INSERT INTO field_index (collection, field, rank, key, id)"
-    " SELECT c.id, f.field, f.rank, f.key, f.id FROM field_index_0 f JOIN collections c ON c.path = f.collection",
+    " SELECT c.id, n.id, f.rank, f.key, f.id FROM field_index_0 f"
+    " JOIN collections c ON c.path = f.collection JOIN fields n ON n.name = f.field",
     "DROP TABLE field_index_0",
     "DROP TABLE documents_0",
 };

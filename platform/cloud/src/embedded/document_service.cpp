@@ -57,7 +57,7 @@ DocumentService::DocumentService(Database& db, std::function<void(const QString&
 
 Value DocumentService::get(const ValueMap& args) {
   const DocumentPath path = accessedPath(args);
-  const std::optional<qint64> collection = collectionId(path.collection, false);
+  const std::optional<qint64> collection = number(collections_, path.collection, false);
   return snapshot(path, collection ? read(*collection, path.id) : std::nullopt);
 }
 
@@ -88,20 +88,21 @@ void DocumentService::writing(Body&& body) {
   try {
     db_.transaction(std::forward<Body>(body));
   } catch (...) {
-    collectionIds_.clear();  // it may hold numbers the rollback took back
+    collections_.known.clear();  // they may hold numbers the rollback took back
+    fields_.known.clear();
     throw;
   }
 }
 
-std::optional<qint64> DocumentService::collectionId(const QString& path, bool create) {
-  if (const auto known = collectionIds_.find(path); known != collectionIds_.end()) return known->second;
-  QSqlQuery& stored = db_.exec("SELECT id FROM collections WHERE path = ?", {path});
+std::optional<qint64> DocumentService::number(Numbers& numbers, const QString& name, bool create) {
+  if (const auto known = numbers.known.find(name); known != numbers.known.end()) return known->second;
+  QSqlQuery& stored = db_.exec(QString::fromLatin1(numbers.select), {name});
   std::optional<qint64> id;
   if (stored.next())
     id = stored.value(0).toLongLong();
   else if (create)
-    id = db_.exec("INSERT INTO collections (path) VALUES (?)", {path}).lastInsertId().toLongLong();
-  if (id) collectionIds_.emplace(path, *id);
+    id = db_.exec(QString::fromLatin1(numbers.insert), {name}).lastInsertId().toLongLong();
+  if (id) numbers.known.emplace(name, *id);
   return id;
 }
 
@@ -151,7 +152,7 @@ std::optional<ValueMap> DocumentService::indexedFields(qint64 collection, const 
 }
 
 void DocumentService::writeDocument(const DocumentPath& path, const ValueMap& data, bool merge) {
-  const qint64 collection = *collectionId(path.collection, true);
+  const qint64 collection = *number(collections_, path.collection, true);
   // What the index holds for the document: a merge reads it whole; a replace reads it only when the
   // document exists (a new one, the most common write, costs no read).
   std::optional<ValueMap> indexed = merge ? read(collection, path.id) : std::nullopt;
@@ -171,7 +172,7 @@ void DocumentService::writeDocument(const DocumentPath& path, const ValueMap& da
 }
 
 void DocumentService::deleteDocument(const DocumentPath& path) {
-  const std::optional<qint64> collection = collectionId(path.collection, false);
+  const std::optional<qint64> collection = number(collections_, path.collection, false);
   if (!collection) return;
   const std::optional<QByteArray> data = storedData(*collection, path.id);
   if (!data) return;
@@ -192,7 +193,7 @@ void DocumentService::reindex(qint64 collection, const QString& id, const ValueM
       const IndexKey old = indexKey(value);
       if (keyIn(written, field) == old) continue;
       db_.exec("DELETE FROM field_index WHERE collection = ? AND field = ? AND rank = ? AND key = ? AND id = ?",
-               {collection, field, old.rank, old.key, id});
+               {collection, *number(fields_, field, true), old.rank, old.key, id});
     }
   }
   if (!written) return;
@@ -201,7 +202,7 @@ void DocumentService::reindex(qint64 collection, const QString& id, const ValueM
   for (const auto& [field, value] : *written) {
     const IndexKey key = indexKey(value);
     if (keyIn(stored, field) == key) continue;
-    params_.insert(params_.end(), {collection, field, key.rank, key.key, id});
+    params_.insert(params_.end(), {collection, *number(fields_, field, true), key.rank, key.key, id});
     ++rows;
   }
   if (rows == 0) return;
@@ -222,8 +223,8 @@ void DocumentService::reindex(qint64 collection, const QString& id, const ValueM
 Value DocumentService::query(const ValueMap& args) {
   const QString collection = parseCollectionPath(requiredText(args, "path"));
   checkAccess_(collection);
-  // A collection never written has no number, and no rows match -1.
-  const qint64 collectionNumber = collectionId(collection, false).value_or(-1);
+  // A collection or field never written has no number, and no rows match -1.
+  const qint64 collectionNumber = number(collections_, collection, false).value_or(-1);
 
   // The one field that filters and ordering concern: its index answers the query.
   std::optional<QString> field;
@@ -268,7 +269,7 @@ Value DocumentService::query(const ValueMap& args) {
     sql =
         "SELECT i.id, d.data FROM field_index i JOIN documents d ON d.collection = i.collection AND d.id = i.id "
         "WHERE i.collection = ? AND i.field = ?";
-    params.insert(params.end(), {collectionNumber, *field});
+    params.insert(params.end(), {collectionNumber, number(fields_, *field, false).value_or(-1)});
     if (filters.isList()) {
       for (const Value& f : filters.toList()) {
         const Value& value = f.toMap().value("value");

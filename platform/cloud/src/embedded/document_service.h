@@ -37,8 +37,14 @@ class DocumentService {
   // Runs a transaction that writes.
   template <typename Body>
   void writing(Body&& body);
-  // The number the collection's rows carry; nullopt for one that was never written unless `create`.
-  std::optional<qint64> collectionId(const QString& path, bool create);
+  // Collection paths and field names are numbered, so that the rows and index keys carry short numbers.
+  struct Numbers {
+    const char* select;                         // the number of a name
+    const char* insert;                         // a new name
+    std::unordered_map<QString, qint64> known;  // emptied when a write rolls back
+  };
+  // The number of a name; nullopt for one that was never written unless `create`.
+  std::optional<qint64> number(Numbers& numbers, const QString& name, bool create);
   void write(const ValueMap& write);
   void setDocument(const DocumentPath& path, const ValueMap& args);  // args: {"data", "merge"}
   void writeDocument(const DocumentPath& path, const ValueMap& data, bool merge);
@@ -54,9 +60,10 @@ class DocumentService {
 
   Database& db_;
   std::function<void(const QString&)> checkAccess_;
-  std::unordered_map<QString, qint64> collectionIds_;  // emptied when a write rolls back
-  std::vector<QString> indexInserts_;                  // the index rows' insert for 1, 2... fields
-  std::vector<QVariant> params_;                       // reused by every document's index rows
+  Numbers collections_{"SELECT id FROM collections WHERE path = ?", "INSERT INTO collections (path) VALUES (?)", {}};
+  Numbers fields_{"SELECT id FROM fields WHERE name = ?", "INSERT INTO fields (name) VALUES (?)", {}};
+  std::vector<QString> indexInserts_;  // the index rows' insert for 1, 2... fields
+  std::vector<QVariant> params_;       // reused by every document's index rows
 };
 
 }  // namespace corvane::cloud
