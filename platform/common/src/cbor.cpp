@@ -1,15 +1,15 @@
 #include <corvane/value.h>
 
-#include <QCborStreamReader>
 #include <QCborValue>
-#include <QHash>
 #include <QStringDecoder>
 #include <QtEndian>
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <limits>
-#include <optional>
+#include <string_view>
+#include <unordered_map>
 
 namespace corvane {
 
@@ -100,7 +100,17 @@ class Encoder {
       head(1, quint64(-1 - i));
   }
 
+  // Keys and most texts are ASCII, whose UTF-8 is their characters: those go straight in, without a UTF-8
+  // copy made first.
   void writeText(const QString& text) {
+    const QStringView chars(text);
+    if (std::all_of(chars.begin(), chars.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+      head(3, quint64(chars.size()));
+      const qsizetype at = bytes_.size();
+      bytes_.resize(at + chars.size());
+      std::transform(chars.begin(), chars.end(), bytes_.data() + at, [](QChar c) { return char(c.unicode()); });
+      return;
+    }
     const QByteArray utf8 = text.toUtf8();
     head(3, quint64(utf8.size()));
     bytes_.append(utf8);
@@ -109,164 +119,198 @@ class Encoder {
   QByteArray& bytes_;
 };
 
-// Reads one item straight from the stream, with QCborValue's readings of it: an integer beyond 64 bits
+// Reads one item straight from the bytes, with QCborValue's readings of it: an integer beyond 64 bits
 // becomes a Double, as do half and single precision floats.
 class Decoder {
  public:
-  explicit Decoder(const QByteArray& bytes) : reader_(bytes), size_(bytes.size()) {}
+  explicit Decoder(const QByteArray& bytes)
+      : begin_(reinterpret_cast<const uchar*>(bytes.constData())), p_(begin_), end_(begin_ + bytes.size()) {}
 
   Value decode() {
     Value value = read(0);
-    check();
-    if (reader_.currentOffset() != size_)
-      throw TypeError(QStringLiteral("malformed CBOR: %1 bytes after the value").arg(size_ - reader_.currentOffset()));
+    if (p_ != end_) throw TypeError(QStringLiteral("malformed CBOR: %1 bytes after the value").arg(end_ - p_));
     return value;
   }
 
  private:
-  void check() {
-    if (const QCborError error = reader_.lastError(); error != QCborError::NoError)
-      throw TypeError(
-          QStringLiteral("malformed CBOR at byte %1: %2").arg(reader_.currentOffset()).arg(error.toString()));
+  static constexpr uchar kBreak = 0xff;
+
+  // An item's major type, additional information and argument (its count, length, value or tag);
+  // `indefinite` for a container or text of unknown length, and for a break (major 7). Integers and tags
+  // always have a length.
+  struct Head {
+    int major = 0;
+    int info = 0;
+    quint64 argument = 0;
+    bool indefinite = false;
+  };
+
+  [[noreturn]] void malformed(const char* what) const {
+    throw TypeError(QStringLiteral("malformed CBOR at byte %1: %2").arg(p_ - begin_).arg(QLatin1String(what)));
   }
 
-  template <typename T>
-  T advance(T value) {
-    reader_.next();
-    check();
+  qint64 left() const { return end_ - p_; }
+
+  quint64 bigEndian(int count) {
+    if (left() < count) malformed("the bytes end inside an item");
+    quint64 value = 0;
+    for (int i = 0; i < count; ++i) value = (value << 8) | *p_++;
     return value;
   }
 
-  // An integer, or nullopt (nothing read) when the item is none.
-  std::optional<Value> readInteger() {
-    if (reader_.isUnsignedInteger()) {
-      const quint64 u = reader_.toUnsignedInteger();
-      if (u <= quint64(std::numeric_limits<int64_t>::max())) return advance(Value(int64_t(u)));
-      return advance(Value(double(u)));
+  Head head() {
+    if (p_ == end_) malformed("the bytes end before an item");
+    const uchar initial = *p_++;
+    Head h{initial >> 5, initial & 0x1f};
+    if (h.info < 24)
+      h.argument = quint64(h.info);
+    else if (h.info <= 27)
+      h.argument = bigEndian(1 << (h.info - 24));
+    else if (h.info == 31 && h.major >= 2 && h.major != 6)
+      h.indefinite = true;
+    else
+      malformed("reserved additional information");
+    return h;
+  }
+
+  bool atBreak() {
+    if (p_ == end_) malformed("the bytes end inside a container");
+    if (*p_ != kBreak) return false;
+    ++p_;
+    return true;
+  }
+
+  static Value integer(int major, quint64 argument) {
+    if (major == 0)
+      return argument <= quint64(std::numeric_limits<int64_t>::max()) ? Value(int64_t(argument))
+                                                                      : Value(double(argument));
+    // major 1: the item is -1 - argument
+    return argument <= quint64(std::numeric_limits<int64_t>::max()) ? Value(-1 - int64_t(argument))
+                                                                    : Value(-1.0 - double(argument));
+  }
+
+  // RFC 8949, appendix D.
+  static double halfToDouble(quint16 half) {
+    const int exponent = (half >> 10) & 0x1f;
+    const int mantissa = half & 0x3ff;
+    double value;
+    if (exponent == 0)
+      value = std::ldexp(mantissa, -24);
+    else if (exponent != 31)
+      value = std::ldexp(mantissa + 1024, exponent - 25);
+    else
+      value = mantissa == 0 ? std::numeric_limits<double>::infinity() : std::numeric_limits<double>::quiet_NaN();
+    return half & 0x8000 ? -value : value;
+  }
+
+  // A text's UTF-8 bytes: in place for a text of known length, gathered from its chunks otherwise.
+  std::string_view textBytes(const Head& h) {
+    if (!h.indefinite) {
+      if (h.argument > quint64(left())) malformed("a text longer than its bytes");
+      const std::string_view bytes(reinterpret_cast<const char*>(p_), size_t(h.argument));
+      p_ += h.argument;
+      return bytes;
     }
-    if (reader_.isNegativeInteger()) {
-      const quint64 n = quint64(reader_.toNegativeInteger()) - 1;  // the item is -1 - n
-      if (n <= quint64(std::numeric_limits<int64_t>::max())) return advance(Value(-1 - int64_t(n)));
-      return advance(Value(-1.0 - double(n)));
+    chunks_.clear();
+    while (!atBreak()) {
+      const Head chunk = head();
+      if (chunk.major != 3 || chunk.indefinite) malformed("a text chunk that is not a text of known length");
+      const std::string_view bytes = textBytes(chunk);
+      chunks_.append(bytes.data(), qsizetype(bytes.size()));
     }
-    return std::nullopt;
+    return std::string_view(chunks_.constData(), size_t(chunks_.size()));
   }
 
-  // A text's UTF-8 bytes, chunk by chunk, into utf8_ (which keeps its room from one text to the next).
-  void readUtf8() {
-    utf8_.resize(0);
-    QCborStreamReader::StringResult<qsizetype> chunk;
-    do {
-      // None (-1) past the last chunk; never more than the bytes left.
-      const qsizetype size = std::max<qsizetype>(reader_.currentStringChunkSize(), 0);
-      if (size > size_ - reader_.currentOffset()) throw TypeError(QStringLiteral("malformed CBOR text"));
-      const qsizetype at = utf8_.size();
-      utf8_.resize(at + size);
-      chunk = reader_.readStringChunk(utf8_.data() + at, size);
-      if (chunk.status == QCborStreamReader::Ok) utf8_.resize(at + chunk.data);
-    } while (chunk.status == QCborStreamReader::Ok);
-    check();
-    if (chunk.status == QCborStreamReader::Error) throw TypeError(QStringLiteral("malformed CBOR text"));
-  }
-
-  QString readText() {
-    readUtf8();
-    return decodedUtf8();
-  }
-
-  QString decodedUtf8() const {
+  static QString text(std::string_view utf8) {
+    const auto ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return uchar(c) < 0x80; });
+    if (ascii) return QString::fromLatin1(utf8.data(), qsizetype(utf8.size()));
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder(utf8_);
+    QString decoded = decoder(QByteArrayView(utf8.data(), qsizetype(utf8.size())));
     if (decoder.hasError()) throw TypeError(QStringLiteral("malformed CBOR text: not UTF-8"));
-    return text;
+    return decoded;
   }
 
-  // Map keys repeat from one document to the next: each is made once a decoding and shared after.
-  QString readKey() {
-    readUtf8();
-    if (const auto known = keys_.constFind(utf8_); known != keys_.constEnd()) return *known;
-    QString key = decodedUtf8();
-    keys_.insert(utf8_, key);
-    return key;
+  // Map keys repeat from one document to the next: each is made once a decoding and shared after. Only
+  // keys of known length are kept, by their bytes in the input.
+  QString key() {
+    if (p_ == end_) malformed("the bytes end inside a map");
+    if ((*p_ >> 5) != 3) throwNoValueForm("map key that is not text");
+    const Head h = head();
+    const std::string_view bytes = textBytes(h);
+    if (h.indefinite) return text(bytes);
+    if (const auto known = keys_.find(bytes); known != keys_.end()) return known->second;
+    return keys_.emplace(bytes, text(bytes)).first->second;
   }
 
-  // Containers declare their length: reserve no more than the bytes left could hold.
-  size_t reservable() const { return size_t(std::min<qint64>(reader_.length(), size_ - reader_.currentOffset())); }
+  // Containers declare their length: reserve no more than the bytes left could hold (an item a byte).
+  size_t reservable(quint64 count) const { return size_t(std::min<quint64>(count, quint64(left()))); }
 
   Value read(int depth) {
     if (depth > kMaxDepth) throw TypeError(QStringLiteral("CBOR nested deeper than %1 levels").arg(kMaxDepth));
-    if (std::optional<Value> integer = readInteger()) return std::move(*integer);
-    switch (reader_.type()) {
-      case QCborStreamReader::String:
-        return readText();
-      case QCborStreamReader::Double:
-        return advance(Value(reader_.toDouble()));
-      case QCborStreamReader::Float:
-        return advance(Value(double(reader_.toFloat())));
-      case QCborStreamReader::Float16:
-        return advance(Value(double(reader_.toFloat16())));
-      case QCborStreamReader::SimpleType:
-        switch (reader_.toSimpleType()) {
-          case QCborSimpleType::False:
-            return advance(Value(false));
-          case QCborSimpleType::True:
-            return advance(Value(true));
-          case QCborSimpleType::Null:
-            return advance(Value());
-          case QCborSimpleType::Undefined:
-            throwNoValueForm("undefined");
-          default:
-            throwNoValueForm("value");
-        }
-      case QCborStreamReader::Array: {
+    const Head h = head();
+    switch (h.major) {
+      case 0:
+      case 1:
+        return integer(h.major, h.argument);
+      case 2:
+        throwNoValueForm("byte string");
+      case 3:
+        return text(textBytes(h));
+      case 4: {
         ValueList list;
-        if (reader_.isLengthKnown()) list.reserve(reservable());
-        enter();
-        while (reader_.hasNext()) list.push_back(read(depth + 1));
-        leave();
+        if (h.indefinite) {
+          while (!atBreak()) list.push_back(read(depth + 1));
+        } else {
+          list.reserve(reservable(h.argument));
+          for (quint64 i = 0; i < h.argument; ++i) list.push_back(read(depth + 1));
+        }
         return list;
       }
-      case QCborStreamReader::Map: {
+      case 5: {
         ValueMap map;
-        enter();
-        while (reader_.hasNext()) {
-          if (!reader_.isString()) throwNoValueForm("map key that is not text");
-          const QString key = readKey();
-          map.insert(key, read(depth + 1));
+        for (quint64 i = 0; h.indefinite ? !atBreak() : i < h.argument; ++i) {
+          const QString name = key();
+          map.insert(name, read(depth + 1));
         }
-        leave();
         return map;
       }
-      case QCborStreamReader::Tag: {
-        const QCborTag tag = advance(reader_.toTag());
-        if (tag == kTimestampTag) {
-          std::optional<Value> micros = readInteger();
-          if (micros && micros->isInt()) return Timestamp{micros->toInt()};
+      case 6: {
+        if (h.argument == quint64(kTimestampTag) && p_ != end_ && (*p_ >> 5) <= 1) {
+          const Head micros = head();
+          const Value value = integer(micros.major, micros.argument);
+          if (value.isInt()) return Timestamp{value.toInt()};
         }
         throwNoValueForm("tag");
       }
-      case QCborStreamReader::ByteArray:
-        throwNoValueForm("byte string");
-      case QCborStreamReader::Invalid:
-        check();
-        throw TypeError(QStringLiteral("malformed CBOR"));
-      default:
-        throwNoValueForm("value");
+      default:  // 7: simple values and floats
+        switch (h.info) {
+          case 20:
+            return false;
+          case 21:
+            return true;
+          case 22:
+            return Value();
+          case 23:
+            throwNoValueForm("undefined");
+          case 25:
+            return halfToDouble(quint16(h.argument));
+          case 26:
+            return double(std::bit_cast<float>(quint32(h.argument)));
+          case 27:
+            return std::bit_cast<double>(h.argument);
+          case 31:
+            malformed("a break outside a container of unknown length");
+          default:
+            throwNoValueForm("value");
+        }
     }
   }
 
-  void enter() {
-    if (!reader_.enterContainer()) check();
-  }
-  void leave() {
-    check();
-    if (!reader_.leaveContainer()) check();
-  }
-
-  QCborStreamReader reader_;
-  qint64 size_;
-  QByteArray utf8_;
-  QHash<QByteArray, QString> keys_;
+  const uchar* const begin_;
+  const uchar* p_;
+  const uchar* const end_;
+  QByteArray chunks_;  // the chunks of a text of unknown length; keeps its room from one to the next
+  std::unordered_map<std::string_view, QString> keys_;
 };
 
 }  // namespace
