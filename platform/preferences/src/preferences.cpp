@@ -20,6 +20,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 #ifdef Q_OS_UNIX
@@ -126,10 +127,13 @@ struct Preferences::Completion {
 // whichever thread, holds `fileLock` and carries the number of the write it comes from, so contents older
 // than the file's are never written.
 struct Preferences::Writer {
+  // A file's bytes, or a text that goes to it as UTF-8, converted by the thread that writes it (a text of
+  // its own may be large).
+  using Contents = std::variant<QByteArray, QString>;
   struct Job {
     quint64 number = 0;
     QString path;
-    std::optional<QByteArray> bytes;  // none: the file is removed
+    std::optional<Contents> contents;  // none: the file is removed
     Durability durability = Durability::Deferred;
     std::vector<std::shared_ptr<Completion>> waiters;  // the background writes it completes
   };
@@ -171,10 +175,12 @@ struct Preferences::Writer {
     std::lock_guard lock(fileLock);
     quint64& last = written[job.path];
     if (job.number <= last) return;
-    if (job.bytes)
-      replaceFile(job.path, *job.bytes, durability);
-    else
+    if (!job.contents)
       removeFile(job.path);
+    else if (const QString* text = std::get_if<QString>(&*job.contents))
+      replaceFile(job.path, text->toUtf8(), durability);
+    else
+      replaceFile(job.path, std::get<QByteArray>(*job.contents), durability);
     last = job.number;
   }
 
@@ -398,8 +404,12 @@ void Preferences::write(ValueMap next, const QStringList& keys, Durability durab
     if (value && !value->isString())
       fail(QStringLiteral("cannot store %1: it is kept in a file of its own, which holds a text only").arg(key));
     if (!ownFile && current.contains(key)) sharedChanged = true;  // it leaves the shared file
-    changes.push_back(
-        {key, {0, ownFilePath(key), value ? std::optional(value->toString().toUtf8()) : std::nullopt, durability, {}}});
+    changes.push_back({key,
+                       {0,
+                        ownFilePath(key),
+                        value ? std::optional<Writer::Contents>(value->toString()) : std::nullopt,
+                        durability,
+                        {}}});
     if (value)
       ownFiles.insert(key);
     else
@@ -412,7 +422,7 @@ void Preferences::write(ValueMap next, const QStringList& keys, Durability durab
     for (const auto& [key, value] : next)
       if (!ownFiles.contains(key)) shared.insert(key, value);
     try {
-      changes.push_back({QString(), {0, path, toJson(shared, true), durability, {}}});
+      changes.push_back({QString(), {0, path, Writer::Contents(toJson(shared, true)), durability, {}}});
     } catch (const TypeError& e) {
       fail(QStringLiteral("cannot store the preferences: %1").arg(e.message()));
     }
