@@ -27,6 +27,7 @@ T& detach(std::shared_ptr<T>& ptr) {
 // ---- ValueMap ----
 
 ValueMap::ValueMap(std::initializer_list<Entry> entries) {
+  entries_.reserve(entries.size());
   for (const auto& [key, value] : entries) insert(key, value);
 }
 
