@@ -236,7 +236,7 @@ class SeanceProvider : public QObject {
   struct DraftLists;  // what both forms of the draft share
   DraftLists _draftLists() const;
   corvane::ValueMap _draftMap(bool cloudForm, const DraftLists& lists) const;
-  QCoro::Task<> _saveDraftToSharedPreferences(DraftLists lists);
+  static QCoro::Task<> _saveDraftToSharedPreferences(corvane::ValueMap draft);
   QCoro::Task<> _saveDraftToFirestore(DraftLists lists);
   QCoro::Task<bool> _loadDraftFromFirestore();
   bool _loadDraftFromSharedPreferences();

@@ -113,18 +113,19 @@ ValueMap SeanceProvider::draftMap(bool cloudForm) const { return _draftMap(cloud
 // ---- saving ----
 
 QCoro::Task<> SeanceProvider::saveDraftToAllStorages() {
-  // The two durable writes go on at once: the local file on the preferences' writer thread while the cloud
-  // store commits. The save ends when both have; a local failure reaches the caller then.
+  // The two durable writes go on at once: the local file on the preferences' writer thread (the getters
+  // have the new draft at once) while the cloud store commits on its own. The save ends when both have; a
+  // local failure reaches the caller then.
   const DraftLists lists = _draftLists();
-  QCoro::Task<> local = _saveDraftToSharedPreferences(lists);
+  QCoro::Task<> local = _saveDraftToSharedPreferences(_draftMap(false, lists));
   co_await _saveDraftToFirestore(lists);
   co_await std::move(local);
 }
 
-QCoro::Task<> SeanceProvider::_saveDraftToSharedPreferences(DraftLists lists) {
+QCoro::Task<> SeanceProvider::_saveDraftToSharedPreferences(ValueMap draft) {
   // In a file of its own: a save encodes and writes only the draft, not every other preference.
   const QFuture<void> written = Preferences::instance().setStringInBackground(
-      kDraftKey, QString::fromUtf8(corvane::toJson(_draftMap(false, lists))), corvane::Placement::OwnFile);
+      kDraftKey, QString::fromUtf8(corvane::toJson(draft)), corvane::Placement::OwnFile);
   co_await written;
   trace("Draft saved to SharedPreferences.");
 }
@@ -169,7 +170,8 @@ QCoro::Task<bool> SeanceProvider::loadDraftFromAnySource() {
   if (fromCloud) {
     trace("Draft loaded from Firestore.");
     _checkAndUpdateSeanceDateIfExpired();
-    co_await _saveDraftToSharedPreferences(_draftLists());
+    QCoro::Task<> written = _saveDraftToSharedPreferences(draftMap(false));  // no temporary across the wait
+    co_await std::move(written);
     co_return true;
   }
   if (!_loadDraftFromSharedPreferences()) {
@@ -178,7 +180,8 @@ QCoro::Task<bool> SeanceProvider::loadDraftFromAnySource() {
   }
   trace("Draft loaded from SharedPreferences.");
   _checkAndUpdateSeanceDateIfExpired();
-  co_await _saveDraftToFirestore(_draftLists());
+  QCoro::Task<> written = _saveDraftToFirestore(_draftLists());
+  co_await std::move(written);
   co_return true;
 }
 
