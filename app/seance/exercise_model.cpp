@@ -23,11 +23,15 @@ bool boolOrFalse(const ValueMap& map, const QString& key) {
 
 }  // namespace
 
+// Literal keys: a draft holds hundreds of sets, and a key made from a C string would be allocated each time.
 ValueMap ExerciseSet::toMap() const {
   return ValueMap{
-      {"repetitions", repetitions},   {"weight", isBodyWeight ? Value() : optionalValue(weight)},
-      {"isBodyWeight", isBodyWeight}, {"additionalWeight", optionalValue(additionalWeight)},
-      {"rpe", optionalValue(rpe)},    {"isUnilateral", isUnilateral},
+      {QStringLiteral("repetitions"), repetitions},
+      {QStringLiteral("weight"), isBodyWeight ? Value() : optionalValue(weight)},
+      {QStringLiteral("isBodyWeight"), isBodyWeight},
+      {QStringLiteral("additionalWeight"), optionalValue(additionalWeight)},
+      {QStringLiteral("rpe"), optionalValue(rpe)},
+      {QStringLiteral("isUnilateral"), isUnilateral},
   };
 }
 
@@ -63,7 +67,8 @@ ValueMap Exercise::toMap() const {
   ValueList list;
   list.reserve(sets.size());
   for (const ExerciseSet& set : sets) list.emplace_back(set.toMap());
-  return ValueMap{{"id", id}, {"name", name}, {"sets", std::move(list)}};
+  return ValueMap{
+      {QStringLiteral("id"), id}, {QStringLiteral("name"), name}, {QStringLiteral("sets"), std::move(list)}};
 }
 
 Exercise Exercise::fromMap(const ValueMap& map) {

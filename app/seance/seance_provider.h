@@ -233,8 +233,11 @@ class SeanceProvider : public QObject {
   void _calculateTotalDuration();
   PhaseChronometre& _phase(int index);
 
-  void _saveDraftToSharedPreferences();
-  QCoro::Task<> _saveDraftToFirestore();
+  struct DraftLists;  // what both forms of the draft share
+  DraftLists _draftLists() const;
+  corvane::ValueMap _draftMap(bool cloudForm, const DraftLists& lists) const;
+  static QCoro::Task<> _saveDraftToSharedPreferences(corvane::ValueMap draft);
+  QCoro::Task<> _saveDraftToFirestore(DraftLists lists);
   QCoro::Task<bool> _loadDraftFromFirestore();
   bool _loadDraftFromSharedPreferences();
   bool _deserializeSeanceData(const corvane::Value& data, bool isFirestore);

@@ -14,6 +14,8 @@
 #include <QSaveFile>
 #include <QUuid>
 
+#include <qcorofuture.h>
+
 #include <chrono>
 #include <typeinfo>
 
@@ -67,21 +69,32 @@ void keepRejectedDraftAside(const QString& text) {
 
 // ---- the draft map ----
 
-ValueMap SeanceProvider::draftMap(bool cloudForm) const {
+// The values both forms hold alike (the exercises are most of a draft), built once for a save to both
+// stores; the values are shared, not copied, by the maps made of them.
+struct SeanceProvider::DraftLists {
+  Value muscleGroupStates, exercises, cardioExercises;
+  LocalDateTime savedAt;
+};
+
+SeanceProvider::DraftLists SeanceProvider::_draftLists() const {
   ValueMap states;
   for (const auto& [group, on] : muscleGroupStates_) states.insert(group, on);
-  ValueList phases;
-  for (const PhaseChronometre& phase : phases_) phases.emplace_back(cloudForm ? phase.toFirestoreMap() : phase.toMap());
   ValueList exercises;
+  exercises.reserve(exercises_.size());
   for (const Exercise& exercise : exercises_) exercises.emplace_back(exercise.toMap());
   ValueList cardio;
   for (const CardioExercise& entry : cardioExercises_) cardio.emplace_back(entry.toMap());
+  return {std::move(states), std::move(exercises), std::move(cardio), Clock::now()};
+}
 
+ValueMap SeanceProvider::_draftMap(bool cloudForm, const DraftLists& lists) const {
+  ValueList phases;
+  for (const PhaseChronometre& phase : phases_) phases.emplace_back(cloudForm ? phase.toFirestoreMap() : phase.toMap());
   return ValueMap{
       {"seanceId", seanceId_ ? Value(*seanceId_) : Value()},
       {"seanceDate", timeValue(seanceDate_, cloudForm)},
       {"selectedPreset", _selectedPreset ? Value(*_selectedPreset) : Value()},
-      {"muscleGroupStates", std::move(states)},
+      {"muscleGroupStates", lists.muscleGroupStates},
       {"currentStep", currentStep_},
       {"phases", std::move(phases)},
       {"totalDuration",
@@ -89,27 +102,35 @@ ValueMap SeanceProvider::draftMap(bool cloudForm) const {
       {"poids", poidsController_->text()},
       {"masseGrasse", masseGrasseController_->text()},
       {"notes", notesController_->text()},
-      {"exercises", std::move(exercises)},
-      {"cardioExercises", std::move(cardio)},
-      {"savedAt", timeValue(Clock::now(), cloudForm)},
+      {"exercises", lists.exercises},
+      {"cardioExercises", lists.cardioExercises},
+      {"savedAt", timeValue(lists.savedAt, cloudForm)},
   };
 }
+
+ValueMap SeanceProvider::draftMap(bool cloudForm) const { return _draftMap(cloudForm, _draftLists()); }
 
 // ---- saving ----
 
 QCoro::Task<> SeanceProvider::saveDraftToAllStorages() {
-  _saveDraftToSharedPreferences();
-  co_await _saveDraftToFirestore();
+  // The two durable writes go on at once: the local file on the preferences' writer thread (the getters
+  // have the new draft at once) while the cloud store commits on its own. The save ends when both have; a
+  // local failure reaches the caller then.
+  const DraftLists lists = _draftLists();
+  QCoro::Task<> local = _saveDraftToSharedPreferences(_draftMap(false, lists));
+  co_await _saveDraftToFirestore(lists);
+  co_await std::move(local);
 }
 
-void SeanceProvider::_saveDraftToSharedPreferences() {
+QCoro::Task<> SeanceProvider::_saveDraftToSharedPreferences(ValueMap draft) {
   // In a file of its own: a save encodes and writes only the draft, not every other preference.
-  Preferences::instance().setString(kDraftKey, QString::fromUtf8(corvane::toJson(draftMap(false))),
-                                    corvane::Durability::Synced, corvane::Placement::OwnFile);
+  const QFuture<void> written = Preferences::instance().setStringInBackground(
+      kDraftKey, QString::fromUtf8(corvane::toJson(draft)), corvane::Placement::OwnFile);
+  co_await written;
   trace("Draft saved to SharedPreferences.");
 }
 
-QCoro::Task<> SeanceProvider::_saveDraftToFirestore() {
+QCoro::Task<> SeanceProvider::_saveDraftToFirestore(DraftLists lists) {
   const std::optional<QString> uid = signedInUid();
   if (!uid) {
     trace("User not logged in. Cannot save draft to Firestore.");
@@ -118,7 +139,7 @@ QCoro::Task<> SeanceProvider::_saveDraftToFirestore() {
   try {
     // Named operands: GCC 12 mishandles temporaries that live across a co_await.
     const corvane::DocumentReference draft = cloudDraft(*uid);
-    const ValueMap map = draftMap(true);
+    const ValueMap map = _draftMap(true, lists);
     co_await draft.set(map);
     trace("Draft saved to Firestore.");
   } catch (const std::exception& e) {
@@ -149,7 +170,8 @@ QCoro::Task<bool> SeanceProvider::loadDraftFromAnySource() {
   if (fromCloud) {
     trace("Draft loaded from Firestore.");
     _checkAndUpdateSeanceDateIfExpired();
-    _saveDraftToSharedPreferences();
+    QCoro::Task<> written = _saveDraftToSharedPreferences(draftMap(false));  // no temporary across the wait
+    co_await std::move(written);
     co_return true;
   }
   if (!_loadDraftFromSharedPreferences()) {
@@ -158,7 +180,8 @@ QCoro::Task<bool> SeanceProvider::loadDraftFromAnySource() {
   }
   trace("Draft loaded from SharedPreferences.");
   _checkAndUpdateSeanceDateIfExpired();
-  co_await _saveDraftToFirestore();
+  QCoro::Task<> written = _saveDraftToFirestore(_draftLists());
+  co_await std::move(written);
   co_return true;
 }
 

@@ -1,9 +1,9 @@
-// Prints what one save of the workout draft costs for a workout of 30 exercises of 10 sets: in both
-// stores (local preferences, then the embedded cloud store through its plug-in), in local preferences
-// alone, and, beside them, one atomic replace of a file with the same JSON bytes and the same durability as
-// the preference write (a new file written and synced, then renamed over the old one). Everything lives in a
-// temporary folder under the current one, so that all of it is written to the same disk. Build it with
-// optimisation (Release) for figures worth comparing; fsync times vary with the machine's load, so the
+// Prints what one save of the workout draft costs for a workout of 30 exercises of 10 sets, until both
+// copies are on the disk: in both stores (local preferences and the embedded cloud store through its
+// plug-in, written at once), in local preferences alone, and, beside them, one atomic replace of a file with the same
+// JSON bytes and the same durability as the preference write (a new file written and synced, then renamed over the old
+// one). Everything lives in a temporary folder under the current one, so that all of it is written to the same disk.
+// Build it with optimisation (Release) for figures worth comparing; fsync times vary with the machine's load, so the
 // disk's sync latency is printed beside the ratio.
 #include "bench_timing.h"
 #include "seance_test_access.h"
@@ -77,14 +77,22 @@ int main(int argc, char** argv) {
   const QString text = QString::fromUtf8(json);
   const double preferenceWrite = medianMs([&] { corvane::Preferences::instance().setString("draft_seance", text); });
 
+  // The cloud document's trip to the plug-in: CBOR on the channel, decoded there.
+  const corvane::Value call(
+      corvane::ValueMap{{"method", "set"}, {"args", corvane::ValueMap{{"data", seance.draftMap(true)}}}});
+  const QByteArray cbor = corvane::encodeCbor(call);
+  const double encodeCall = medianMs([&] { corvane::encodeCbor(call); });
+  const double decodeCall = medianMs([&] { corvane::decodeCbor(cbor); });
   std::printf("Draft of 30 exercises x 10 sets: %lld bytes of JSON; median of %d runs\n",
               static_cast<long long>(json.size()), kRuns);
-  std::printf("  one draft save, both stores          %8.3f ms\n", bothStores);
+  std::printf("  one draft save, both stores at once  %8.3f ms\n", bothStores);
   std::printf("  one draft save, local preferences    %8.3f ms\n", localOnly);
-  std::printf("  the cloud half (both less local)     %8.3f ms\n", bothStores - localOnly);
-  std::printf("    of which building the draft map    %8.3f ms\n", buildMap);
-  std::printf("    of which encoding it as JSON       %8.3f ms\n", encodeJson);
-  std::printf("    of which the preference write      %8.3f ms\n", preferenceWrite);
+  std::printf("    building the draft map             %8.3f ms\n", buildMap);
+  std::printf("    encoding it as JSON                %8.3f ms\n", encodeJson);
+  std::printf("    the synced preference write        %8.3f ms\n", preferenceWrite);
+  std::printf("  what the cloud adds (both less local)%8.3f ms\n", bothStores - localOnly);
+  std::printf("    the call's CBOR, %6lld bytes       %8.3f ms\n", static_cast<long long>(cbor.size()), encodeCall);
+  std::printf("    decoding it in the plug-in         %8.3f ms\n", decodeCall);
   std::printf("  one atomic replace of the same bytes %8.3f ms\n", atomicReplace);
   std::printf("  the disk's sync latency (fsync)      %8.3f ms\n", syncMs);
   bench::printTableHeader();

@@ -161,6 +161,37 @@ class SeanceDraftTest : public QObject {
     QCOMPARE(env.cloudDraft(uid).data.value("notes").toString(), QString("local"));
   }
 
+  // The two stores are written at once. One that fails keeps its earlier copy and leaves the other's new
+  // one written; its failure is told as when it is alone: the local store's reaches the caller once the
+  // cloud copy is written, the cloud store's is traced.
+  void failingStoreLeavesTheOthersCopy_data() {
+    QTest::addColumn<bool>("localFails");
+    QTest::newRow("local store fails") << true;
+    QTest::newRow("cloud store fails") << false;
+  }
+  void failingStoreLeavesTheOthersCopy() {
+    QFETCH(bool, localFails);
+    Environment env;
+    const QString uid = env.signIn();
+    auto provider = startedProvider();
+    provider->notesController()->setText("earlier");
+    await(provider->saveDraftToAllStorages());
+    provider->notesController()->setText("typed");
+    if (localFails) {
+      QVERIFY(QDir(env.preferencesPath()).mkpath("preferences.d/draft_seance.txt.new"));  // no new file there
+      QVERIFY_THROWS_EXCEPTION(corvane::PreferencesError, await(provider->saveDraftToAllStorages()));
+    } else {
+      env.cloud().sql("CREATE TRIGGER refuse BEFORE INSERT ON field_index BEGIN SELECT RAISE(ABORT, 'refused'); END");
+      await(provider->saveDraftToAllStorages());
+      QVERIFY(TraceLog::hasStartingWith("Error saving draft to Firestore: "));
+    }
+    QFile local(QDir(env.preferencesPath()).filePath("preferences.d/draft_seance.txt"));
+    QVERIFY(local.open(QIODevice::ReadOnly));
+    const QString onDisk = corvane::fromJson(local.readAll()).toMap().value("notes").toString();
+    QCOMPARE(onDisk, QString(localFails ? "earlier" : "typed"));
+    QCOMPARE(env.cloudDraft(uid).data.value("notes").toString(), QString(localFails ? "typed" : "earlier"));
+  }
+
   // A cloud draft that cannot be read, damaged in the store or of the wrong kinds (the reader stops half
   // way), leaves nothing behind: the whole state is the local draft's, which then replaces the cloud one.
   void unreadableCloudDraftFallsBackToTheLocalOne_data() {

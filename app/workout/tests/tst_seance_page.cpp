@@ -431,6 +431,7 @@ class SeancePageTest : public QObject {
     state->choosePreset(4);
     QCOMPARE(seance->selectedPreset().value_or(""), QString("legs"));
     QCOMPARE(state->selectedPresetIndex(), 4);
+    await(seance->saveDraftToAllStorages());  // the saves started before have ended: they are not counted
     TraceLog::clear();
     state->toggleMuscleGroup("chest");
     QTRY_COMPARE(TraceLog::count("Draft saved to SharedPreferences."), 2);

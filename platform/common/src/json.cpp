@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -104,17 +105,33 @@ class JsonWriter {
     out_.append(qsizetype(level) * 2, ' ');
   }
 
-  // Escapes quotes, backslashes and control characters only; other characters stay as UTF-8.
+  // Escapes quotes, backslashes and control characters only; other characters stay as UTF-8. An ASCII text
+  // (most keys and values) is its own UTF-8 and is read as it is, without a UTF-8 copy made first.
   void writeString(const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
-    out_.reserve(out_.size() + utf8.size() + 2);
     out_ += '"';
-    const char* run = utf8.constData();  // start of the characters not yet copied
-    const char* const end = run + utf8.size();
-    for (const char* p = run; p != end; ++p) {
-      const auto c = static_cast<unsigned char>(*p);
+    const QStringView chars(text);
+    if (std::all_of(chars.begin(), chars.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+      writeEscaped(chars.utf16(), chars.utf16() + chars.size());
+    } else {
+      const QByteArray utf8 = text.toUtf8();
+      const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.constData());
+      writeEscaped(bytes, bytes + utf8.size());
+    }
+    out_ += '"';
+  }
+
+  // UTF-16 code units that are all ASCII, or UTF-8 bytes.
+  template <typename Unit>
+  void writeEscaped(const Unit* run, const Unit* const end) {
+    const auto copy = [this](const Unit* from, const Unit* to) {  // [from, to) as it is
+      const qsizetype at = out_.size();
+      out_.resize(at + (to - from));
+      std::transform(from, to, out_.data() + at, [](Unit unit) { return char(unit); });
+    };
+    for (const Unit* p = run; p != end; ++p) {
+      const unsigned c = *p;
       if (c >= 0x20 && c != '"' && c != '\\') continue;
-      out_.append(run, p - run);
+      copy(run, p);
       run = p + 1;
       switch (c) {
         case '"':
@@ -145,8 +162,7 @@ class JsonWriter {
         }
       }
     }
-    out_.append(run, end - run);
-    out_ += '"';
+    copy(run, end);
   }
 
   Form form_;

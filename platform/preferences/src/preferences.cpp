@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPromise>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
@@ -15,9 +16,11 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 #ifdef Q_OS_UNIX
@@ -105,14 +108,34 @@ void removeFile(const QString& path) {
 
 }  // namespace
 
-// The thread that replaces the files for deferred writes. Every change of a file, synced or deferred,
-// holds `fileLock` and carries the number of the write it comes from, so contents older than the file's
-// are never written.
+// What the caller of a background write waits on: finished once the last of its files is on the disk (or
+// was replaced by a newer synced write), with the first failure among them.
+struct Preferences::Completion {
+  QPromise<void> promise;
+  int left = 0;  // its files not written yet; set before they are handed over, then the writer thread's
+  std::exception_ptr failure;
+
+  void fileDone(std::exception_ptr error) {
+    if (error && !failure) failure = std::move(error);
+    if (--left > 0) return;
+    if (failure) promise.setException(failure);
+    promise.finish();
+  }
+};
+
+// The thread that replaces the files for deferred and background writes. Every change of a file, on
+// whichever thread, holds `fileLock` and carries the number of the write it comes from, so contents older
+// than the file's are never written.
 struct Preferences::Writer {
+  // A file's bytes, or a text that goes to it as UTF-8, converted by the thread that writes it (a text of
+  // its own may be large).
+  using Contents = std::variant<QByteArray, QString>;
   struct Job {
     quint64 number = 0;
     QString path;
-    std::optional<QByteArray> bytes;  // none: the file is removed
+    std::optional<Contents> contents;  // none: the file is removed
+    Durability durability = Durability::Deferred;
+    std::vector<std::shared_ptr<Completion>> waiters;  // the background writes it completes
   };
 
   Writer() : thread([this] { run(); }) {}
@@ -125,15 +148,19 @@ struct Preferences::Writer {
     thread.join();
   }
 
-  // Hands the newest contents of a file over; an older job for the same file not yet taken is dropped.
+  // Hands the newest contents of a file over; an older job for the same file not yet taken gives way to
+  // it, passing on its waiters and its sync.
   void post(Job job) {
     {
       std::lock_guard lock(mutex);
       const auto same = std::find_if(pending.begin(), pending.end(), [&](const Job& j) { return j.path == job.path; });
-      if (same != pending.end())
+      if (same != pending.end()) {
+        if (same->durability == Durability::Synced) job.durability = Durability::Synced;
+        job.waiters.insert(job.waiters.begin(), same->waiters.begin(), same->waiters.end());
         *same = std::move(job);
-      else
+      } else {
         pending.push_back(std::move(job));
+      }
     }
     wake.notify_all();
   }
@@ -148,10 +175,12 @@ struct Preferences::Writer {
     std::lock_guard lock(fileLock);
     quint64& last = written[job.path];
     if (job.number <= last) return;
-    if (job.bytes)
-      replaceFile(job.path, *job.bytes, durability);
-    else
+    if (!job.contents)
       removeFile(job.path);
+    else if (const QString* text = std::get_if<QString>(&*job.contents))
+      replaceFile(job.path, text->toUtf8(), durability);
+    else
+      replaceFile(job.path, std::get<QByteArray>(*job.contents), durability);
     last = job.number;
   }
 
@@ -165,12 +194,15 @@ struct Preferences::Writer {
       busy = true;
       lock.unlock();
       for (const Job& job : jobs) {
+        std::exception_ptr failure;
         try {
-          apply(job, Durability::Deferred);
+          apply(job, job.durability);
         } catch (const PreferencesError& error) {
-          qWarning("preferences: a deferred write failed: %s", error.what());
+          qWarning("preferences: a %s write failed: %s", job.waiters.empty() ? "deferred" : "background", error.what());
           reportFileProblem({FileProblem::Kind::NotWritable, job.path, QString::fromUtf8(error.what())});
+          failure = std::make_exception_ptr(PreferencesError(error.what(), job.path));
         }
+        for (const std::shared_ptr<Completion>& waiter : job.waiters) waiter->fileDone(failure);
       }
       lock.lock();
       busy = false;
@@ -300,6 +332,19 @@ void Preferences::setString(const QString& key, const QString& value, Durability
   set(key, value, durability, placement);
 }
 
+QFuture<void> Preferences::setStringInBackground(const QString& key, const QString& value, Placement placement) {
+  auto completion = std::make_shared<Completion>();
+  QFuture<void> done = completion->promise.future();
+  completion->promise.start();
+  try {
+    set(key, value, Durability::Synced, placement, completion);
+  } catch (const PreferencesError&) {  // before anything was handed over
+    completion->promise.setException(std::current_exception());
+    completion->promise.finish();
+  }
+  return done;
+}
+
 void Preferences::setStringList(const QString& key, const QStringList& value, Durability durability) {
   set(key, ValueList(value.begin(), value.end()), durability);
 }
@@ -325,10 +370,11 @@ void Preferences::setValues(std::initializer_list<std::pair<QString, Value>> val
   write(std::move(next), keys, durability, Placement::Shared);
 }
 
-void Preferences::set(const QString& key, Value value, Durability durability, Placement placement) {
+void Preferences::set(const QString& key, Value value, Durability durability, Placement placement,
+                      const std::shared_ptr<Completion>& completion) {
   ValueMap next = entries();
   next.insert(key, std::move(value));
-  write(std::move(next), {key}, durability, placement);
+  write(std::move(next), {key}, durability, placement, completion);
 }
 
 // Changes the files for the `keys` that `next` changed: the files of their own first, then the shared
@@ -336,8 +382,9 @@ void Preferences::set(const QString& key, Value value, Durability durability, Pl
 // file that changed is taken into the cache at once, so that the cache holds what the files hold when a
 // later one fails. The folder is not synced after a rename: a crash, a kill or a power loss still leaves
 // the old file or the new one whole; only a power loss within moments of the write may bring back the old
-// one. A deferred write changes the cache at once and leaves the files to the writer thread.
-void Preferences::write(ValueMap next, const QStringList& keys, Durability durability, Placement placement) {
+// one. A deferred or background write changes the cache at once and leaves the files to the writer thread.
+void Preferences::write(ValueMap next, const QStringList& keys, Durability durability, Placement placement,
+                        const std::shared_ptr<Completion>& completion) {
   if (keys.isEmpty()) return;
   struct Change {
     QString key;  // empty for the shared file
@@ -357,7 +404,12 @@ void Preferences::write(ValueMap next, const QStringList& keys, Durability durab
     if (value && !value->isString())
       fail(QStringLiteral("cannot store %1: it is kept in a file of its own, which holds a text only").arg(key));
     if (!ownFile && current.contains(key)) sharedChanged = true;  // it leaves the shared file
-    changes.push_back({key, {0, ownFilePath(key), value ? std::optional(value->toString().toUtf8()) : std::nullopt}});
+    changes.push_back({key,
+                       {0,
+                        ownFilePath(key),
+                        value ? std::optional<Writer::Contents>(value->toString()) : std::nullopt,
+                        durability,
+                        {}}});
     if (value)
       ownFiles.insert(key);
     else
@@ -370,7 +422,7 @@ void Preferences::write(ValueMap next, const QStringList& keys, Durability durab
     for (const auto& [key, value] : next)
       if (!ownFiles.contains(key)) shared.insert(key, value);
     try {
-      changes.push_back({QString(), {0, path, toJson(shared, true)}});
+      changes.push_back({QString(), {0, path, Writer::Contents(toJson(shared, true)), durability, {}}});
     } catch (const TypeError& e) {
       fail(QStringLiteral("cannot store the preferences: %1").arg(e.message()));
     }
@@ -379,9 +431,11 @@ void Preferences::write(ValueMap next, const QStringList& keys, Durability durab
   try {
     const QString folder = QFileInfo(changes.front().job.path).absolutePath();
     if (!QDir().mkpath(folder)) fail(QStringLiteral("cannot create the folder %1").arg(folder));
+    if (completion) completion->left = static_cast<int>(changes.size());
     for (Change& change : changes) {
       change.job.number = ++writer_->next;
-      if (durability == Durability::Deferred)
+      if (completion) change.job.waiters.push_back(completion);
+      if (completion || durability == Durability::Deferred)
         writer_->post(std::move(change.job));
       else
         writer_->apply(change.job, Durability::Synced);

@@ -1,8 +1,10 @@
+#include <corvane/file_problem.h>
 #include <corvane/preferences.h>
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,6 +13,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 using namespace corvane;
 
@@ -136,6 +139,64 @@ class TestPreferences : public QObject {
     reload(dir_->path());
     QCOMPARE(prefs().getInt("tick"), std::optional<qint64>(199));
     QCOMPARE(prefs().getInt("synced"), std::optional<qint64>(199));
+  }
+
+  // A background write gives the new text at once and ends its future once the files hold it: here two
+  // files, as the text leaves the shared file for its own. Writes of the same file in a row, background,
+  // deferred or synced, all end, each with its text or a newer one on the disk.
+  void backgroundWriteEndsOnceTheFilesHoldIt() {
+    const QString draftFile = dir_->filePath("preferences.d/draft.txt");
+    prefs().setString("draft", "shared");
+    QFuture<void> moved = prefs().setStringInBackground("draft", "own", Placement::OwnFile);
+    QCOMPARE(prefs().getString("draft"), std::optional<QString>("own"));
+    moved.waitForFinished();
+    QCOMPARE(readFile(draftFile), QByteArray("own"));
+    QVERIFY(!fromJson(readFile(path())).toMap().contains("draft"));
+
+    std::vector<QFuture<void>> writes;
+    for (int i = 0; i < 30; ++i) {
+      writes.push_back(prefs().setStringInBackground("draft", QString::number(i), Placement::OwnFile));
+      if (i % 7 == 3) prefs().setString("draft", "deferred", Durability::Deferred);
+      if (i % 7 == 5) prefs().setString("draft", "synced");
+    }
+    writes.push_back(prefs().setStringInBackground("draft", "last", Placement::OwnFile));
+    for (QFuture<void>& write : writes) write.waitForFinished();  // throws a failure
+    QCOMPARE(readFile(draftFile), QByteArray("last"));
+    reload(dir_->path());
+    QCOMPARE(prefs().getString("draft"), std::optional<QString>("last"));
+  }
+
+  // A background write that fails ends its future with the PreferencesError, naming the file, and reports
+  // the file problem; the file is kept as it was and the text stays in memory until a later write takes it
+  // to the file. One that fails before the writer thread has it (no folder can be made) changes nothing.
+  void failedBackgroundWriteIsReportedAndKeepsTheFile() {
+    const QString draftFile = dir_->filePath("preferences.d/draft.txt");
+    prefs().setString("draft", "kept", Durability::Synced, Placement::OwnFile);
+    QStringList problems;
+    setFileProblemListener([&problems](const FileProblem& problem) { problems << problem.path; });
+    const auto stopListening = qScopeGuard([] { setFileProblemListener({}); });
+    QVERIFY(QDir(dir_->path()).mkpath("preferences.d/draft.txt.new"));  // the writer cannot make the new file
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("background write failed.*draft.txt.new"));
+    QFuture<void> failed = prefs().setStringInBackground("draft", "new", Placement::OwnFile);
+    try {
+      failed.waitForFinished();
+      QFAIL("no PreferencesError");
+    } catch (const PreferencesError& e) {
+      QCOMPARE(e.unwritableFile(), draftFile);
+    }
+    QCOMPARE(problems, QStringList{draftFile});
+    QCOMPARE(readFile(draftFile), QByteArray("kept"));
+    QCOMPARE(prefs().getString("draft"), std::optional<QString>("new"));
+    QVERIFY(QDir(dir_->path()).rmdir("preferences.d/draft.txt.new"));
+    prefs().setStringInBackground("draft", "newer", Placement::OwnFile).waitForFinished();
+    QCOMPARE(readFile(draftFile), QByteArray("newer"));
+
+    const QString plain = dir_->filePath("plain");
+    writeFile(plain, "x");
+    Preferences::setDirectory(plain + "/sub");
+    QFuture<void> refused = prefs().setStringInBackground("draft", "lost", Placement::OwnFile);
+    QVERIFY_THROWS_EXCEPTION(PreferencesError, refused.waitForFinished());
+    QVERIFY(!prefs().containsKey("draft"));
   }
 
   // A text in a file of its own: its writes replace only that file, which holds the text's bytes as they

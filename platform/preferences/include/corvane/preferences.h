@@ -8,6 +8,7 @@
 
 #include <corvane/value.h>
 
+#include <QFuture>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -73,6 +74,13 @@ class Preferences {
   // file; a failure stops it there and what was already replaced stays.
   void setString(const QString& key, const QString& value, Durability durability = Durability::Synced,
                  Placement placement = Placement::Shared);
+  // A synced write of a text that does not wait for the disk, for a caller with other work to do meanwhile:
+  // the getters give the new text at once, and the writer thread replaces the files and flushes them. The
+  // future finishes once they are on the disk, or carries the PreferencesError of a failure, which is also
+  // reported as a file problem; the text then stays in memory, as a failed deferred write's does, and goes
+  // to the files with the next write that changes them.
+  QFuture<void> setStringInBackground(const QString& key, const QString& value,
+                                      Placement placement = Placement::Shared);
   void setStringList(const QString& key, const QStringList& value, Durability durability = Durability::Synced);
   void setInt(const QString& key, qint64 value, Durability durability = Durability::Synced);
   void setDouble(const QString& key, double value, Durability durability = Durability::Synced);
@@ -92,8 +100,12 @@ class Preferences {
   const ValueMap& entries() const;
   void load() const;
   QString ownFilePath(const QString& key) const;
-  void set(const QString& key, Value value, Durability durability, Placement placement = Placement::Shared);
-  void write(ValueMap next, const QStringList& keys, Durability durability, Placement placement);
+  struct Completion;
+  // `completion`, when given, makes the write a background one (synced, on the writer thread).
+  void set(const QString& key, Value value, Durability durability, Placement placement = Placement::Shared,
+           const std::shared_ptr<Completion>& completion = nullptr);
+  void write(ValueMap next, const QStringList& keys, Durability durability, Placement placement,
+             const std::shared_ptr<Completion>& completion = nullptr);
 
   QString directory_;                      // empty: the data folder
   mutable std::optional<ValueMap> cache_;  // every key, those in files of their own included
