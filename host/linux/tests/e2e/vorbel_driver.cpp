@@ -40,7 +40,11 @@ Vorbel::Vorbel(const QString& home) {
   environment.insert(QStringLiteral("CORVANE_TEST_DPI"), QStringLiteral("96"));
   environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
   process_.setProcessEnvironment(environment);
+  // The output goes to a file: it is all there whenever the driver looks, even while it waits on something
+  // else, and the program never blocks on a full pipe.
+  logFile_.open();
   process_.setProcessChannelMode(QProcess::MergedChannels);
+  process_.setStandardOutputFile(logFile_.fileName());
   process_.setWorkingDirectory(home);
   process_.start(QStringLiteral(VORBEL_PROGRAM), QStringList{});
   process_.waitForStarted(kStartTimeout);
@@ -56,31 +60,33 @@ void Vorbel::fail(const QString& what) {
   QTest::qFail(qPrintable(what + QStringLiteral("; the log:\n") + log()), __FILE__, __LINE__);
 }
 
-// What each thread of the running program is doing, when gdb is at hand: for a start that shows no window.
-QString Vorbel::threads() {
-  if (process_.state() != QProcess::Running) return QStringLiteral("(the program has ended)");
+// Where the program stands, for a start that shows no window: how it ended, or its process's state as the
+// kernel has it and what each of its threads is doing, through gdb.
+QString Vorbel::processReport() {
+  if (process_.state() == QProcess::NotRunning) {
+    return process_.exitStatus() == QProcess::CrashExit
+               ? QStringLiteral("the program has crashed")
+               : QStringLiteral("the program has ended with %1").arg(process_.exitCode());
+  }
+  const QString pid = QString::number(process_.processId());
+  QString report = QStringLiteral("process %1").arg(pid);
+  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+  if (status.open(QIODevice::ReadOnly)) {
+    for (const QByteArray& line : status.readAll().split('\n')) {
+      if (line.startsWith("State:")) report += QStringLiteral(", ") + QString::fromLatin1(line.simplified());
+    }
+  }
   QProcess gdb;
   gdb.setProcessChannelMode(QProcess::MergedChannels);
-  gdb.start(QStringLiteral("gdb"),
-            {QStringLiteral("-p"), QString::number(process_.processId()), QStringLiteral("-batch"),
-             QStringLiteral("-ex"), QStringLiteral("thread apply all bt 15")});
-  if (!gdb.waitForFinished(60'000)) return QStringLiteral("(gdb did not answer)");
-  return QString::fromLocal8Bit(gdb.readAll());
+  gdb.start(QStringLiteral("gdb"), {QStringLiteral("-p"), pid, QStringLiteral("-batch"), QStringLiteral("-ex"),
+                                    QStringLiteral("thread apply all bt 25")});
+  if (!gdb.waitForStarted()) return report + QStringLiteral("\n(gdb cannot be started)");
+  if (!gdb.waitForFinished(60'000)) return report + QStringLiteral("\n(gdb did not answer)");
+  return report + u'\n' + QString::fromLocal8Bit(gdb.readAll());
 }
 
 void Vorbel::start(const QString& firstLine) {
-  // A start that has said nothing and shown nothing for a minute is stuck (seen under the whole suite's
-  // load, not alone): its threads go to the test's log, and it is started once more.
-  if (!waitForWindow(kStartTimeout / 2) && process_.state() == QProcess::Running && log().isEmpty()) {
-    qWarning("e2e: the program showed no window and said nothing for %d s; its threads:\n%s", kStartTimeout / 2000,
-             qPrintable(threads()));
-    process_.kill();
-    process_.waitForFinished();
-    process_.start();
-    process_.waitForStarted(kStartTimeout);
-  }
-  if (!window_ && !waitForWindow(kStartTimeout))
-    return fail(QStringLiteral("no window; its threads:\n%1").arg(threads()));
+  if (!waitForWindow(kStartTimeout)) return fail(QStringLiteral("no window; %1").arg(processReport()));
   STEP(expectLine(firstLine));
   if (!waitUntilStill()) fail(QStringLiteral("the window never settled after the start"));
 }
@@ -146,7 +152,8 @@ bool Vorbel::waitForWindow(int timeoutMs) {
   const QStringList search{QStringLiteral("search"),  QStringLiteral("--onlyvisible"),       QStringLiteral("--all"),
                            QStringLiteral("--pid"),   QString::number(process_.processId()), QStringLiteral("--name"),
                            QStringLiteral("^vorbel$")};
-  for (QDeadlineTimer deadline(timeoutMs); !deadline.hasExpired(); QThread::msleep(200)) {
+  // Waiting on the program between looks lets its end be seen (a program that cannot start ends at once).
+  for (QDeadlineTimer deadline(timeoutMs); !deadline.hasExpired(); process_.waitForFinished(200)) {
     if (process_.state() != QProcess::Running) return false;
     QProcess xdotool;
     xdotool.start(QStringLiteral(XDOTOOL), search);
@@ -161,9 +168,8 @@ bool Vorbel::waitForWindow(int timeoutMs) {
 }
 
 bool Vorbel::waitForLine(const QString& text, bool afterPrevious) {
-  for (QDeadlineTimer deadline(kLineTimeout);; process_.waitForReadyRead(100)) {
-    log_ += QString::fromUtf8(process_.readAll());
-    const qsizetype found = log_.indexOf(text, afterPrevious ? cursor_ : 0);
+  for (QDeadlineTimer deadline(kLineTimeout);; process_.waitForFinished(100)) {
+    const qsizetype found = log().indexOf(text, afterPrevious ? cursor_ : 0);
     if (found >= 0) {
       if (afterPrevious) cursor_ = found + text.size();
       return true;
@@ -237,13 +243,12 @@ int Vorbel::close() {
 
 int Vorbel::waitForExit() {
   if (!process_.waitForFinished(kStartTimeout)) return -1;
-  log_ += QString::fromUtf8(process_.readAll());
   return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
 }
 
 QString Vorbel::log() {
-  log_ += QString::fromUtf8(process_.readAll());
-  return log_;
+  QFile file(logFile_.fileName());
+  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 // ---- screenshots, preferences ----

@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include <memory>
@@ -127,13 +128,13 @@ class Vorbel {
   QString log();
 
  private:
-  QString threads();
+  QString processReport();  // where a start that shows no window stands
   int exitCode();
   void fail(const QString& what);
 
+  QTemporaryFile logFile_;
   QProcess process_;
   unsigned long window_ = 0;
-  QString log_;
   qsizetype cursor_ = 0;
 };
 
