@@ -7,7 +7,7 @@ the same folder (its caches exist). Prints every run and the medians, with the r
 
     cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORBEL_TESTS=OFF
     cmake --build build-release --target vorbel app app_assets startup_reference
-    xvfb-run -a -s "-screen 0 1920x1200x24 -nolisten tcp" dbus-run-session -- \\
+    xvfb-run -a -s "-screen 0 1920x1200x24 -nolisten tcp -noreset" dbus-run-session -- \\
         python3 host/linux/benchmarks/startup_bench.py build-release --runs 9
 """
 import argparse
