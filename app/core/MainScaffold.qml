@@ -31,7 +31,7 @@ Item {
             opacity: 0.9 * 51 / 255
             fillMode: Image.PreserveAspectFit
             // Read once, at the shown height (not first at the picture's own size while the shell is laid out).
-            source: sourceSize.height > 0 ? AppAssets.tinted("assets/bodybuilder6.svg", scaffold.theme.primary) : ""
+            source: height > 0 ? AppAssets.tinted("assets/bodybuilder6.svg", scaffold.theme.primary) : ""
             sourceSize.height: height
         }
 
