@@ -83,7 +83,16 @@ class FakeGoogle : public QAbstractHttpServer {
   // The challenge of the last consent (PKCE), which the token request must answer.
   QString challenge;
 
-  QString idTokenText() const { return googleCredential(subject, email).idToken; }
+  // The identity token this stand-in issues: made once for its subject and address, so that a test can
+  // compare it with what the program kept even when a second has passed since (its expiry is in it).
+  QString idTokenText() const {
+    if (idToken_.first != subject + u'\n' + email)
+      idToken_ = {subject + u'\n' + email, googleCredential(subject, email).idToken};
+    return idToken_.second;
+  }
+
+ private:
+  mutable std::pair<QString, QString> idToken_;
 
  protected:
   bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override {
