@@ -1,12 +1,14 @@
 # vorbel_add_test(<name> SOURCES <files>... [LIBS <targets>...] [INCLUDES <dirs>...] [DEFINES <defs>...]
 #                 [DEPENDS <targets>...] [ARGS <args>...] [ENVIRONMENT <VAR=value>...] [TIMEOUT <s>]
-#                 [DISPLAY] [NO_RUN])
+#                 [DISPLAY] [KEYRING] [NO_RUN])
 # Builds the test program tst_<name> and registers the CTest test <name>. The program sees the folder it is
 # declared in, links QtTest and finds the bundle's libraries at run time. Tests run on the offscreen platform
-# unless DISPLAY says they draw on the X server that scripts/test starts (they skip without one).
+# unless DISPLAY says they draw on the X server that scripts/test starts (they skip without one). KEYRING
+# runs the test on a D-Bus session of its own with an unlocked keyring of its own (cmake/keyring_session.sh).
 # NO_RUN builds the program without registering a test, for the test's own helpers.
+set(VORBEL_KEYRING_SESSION ${CMAKE_CURRENT_LIST_DIR}/keyring_session.sh)
 function(vorbel_add_test name)
-  cmake_parse_arguments(T "DISPLAY;NO_RUN" "TIMEOUT" "SOURCES;LIBS;INCLUDES;DEFINES;DEPENDS;ARGS;ENVIRONMENT"
+  cmake_parse_arguments(T "DISPLAY;KEYRING;NO_RUN" "TIMEOUT" "SOURCES;LIBS;INCLUDES;DEFINES;DEPENDS;ARGS;ENVIRONMENT"
                         ${ARGN})
   set(target tst_${name})
   qt_add_executable(${target} ${T_SOURCES})
@@ -22,7 +24,11 @@ function(vorbel_add_test name)
   if(T_NO_RUN)
     return()
   endif()
-  add_test(NAME ${name} COMMAND ${target} ${T_ARGS})
+  if(T_KEYRING)
+    add_test(NAME ${name} COMMAND ${VORBEL_KEYRING_SESSION} $<TARGET_FILE:${target}> ${T_ARGS})
+  else()
+    add_test(NAME ${name} COMMAND ${target} ${T_ARGS})
+  endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()

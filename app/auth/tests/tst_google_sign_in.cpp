@@ -1,7 +1,7 @@
 // The Google sign-in through the browser, end to end on this machine: the sign-in screen's state, the URL
 // launcher and secure-storage plug-ins, the embedded store with the configured client, and a loopback
 // server playing Google's consent page and token endpoint. The browser stand-in follows the consent
-// page's redirect to the application's server on port 8080. Needs the session's unlocked keyring.
+// page's redirect to the application's server on port 8080. Runs with a keyring of its own.
 #include "auth_screen.h"
 #include "auth_test_support.h"
 #include "google_sign_in.h"

@@ -1,6 +1,6 @@
 // The calendar export's state: the description and event of a workout, the paged list with its
 // selection, and the export against a loopback stand-in for Google's calendar, with the token read from
-// the session's keyring through the secure-storage plug-in.
+// the test's keyring through the secure-storage plug-in.
 #include "auth_test_support.h"
 #include "export_calendar_page.h"
 #include "google_test_support.h"

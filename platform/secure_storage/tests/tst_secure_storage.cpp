@@ -1,5 +1,5 @@
 // Secrets through the client, the plug-in and the desktop's secret service. Run inside a D-Bus session
-// with gnome-keyring unlocked (the test script starts one); "--without-service" runs the checks for a
+// with gnome-keyring unlocked (its CTest command starts one); "--without-service" runs the checks for a
 // desktop that has no secret service.
 #include "plugin_test_engine.h"
 

@@ -1,7 +1,7 @@
 // The Google sign-in of the real `vorbel` program, end to end: its Google button opens the consent page
 // through the URL-launcher plug-in in a "browser" (a script that loads the page and follows its redirect,
 // as a browser does), the program's loopback server on port 8080 takes the code, the token exchange goes
-// to a loopback stand-in for Google's endpoints, the access token goes to the session's keyring and the
+// to a loopback stand-in for Google's endpoints, the access token goes to the test's keyring and the
 // embedded store signs the Google account in with the configured client.
 #include "google_test_support.h"
 #include "vorbel_driver.h"
