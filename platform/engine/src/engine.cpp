@@ -76,16 +76,17 @@ void onFrameSwapped(CorvaneDesktopEngine* engine, Frame frame) {
   runNextFrameCallback(engine);
 }
 
-// Qt draws only exposed windows, and the host keeps its window hidden until the first frame. A hidden view
-// with its content therefore calls back at once (on the next event-loop turn): the host shows the window,
-// which draws that content as its first frame. An exposed view calls back after its next frame with content.
+// The host keeps its window hidden until the first frame. A view with its content that is not on screen
+// therefore calls back at once (on the next event-loop turn): the host shows the window, which draws that
+// content as its first frame. A frame drawn before, unseen (a child view of a hidden window is exposed and
+// draws), would only delay the one on screen. A view on screen calls back after its next frame with content.
 void callBackIfHidden(CorvaneDesktopEngine* engine) {
   if (!engine->next_frame_callback || !hasContent(engine) || engine->callback_scheduled) return;
   engine->callback_scheduled = true;
   QTimer::singleShot(0, engine->context.get(), [engine] {
     engine->callback_scheduled = false;
     if (!engine->next_frame_callback || !hasContent(engine)) return;
-    if (engine->view->isExposed()) {
+    if (isShown(engine)) {
       engine->view->update();  // an on-screen frame comes
       return;
     }

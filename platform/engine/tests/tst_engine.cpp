@@ -14,9 +14,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QWindow>
 
 #include <qcorotask.h>
 
+#include <atomic>
 #include <iostream>
 #include <sstream>
 #include <thread>
@@ -267,6 +269,40 @@ class EngineTest : public QObject {
     QCOMPARE(calls, 0);
     QTRY_COMPARE(calls, 1);
     QVERIFY(had_content);
+  }
+
+  // As the runner does: the view is a shown child of the host's window, which stays hidden until the first
+  // frame. Such a child is exposed and would draw its content unseen first: the callback comes before any
+  // frame with the content, so that the first one is drawn on screen.
+  void firstFrameCallbackInAHiddenHostWindowComesBeforeTheContentIsDrawn() {
+    vorbel::ProjectDescription project(VORBEL_PATH("data"));
+    project.set_entry_point_arguments({"--content-later"});
+    vorbel::ViewController controller(200, 100, project);
+    QVERIFY(controller);
+    auto* view = static_cast<QQuickView*>(CorvaneDesktopEngineGetQuickView(controller.engine()->handle()));
+    QWindow host;
+    host.resize(200, 100);
+    host.create();
+    view->setParent(&host);
+    view->setVisible(true);
+
+    // Read while the interface thread waits for the frame to synchronise.
+    std::atomic<int> content_frames = 0;
+    QObject::connect(
+        view, &QQuickWindow::beforeSynchronizing, view,
+        [&] {
+          if (view->rootObject()) content_frames++;
+        },
+        Qt::DirectConnection);
+    int content_frames_before_callback = -1;
+    controller.engine()->SetNextFrameCallback([&] {
+      content_frames_before_callback = content_frames;
+      host.show();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(content_frames_before_callback >= 0, 10000);
+    QVERIFY(view->rootObject());
+    QCOMPARE(content_frames_before_callback, 0);
+    QTRY_VERIFY(content_frames > 0);  // the window's first frame, on screen
   }
 
   void engineHandedToAControllerBelongsToIt() {

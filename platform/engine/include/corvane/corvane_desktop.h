@@ -61,8 +61,9 @@ CORVANE_EXPORT CorvaneDesktopPluginRegistrarRef CorvaneDesktopEngineGetPluginReg
                                                                                        const char* plugin_name);
 typedef void (*CorvaneDesktopOnNextFrameCallback)(void* user_data);
 // The callback runs once, on the event-loop thread, after the next frame has been drawn (never inside this
-// call). A view that is not on screen yet (its window still hidden) draws that frame offscreen, so that a
-// host can show its window on the first frame. A new callback replaces one still waiting.
+// call). A view that is not on screen yet (its window still hidden) calls back once its content is ready,
+// without drawing it unseen: the host shows its window then, and the window's first frame is the content.
+// A new callback replaces one still waiting.
 CORVANE_EXPORT void CorvaneDesktopEngineSetNextFrameCallback(CorvaneDesktopEngineRef engine,
                                                              CorvaneDesktopOnNextFrameCallback callback,
                                                              void* user_data);
