@@ -237,6 +237,7 @@ Page {
                         }
 
                         Button {
+                            id: submit
                             objectName: "submitButton"
                             Layout.fillWidth: true
                             Layout.topMargin: 8
@@ -244,6 +245,14 @@ Page {
                             Material.accent: screen.theme.primary
                             enabled: !authState.isLoading
                             onClicked: authState.handleFormSubmit()
+                            // The style's shadow is two layers, filled again at each change of elevation
+                            // (the press raises the button): on a software renderer the press's frame waited
+                            // on them.
+                            background.layer.enabled: false
+                            ElevationShadow {
+                                source: submit.background
+                                elevation: submit.enabled ? submit.Material.elevation : 0
+                            }
                             contentItem: Item {
                                 implicitHeight: 24
                                 Label {

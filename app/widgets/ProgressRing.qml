@@ -1,7 +1,7 @@
 // A small indeterminate progress ring: a three-quarter arc turning once a second. The arc is painted once
-// into a texture (antialiased by the painter) and only the texture turns, on the render thread: no
-// multisampled layer and no path renderer.
+// into a texture and only the texture turns, on the render thread.
 import QtQuick
+import Vorbel
 
 Item {
     id: ring
@@ -12,24 +12,10 @@ Item {
     implicitWidth: 24
     implicitHeight: 24
 
-    Canvas {
-        id: arc
+    ProgressArc {
         anchors.fill: parent
-        onPaint: {
-            const context = getContext("2d");
-            context.reset();
-            context.lineWidth = ring.strokeWidth;
-            context.lineCap = "round";
-            context.strokeStyle = ring.color;
-            context.beginPath();
-            context.arc(width / 2, height / 2, (Math.min(width, height) - ring.strokeWidth) / 2, 0, 1.5 * Math.PI);
-            context.stroke();
-        }
-        Connections {
-            target: ring
-            function onColorChanged() { arc.requestPaint(); }
-            function onStrokeWidthChanged() { arc.requestPaint(); }
-        }
+        color: ring.color
+        strokeWidth: ring.strokeWidth
         RotationAnimator on rotation {
             from: 0
             to: 360
