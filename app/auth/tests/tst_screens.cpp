@@ -374,7 +374,12 @@ class TestAuthScreens : public QObject {
     shoot("account_colour_schemes_scrolled.png");
     const qreal scrolled = list->property("contentY").toReal();
     turnWheel(list, 2);
-    QTRY_VERIFY(list->property("contentY").toReal() < scrolled - 20);
+    // A loaded machine may run the flick's animation late.
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        list->property("contentY").toReal() < scrolled - 20,
+        qPrintable(
+            QStringLiteral("from %1 to %2 after turning back").arg(scrolled).arg(list->property("contentY").toReal())),
+        15000);
     QVERIFY(QMetaObject::invokeMethod(popup, "close"));
     QVERIFY(QMetaObject::invokeMethod(findNamed(view_->rootObject(), "themeDialog"), "close"));
     QTRY_VERIFY(!findNamed(view_->rootObject(), "themeDialog")->property("visible").toBool());
