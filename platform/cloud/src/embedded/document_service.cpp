@@ -215,7 +215,7 @@ void DocumentService::reindex(qint64 collection, const QString& id, const ValueM
     rows_.push_back({*number(fields_, field, true), std::move(key)});
   }
   if (rows_.empty()) return;
-  Statement& insert = db_.prepared(indexInsert(rows_.size()));
+  Statement& insert = indexInsert(rows_.size());
   insert.bind(1, collection).bind(2, id);
   for (size_t r = 0; r < rows_.size(); ++r) {
     const int first = int(3 + 3 * r);
@@ -224,21 +224,24 @@ void DocumentService::reindex(qint64 collection, const QString& id, const ValueM
   insert.run();
 }
 
-const std::string& DocumentService::indexInsert(size_t rows) {
+Statement& DocumentService::indexInsert(size_t rows) {
   // One statement for all the rows of a document, the collection (?1) and id (?2) bound once: its text
-  // depends only on the number of rows, so each is made and prepared once.
+  // depends only on the number of rows, so each is made and prepared once, and kept at hand (its text is
+  // too long to look up for every document).
   // OR FAIL: a statement that may abort halfway keeps a journal of its own to undo its earlier rows, and
   // that journal costs more than the rows; a failure here rolls the whole transaction back anyway.
   while (indexInserts_.size() < rows) {
-    const size_t first = 3 + 3 * indexInserts_.size();
-    std::string sql = indexInserts_.empty()
-                          ? "INSERT OR FAIL INTO field_index (collection, field, rank, key, id) VALUES"
-                          : indexInserts_.back() + ",";
-    sql += " (?1, ?" + std::to_string(first) + ", ?" + std::to_string(first + 1) + ", ?" + std::to_string(first + 2) +
-           ", ?2)";
-    indexInserts_.push_back(std::move(sql));
+    std::string sql = "INSERT OR FAIL INTO field_index (collection, field, rank, key, id) VALUES";
+    for (size_t r = 0; r <= indexInserts_.size(); ++r) {
+      const size_t first = 3 + 3 * r;
+      sql += (r == 0 ? " (?1, ?" : ", (?1, ?") + std::to_string(first) + ", ?" + std::to_string(first + 1) + ", ?" +
+             std::to_string(first + 2) + ", ?2)";
+    }
+    indexInserts_.push_back(&db_.prepared(sql));
   }
-  return indexInserts_[rows - 1];
+  Statement& insert = *indexInserts_[rows - 1];
+  insert.reset();
+  return insert;
 }
 
 Value DocumentService::query(const ValueMap& args) {
