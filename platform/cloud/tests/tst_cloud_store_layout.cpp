@@ -76,8 +76,16 @@ void writePreviousLayout(const QString& file, const std::vector<Document>& docs)
       for (const auto& [field, value] : doc.data) {
         const corvane::cloud::IndexKey key = corvane::cloud::indexKey(value);
         q.prepare("INSERT INTO field_index (collection, id, field, rank, key) VALUES (?, ?, ?, ?, ?)");
+        const QVariant keyValue = std::visit(
+            [](const auto& k) -> QVariant {
+              if constexpr (std::is_same_v<std::decay_t<decltype(k)>, QString>)
+                return k.isNull() ? QStringLiteral("") : k;  // Qt SQL binds a null text as NULL
+              else
+                return QVariant::fromValue(k);
+            },
+            key.key);
         for (const QVariant& v :
-             {QVariant(doc.collection), QVariant(doc.id), QVariant(field), QVariant(key.rank), key.key})
+             {QVariant(doc.collection), QVariant(doc.id), QVariant(field), QVariant(key.rank), keyValue})
           q.addBindValue(v);
         if (!q.exec()) qFatal("%s", qPrintable(q.lastError().text()));
       }

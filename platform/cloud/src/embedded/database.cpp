@@ -5,8 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QUuid>
+
+#include <sqlite3.h>
 
 Q_LOGGING_CATEGORY(lcCloudDb, "corvane.cloud.database")
 
@@ -91,6 +94,7 @@ Database::Database(const QString& filePath)
 }
 
 Database::~Database() {
+  prepared_.clear();  // a connection closes only once its statements are finalized
   statements_.clear();
   db_.close();
   db_ = QSqlDatabase();
@@ -117,6 +121,9 @@ void Database::restrictToOwner() const {
 qint64 Database::open() {
   restrictToOwner();
   if (!db_.open()) throw CallFailure("unavailable", db_.lastError().text());
+  const QVariant handle = db_.driver()->handle();
+  if (qstrcmp(handle.typeName(), "sqlite3*") != 0 || !(handle_ = *static_cast<sqlite3* const*>(handle.constData())))
+    throw CallFailure("unavailable", "The SQLite driver gives no connection handle.");
   // Reading the schema is the first access to the file: a damaged or foreign file fails here, before
   // anything is written to it.
   {
@@ -161,10 +168,14 @@ void Database::updateLayout(qint64 layout) {
   });
 }
 
-QSqlQuery& Database::exec(const QString& sql, const std::vector<QVariant>& params) {
-  if (!db_.isOpen() || (!failure_.isEmpty()))
+void Database::checkUsable() const {
+  if (!db_.isOpen() || !handle_ || !failure_.isEmpty())
     throw CallFailure("unavailable", failure_.isEmpty() ? QStringLiteral("The database is not open.") : failure_,
                       failureDetails_);
+}
+
+QSqlQuery& Database::exec(const QString& sql, const std::vector<QVariant>& params) {
+  checkUsable();
   auto [it, added] = statements_.try_emplace(sql, db_);
   QSqlQuery& query = it->second;
   if (added && !query.prepare(withNamedPlaceholders(sql))) {
@@ -179,28 +190,118 @@ QSqlQuery& Database::exec(const QString& sql, const std::vector<QVariant>& param
   return query;
 }
 
+Statement& Database::prepared(std::string_view sql) {
+  if (const auto known = prepared_.find(sql); known != prepared_.end()) {
+    known->second->reset();  // values bind only to a statement that is not running
+    return *known->second;
+  }
+  checkUsable();
+  auto statement = std::make_unique<Statement>(*this, sql);
+  return *prepared_.emplace(std::string(sql), std::move(statement)).first->second;
+}
+
+qint64 Database::lastInsertId() const { return sqlite3_last_insert_rowid(handle_); }
+
 void Database::finishStatements() {
   for (auto& [sql, query] : statements_) query.finish();
+  for (auto& [sql, statement] : prepared_) statement->reset();
 }
 
 void Database::fail(const QSqlQuery& query, const QString& sql) const {
   const QSqlError error = query.lastError();
-  // SQLITE_CORRUPT (11) and SQLITE_NOTADB (26): the file is damaged.
-  const QString native = error.nativeErrorCode();
-  const bool damaged = native == "11" || native == "26";
-  qCWarning(lcCloudDb).noquote() << "SQL failed:" << error.text() << "in" << sql.left(80);
-  if (damaged) throw CallFailure("unavailable", error.text(), damagedDetails());
-  throw CallFailure("internal", error.text());
+  fail(error.nativeErrorCode().toInt(), error.text(), sql);
+}
+
+void Database::fail(int code, const QString& message, QStringView sql) const {
+  const int primary = code & 0xff;
+  qCWarning(lcCloudDb).noquote() << "SQL failed:" << message << "in" << sql.left(80);
+  if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+    throw CallFailure("unavailable", message, damagedDetails());
+  throw CallFailure("internal", message);
 }
 
 Value Database::damagedDetails() const { return ValueMap{{"damagedFile", filePath_}}; }
 
-void Database::begin() { exec("BEGIN IMMEDIATE"); }
-void Database::commit() { exec("COMMIT"); }
+void Database::begin() { prepared("BEGIN IMMEDIATE").run(); }
+void Database::commit() { prepared("COMMIT").run(); }
 void Database::rollback() {
   finishStatements();
-  QSqlQuery query(db_);
-  query.exec("ROLLBACK");
+  if (handle_) sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
+
+Statement::Statement(Database& db, std::string_view sql) : db_(db), sql_(sql) {
+  const int code =
+      sqlite3_prepare_v3(db_.handle_, sql_.data(), int(sql_.size()), SQLITE_PREPARE_PERSISTENT, &handle_, nullptr);
+  if (code != SQLITE_OK) {
+    const QString message = QString::fromUtf8(sqlite3_errmsg(db_.handle_));
+    sqlite3_finalize(handle_);
+    db_.fail(sqlite3_extended_errcode(db_.handle_), message, QString::fromStdString(sql_));
+  }
+  kept_.resize(sqlite3_bind_parameter_count(handle_));
+}
+
+Statement::~Statement() { sqlite3_finalize(handle_); }
+
+QByteArray& Statement::kept(int index) { return kept_.at(index - 1); }
+
+Statement& Statement::bound(int code) {
+  if (code != SQLITE_OK) db_.fail(code, QString::fromUtf8(sqlite3_errstr(code)), QString::fromStdString(sql_));
+  return *this;
+}
+
+Statement& Statement::bind(int index, qint64 value) { return bound(sqlite3_bind_int64(handle_, index, value)); }
+
+Statement& Statement::bind(int index, double value) { return bound(sqlite3_bind_double(handle_, index, value)); }
+
+Statement& Statement::bind(int index, QStringView text) {
+  QByteArray& bytes = kept(index);
+  if (!bytes.isDetached()) bytes = QByteArray();  // it held a caller's blob
+  // Encoded into the buffer this parameter keeps: no allocation once it is large enough.
+  bytes.resize(utf8_.requiredSpace(text.size()));
+  bytes.truncate(utf8_.appendToBuffer(bytes.data(), text) - bytes.data());
+  // A text, even an empty one, is never bound as NULL.
+  return bound(sqlite3_bind_text(handle_, index, bytes.constData(), int(bytes.size()), SQLITE_STATIC));
+}
+
+Statement& Statement::bind(int index, const QString& text) { return bind(index, QStringView(text)); }
+
+Statement& Statement::bind(int index, const QByteArray& blob) {
+  QByteArray& bytes = kept(index);
+  bytes = blob;
+  return bound(sqlite3_bind_blob(handle_, index, bytes.constData(), int(bytes.size()), SQLITE_STATIC));
+}
+
+Statement& Statement::bind(int index, const SqlValue& value) {
+  return std::visit([&](const auto& v) -> Statement& { return bind(index, v); }, value);
+}
+
+bool Statement::next() {
+  const int code = sqlite3_step(handle_);
+  if (code == SQLITE_ROW) return true;
+  if (code == SQLITE_DONE) return false;
+  const QString message = QString::fromUtf8(sqlite3_errmsg(db_.handle_));
+  sqlite3_reset(handle_);
+  db_.fail(code, message, QString::fromStdString(sql_));
+}
+
+int Statement::run() {
+  while (next()) {
+  }
+  return sqlite3_changes(db_.handle_);
+}
+
+qint64 Statement::int64(int column) const { return sqlite3_column_int64(handle_, column); }
+
+QString Statement::text(int column) const {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(handle_, column));
+  return QString::fromUtf8(text, sqlite3_column_bytes(handle_, column));
+}
+
+QByteArray Statement::blob(int column) const {
+  const auto* bytes = static_cast<const char*>(sqlite3_column_blob(handle_, column));
+  return QByteArray(bytes, sqlite3_column_bytes(handle_, column));
+}
+
+void Statement::reset() { sqlite3_reset(handle_); }
 
 }  // namespace corvane::cloud

@@ -7,12 +7,62 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringEncoder>
 #include <QVariant>
 
+#include <memory>
+#include <string>
+#include <string_view>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
+struct sqlite3;
+struct sqlite3_stmt;
+
 namespace corvane::cloud {
+
+class Database;
+
+// A value as SQLite stores it: an integer, a real, a text or a blob.
+using SqlValue = std::variant<qint64, double, QString, QByteArray>;
+
+// A statement prepared once on the connection and run again with new values, bound as SQLite's own types
+// (texts as UTF-8) without Qt SQL's conversions: the store's writes and lookups run through these.
+class Statement {
+ public:
+  Statement(Database& db, std::string_view sql);
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  // Parameters are numbered from 1. The statement keeps what it needs of each value until it is bound again.
+  Statement& bind(int index, qint64 value);
+  Statement& bind(int index, double value);
+  Statement& bind(int index, QStringView text);
+  Statement& bind(int index, const QString& text);
+  Statement& bind(int index, const QByteArray& blob);
+  Statement& bind(int index, const SqlValue& value);
+  // Steps once: true when a row is ready to be read. Throws as Database::exec does.
+  bool next();
+  // Runs it to its end and gives the number of rows it changed.
+  int run();
+  qint64 int64(int column) const;
+  QString text(int column) const;
+  QByteArray blob(int column) const;
+  // Ends the run, so that no read stays open; the values stay bound.
+  void reset();
+
+ private:
+  QByteArray& kept(int index);
+  Statement& bound(int code);
+
+  Database& db_;
+  std::string sql_;
+  sqlite3_stmt* handle_ = nullptr;
+  std::vector<QByteArray> kept_;  // per parameter: its text's UTF-8, or a blob's bytes
+  QStringEncoder utf8_{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
+};
 
 class Database {
  public:
@@ -35,6 +85,11 @@ class Database {
   // run of the same text: read its rows before running it again. Throws CallFailure("internal") when it
   // fails, or "unavailable" when the database could not be opened.
   QSqlQuery& exec(const QString& sql, const std::vector<QVariant>& params = {});
+  // The statement of this text, prepared on its first use and kept for the connection, ready to bind and run.
+  // Throws as exec does.
+  Statement& prepared(std::string_view sql);
+  // The row id of the last row inserted.
+  qint64 lastInsertId() const;
   // Ends every statement's pending rows, so that no read stays open between calls.
   void finishStatements();
 
@@ -66,8 +121,12 @@ class Database {
   void begin();
   void commit();
   void rollback();
+  void checkUsable() const;
   [[noreturn]] void fail(const QSqlQuery& query, const QString& sql) const;
+  // SQLite's result code: damaged when SQLITE_CORRUPT or SQLITE_NOTADB.
+  [[noreturn]] void fail(int code, const QString& message, QStringView sql) const;
   Value damagedDetails() const;
+  friend class Statement;
 
   QString filePath_;
   QString connectionName_;
@@ -76,6 +135,12 @@ class Database {
   QSqlDatabase db_;
   std::unordered_map<QString, QSqlQuery> statements_;
   std::vector<QString> placeholders_;  // ":1", ":2"..., the names the statements' "?" are bound by
+  sqlite3* handle_ = nullptr;          // Qt SQL's connection
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  std::unordered_map<std::string, std::unique_ptr<Statement>, TextHash, std::equal_to<>> prepared_;
 };
 
 }  // namespace corvane::cloud

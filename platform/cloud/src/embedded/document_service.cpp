@@ -4,8 +4,6 @@
 #include "document_rules.h"
 #include "index_key.h"
 
-#include <QSqlQuery>
-
 namespace corvane::cloud {
 
 namespace {
@@ -96,12 +94,14 @@ void DocumentService::writing(Body&& body) {
 
 std::optional<qint64> DocumentService::number(Numbers& numbers, const QString& name, bool create) {
   if (const auto known = numbers.known.find(name); known != numbers.known.end()) return known->second;
-  QSqlQuery& stored = db_.exec(QString::fromLatin1(numbers.select), {name});
+  Statement& stored = db_.prepared(numbers.select);
   std::optional<qint64> id;
-  if (stored.next())
-    id = stored.value(0).toLongLong();
-  else if (create)
-    id = db_.exec(QString::fromLatin1(numbers.insert), {name}).lastInsertId().toLongLong();
+  if (stored.bind(1, name).next()) id = stored.int64(0);
+  stored.reset();
+  if (!id && create) {
+    db_.prepared(numbers.insert).bind(1, name).run();
+    id = db_.lastInsertId();
+  }
   if (id) numbers.known.emplace(name, *id);
   return id;
 }
@@ -130,9 +130,11 @@ void DocumentService::setDocument(const DocumentPath& path, const ValueMap& args
 }
 
 std::optional<QByteArray> DocumentService::storedData(qint64 collection, const QString& id) {
-  QSqlQuery& q = db_.exec("SELECT data FROM documents WHERE collection = ? AND id = ?", {collection, id});
-  if (!q.next()) return std::nullopt;
-  return q.value(0).toByteArray();
+  Statement& q = db_.prepared("SELECT data FROM documents WHERE collection = ? AND id = ?");
+  if (!q.bind(1, collection).bind(2, id).next()) return std::nullopt;
+  QByteArray data = q.blob(0);
+  q.reset();
+  return data;
 }
 
 std::optional<ValueMap> DocumentService::read(qint64 collection, const QString& id) {
@@ -147,7 +149,7 @@ std::optional<ValueMap> DocumentService::indexedFields(qint64 collection, const 
   } catch (const CallFailure&) {
   } catch (const TypeError&) {
   }
-  db_.exec("DELETE FROM field_index WHERE collection = ? AND id = ?", {collection, id});
+  db_.prepared("DELETE FROM field_index WHERE collection = ? AND id = ?").bind(1, collection).bind(2, id).run();
   return std::nullopt;
 }
 
@@ -161,13 +163,17 @@ void DocumentService::writeDocument(const DocumentPath& path, const ValueMap& da
   const ValueMap& document = merged ? *merged : data;
   const QByteArray bytes = checkedEncoding(document);
   if (!indexed) {
-    QSqlQuery& inserted = db_.exec(
-        "INSERT INTO documents (collection, id, data) VALUES (?, ?, ?) ON CONFLICT (collection, id) DO NOTHING",
-        {collection, path.id, bytes});
-    if (inserted.numRowsAffected() == 1) return reindex(collection, path.id, nullptr, &document);
+    Statement& insert = db_.prepared(
+        "INSERT INTO documents (collection, id, data) VALUES (?, ?, ?) ON CONFLICT (collection, id) DO NOTHING");
+    if (insert.bind(1, collection).bind(2, path.id).bind(3, bytes).run() == 1)
+      return reindex(collection, path.id, nullptr, &document);
     indexed = indexedFields(collection, path.id, *storedData(collection, path.id));
   }
-  db_.exec("UPDATE documents SET data = ? WHERE collection = ? AND id = ?", {bytes, collection, path.id});
+  db_.prepared("UPDATE documents SET data = ? WHERE collection = ? AND id = ?")
+      .bind(1, bytes)
+      .bind(2, collection)
+      .bind(3, path.id)
+      .run();
   reindex(collection, path.id, indexed ? &*indexed : nullptr, &document);
 }
 
@@ -177,7 +183,7 @@ void DocumentService::deleteDocument(const DocumentPath& path) {
   const std::optional<QByteArray> data = storedData(*collection, path.id);
   if (!data) return;
   const std::optional<ValueMap> indexed = indexedFields(*collection, path.id, *data);
-  db_.exec("DELETE FROM documents WHERE collection = ? AND id = ?", {*collection, path.id});
+  db_.prepared("DELETE FROM documents WHERE collection = ? AND id = ?").bind(1, *collection).bind(2, path.id).run();
   reindex(*collection, path.id, indexed ? &*indexed : nullptr, nullptr);
 }
 
@@ -192,32 +198,50 @@ void DocumentService::reindex(qint64 collection, const QString& id, const ValueM
     for (const auto& [field, value] : *stored) {
       const IndexKey old = indexKey(value);
       if (keyIn(written, field) == old) continue;
-      db_.exec("DELETE FROM field_index WHERE collection = ? AND field = ? AND rank = ? AND key = ? AND id = ?",
-               {collection, *number(fields_, field, true), old.rank, old.key, id});
+      db_.prepared("DELETE FROM field_index WHERE collection = ? AND field = ? AND rank = ? AND key = ? AND id = ?")
+          .bind(1, collection)
+          .bind(2, *number(fields_, field, true))
+          .bind(3, qint64(old.rank))
+          .bind(4, old.key)
+          .bind(5, id)
+          .run();
     }
   }
   if (!written) return;
-  params_.clear();
-  size_t rows = 0;
+  rows_.clear();
   for (const auto& [field, value] : *written) {
-    const IndexKey key = indexKey(value);
+    IndexKey key = indexKey(value);
     if (keyIn(stored, field) == key) continue;
-    params_.insert(params_.end(), {collection, *number(fields_, field, true), key.rank, key.key, id});
-    ++rows;
+    rows_.push_back({*number(fields_, field, true), std::move(key)});
   }
-  if (rows == 0) return;
-  // One statement for all the rows: its text depends only on their number, so each is made and prepared
-  // once.
+  if (rows_.empty()) return;
+  Statement& insert = indexInsert(rows_.size());
+  insert.bind(1, collection).bind(2, id);
+  for (size_t r = 0; r < rows_.size(); ++r) {
+    const int first = int(3 + 3 * r);
+    insert.bind(first, rows_[r].field).bind(first + 1, qint64(rows_[r].key.rank)).bind(first + 2, rows_[r].key.key);
+  }
+  insert.run();
+}
+
+Statement& DocumentService::indexInsert(size_t rows) {
+  // One statement for all the rows of a document, the collection (?1) and id (?2) bound once: its text
+  // depends only on the number of rows, so each is made and prepared once, and kept at hand (its text is
+  // too long to look up for every document).
   // OR FAIL: a statement that may abort halfway keeps a journal of its own to undo its earlier rows, and
   // that journal costs more than the rows; a failure here rolls the whole transaction back anyway.
   while (indexInserts_.size() < rows) {
-    QString sql = indexInserts_.empty() ? QStringLiteral(
-                                              "INSERT OR FAIL INTO field_index (collection, field, rank, key, id) "
-                                              "VALUES (?, ?, ?, ?, ?)")
-                                        : indexInserts_.back() + QStringLiteral(", (?, ?, ?, ?, ?)");
-    indexInserts_.push_back(std::move(sql));
+    std::string sql = "INSERT OR FAIL INTO field_index (collection, field, rank, key, id) VALUES";
+    for (size_t r = 0; r <= indexInserts_.size(); ++r) {
+      const size_t first = 3 + 3 * r;
+      sql += (r == 0 ? " (?1, ?" : ", (?1, ?") + std::to_string(first) + ", ?" + std::to_string(first + 1) + ", ?" +
+             std::to_string(first + 2) + ", ?2)";
+    }
+    indexInserts_.push_back(&db_.prepared(sql));
   }
-  db_.exec(indexInserts_[rows - 1], params_);
+  Statement& insert = *indexInserts_[rows - 1];
+  insert.reset();
+  return insert;
 }
 
 Value DocumentService::query(const ValueMap& args) {
@@ -256,13 +280,13 @@ Value DocumentService::query(const ValueMap& args) {
   if (const Value& c = args.value("startAfter"); c.isMap()) cursor = c.toMap();
 
   QString sql;
-  std::vector<QVariant> params;
+  std::vector<SqlValue> params;
   if (!field) {
     sql = "SELECT id, data FROM documents WHERE collection = ?";
-    params.push_back(collectionNumber);
+    params.emplace_back(collectionNumber);
     if (cursor) {
       sql += " AND id > ?";
-      params.push_back(requiredText(*cursor, "id"));
+      params.emplace_back(requiredText(*cursor, "id"));
     }
     sql += " ORDER BY id LIMIT ?";
   } else {
@@ -278,7 +302,7 @@ Value DocumentService::query(const ValueMap& args) {
         const IndexKey key = indexKey(value);
         sql += QStringLiteral(" AND i.rank = ? AND i.key %1 ?")
                    .arg(QLatin1String(sqlOperator(requiredText(f.toMap(), "op"))));
-        params.insert(params.end(), {key.rank, key.key});
+        params.insert(params.end(), {qint64(key.rank), key.key});
       }
     }
     if (cursor) {
@@ -288,16 +312,16 @@ Value DocumentService::query(const ValueMap& args) {
                           QStringLiteral("The cursor document has no field \"%1\" to continue after.").arg(*field));
       const IndexKey key = indexKey(*value);
       sql += QStringLiteral(" AND (i.rank, i.key, i.id) %1 (?, ?, ?)").arg(QLatin1String(after));
-      params.insert(params.end(), {key.rank, key.key, requiredText(*cursor, "id")});
+      params.insert(params.end(), {qint64(key.rank), key.key, requiredText(*cursor, "id")});
     }
     sql += QStringLiteral(" ORDER BY i.rank %1, i.key %1, i.id %1 LIMIT ?").arg(QLatin1String(direction));
   }
-  params.push_back(limit);
+  params.emplace_back(limit);
 
   ValueList docs;
-  QSqlQuery& rows = db_.exec(sql, params);
-  while (rows.next())
-    docs.push_back(snapshot({collection, rows.value(0).toString()}, decodeDocument(rows.value(1).toByteArray())));
+  Statement& rows = db_.prepared(sql.toStdString());
+  for (size_t i = 0; i < params.size(); ++i) rows.bind(int(i + 1), params[i]);
+  while (rows.next()) docs.push_back(snapshot({collection, rows.text(0)}, decodeDocument(rows.blob(1))));
   return ValueMap{{"docs", std::move(docs)}};
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "database.h"
+#include "index_key.h"
 #include "store_path.h"
 
 #include <corvane/value.h>
@@ -57,13 +58,19 @@ class DocumentService {
   std::optional<ValueMap> indexedFields(qint64 collection, const QString& id, const QByteArray& data);
   // Brings the index rows of a document from its stored fields to its written ones (either may be absent).
   void reindex(qint64 collection, const QString& id, const ValueMap* stored, const ValueMap* written);
+  // The statement that inserts this many index rows of one document, ready to bind.
+  Statement& indexInsert(size_t rows);
 
   Database& db_;
   std::function<void(const QString&)> checkAccess_;
   Numbers collections_{"SELECT id FROM collections WHERE path = ?", "INSERT INTO collections (path) VALUES (?)", {}};
   Numbers fields_{"SELECT id FROM fields WHERE name = ?", "INSERT INTO fields (name) VALUES (?)", {}};
-  std::vector<QString> indexInserts_;  // the index rows' insert for 1, 2... fields
-  std::vector<QVariant> params_;       // reused by every document's index rows
+  std::vector<Statement*> indexInserts_;  // the index rows' insert for 1, 2... fields (the database's)
+  struct Row {
+    qint64 field;
+    IndexKey key;
+  };
+  std::vector<Row> rows_;  // reused by every document's index rows
 };
 
 }  // namespace corvane::cloud

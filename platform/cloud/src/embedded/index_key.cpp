@@ -20,9 +20,8 @@ IndexKey indexKey(const Value& value) {
     }
     case Value::Type::Timestamp:
       return {3, qint64(value.toTimestamp().micros)};
-    // An empty text decoded from CBOR is a null QString, which SQLite would bind as NULL.
     case Value::Type::String:
-      return {4, value.toString().isNull() ? QStringLiteral("") : value.toString()};
+      return {4, value.toString()};
     case Value::Type::List:
       return {5, qint64(0)};
     case Value::Type::Map:

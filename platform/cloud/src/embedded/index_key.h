@@ -3,20 +3,18 @@
 // (integers and doubles compare as numbers, texts by their UTF-8 bytes).
 #pragma once
 
-#include <corvane/value.h>
+#include "database.h"
 
-#include <QVariant>
+#include <corvane/value.h>
 
 namespace corvane::cloud {
 
 struct IndexKey {
   int rank = 0;
-  QVariant key;  // never null: SQL comparisons with NULL match nothing
+  SqlValue key;  // an integer, a real or a text, never null: SQL comparisons with NULL match nothing
 
   // The same rank and the same value of the same type: the same row in the index.
-  friend bool operator==(const IndexKey& a, const IndexKey& b) {
-    return a.rank == b.rank && a.key.metaType() == b.key.metaType() && a.key == b.key;
-  }
+  friend bool operator==(const IndexKey& a, const IndexKey& b) = default;
 };
 
 IndexKey indexKey(const Value& value);
