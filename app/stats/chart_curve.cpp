@@ -32,7 +32,7 @@ QString libraryFolder() {
 
 DrawChartCurve loadChartLibrary() {
   static QLibrary library(QDir(libraryFolder()).filePath(QStringLiteral("stats_charts.so")));
-  auto draw = reinterpret_cast<DrawChartCurve>(library.resolve(VORBEL_DRAW_CHART_CURVE));
+  auto draw = reinterpret_cast<DrawChartCurve>(library.resolve(kDrawChartCurveSymbol));
   if (!draw) qWarning().noquote() << "The curves cannot be drawn:" << library.errorString();
   return draw;
 }

@@ -28,6 +28,6 @@ struct ChartCurve {
 // and the log says why (once).
 void drawChartCurve(QObject* series, const ChartCurve& curve);
 
-// The chart library's entry point.
-extern "C" using DrawChartCurve = void (*)(QObject* series, const ChartCurve& curve);
-#define VORBEL_DRAW_CHART_CURVE "vorbelDrawChartCurve"
+// The chart library's entry point (an extern "C" function of that name) and its type.
+inline constexpr char kDrawChartCurveSymbol[] = "vorbelDrawChartCurve";
+using DrawChartCurve = void (*)(QObject* series, const ChartCurve& curve);
