@@ -111,6 +111,12 @@ QCoro::Task<> _firebaseMessagingBackgroundHandler(RemoteMessage message) {
 }  // namespace vorbel
 
 extern "C" CORVANE_EXPORT void CorvaneAppMain(CorvaneDesktopEngineRef engine, int /*argc*/, const char** /*argv*/) {
+  // The scene graph sizes its atlas of small pictures after the window (2048 x 1024 for the main window) and
+  // clears and uploads all of it with the first picture, in the first frame; the interface's icons fit in
+  // 512 x 512 (larger pictures get textures of their own either way). Read when the view first draws.
+  for (const char* name : {"QSG_ATLAS_WIDTH", "QSG_ATLAS_HEIGHT"}) {
+    if (!qEnvironmentVariableIsSet(name)) qputenv(name, "512");
+  }
   installAppServices();
   StorageAlert::instance().install();
   corvane::setMessenger(CorvaneDesktopEngineGetMessenger(engine));

@@ -1,6 +1,7 @@
 // The root's side of DialogService: confirmations with two buttons (the cancelling one first; one when it
 // only tells something) and short messages at the bottom of the screen. A confirmation closed any other
 // way answers false.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -13,10 +14,14 @@ Item {
     // Room kept free below a message (the shell's bottom bar).
     property real bottomMargin: 16
     property var queue: []
+    // The confirmation dialog, made when the first one is asked: made hidden at start, it would cost the
+    // first frame its objects and keep the animation its button row starts running.
+    property var confirmation: null
 
     function showNext() {
-        if (confirmation.visible || queue.length === 0) return
+        if ((confirmation && confirmation.visible) || queue.length === 0) return
         const request = queue.shift()
+        if (!confirmation) confirmation = confirmationDialog.createObject(dialogs)
         confirmation.requestId = request.id
         confirmation.title = request.title
         confirmation.content = request.content
@@ -42,63 +47,66 @@ Item {
         }
     }
 
-    Dialog {
-        id: confirmation
+    Component {
+        id: confirmationDialog
+        Dialog {
+            id: dialog
 
-        property int requestId
-        property string content
-        property string cancelText
-        property string confirmText
-        property bool destructive
-        property bool dismissible: true
-        property bool answered
+            property int requestId
+            property string content
+            property string cancelText
+            property string confirmText
+            property bool destructive
+            property bool dismissible: true
+            property bool answered
 
-        function answer(accepted) {
-            if (answered) return
-            answered = true
-            DialogService.answer(requestId, accepted)
-        }
-
-        anchors.centerIn: parent
-        width: Math.min(parent.width - 48, 420)
-        modal: true
-        closePolicy: dismissible ? Popup.CloseOnEscape | Popup.CloseOnPressOutside : Popup.CloseOnEscape
-        // A popup takes its font from the style, not from the root: its buttons keep the catalogue's case.
-        font.family: dialogs.theme.fontFamily
-        font.capitalization: Font.MixedCase
-        Material.background: dialogs.theme.surface
-        Material.foreground: dialogs.theme.onSurface
-
-        Label {
-            width: parent.width
-            text: confirmation.content
-            wrapMode: Text.Wrap
-        }
-
-        footer: DialogButtonBox {
-            Button {
-                objectName: "cancelButton"
-                text: confirmation.cancelText
-                visible: text !== ""  // a dialog that only tells something has its one button
-                flat: true
-                Material.foreground: dialogs.theme.onSurface
-                onClicked: confirmation.close()
+            function answer(accepted) {
+                if (answered) return
+                answered = true
+                DialogService.answer(requestId, accepted)
             }
-            Button {
-                objectName: "confirmButton"
-                text: confirmation.confirmText
-                flat: true
-                Material.foreground: confirmation.destructive ? dialogs.theme.error : dialogs.theme.primary
-                onClicked: {
-                    confirmation.answer(true)
-                    confirmation.close()
+
+            anchors.centerIn: parent
+            width: Math.min(parent.width - 48, 420)
+            modal: true
+            closePolicy: dismissible ? Popup.CloseOnEscape | Popup.CloseOnPressOutside : Popup.CloseOnEscape
+            // A popup takes its font from the style, not from the root: its buttons keep the catalogue's case.
+            font.family: dialogs.theme.fontFamily
+            font.capitalization: Font.MixedCase
+            Material.background: dialogs.theme.surface
+            Material.foreground: dialogs.theme.onSurface
+
+            Label {
+                width: parent.width
+                text: dialog.content
+                wrapMode: Text.Wrap
+            }
+
+            footer: DialogButtonBox {
+                Button {
+                    objectName: "cancelButton"
+                    text: dialog.cancelText
+                    visible: text !== ""  // a dialog that only tells something has its one button
+                    flat: true
+                    Material.foreground: dialogs.theme.onSurface
+                    onClicked: dialog.close()
+                }
+                Button {
+                    objectName: "confirmButton"
+                    text: dialog.confirmText
+                    flat: true
+                    Material.foreground: dialog.destructive ? dialogs.theme.error : dialogs.theme.primary
+                    onClicked: {
+                        dialog.answer(true)
+                        dialog.close()
+                    }
                 }
             }
-        }
 
-        onClosed: {
-            answer(false)
-            dialogs.showNext()
+            onClosed: {
+                answer(false)
+                dialogs.showNext()
+            }
         }
     }
 

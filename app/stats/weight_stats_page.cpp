@@ -1,6 +1,7 @@
 #include "weight_stats_page.h"
 
 #include "app_localizations.h"
+#include "chart_curve.h"
 #include "dialog_service.h"
 #include "router.h"
 #include "stats_period.h"
@@ -9,15 +10,9 @@
 
 #include <QDateTime>
 #include <QDebug>
-#include <QImage>
 #include <QLocale>
-#include <QPainter>
 #include <QPointer>
 #include <QTimer>
-#include <QtCharts/QChart>
-#include <QtCharts/QDateTimeAxis>
-#include <QtCharts/QValueAxis>
-#include <QtCharts/QXYSeries>
 
 #include <algorithm>
 #include <cmath>
@@ -177,58 +172,28 @@ QString WeightStatsPageState::tooltipText(const QPointF& point, const QString& n
          QString::number(point.y());
 }
 
-void WeightStatsPageState::fillSeries(QObject* target, bool fat, const ChartStyle& style) const {
-  auto* series = qobject_cast<QXYSeries*>(target);
-  if (!series) return;
-  QList<QPointF> points;
-  points.reserve(static_cast<qsizetype>(_chartData.size()));
+void WeightStatsPageState::fillSeries(QObject* series, bool fat, const ChartStyle& style) const {
+  ChartCurve curve;
+  curve.name = style.name;
+  curve.line = style.line;
+  curve.fill = style.fill;
+  curve.text = style.text;
+  curve.grid = style.grid;
+  curve.locale = QLocale(localeName());
+  curve.dateFormat = dateFormat();
+  curve.points.reserve(static_cast<qsizetype>(_chartData.size()));
   for (const WeightRow& row : _chartData) {
     const std::optional<double>& value = fat ? row.fat : row.weight;
-    if (value) points.append(QPointF(double(row.date.millisSinceEpoch()), *value));
+    if (value) curve.points.append(QPointF(double(row.date.millisSinceEpoch()), *value));
   }
-  series->replace(points);
-  series->setName(style.name);
-  series->setColor(style.line);
-  series->setPointsVisible(true);
-  // The marker: a circle of 8 by 8 whose border of 2 takes the line's colour, drawn at twice the size for
-  // sharp edges on dense screens.
-  constexpr int kScale = 2;
-  QImage marker(8 * kScale, 8 * kScale, QImage::Format_ARGB32_Premultiplied);
-  marker.fill(Qt::transparent);
-  {
-    QPainter painter(&marker);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(style.line, 2 * kScale));
-    painter.setBrush(style.fill);
-    painter.drawEllipse(QRectF(kScale, kScale, 6 * kScale, 6 * kScale));
-  }
-  series->setMarkerSize(8);
-  series->setLightMarker(marker);
-
-  // The axes are styled here, after the chart attached them: the chart's theme restyles an axis it attaches.
-  if (QChart* chart = series->chart()) chart->setLocale(QLocale(localeName()));
-  if (points.isEmpty()) return;  // an empty range would leave the date axis without labels
-  for (QAbstractAxis* axis : series->attachedAxes()) {
-    axis->setLabelsColor(style.text);
-    axis->setGridLineColor(style.grid);
-    axis->setLineVisible(false);
-    if (auto* dates = qobject_cast<QDateTimeAxis*>(axis)) {
-      dates->setFormat(dateFormat());
-      // No more labels than days (months over 12 months), so that two labels never read the same.
-      const double unitMs = (_selectedPeriodLocal == QLatin1String("12months") ? 30.0 : 1.0) * 86400000.0;
-      dates->setTickCount(std::clamp(int((dateMax() - dateMin()) / unitMs) + 1, 2, 5));
-      dates->setRange(QDateTime::fromMSecsSinceEpoch(qint64(dateMin())),
-                      QDateTime::fromMSecsSinceEpoch(qint64(dateMax())));
-    } else if (auto* values = qobject_cast<QValueAxis*>(axis)) {
-      const double min = fat ? fatAxisMin() : weightAxisMin();
-      const double max = fat ? fatAxisMax() : weightAxisMax();
-      values->setRange(min, max);
-      values->setTickType(QValueAxis::TicksDynamic);
-      values->setTickAnchor(0);
-      values->setTickInterval(tickInterval(max - min));
-      values->setLabelFormat(values->tickInterval() < 1 ? QStringLiteral("%.1f") : QStringLiteral("%.0f"));
-      values->setTitleText(style.name);
-      values->setTitleBrush(style.text);
-    }
-  }
+  // No more labels than days (months over 12 months), so that two labels never read the same.
+  const double unitMs = (_selectedPeriodLocal == QLatin1String("12months") ? 30.0 : 1.0) * 86400000.0;
+  curve.dateTicks = std::clamp(int((dateMax() - dateMin()) / unitMs) + 1, 2, 5);
+  curve.dateMin = dateMin();
+  curve.dateMax = dateMax();
+  curve.valueMin = fat ? fatAxisMin() : weightAxisMin();
+  curve.valueMax = fat ? fatAxisMax() : weightAxisMax();
+  curve.valueStep = tickInterval(curve.valueMax - curve.valueMin);
+  curve.valueFormat = curve.valueStep < 1 ? QStringLiteral("%.1f") : QStringLiteral("%.0f");
+  drawChartCurve(series, curve);
 }

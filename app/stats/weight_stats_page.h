@@ -82,10 +82,6 @@ class WeightStatsPageState : public QObject, public QQmlParserStatus {
   // The period selector: another period reloads (without asking the disclaimer again); the shown one does
   // nothing.
   Q_INVOKABLE void selectPeriod(const QString& period);
-  // Fills a chart's line series with the rows' weights (fat false) or body fats: x the workout's date in
-  // milliseconds since the epoch, y the value, in the rows' order; circle markers of 8 by 8 with a border
-  // of 2 in the line's colour around `fill`. Sets the chart's date axis (the range and format above) and
-  // value axis (the extremes widened by 2, round steps, the name as its title).
   // A round step between a value axis's labels for a range, so that it holds four to ten of them.
   Q_INVOKABLE static double tickInterval(double range);
   // The back button: closes the screen.
@@ -94,7 +90,11 @@ class WeightStatsPageState : public QObject, public QQmlParserStatus {
   Q_INVOKABLE QPointF nearestPoint(bool fat, double x) const;
   // A point's tooltip: the series name over "date : value".
   Q_INVOKABLE QString tooltipText(const QPointF& point, const QString& name) const;
-  // Draws a curve on a chart's line series: its points, and the chart's axes and labels in the given colours.
+  // Fills a chart's line series (a QXYSeries) with the rows' weights (fat false) or body fats: x the
+  // workout's date in milliseconds since the epoch, y the value, in the rows' order; circle markers of 8 by 8
+  // with a border of 2 in the line's colour around `fill`. Sets the chart's date axis (the range and format
+  // above) and value axis (the extremes widened by 2, round steps, the name as its title); the axes' labels
+  // and grid take the given colours. The chart library draws it (chart_curve.h).
   struct ChartStyle {
     QString name;  // the series' name and the value axis's title
     QColor line, fill, text, grid;

@@ -244,7 +244,15 @@ CorvaneDesktopViewControllerRef CorvaneDesktopViewControllerCreate(int width, in
       },
       Qt::DirectConnection);
   // The application may set its content after its entry point returns (after asynchronous start-up steps).
-  QObject::connect(window, &QQuickView::statusChanged, engine->context.get(), [engine] { callBackIfHidden(engine); });
+  // A view not on screen calls back as its content is set: by the next event-loop turn the view's pending
+  // frame may already have drawn that content unseen, and the window's first frame on screen would come
+  // after it.
+  QObject::connect(window, &QQuickView::statusChanged, engine->context.get(), [engine] {
+    if (engine->next_frame_callback && hasContent(engine) && !isShown(engine))
+      runNextFrameCallback(engine);
+    else
+      callBackIfHidden(engine);
+  });
 
   std::vector<const char*> argv;
   for (const std::string& argument : engine->arguments) argv.push_back(argument.c_str());
