@@ -117,11 +117,23 @@ class Encoder {
   QByteArray& bytes_;
 };
 
+bool isAscii(QByteArrayView utf8) {
+  return std::all_of(utf8.begin(), utf8.end(), [](char c) { return uchar(c) < 0x80; });
+}
+
+QString text(QByteArrayView utf8) {
+  if (isAscii(utf8)) return QString::fromLatin1(utf8);
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString decoded = decoder(utf8);
+  if (decoder.hasError()) throw TypeError(QStringLiteral("malformed CBOR text: not UTF-8"));
+  return decoded;
+}
+
 // Reads items straight from the bytes, with QCborValue's readings of them: an integer beyond 64 bits
 // becomes a Double, as do half and single precision floats; lengths may be indefinite and texts chunked.
 class Decoder {
  public:
-  explicit Decoder(const QByteArray& bytes)
+  explicit Decoder(QByteArrayView bytes)
       : at_(reinterpret_cast<const uchar*>(bytes.constData())), end_(at_ + bytes.size()), begin_(at_) {}
 
   Value decode() {
@@ -191,14 +203,6 @@ class Decoder {
     const QByteArrayView view(at_, qsizetype(size));
     at_ += size;
     return view;
-  }
-
-  static QString text(QByteArrayView utf8) {
-    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return uchar(c) < 0x80; })) return QString::fromLatin1(utf8);
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString decoded = decoder(utf8);
-    if (decoder.hasError()) throw TypeError(QStringLiteral("malformed CBOR text: not UTF-8"));
-    return decoded;
   }
 
   // Map keys repeat from one document to the next: each is made once a decoding and shared after.
@@ -316,6 +320,154 @@ class Decoder {
   QHash<QByteArray, QString> keys_;
 };
 
+// Reads the items of bytes written exactly as Encoder writes them, without building their values: each
+// item's extent and nesting depth. Gives up at the first byte another encoding of the same value would not
+// have, or that Decoder would refuse.
+class CanonicalReader {
+ public:
+  explicit CanonicalReader(QByteArrayView bytes)
+      : at_(reinterpret_cast<const uchar*>(bytes.data())), end_(at_ + bytes.size()) {}
+
+  std::optional<std::vector<CborEntry>> entries() {
+    int major = 0;
+    quint64 size = 0;
+    if (!head(major, size) || (major != 4 && major != 5)) return std::nullopt;
+    std::vector<CborEntry> entries;
+    entries.reserve(size_t(std::min<quint64>(size, quint64(end_ - at_))));
+    for (quint64 i = 0; i < size; ++i) {
+      QString key;
+      if (major == 5) {
+        const std::optional<QByteArrayView> utf8 = keyItem();
+        if (!utf8) return std::nullopt;
+        key = text(*utf8);
+      }
+      const uchar* start = at_;
+      const int depth = item(1);
+      if (depth < 0) return std::nullopt;
+      entries.push_back({std::move(key), QByteArrayView(start, at_ - start), depth});
+    }
+    if (at_ != end_ || !distinctKeys(0)) return std::nullopt;
+    return entries;
+  }
+
+ private:
+  static constexpr quint64 kMaxInt = quint64(std::numeric_limits<int64_t>::max());
+
+  // A head with its argument in the fewest bytes, as Encoder::head writes it.
+  bool head(int& major, quint64& argument) {
+    if (at_ == end_) return false;
+    const uchar first = *at_++;
+    major = first >> 5;
+    const uchar info = first & 0x1f;
+    if (info < 24) {
+      argument = info;
+      return true;
+    }
+    if (info > 27) return false;
+    const int count = 1 << (info - 24);
+    if (end_ - at_ < count) return false;
+    argument = 0;
+    for (int i = 0; i < count; ++i) argument = (argument << 8) | *at_++;
+    // The shortest form: a smaller argument would have fitted in the head before.
+    static constexpr quint64 kLeast[] = {24, 0x100, 0x10000, 0x100000000};
+    return argument >= kLeast[info - 24];
+  }
+
+  // A text's bytes, when they are the UTF-8 that Encoder writes for the text Decoder reads from them.
+  std::optional<QByteArrayView> textItem(quint64 size) {
+    if (size > quint64(end_ - at_)) return std::nullopt;
+    const QByteArrayView utf8(at_, qsizetype(size));
+    at_ += size;
+    if (!isAscii(utf8)) {
+      try {
+        if (text(utf8).toUtf8() != utf8) return std::nullopt;  // e.g. a leading byte order mark is dropped
+      } catch (const TypeError&) {
+        return std::nullopt;
+      }
+    }
+    return utf8;
+  }
+
+  // A map key: a text, kept to check that a map's keys are distinct.
+  std::optional<QByteArrayView> keyItem() {
+    int major = 0;
+    quint64 size = 0;
+    if (!head(major, size) || major != 3) return std::nullopt;
+    std::optional<QByteArrayView> key = textItem(size);
+    if (key) keys_.push_back(*key);
+    return key;
+  }
+
+  // Whether the keys read since `from` differ from one another (Decoder keeps the last of equal keys, so
+  // Encoder would write fewer entries); forgets them.
+  bool distinctKeys(size_t from) {
+    const auto begin = keys_.begin() + qsizetype(from);
+    bool distinct = true;
+    if (keys_.end() - begin <= 16) {  // most maps: comparing each pair costs less than sorting
+      for (auto key = begin; distinct && key != keys_.end(); ++key) distinct = std::find(begin, key, *key) == key;
+    } else {
+      std::sort(begin, keys_.end());
+      distinct = std::adjacent_find(begin, keys_.end()) == keys_.end();
+    }
+    keys_.resize(from);
+    return distinct;
+  }
+
+  // The nesting depth of the next item, stepping over it; -1 when it is not in Encoder's form.
+  int item(int level) {
+    if (at_ == end_ || level > kMaxDepth) return -1;
+    if (const uchar first = *at_; first >> 5 == 7) {  // Encoder writes only these simple values and doubles
+      ++at_;
+      if (first == 0xf4 || first == 0xf5 || first == 0xf6) return 0;
+      if (first != 0xfb || end_ - at_ < 8) return -1;
+      at_ += 8;
+      return 0;
+    }
+    int major = 0;
+    quint64 argument = 0;
+    if (!head(major, argument)) return -1;
+    switch (major) {
+      case 0:
+      case 1:
+        return argument <= kMaxInt ? 0 : -1;  // beyond 64 bits Decoder reads a Double
+      case 3:
+        return textItem(argument) ? 0 : -1;
+      case 4: {
+        int deepest = 0;
+        for (quint64 i = 0; i < argument; ++i) {
+          const int depth = item(level + 1);
+          if (depth < 0) return -1;
+          deepest = std::max(deepest, depth);
+        }
+        return deepest + 1;
+      }
+      case 5: {
+        const size_t keys = keys_.size();
+        int deepest = 0;
+        for (quint64 i = 0; i < argument; ++i) {
+          if (!keyItem()) return -1;
+          const int depth = item(level + 1);
+          if (depth < 0) return -1;
+          deepest = std::max(deepest, depth);
+        }
+        return distinctKeys(keys) ? deepest + 1 : -1;
+      }
+      case 6: {
+        if (argument != quint64(kTimestampTag)) return -1;
+        int inner = 0;
+        quint64 micros = 0;
+        return head(inner, micros) && inner <= 1 && micros <= kMaxInt ? 0 : -1;
+      }
+      default:
+        return -1;  // byte strings
+    }
+  }
+
+  const uchar* at_;
+  const uchar* const end_;
+  std::vector<QByteArrayView> keys_;  // the keys of the maps being read, outermost first
+};
+
 }  // namespace
 
 QByteArray encodeCbor(const Value& value) {
@@ -324,7 +476,11 @@ QByteArray encodeCbor(const Value& value) {
   return bytes;
 }
 
-Value decodeCbor(const QByteArray& bytes) { return Decoder(bytes).decode(); }
+Value decodeCbor(QByteArrayView bytes) { return Decoder(bytes).decode(); }
+
+std::optional<std::vector<CborEntry>> canonicalCborEntries(QByteArrayView bytes) {
+  return CanonicalReader(bytes).entries();
+}
 
 QCborValue toCbor(const Value& value) { return QCborValue::fromCbor(encodeCbor(value)); }
 
