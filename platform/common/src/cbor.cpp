@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -28,21 +29,26 @@ constexpr int kMaxDepth = 1024;
 // in 64 bits, texts in UTF-8) without its device write for every item.
 class Encoder {
  public:
-  explicit Encoder(QByteArray& bytes) : bytes_(bytes) {}
+  QByteArray encode(const Value& value) && {
+    write(value);
+    bytes_.resize(size_);
+    return std::move(bytes_);
+  }
 
+ private:
   void write(const Value& value) {
     switch (value.type()) {
       case Value::Type::Null:
-        bytes_.append(char(0xf6));
+        *room(1) = char(0xf6);
         return;
       case Value::Type::Bool:
-        bytes_.append(char(value.toBool() ? 0xf5 : 0xf4));
+        *room(1) = char(value.toBool() ? 0xf5 : 0xf4);
         return;
       case Value::Type::Int:
         writeInteger(value.toInt());
         return;
       case Value::Type::Double: {
-        bytes_.append(char(0xfb));
+        *room(1) = char(0xfb);
         appendBigEndian(qToBigEndian(std::bit_cast<quint64>(value.toDouble())), 8);
         return;
       }
@@ -67,28 +73,37 @@ class Encoder {
     }
   }
 
- private:
+  // The next `count` bytes to write, the buffer grown (doubling) when they do not fit: cheaper than an
+  // append for every item.
+  char* room(qsizetype count) {
+    if (size_ + count > bytes_.size()) bytes_.resize(std::max(2 * bytes_.size(), size_ + count + 64));
+    char* at = bytes_.data() + size_;
+    size_ += count;
+    return at;
+  }
+
   // `count` bytes of a number already in big-endian order, taken from its low end in memory.
   void appendBigEndian(quint64 bigEndian, int count) {
-    bytes_.append(reinterpret_cast<const char*>(&bigEndian) + (8 - count), count);
+    std::memcpy(room(count), reinterpret_cast<const char*>(&bigEndian) + (8 - count), size_t(count));
   }
 
   // An item's head: its major type and its argument in the fewest bytes.
   void head(int major, quint64 argument) {
     const char type = char(major << 5);
     if (argument < 24) {
-      bytes_.append(char(type | char(argument)));
+      *room(1) = char(type | char(argument));
     } else if (argument <= 0xff) {
-      bytes_.append(char(type | 24));
-      bytes_.append(char(argument));
+      char* at = room(2);
+      at[0] = char(type | 24);
+      at[1] = char(argument);
     } else if (argument <= 0xffff) {
-      bytes_.append(char(type | 25));
+      *room(1) = char(type | 25);
       appendBigEndian(qToBigEndian(argument), 2);
     } else if (argument <= 0xffffffff) {
-      bytes_.append(char(type | 26));
+      *room(1) = char(type | 26);
       appendBigEndian(qToBigEndian(argument), 4);
     } else {
-      bytes_.append(char(type | 27));
+      *room(1) = char(type | 27);
       appendBigEndian(qToBigEndian(argument), 8);
     }
   }
@@ -104,17 +119,16 @@ class Encoder {
     // Most texts (every key, most values) are ASCII: their UTF-8 is their Latin-1, written in place.
     if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; })) {
       head(3, quint64(text.size()));
-      const qsizetype at = bytes_.size();
-      bytes_.resize(at + text.size());
-      std::transform(text.begin(), text.end(), bytes_.data() + at, [](QChar c) { return char(c.unicode()); });
+      std::transform(text.begin(), text.end(), room(text.size()), [](QChar c) { return char(c.unicode()); });
       return;
     }
     const QByteArray utf8 = text.toUtf8();
     head(3, quint64(utf8.size()));
-    bytes_.append(utf8);
+    std::memcpy(room(utf8.size()), utf8.constData(), size_t(utf8.size()));
   }
 
-  QByteArray& bytes_;
+  QByteArray bytes_;
+  qsizetype size_ = 0;  // written so far; bytes_ holds room beyond
 };
 
 bool isAscii(QByteArrayView utf8) {
@@ -470,11 +484,7 @@ class CanonicalReader {
 
 }  // namespace
 
-QByteArray encodeCbor(const Value& value) {
-  QByteArray bytes;
-  Encoder(bytes).write(value);
-  return bytes;
-}
+QByteArray encodeCbor(const Value& value) { return Encoder().encode(value); }
 
 Value decodeCbor(QByteArrayView bytes) { return Decoder(bytes).decode(); }
 
