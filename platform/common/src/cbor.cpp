@@ -339,28 +339,14 @@ class Decoder {
 // have, or that Decoder would refuse.
 class CanonicalReader {
  public:
-  explicit CanonicalReader(QByteArrayView bytes)
-      : at_(reinterpret_cast<const uchar*>(bytes.data())), end_(at_ + bytes.size()) {}
+  // levels: how many levels of lists and maps give their entries (1: the outermost one's only).
+  CanonicalReader(QByteArrayView bytes, int levels)
+      : at_(reinterpret_cast<const uchar*>(bytes.data())), end_(at_ + bytes.size()), levels_(levels) {}
 
   std::optional<std::vector<CborEntry>> entries() {
-    int major = 0;
-    quint64 size = 0;
-    if (!head(major, size) || (major != 4 && major != 5)) return std::nullopt;
+    if (at_ == end_ || (*at_ >> 5 != 4 && *at_ >> 5 != 5)) return std::nullopt;
     std::vector<CborEntry> entries;
-    entries.reserve(size_t(std::min<quint64>(size, quint64(end_ - at_))));
-    for (quint64 i = 0; i < size; ++i) {
-      QString key;
-      if (major == 5) {
-        const std::optional<QByteArrayView> utf8 = keyItem();
-        if (!utf8) return std::nullopt;
-        key = text(*utf8);
-      }
-      const uchar* start = at_;
-      const int depth = item(1);
-      if (depth < 0) return std::nullopt;
-      entries.push_back({std::move(key), QByteArrayView(start, at_ - start), depth});
-    }
-    if (at_ != end_ || !distinctKeys(0)) return std::nullopt;
+    if (item(0, &entries) < 0 || at_ != end_) return std::nullopt;
     return entries;
   }
 
@@ -427,8 +413,9 @@ class CanonicalReader {
     return distinct;
   }
 
-  // The nesting depth of the next item, stepping over it; -1 when it is not in Encoder's form.
-  int item(int level) {
+  // The nesting depth of the next item, stepping over it; -1 when it is not in Encoder's form. The entries
+  // of a list or map go to `entries` when it is given.
+  int item(int level, std::vector<CborEntry>* entries = nullptr) {
     if (at_ == end_ || level > kMaxDepth) return -1;
     if (const uchar first = *at_; first >> 5 == 7) {  // Encoder writes only these simple values and doubles
       ++at_;
@@ -446,26 +433,9 @@ class CanonicalReader {
         return argument <= kMaxInt ? 0 : -1;  // beyond 64 bits Decoder reads a Double
       case 3:
         return textItem(argument) ? 0 : -1;
-      case 4: {
-        int deepest = 0;
-        for (quint64 i = 0; i < argument; ++i) {
-          const int depth = item(level + 1);
-          if (depth < 0) return -1;
-          deepest = std::max(deepest, depth);
-        }
-        return deepest + 1;
-      }
-      case 5: {
-        const size_t keys = keys_.size();
-        int deepest = 0;
-        for (quint64 i = 0; i < argument; ++i) {
-          if (!keyItem()) return -1;
-          const int depth = item(level + 1);
-          if (depth < 0) return -1;
-          deepest = std::max(deepest, depth);
-        }
-        return distinctKeys(keys) ? deepest + 1 : -1;
-      }
+      case 4:
+      case 5:
+        return container(major == 5, argument, level, entries);
       case 6: {
         if (argument != quint64(kTimestampTag)) return -1;
         int inner = 0;
@@ -477,8 +447,33 @@ class CanonicalReader {
     }
   }
 
+  // A list's or a map's items after its head.
+  int container(bool isMap, quint64 size, int level, std::vector<CborEntry>* entries) {
+    const size_t keys = keys_.size();
+    if (entries) entries->reserve(size_t(std::min<quint64>(size, quint64(end_ - at_))));
+    int deepest = 0;
+    for (quint64 i = 0; i < size; ++i) {
+      CborEntry entry;
+      if (isMap) {
+        const std::optional<QByteArrayView> key = keyItem();
+        if (!key) return -1;
+        if (entries) entry.key = text(*key);
+      }
+      const uchar* start = at_;
+      entry.depth = item(level + 1, entries && level + 1 < levels_ ? &entry.entries : nullptr);
+      if (entry.depth < 0) return -1;
+      deepest = std::max(deepest, entry.depth);
+      if (entries) {
+        entry.item = QByteArrayView(start, at_ - start);
+        entries->push_back(std::move(entry));
+      }
+    }
+    return !isMap || distinctKeys(keys) ? deepest + 1 : -1;
+  }
+
   const uchar* at_;
   const uchar* const end_;
+  const int levels_;
   std::vector<QByteArrayView> keys_;  // the keys of the maps being read, outermost first
 };
 
@@ -488,8 +483,8 @@ QByteArray encodeCbor(const Value& value) { return Encoder().encode(value); }
 
 Value decodeCbor(QByteArrayView bytes) { return Decoder(bytes).decode(); }
 
-std::optional<std::vector<CborEntry>> canonicalCborEntries(QByteArrayView bytes) {
-  return CanonicalReader(bytes).entries();
+std::optional<std::vector<CborEntry>> canonicalCborEntries(QByteArrayView bytes, int levels) {
+  return CanonicalReader(bytes, levels).entries();
 }
 
 QCborValue toCbor(const Value& value) { return QCborValue::fromCbor(encodeCbor(value)); }

@@ -374,6 +374,15 @@ class TestValue : public QObject {
       QCOMPARE(entry.item.toByteArray(), encodeCbor(value));
       QCOMPARE(entry.depth, depths[i]);
     }
+    // Read two levels deep, the nested map gives its entries too (the default: none).
+    QVERIFY((*entries)[0].entries.empty());
+    const std::optional<std::vector<CborEntry>> deeper = canonicalCborEntries(bytes, 2);
+    QVERIFY(deeper);
+    const CborEntry& doc = (*deeper)[0];
+    QCOMPARE(doc.entries.size(), sampleDocument().toMap().size());
+    QCOMPARE(doc.entries[2].key, QStringLiteral("name"));
+    QCOMPARE(doc.entries[2].item.toByteArray(), encodeCbor(sampleDocument()["name"]));
+    QVERIFY(doc.entries[3].entries.empty());  // the third level is not read into entries
     // A list's items have no keys.
     const ValueList list{1, ValueList{"é"}};
     const QByteArray listBytes = encodeCbor(list);

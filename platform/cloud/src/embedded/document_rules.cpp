@@ -50,12 +50,17 @@ QByteArray checkedEncoding(const ValueMap& document) {
 }
 
 std::optional<ValueMap> encodedFields(QByteArrayView bytes) {
-  if (bytes.isEmpty() || uchar(bytes.front()) >> 5 != 5 || bytes.size() > kMaxDocumentBytes) return std::nullopt;
-  const std::optional<std::vector<CborEntry>> entries = canonicalCborEntries(bytes);
+  std::optional<std::vector<CborEntry>> entries = canonicalCborEntries(bytes);
   if (!entries) return std::nullopt;
+  return encodedFields(CborEntry{QString(), bytes, 1, std::move(*entries)});
+}
+
+std::optional<ValueMap> encodedFields(const CborEntry& document) {
+  const QByteArrayView bytes = document.item;
+  if (bytes.isEmpty() || uchar(bytes.front()) >> 5 != 5 || bytes.size() > kMaxDocumentBytes) return std::nullopt;
   ValueMap fields;
-  fields.reserve(entries->size());
-  for (const CborEntry& entry : *entries) {
+  fields.reserve(document.entries.size());
+  for (const CborEntry& entry : document.entries) {
     if (entry.key.isEmpty() || entry.depth > kMaxNestingDepth) return std::nullopt;
     if (entry.depth == 0)
       fields.insert(entry.key, decodeCbor(entry.item));

@@ -23,5 +23,7 @@ QByteArray checkedEncoding(const ValueMap& document);
 // the map they hold), each list and map left empty: the index keeps only their kind. nullopt for any other
 // bytes, which the caller decodes (and checks) instead.
 std::optional<ValueMap> encodedFields(QByteArrayView bytes);
+// The same from a document's entry that canonicalCborEntries read with its own entries.
+std::optional<ValueMap> encodedFields(const CborEntry& document);
 
 }  // namespace corvane::cloud

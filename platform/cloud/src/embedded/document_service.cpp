@@ -58,7 +58,7 @@ EncodedWrite readWrite(const std::vector<CborEntry>& entries) {
   if (!data) return w;
   const Value& merge = w.args.value("merge");
   std::optional<ValueMap> fields;
-  if (!(merge.isBool() && merge.toBool())) fields = encodedFields(data->item);
+  if (!(merge.isBool() && merge.toBool())) fields = encodedFields(*data);
   if (fields) w.encoding = data->item;
   w.args.insert("data", fields ? Value(std::move(*fields)) : decodeCbor(data->item));
   return w;
@@ -73,22 +73,19 @@ struct EncodedBatch {
 EncodedBatch readBatch(const std::vector<CborEntry>& entries) {
   EncodedBatch batch;
   for (const CborEntry& entry : entries) {
-    const std::optional<std::vector<CborEntry>> items =
-        entry.key == QLatin1String("writes") ? canonicalCborEntries(entry.item) : std::nullopt;
-    if (!items || uchar(entry.item.front()) >> 5 != 4) {
+    if (entry.key != QLatin1String("writes") || uchar(entry.item.front()) >> 5 != 4) {
       batch.args.insert(entry.key, decodeCbor(entry.item));
       continue;
     }
     ValueList writes;
-    writes.reserve(items->size());
-    for (const CborEntry& item : *items) {
-      const std::optional<std::vector<CborEntry>> write = canonicalCborEntries(item.item);
-      if (!write || uchar(item.item.front()) >> 5 != 5) {
-        writes.push_back(decodeCbor(item.item));
+    writes.reserve(entry.entries.size());
+    for (const CborEntry& write : entry.entries) {
+      if (uchar(write.item.front()) >> 5 != 5) {
+        writes.push_back(decodeCbor(write.item));
         batch.encodings.emplace_back();
         continue;
       }
-      EncodedWrite w = readWrite(*write);
+      EncodedWrite w = readWrite(write.entries);
       writes.push_back(std::move(w.args));
       batch.encodings.push_back(w.encoding);
     }
@@ -122,12 +119,15 @@ void DocumentService::set(const ValueMap& args, std::optional<QByteArrayView> en
 }
 
 Value DocumentService::call(const QString& method, QByteArrayView args) {
-  if (const std::optional<std::vector<CborEntry>> entries = canonicalCborEntries(args)) {
-    if (method == "set") {
+  // Read down to the fields of the documents: a set's data, a batch's writes and their data.
+  if (method == "set") {
+    if (const std::optional<std::vector<CborEntry>> entries = canonicalCborEntries(args, 2)) {
       EncodedWrite w = readWrite(*entries);
       return set(w.args, w.encoding), Value();
     }
-    if (method == "commitBatch") {
+  }
+  if (method == "commitBatch") {
+    if (const std::optional<std::vector<CborEntry>> entries = canonicalCborEntries(args, 4)) {
       EncodedBatch batch = readBatch(*entries);
       return commitBatch(batch.args, batch.encodings), Value();
     }

@@ -158,10 +158,12 @@ struct CborEntry {
   QString key;
   QByteArrayView item;
   int depth = 0;
+  std::vector<CborEntry> entries;  // the item's own, when it is a list or a map read to its level
 };
 // The entries of a map, or the items of a list, whose bytes are exactly what encodeCbor writes for it (so
 // that decoding and encoding them again gives them back), for a reader that decodes only what it needs and
-// keeps the rest as it came. nullopt for any other bytes, which decodeCbor may still read.
-std::optional<std::vector<CborEntry>> canonicalCborEntries(QByteArrayView bytes);
+// keeps the rest as it came; the lists and maps of the first `levels` levels come with their entries.
+// nullopt for any other bytes, which decodeCbor may still read.
+std::optional<std::vector<CborEntry>> canonicalCborEntries(QByteArrayView bytes, int levels = 1);
 
 }  // namespace corvane
