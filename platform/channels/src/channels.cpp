@@ -138,6 +138,26 @@ std::optional<CallEnvelope> readCall(const uint8_t* data, size_t size) {
                       stream.isString() ? stream.toString() : QString()};
 }
 
+// The call in a message: its method, and its arguments' bytes as encodeCbor writes them (encoded again when
+// the message was written otherwise); nullopt when the message is not a method call.
+std::optional<EncodedCall> readEncodedCall(const uint8_t* data, size_t size) {
+  if (const auto entries = canonicalCborEntries(QByteArrayView(data, qsizetype(size)))) {
+    Value method;
+    QByteArray args = encodeCbor(Value());
+    for (const CborEntry& entry : *entries) {
+      if (entry.key == kMethod)
+        method = decodeCbor(entry.item);
+      else if (entry.key == kArgs)
+        args = entry.item.toByteArray();
+    }
+    if (!method.isString()) return std::nullopt;
+    return EncodedCall{method.toString(), std::move(args)};
+  }
+  std::optional<CallEnvelope> call = readCall(data, size);
+  if (!call) return std::nullopt;
+  return EncodedCall{call->method, encodeCbor(call->args)};
+}
+
 class MethodResultImpl : public MethodResult {
  public:
   MethodResultImpl(CorvaneDesktopMessengerRef messenger, const CorvaneDesktopMessageResponseHandle* handle,
@@ -186,26 +206,26 @@ const char* ChannelError::what() const noexcept { return what_.constData(); }
 // ---- MethodChannel ---------------------------------------------------------------------------------------
 
 struct MethodChannel::HandlerBox {
-  Handler handler;
+  EncodedHandler handler;
   QString name;
 
   static void onMessage(CorvaneDesktopMessengerRef messenger, const char*, const uint8_t* message, size_t message_size,
                         const CorvaneDesktopMessageResponseHandle* response_handle, void* user_data) {
     auto* box = static_cast<HandlerBox*>(user_data);
-    std::optional<CallEnvelope> call = readCall(message, message_size);
+    std::optional<EncodedCall> call = readEncodedCall(message, message_size);
     if (!call) {
       respond(messenger, response_handle,
               errorReply(QStringLiteral("malformed-call"),
                          QStringLiteral("A message on channel \"%1\" is not a method call").arg(box->name), {}));
       return;
     }
-    Handler handler = box->handler;  // the handler may replace itself while it runs
-    auto result = std::make_unique<MethodResultImpl>(messenger, response_handle, box->name, call->method);
+    EncodedHandler handler = box->handler;  // the handler may replace itself while it runs
+    const QString method = call->method;
+    auto result = std::make_unique<MethodResultImpl>(messenger, response_handle, box->name, method);
     try {
-      handler(call->method, call->args, std::move(result));
+      handler(std::move(*call), std::move(result));
     } catch (const std::exception& error) {
-      qCWarning(lcChannels).noquote() << "the handler of" << call->method << "on" << box->name
-                                      << "threw:" << error.what();
+      qCWarning(lcChannels).noquote() << "the handler of" << method << "on" << box->name << "threw:" << error.what();
     }
   }
 };
@@ -216,6 +236,13 @@ MethodChannel::MethodChannel(CorvaneDesktopMessengerRef messenger, QString name)
 MethodChannel::~MethodChannel() { setMethodCallHandler(nullptr); }
 
 void MethodChannel::setMethodCallHandler(Handler handler) {
+  if (!handler) return setEncodedCallHandler(nullptr);
+  setEncodedCallHandler([handler = std::move(handler)](EncodedCall call, std::unique_ptr<MethodResult> result) {
+    handler(call.method, decodeCbor(call.args), std::move(result));
+  });
+}
+
+void MethodChannel::setEncodedCallHandler(EncodedHandler handler) {
   const QByteArray channel = name_.toUtf8();
   if (!handler) {
     if (handler_) CorvaneDesktopMessengerSetCallback(messenger_, channel.constData(), nullptr, nullptr);

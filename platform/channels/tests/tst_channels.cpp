@@ -9,6 +9,8 @@
 
 #include <qcorotask.h>
 
+#include <thread>
+
 using corvane::ChannelError;
 using corvane::EventChannel;
 using corvane::EventSink;
@@ -280,25 +282,59 @@ class ChannelsTest : public QObject {
     MethodChannel host(messenger_, QStringLiteral("test/methods"));
     host.setMethodCallHandler(
         [](const QString&, const Value&, std::unique_ptr<MethodResult> result) { result->success(); });
+    const Value decoded = corvane::decodeCbor(sendBytes("test/methods", QByteArray("\xff\x00garbage", 9)));
+    QCOMPARE(decoded[QStringLiteral("error")][QStringLiteral("code")], Value(QStringLiteral("malformed-call")));
+  }
+
+  // A handler given the arguments undecoded gets them as encodeCbor writes them, however the caller wrote
+  // them, and may answer from another thread.
+  void encodedHandlerGetsTheArgumentsBytesAndAnswersFromAnyThread() {
+    MethodChannel host(messenger_, QStringLiteral("test/encoded"));
+    std::vector<corvane::EncodedCall> calls;
+    std::vector<std::thread> answering;
+    host.setEncodedCallHandler([&](corvane::EncodedCall call, std::unique_ptr<MethodResult> result) {
+      calls.push_back(call);
+      answering.emplace_back(
+          [args = call.args, result = std::move(result)] { result->success(corvane::decodeCbor(args)); });
+    });
+    MethodChannel app(messenger_, QStringLiteral("test/encoded"));
+    const Value args = ValueMap{{QStringLiteral("path"), QStringLiteral("é/1")},
+                                {QStringLiteral("data"), ValueMap{{QStringLiteral("at"), corvane::Timestamp{-5}}}}};
+    QCOMPARE(await(app.invoke(QStringLiteral("set"), args)), args);
+    // The same call with lengths left open, as another encoder may write it.
+    const QByteArray open(
+        "\xbf\x66method\x63set\x64"
+        "args\x9f\x01\x02\xff\xff",
+        22);
+    const Value reply = corvane::decodeCbor(sendBytes("test/encoded", open));
+    QCOMPARE(reply[QStringLiteral("ok")], Value(ValueList{1, 2}));
+    for (std::thread& thread : answering) thread.join();
+    QCOMPARE(calls.size(), size_t(2));
+    QCOMPARE(calls[0].method, QStringLiteral("set"));
+    QCOMPARE(calls[0].args, corvane::encodeCbor(args));
+    QCOMPARE(calls[1].args, corvane::encodeCbor(ValueList{1, 2}));
+  }
+
+ private:
+  // Sends a message of the caller's own bytes and gives the reply's.
+  QByteArray sendBytes(const char* channel, const QByteArray& message) {
     struct Reply {
       QByteArray data;
       bool done = false;
     } reply;
-    const QByteArray garbage("\xff\x00garbage", 9);
-    QVERIFY(CorvaneDesktopMessengerSendWithReply(
-        messenger_, "test/methods", reinterpret_cast<const uint8_t*>(garbage.constData()), garbage.size(),
-        [](const uint8_t* data, size_t size, void* user_data) {
-          auto* r = static_cast<Reply*>(user_data);
-          r->data = QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-          r->done = true;
-        },
-        &reply));
-    QTRY_VERIFY(reply.done);
-    const Value decoded = corvane::decodeCbor(reply.data);
-    QCOMPARE(decoded[QStringLiteral("error")][QStringLiteral("code")], Value(QStringLiteral("malformed-call")));
+    if (!CorvaneDesktopMessengerSendWithReply(
+            messenger_, channel, reinterpret_cast<const uint8_t*>(message.constData()), message.size(),
+            [](const uint8_t* data, size_t size, void* user_data) {
+              auto* r = static_cast<Reply*>(user_data);
+              r->data = QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+              r->done = true;
+            },
+            &reply))
+      qFatal("the messenger refused a message");
+    if (!QTest::qWaitFor([&] { return reply.done; })) qFatal("no reply on %s", channel);
+    return reply.data;
   }
 
- private:
   CorvaneDesktopEngineRef engine_ = nullptr;
   CorvaneDesktopMessengerRef messenger_ = nullptr;
 };

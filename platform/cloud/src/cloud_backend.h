@@ -13,8 +13,10 @@ class CloudBackend : public QObject {
   Q_OBJECT
 
  public:
-  // Replies arrive on the thread that made the call, never inside the call.
-  virtual void callDocuments(const QString& method, const Value& args, CallReply reply) = 0;
+  // Replies never arrive inside the call. A document call's arguments come as the channel brought them
+  // (encodeCbor's bytes of one value), decoded where the backend works on them, and its reply may come on
+  // any thread; an authentication call's reply comes on the thread that made the call.
+  virtual void callDocuments(const QString& method, QByteArray args, CallReply reply) = 0;
   virtual void callAuth(const QString& method, const Value& args, CallReply reply) = 0;
 
  signals:

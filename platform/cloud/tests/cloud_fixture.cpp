@@ -68,7 +68,8 @@ std::vector<std::pair<const char*, corvane::testing::RegisterPlugin>> CloudFixtu
 
 QString CloudFixture::dataDir() const { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
 
-void CloudFixture::sql(const QString& statement, const QVariantList& params) {
+QVariant CloudFixture::sql(const QString& statement, const QVariantList& params) {
+  QVariant first;
   {
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "cloud-test-admin");
     db.setDatabaseName(databasePath());
@@ -77,8 +78,10 @@ void CloudFixture::sql(const QString& statement, const QVariantList& params) {
     q.prepare(statement);
     for (const QVariant& p : params) q.addBindValue(p);
     if (!q.exec()) qFatal("%s", qPrintable(q.lastError().text()));
+    if (q.next()) first = q.value(0);
   }
   QSqlDatabase::removeDatabase("cloud-test-admin");
+  return first;
 }
 
 }  // namespace cloud_test

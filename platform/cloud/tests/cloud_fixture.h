@@ -72,8 +72,9 @@ class CloudFixture {
     return await(corvane::AuthClient::instance().createUserWithEmailAndPassword(email, password));
   }
 
-  // Runs one statement on the database file beside the backend, as an administrator would.
-  void sql(const QString& statement, const QVariantList& params = {});
+  // Runs one statement on the database file beside the backend, as an administrator would; gives the first
+  // value of its first row (null when it has none).
+  QVariant sql(const QString& statement, const QVariantList& params = {});
 
  private:
   std::vector<std::pair<const char*, corvane::testing::RegisterPlugin>> cloudPlugins(Documents documents);

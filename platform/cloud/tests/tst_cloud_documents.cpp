@@ -135,6 +135,25 @@ class CloudDocumentsTest : public QObject {
     QVERIFY(await(doc.get()).data == written);
   }
 
+  // A replace keeps the document's encoding as the call brought it and moves its index rows with its
+  // fields: changed, gone, of another kind, new.
+  void aReplaceStoresItsEncodingAndMovesItsIndexRows() {
+    const auto doc = seances(uid_).doc("r");
+    await(doc.set({{"weight", 80}, {"sets", ValueList{ValueMap{{"reps", 10}}}}, {"tag", "a"}, {"name", "Développé"}}));
+    const ValueMap replaced{
+        {"weight", 90}, {"sets", "none"}, {"extra", ValueMap{{"k", ValueList{}}}}, {"name", "Développé"}};
+    await(doc.set(replaced));
+    const auto count = [&](const Query& query) { return await(query.get()).size(); };
+    QCOMPARE(count(seances(uid_).where("weight", Query::Op::Equal, 80)), size_t(0));
+    QCOMPARE(count(seances(uid_).where("weight", Query::Op::Equal, 90)), size_t(1));
+    QCOMPARE(count(seances(uid_).orderBy("tag")), size_t(0));
+    QCOMPARE(count(seances(uid_).where("sets", Query::Op::Equal, "none")), size_t(1));
+    QCOMPARE(count(seances(uid_).orderBy("extra")), size_t(1));
+    QCOMPARE(count(seances(uid_).where("name", Query::Op::Equal, "Développé")), size_t(1));
+    if (kDocuments == Documents::Embedded)
+      QCOMPARE(fixture_->sql("SELECT data FROM documents WHERE id = 'r'").toByteArray(), corvane::encodeCbor(replaced));
+  }
+
   void rangeFiltersAtDayBoundaries() {
     const int64_t midnight = corvane::LocalDateTime::fromLocal(2024, 3, 10)->microsSinceEpoch();
     const std::pair<const char*, int64_t> docs[] = {{"before", midnight - 1},

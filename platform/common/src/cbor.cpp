@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -28,21 +29,26 @@ constexpr int kMaxDepth = 1024;
 // in 64 bits, texts in UTF-8) without its device write for every item.
 class Encoder {
  public:
-  explicit Encoder(QByteArray& bytes) : bytes_(bytes) {}
+  QByteArray encode(const Value& value) && {
+    write(value);
+    bytes_.resize(size_);
+    return std::move(bytes_);
+  }
 
+ private:
   void write(const Value& value) {
     switch (value.type()) {
       case Value::Type::Null:
-        bytes_.append(char(0xf6));
+        *room(1) = char(0xf6);
         return;
       case Value::Type::Bool:
-        bytes_.append(char(value.toBool() ? 0xf5 : 0xf4));
+        *room(1) = char(value.toBool() ? 0xf5 : 0xf4);
         return;
       case Value::Type::Int:
         writeInteger(value.toInt());
         return;
       case Value::Type::Double: {
-        bytes_.append(char(0xfb));
+        *room(1) = char(0xfb);
         appendBigEndian(qToBigEndian(std::bit_cast<quint64>(value.toDouble())), 8);
         return;
       }
@@ -67,28 +73,37 @@ class Encoder {
     }
   }
 
- private:
+  // The next `count` bytes to write, the buffer grown (doubling) when they do not fit: cheaper than an
+  // append for every item.
+  char* room(qsizetype count) {
+    if (size_ + count > bytes_.size()) bytes_.resize(std::max(2 * bytes_.size(), size_ + count + 64));
+    char* at = bytes_.data() + size_;
+    size_ += count;
+    return at;
+  }
+
   // `count` bytes of a number already in big-endian order, taken from its low end in memory.
   void appendBigEndian(quint64 bigEndian, int count) {
-    bytes_.append(reinterpret_cast<const char*>(&bigEndian) + (8 - count), count);
+    std::memcpy(room(count), reinterpret_cast<const char*>(&bigEndian) + (8 - count), size_t(count));
   }
 
   // An item's head: its major type and its argument in the fewest bytes.
   void head(int major, quint64 argument) {
     const char type = char(major << 5);
     if (argument < 24) {
-      bytes_.append(char(type | char(argument)));
+      *room(1) = char(type | char(argument));
     } else if (argument <= 0xff) {
-      bytes_.append(char(type | 24));
-      bytes_.append(char(argument));
+      char* at = room(2);
+      at[0] = char(type | 24);
+      at[1] = char(argument);
     } else if (argument <= 0xffff) {
-      bytes_.append(char(type | 25));
+      *room(1) = char(type | 25);
       appendBigEndian(qToBigEndian(argument), 2);
     } else if (argument <= 0xffffffff) {
-      bytes_.append(char(type | 26));
+      *room(1) = char(type | 26);
       appendBigEndian(qToBigEndian(argument), 4);
     } else {
-      bytes_.append(char(type | 27));
+      *room(1) = char(type | 27);
       appendBigEndian(qToBigEndian(argument), 8);
     }
   }
@@ -104,24 +119,35 @@ class Encoder {
     // Most texts (every key, most values) are ASCII: their UTF-8 is their Latin-1, written in place.
     if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; })) {
       head(3, quint64(text.size()));
-      const qsizetype at = bytes_.size();
-      bytes_.resize(at + text.size());
-      std::transform(text.begin(), text.end(), bytes_.data() + at, [](QChar c) { return char(c.unicode()); });
+      std::transform(text.begin(), text.end(), room(text.size()), [](QChar c) { return char(c.unicode()); });
       return;
     }
     const QByteArray utf8 = text.toUtf8();
     head(3, quint64(utf8.size()));
-    bytes_.append(utf8);
+    std::memcpy(room(utf8.size()), utf8.constData(), size_t(utf8.size()));
   }
 
-  QByteArray& bytes_;
+  QByteArray bytes_;
+  qsizetype size_ = 0;  // written so far; bytes_ holds room beyond
 };
+
+bool isAscii(QByteArrayView utf8) {
+  return std::all_of(utf8.begin(), utf8.end(), [](char c) { return uchar(c) < 0x80; });
+}
+
+QString text(QByteArrayView utf8) {
+  if (isAscii(utf8)) return QString::fromLatin1(utf8);
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString decoded = decoder(utf8);
+  if (decoder.hasError()) throw TypeError(QStringLiteral("malformed CBOR text: not UTF-8"));
+  return decoded;
+}
 
 // Reads items straight from the bytes, with QCborValue's readings of them: an integer beyond 64 bits
 // becomes a Double, as do half and single precision floats; lengths may be indefinite and texts chunked.
 class Decoder {
  public:
-  explicit Decoder(const QByteArray& bytes)
+  explicit Decoder(QByteArrayView bytes)
       : at_(reinterpret_cast<const uchar*>(bytes.constData())), end_(at_ + bytes.size()), begin_(at_) {}
 
   Value decode() {
@@ -191,14 +217,6 @@ class Decoder {
     const QByteArrayView view(at_, qsizetype(size));
     at_ += size;
     return view;
-  }
-
-  static QString text(QByteArrayView utf8) {
-    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return uchar(c) < 0x80; })) return QString::fromLatin1(utf8);
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString decoded = decoder(utf8);
-    if (decoder.hasError()) throw TypeError(QStringLiteral("malformed CBOR text: not UTF-8"));
-    return decoded;
   }
 
   // Map keys repeat from one document to the next: each is made once a decoding and shared after.
@@ -316,15 +334,158 @@ class Decoder {
   QHash<QByteArray, QString> keys_;
 };
 
+// Reads the items of bytes written exactly as Encoder writes them, without building their values: each
+// item's extent and nesting depth. Gives up at the first byte another encoding of the same value would not
+// have, or that Decoder would refuse.
+class CanonicalReader {
+ public:
+  // levels: how many levels of lists and maps give their entries (1: the outermost one's only).
+  CanonicalReader(QByteArrayView bytes, int levels)
+      : at_(reinterpret_cast<const uchar*>(bytes.data())), end_(at_ + bytes.size()), levels_(levels) {}
+
+  std::optional<std::vector<CborEntry>> entries() {
+    if (at_ == end_ || (*at_ >> 5 != 4 && *at_ >> 5 != 5)) return std::nullopt;
+    std::vector<CborEntry> entries;
+    if (item(0, &entries) < 0 || at_ != end_) return std::nullopt;
+    return entries;
+  }
+
+ private:
+  static constexpr quint64 kMaxInt = quint64(std::numeric_limits<int64_t>::max());
+
+  // A head with its argument in the fewest bytes, as Encoder::head writes it.
+  bool head(int& major, quint64& argument) {
+    if (at_ == end_) return false;
+    const uchar first = *at_++;
+    major = first >> 5;
+    const uchar info = first & 0x1f;
+    if (info < 24) {
+      argument = info;
+      return true;
+    }
+    if (info > 27) return false;
+    const int count = 1 << (info - 24);
+    if (end_ - at_ < count) return false;
+    argument = 0;
+    for (int i = 0; i < count; ++i) argument = (argument << 8) | *at_++;
+    // The shortest form: a smaller argument would have fitted in the head before.
+    static constexpr quint64 kLeast[] = {24, 0x100, 0x10000, 0x100000000};
+    return argument >= kLeast[info - 24];
+  }
+
+  // A text's bytes, when they are the UTF-8 that Encoder writes for the text Decoder reads from them.
+  std::optional<QByteArrayView> textItem(quint64 size) {
+    if (size > quint64(end_ - at_)) return std::nullopt;
+    const QByteArrayView utf8(at_, qsizetype(size));
+    at_ += size;
+    if (!isAscii(utf8)) {
+      try {
+        if (text(utf8).toUtf8() != utf8) return std::nullopt;  // e.g. a leading byte order mark is dropped
+      } catch (const TypeError&) {
+        return std::nullopt;
+      }
+    }
+    return utf8;
+  }
+
+  // A map key: a text, kept to check that a map's keys are distinct.
+  std::optional<QByteArrayView> keyItem() {
+    int major = 0;
+    quint64 size = 0;
+    if (!head(major, size) || major != 3) return std::nullopt;
+    std::optional<QByteArrayView> key = textItem(size);
+    if (key) keys_.push_back(*key);
+    return key;
+  }
+
+  // Whether the keys read since `from` differ from one another (Decoder keeps the last of equal keys, so
+  // Encoder would write fewer entries); forgets them.
+  bool distinctKeys(size_t from) {
+    const auto begin = keys_.begin() + qsizetype(from);
+    bool distinct = true;
+    if (keys_.end() - begin <= 16) {  // most maps: comparing each pair costs less than sorting
+      for (auto key = begin; distinct && key != keys_.end(); ++key) distinct = std::find(begin, key, *key) == key;
+    } else {
+      std::sort(begin, keys_.end());
+      distinct = std::adjacent_find(begin, keys_.end()) == keys_.end();
+    }
+    keys_.resize(from);
+    return distinct;
+  }
+
+  // The nesting depth of the next item, stepping over it; -1 when it is not in Encoder's form. The entries
+  // of a list or map go to `entries` when it is given.
+  int item(int level, std::vector<CborEntry>* entries = nullptr) {
+    if (at_ == end_ || level > kMaxDepth) return -1;
+    if (const uchar first = *at_; first >> 5 == 7) {  // Encoder writes only these simple values and doubles
+      ++at_;
+      if (first == 0xf4 || first == 0xf5 || first == 0xf6) return 0;
+      if (first != 0xfb || end_ - at_ < 8) return -1;
+      at_ += 8;
+      return 0;
+    }
+    int major = 0;
+    quint64 argument = 0;
+    if (!head(major, argument)) return -1;
+    switch (major) {
+      case 0:
+      case 1:
+        return argument <= kMaxInt ? 0 : -1;  // beyond 64 bits Decoder reads a Double
+      case 3:
+        return textItem(argument) ? 0 : -1;
+      case 4:
+      case 5:
+        return container(major == 5, argument, level, entries);
+      case 6: {
+        if (argument != quint64(kTimestampTag)) return -1;
+        int inner = 0;
+        quint64 micros = 0;
+        return head(inner, micros) && inner <= 1 && micros <= kMaxInt ? 0 : -1;
+      }
+      default:
+        return -1;  // byte strings
+    }
+  }
+
+  // A list's or a map's items after its head.
+  int container(bool isMap, quint64 size, int level, std::vector<CborEntry>* entries) {
+    const size_t keys = keys_.size();
+    if (entries) entries->reserve(size_t(std::min<quint64>(size, quint64(end_ - at_))));
+    int deepest = 0;
+    for (quint64 i = 0; i < size; ++i) {
+      CborEntry entry;
+      if (isMap) {
+        const std::optional<QByteArrayView> key = keyItem();
+        if (!key) return -1;
+        if (entries) entry.key = text(*key);
+      }
+      const uchar* start = at_;
+      entry.depth = item(level + 1, entries && level + 1 < levels_ ? &entry.entries : nullptr);
+      if (entry.depth < 0) return -1;
+      deepest = std::max(deepest, entry.depth);
+      if (entries) {
+        entry.item = QByteArrayView(start, at_ - start);
+        entries->push_back(std::move(entry));
+      }
+    }
+    return !isMap || distinctKeys(keys) ? deepest + 1 : -1;
+  }
+
+  const uchar* at_;
+  const uchar* const end_;
+  const int levels_;
+  std::vector<QByteArrayView> keys_;  // the keys of the maps being read, outermost first
+};
+
 }  // namespace
 
-QByteArray encodeCbor(const Value& value) {
-  QByteArray bytes;
-  Encoder(bytes).write(value);
-  return bytes;
-}
+QByteArray encodeCbor(const Value& value) { return Encoder().encode(value); }
 
-Value decodeCbor(const QByteArray& bytes) { return Decoder(bytes).decode(); }
+Value decodeCbor(QByteArrayView bytes) { return Decoder(bytes).decode(); }
+
+std::optional<std::vector<CborEntry>> canonicalCborEntries(QByteArrayView bytes, int levels) {
+  return CanonicalReader(bytes, levels).entries();
+}
 
 QCborValue toCbor(const Value& value) { return QCborValue::fromCbor(encodeCbor(value)); }
 

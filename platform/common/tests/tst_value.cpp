@@ -351,6 +351,80 @@ class TestValue : public QObject {
     QFETCH(QByteArray, bytes);
     QVERIFY_THROWS_EXCEPTION(TypeError, decodeCbor(bytes));
   }
+
+  // ---- a map's entries read in place ----
+
+  void canonicalEntriesAreTheEncodedValues() {
+    const ValueMap map{{"doc", sampleDocument()},
+                       {"at", Timestamp{-5}},
+                       {"min", std::numeric_limits<int64_t>::min()},
+                       {"long", QString(300, u'é')},
+                       {"deep", ValueList{ValueList{ValueMap{{"x", 1}}}}},
+                       {"empty", ValueList{}},
+                       {"", nullptr}};
+    const QByteArray bytes = encodeCbor(map);
+    const std::optional<std::vector<CborEntry>> entries = canonicalCborEntries(bytes);
+    QVERIFY(entries);
+    QCOMPARE(entries->size(), map.size());
+    const int depths[] = {3, 0, 0, 0, 3, 1, 0};
+    for (size_t i = 0; i < entries->size(); ++i) {
+      const CborEntry& entry = (*entries)[i];
+      const auto& [key, value] = map.entries()[i];
+      QCOMPARE(entry.key, key);
+      QCOMPARE(entry.item.toByteArray(), encodeCbor(value));
+      QCOMPARE(entry.depth, depths[i]);
+    }
+    // Read two levels deep, the nested map gives its entries too (the default: none).
+    QVERIFY((*entries)[0].entries.empty());
+    const std::optional<std::vector<CborEntry>> deeper = canonicalCborEntries(bytes, 2);
+    QVERIFY(deeper);
+    const CborEntry& doc = (*deeper)[0];
+    QCOMPARE(doc.entries.size(), sampleDocument().toMap().size());
+    QCOMPARE(doc.entries[2].key, QStringLiteral("name"));
+    QCOMPARE(doc.entries[2].item.toByteArray(), encodeCbor(sampleDocument()["name"]));
+    QVERIFY(doc.entries[3].entries.empty());  // the third level is not read into entries
+    // A list's items have no keys.
+    const ValueList list{1, ValueList{"é"}};
+    const QByteArray listBytes = encodeCbor(list);
+    const std::optional<std::vector<CborEntry>> items = canonicalCborEntries(listBytes);
+    QVERIFY(items && items->size() == 2);
+    QCOMPARE((*items)[1].key, QString());
+    QCOMPARE((*items)[1].item.toByteArray(), encodeCbor(list[1]));
+    QCOMPARE((*items)[1].depth, 1);
+    QVERIFY(!canonicalCborEntries(encodeCbor(Value(1))));  // neither map nor list
+  }
+
+  // Bytes that decode, but not back to themselves, or do not decode at all, in a map of their own.
+  void canonicalEntriesRefuseOtherEncodings_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    const auto in = [](const char* item, int size) { return QByteArray("\xa1\x61v", 3) + QByteArray(item, size); };
+    QTest::newRow("longer head") << in("\x18\x05", 2);
+    QTest::newRow("longer text length") << in("\x78\x01\x61", 3);
+    QTest::newRow("indefinite list") << in("\x9f\x01\xff", 3);
+    QTest::newRow("chunked text") << in("\x7f\x61\x61\xff", 4);
+    QTest::newRow("half float") << in("\xf9\x3e\x00", 3);
+    QTest::newRow("single float") << in("\xfa\x3f\xc0\x00\x00", 5);
+    QTest::newRow("unsigned beyond int64") << in("\x1b\xff\xff\xff\xff\xff\xff\xff\xff", 9);
+    QTest::newRow("timestamp with a longer head") << in("\xd9\x03\xe9\x18\x01", 5);
+    QTest::newRow("text after a byte order mark") << in("\x64\xef\xbb\xbf\x61", 5);
+    QTest::newRow("invalid utf-8") << in("\x61\xff", 2);
+    QTest::newRow("byte string") << in("\x41\x01", 2);
+    QTest::newRow("undefined") << in("\xf7", 1);
+    QTest::newRow("other tag") << in("\xc1\x01", 2);
+    QTest::newRow("repeated key") << QByteArray("\xa2\x61\x61\x01\x61\x61\x02", 7);
+    QTest::newRow("repeated nested key") << in("\xa2\x61\x61\x01\x61\x61\x02", 7);
+    QTest::newRow("indefinite map") << QByteArray("\xbf\x61\x61\x01\xff", 5);
+    QTest::newRow("trailing bytes") << encodeCbor(ValueMap{{"a", 1}}) + QByteArray(1, '\x01');
+    QTest::newRow("truncated") << encodeCbor(ValueMap{{"a", "text"}}).chopped(1);
+  }
+  void canonicalEntriesRefuseOtherEncodings() {
+    QFETCH(QByteArray, bytes);
+    QVERIFY(!canonicalCborEntries(bytes));
+    try {
+      QVERIFY(encodeCbor(decodeCbor(bytes)) != bytes);
+    } catch (const TypeError&) {
+    }
+  }
 };
 
 QTEST_GUILESS_MAIN(TestValue)

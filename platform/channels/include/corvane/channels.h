@@ -42,7 +42,7 @@ class ChannelError : public std::exception {
   QByteArray what_;
 };
 
-// Answers one method call exactly once. Dropping it unanswered sends an "unanswered" error.
+// Answers one method call exactly once, from any thread. Dropping it unanswered sends an "unanswered" error.
 class MethodResult {
  public:
   virtual ~MethodResult() = default;
@@ -50,9 +50,17 @@ class MethodResult {
   virtual void error(const QString& code, const QString& message, Value details = {}) = 0;
 };
 
+// A method call with its arguments as they came: one CBOR item, exactly as encodeCbor writes them.
+struct EncodedCall {
+  QString method;
+  QByteArray args;
+};
+
 class MethodChannel {
  public:
   using Handler = std::function<void(const QString& method, const Value& args, std::unique_ptr<MethodResult> result)>;
+  // For a handler that decodes the arguments elsewhere (on a thread of its own) or keeps parts of them encoded.
+  using EncodedHandler = std::function<void(EncodedCall call, std::unique_ptr<MethodResult> result)>;
 
   MethodChannel(CorvaneDesktopMessengerRef messenger, QString name);
   ~MethodChannel();  // removes its handler
@@ -64,6 +72,7 @@ class MethodChannel {
   QCoro::Task<Value> invoke(const QString& method, Value args = {}) const;
   // Installs the handler (null removes it).
   void setMethodCallHandler(Handler handler);
+  void setEncodedCallHandler(EncodedHandler handler);
 
  private:
   CorvaneDesktopMessengerRef messenger_;

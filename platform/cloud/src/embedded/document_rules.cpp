@@ -49,4 +49,25 @@ QByteArray checkedEncoding(const ValueMap& document) {
   return bytes;
 }
 
+std::optional<ValueMap> encodedFields(QByteArrayView bytes) {
+  std::optional<std::vector<CborEntry>> entries = canonicalCborEntries(bytes);
+  if (!entries) return std::nullopt;
+  return encodedFields(CborEntry{QString(), bytes, 1, std::move(*entries)});
+}
+
+std::optional<ValueMap> encodedFields(const CborEntry& document) {
+  const QByteArrayView bytes = document.item;
+  if (bytes.isEmpty() || uchar(bytes.front()) >> 5 != 5 || bytes.size() > kMaxDocumentBytes) return std::nullopt;
+  ValueMap fields;
+  fields.reserve(document.entries.size());
+  for (const CborEntry& entry : document.entries) {
+    if (entry.key.isEmpty() || entry.depth > kMaxNestingDepth) return std::nullopt;
+    if (entry.depth == 0)
+      fields.insert(entry.key, decodeCbor(entry.item));
+    else
+      fields.insert(entry.key, uchar(entry.item.front()) >> 5 == 4 ? Value(ValueList{}) : Value(ValueMap{}));
+  }
+  return fields;
+}
+
 }  // namespace corvane::cloud

@@ -39,6 +39,61 @@ ValueMap decodeDocument(const QByteArray& bytes) {
   return value.toMap();
 }
 
+// A write's arguments read from their entries: all decoded but the data of a replace, which stays as it came
+// when encodedFields reads it (args' "data" then holds those fields).
+struct EncodedWrite {
+  ValueMap args;
+  std::optional<QByteArrayView> encoding;
+};
+
+EncodedWrite readWrite(const std::vector<CborEntry>& entries) {
+  EncodedWrite w;
+  const CborEntry* data = nullptr;
+  for (const CborEntry& entry : entries) {
+    if (entry.key == QLatin1String("data"))
+      data = &entry;
+    else
+      w.args.insert(entry.key, decodeCbor(entry.item));
+  }
+  if (!data) return w;
+  const Value& merge = w.args.value("merge");
+  std::optional<ValueMap> fields;
+  if (!(merge.isBool() && merge.toBool())) fields = encodedFields(*data);
+  if (fields) w.encoding = data->item;
+  w.args.insert("data", fields ? Value(std::move(*fields)) : decodeCbor(data->item));
+  return w;
+}
+
+// A batch's arguments read from their entries, each write as readWrite reads it.
+struct EncodedBatch {
+  ValueMap args;
+  std::vector<std::optional<QByteArrayView>> encodings;  // by the writes' places
+};
+
+EncodedBatch readBatch(const std::vector<CborEntry>& entries) {
+  EncodedBatch batch;
+  for (const CborEntry& entry : entries) {
+    if (entry.key != QLatin1String("writes") || uchar(entry.item.front()) >> 5 != 4) {
+      batch.args.insert(entry.key, decodeCbor(entry.item));
+      continue;
+    }
+    ValueList writes;
+    writes.reserve(entry.entries.size());
+    for (const CborEntry& write : entry.entries) {
+      if (uchar(write.item.front()) >> 5 != 5) {
+        writes.push_back(decodeCbor(write.item));
+        batch.encodings.emplace_back();
+        continue;
+      }
+      EncodedWrite w = readWrite(write.entries);
+      writes.push_back(std::move(w.args));
+      batch.encodings.push_back(w.encoding);
+    }
+    batch.args.insert(entry.key, std::move(writes));
+  }
+  return batch;
+}
+
 // SQL comparison of each filter operator; the operators come from this table only.
 const char* sqlOperator(const QString& op) {
   static const std::pair<const char*, const char*> table[] = {
@@ -59,24 +114,49 @@ Value DocumentService::get(const ValueMap& args) {
   return snapshot(path, collection ? read(*collection, path.id) : std::nullopt);
 }
 
-void DocumentService::set(const ValueMap& args) {
-  writing([&] { setDocument(accessedPath(args), args); });
+void DocumentService::set(const ValueMap& args, std::optional<QByteArrayView> encoding) {
+  writing([&] { setDocument(accessedPath(args), args, encoding); });
+}
+
+Value DocumentService::call(const QString& method, QByteArrayView args) {
+  // Read down to the fields of the documents: a set's data, a batch's writes and their data.
+  if (method == "set") {
+    if (const std::optional<std::vector<CborEntry>> entries = canonicalCborEntries(args, 2)) {
+      EncodedWrite w = readWrite(*entries);
+      return set(w.args, w.encoding), Value();
+    }
+  }
+  if (method == "commitBatch") {
+    if (const std::optional<std::vector<CborEntry>> entries = canonicalCborEntries(args, 4)) {
+      EncodedBatch batch = readBatch(*entries);
+      return commitBatch(batch.args, batch.encodings), Value();
+    }
+  }
+  const Value decoded = decodeCbor(args);
+  const ValueMap map = decoded.isMap() ? decoded.toMap() : ValueMap{};
+  if (method == "get") return get(map);
+  if (method == "set") return set(map), Value();
+  if (method == "delete") return remove(map), Value();
+  if (method == "query") return query(map);
+  if (method == "commitBatch") return commitBatch(map), Value();
+  throw CallFailure("unimplemented", "The document store has no method \"" + method + "\".");
 }
 
 void DocumentService::remove(const ValueMap& args) {
   writing([&] { deleteDocument(accessedPath(args)); });
 }
 
-void DocumentService::commitBatch(const ValueMap& args) {
+void DocumentService::commitBatch(const ValueMap& args, const std::vector<std::optional<QByteArrayView>>& encodings) {
   const Value& writes = required(args, "writes");
   if (!writes.isList()) throw CallFailure("invalid-argument", "The argument \"writes\" must be a list.");
   if (writes.toList().size() > 500)
     throw CallFailure("invalid-argument",
                       QStringLiteral("A batch holds at most 500 writes, not %1.").arg(writes.toList().size()));
   writing([&] {
-    for (const Value& w : writes.toList()) {
+    for (size_t i = 0; i < writes.toList().size(); ++i) {
+      const Value& w = writes.toList()[i];
       if (!w.isMap()) throw CallFailure("invalid-argument", "Each write of a batch must be a map.");
-      write(w.toMap());
+      write(w.toMap(), i < encodings.size() ? encodings[i] : std::nullopt);
     }
   });
 }
@@ -113,20 +193,21 @@ DocumentPath DocumentService::accessedPath(const ValueMap& args) {
   return path;
 }
 
-void DocumentService::write(const ValueMap& w) {
+void DocumentService::write(const ValueMap& w, std::optional<QByteArrayView> encoding) {
   const DocumentPath path = accessedPath(w);
   const QString& kind = requiredText(w, "kind");
   if (kind == "set")
-    setDocument(path, w);
+    setDocument(path, w, encoding);
   else if (kind == "delete")
     deleteDocument(path);
   else
     throw CallFailure("invalid-argument", QStringLiteral("Unknown write \"%1\".").arg(kind));
 }
 
-void DocumentService::setDocument(const DocumentPath& path, const ValueMap& args) {
+void DocumentService::setDocument(const DocumentPath& path, const ValueMap& args,
+                                  std::optional<QByteArrayView> encoding) {
   const Value& merge = args.value("merge");
-  writeDocument(path, requiredMap(args, "data"), merge.isBool() && merge.toBool());
+  writeDocument(path, requiredMap(args, "data"), merge.isBool() && merge.toBool(), encoding);
 }
 
 std::optional<QByteArray> DocumentService::storedData(qint64 collection, const QString& id) {
@@ -144,6 +225,7 @@ std::optional<ValueMap> DocumentService::read(qint64 collection, const QString& 
 }
 
 std::optional<ValueMap> DocumentService::indexedFields(qint64 collection, const QString& id, const QByteArray& data) {
+  if (std::optional<ValueMap> fields = encodedFields(data)) return fields;  // the rest left undecoded
   try {
     return decodeDocument(data);
   } catch (const CallFailure&) {
@@ -153,7 +235,8 @@ std::optional<ValueMap> DocumentService::indexedFields(qint64 collection, const 
   return std::nullopt;
 }
 
-void DocumentService::writeDocument(const DocumentPath& path, const ValueMap& data, bool merge) {
+void DocumentService::writeDocument(const DocumentPath& path, const ValueMap& data, bool merge,
+                                    std::optional<QByteArrayView> encoding) {
   const qint64 collection = *number(collections_, path.collection, true);
   // What the index holds for the document: a merge reads it whole; a replace reads it only when the
   // document exists (a new one, the most common write, costs no read).
@@ -161,7 +244,7 @@ void DocumentService::writeDocument(const DocumentPath& path, const ValueMap& da
   std::optional<ValueMap> merged;
   if (indexed) merged = mergeDocument(*indexed, data);
   const ValueMap& document = merged ? *merged : data;
-  const QByteArray bytes = checkedEncoding(document);
+  const QByteArray bytes = encoding ? encoding->toByteArray() : checkedEncoding(document);
   if (!indexed) {
     Statement& insert = db_.prepared(
         "INSERT INTO documents (collection, id, data) VALUES (?, ?, ?) ON CONFLICT (collection, id) DO NOTHING");

@@ -22,15 +22,21 @@ class DocumentService {
 
   // {"path"} -> {"id", "path", "exists", "data"}
   Value get(const ValueMap& args);
-  // {"path", "data", "merge"}
-  void set(const ValueMap& args);
+  // {"path", "data", "merge"}. encoding: the checked encoding of a replace's data when the call brought it
+  // (data then holds the fields encodedFields gives), stored as it came.
+  void set(const ValueMap& args, std::optional<QByteArrayView> encoding = std::nullopt);
   // {"path"}
   void remove(const ValueMap& args);
   // {"path", "filters": [{"field", "op", "value"}], "orderBy", "descending", "limit", "startAfter": {"id",
   // "data"}} -> {"docs": [snapshot]}
   Value query(const ValueMap& args);
   // {"writes": [{"kind": "set" | "delete", "path", "data", "merge"}]}, at most 500, in one transaction.
-  void commitBatch(const ValueMap& args);
+  // encodings: each write's, by its place, as set takes it.
+  void commitBatch(const ValueMap& args, const std::vector<std::optional<QByteArrayView>>& encodings = {});
+  // One of the calls above by its method's name, with its arguments as the channel brought them (encodeCbor's
+  // bytes of the map). A write that replaces a document stores the document's bytes as they came when they
+  // are exactly its checked encoding: it is neither decoded whole nor encoded again.
+  Value call(const QString& method, QByteArrayView args);
 
  private:
   // The parsed "path" of the arguments, once the signed-in user may access it.
@@ -46,9 +52,12 @@ class DocumentService {
   };
   // The number of a name; nullopt for one that was never written unless `create`.
   std::optional<qint64> number(Numbers& numbers, const QString& name, bool create);
-  void write(const ValueMap& write);
-  void setDocument(const DocumentPath& path, const ValueMap& args);  // args: {"data", "merge"}
-  void writeDocument(const DocumentPath& path, const ValueMap& data, bool merge);
+  void write(const ValueMap& write, std::optional<QByteArrayView> encoding);
+  // args: {"data", "merge"}; encoding as set takes it.
+  void setDocument(const DocumentPath& path, const ValueMap& args,
+                   std::optional<QByteArrayView> encoding = std::nullopt);
+  void writeDocument(const DocumentPath& path, const ValueMap& data, bool merge,
+                     std::optional<QByteArrayView> encoding = std::nullopt);
   void deleteDocument(const DocumentPath& path);
   std::optional<QByteArray> storedData(qint64 collection, const QString& id);
   std::optional<ValueMap> read(qint64 collection, const QString& id);

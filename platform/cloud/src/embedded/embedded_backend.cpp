@@ -42,20 +42,29 @@ class EmbeddedBackend::Worker : public QObject {
     std::optional<Value> userChanged;  // set when the call signed a user in or out
   };
 
-  Result run(Service service, const QString& method, const Value& args) {
+  Result runAuth(const QString& method, const Value& args) {
     const QString uidBefore = accounts_->currentUid();
-    Result result{call(service, method, args.isMap() ? args.toMap() : ValueMap{}), std::nullopt};
+    Result result{call([&] { return authCall(method, args.isMap() ? args.toMap() : ValueMap{}); }), std::nullopt};
     if (accounts_->currentUid() != uidBefore) result.userChanged = accounts_->currentUser();
-    // No read stays open between calls: an open read would pin an old snapshot of the file.
-    db_->finishStatements();
+    finishReads();
     return result;
   }
 
+  CallOutcome runDocuments(const QString& method, const QByteArray& args) {
+    CallOutcome outcome = call([&] { return documents_->call(method, args); });
+    finishReads();
+    return outcome;
+  }
+
  private:
-  CallOutcome call(Service service, const QString& method, const ValueMap& args) {
+  // No read stays open between calls: an open read would pin an old snapshot of the file.
+  void finishReads() { db_->finishStatements(); }
+
+  template <typename Body>
+  CallOutcome call(Body&& body) {
     try {
       if (!db_->failure().isEmpty()) throw CallFailure("unavailable", db_->failure(), db_->failureDetails());
-      return service == Service::Documents ? documentCall(method, args) : authCall(method, args);
+      return body();
     } catch (const CallFailure& failure) {
       return failure.error();
     } catch (const TypeError& e) {
@@ -63,15 +72,6 @@ class EmbeddedBackend::Worker : public QObject {
     } catch (const std::exception& e) {
       return CallError{"internal", QString::fromUtf8(e.what()), {}};
     }
-  }
-
-  Value documentCall(const QString& method, const ValueMap& args) {
-    if (method == "get") return documents_->get(args);
-    if (method == "set") return documents_->set(args), Value();
-    if (method == "delete") return documents_->remove(args), Value();
-    if (method == "query") return documents_->query(args);
-    if (method == "commitBatch") return documents_->commitBatch(args), Value();
-    throw CallFailure("unimplemented", "The document store has no method \"" + method + "\".");
   }
 
   Value authCall(const QString& method, const ValueMap& args) {
@@ -108,17 +108,17 @@ EmbeddedBackend::~EmbeddedBackend() {
   delete worker_;
 }
 
-void EmbeddedBackend::callDocuments(const QString& method, const Value& args, CallReply reply) {
-  post(Service::Documents, method, args, std::move(reply));
+void EmbeddedBackend::callDocuments(const QString& method, QByteArray args, CallReply reply) {
+  // Answered from the backend's thread: a document call changes no user, and the reply needs nothing of
+  // the event loop.
+  QMetaObject::invokeMethod(worker_, [w = worker_, method, args = std::move(args), reply = std::move(reply)] {
+    reply(w->runDocuments(method, args));
+  });
 }
 
 void EmbeddedBackend::callAuth(const QString& method, const Value& args, CallReply reply) {
-  post(Service::Auth, method, args, std::move(reply));
-}
-
-void EmbeddedBackend::post(Service service, const QString& method, const Value& args, CallReply reply) {
-  QMetaObject::invokeMethod(worker_, [this, w = worker_, service, method, args, reply = std::move(reply)] {
-    auto result = std::make_shared<Worker::Result>(w->run(service, method, args));
+  QMetaObject::invokeMethod(worker_, [this, w = worker_, method, args, reply = std::move(reply)] {
+    auto result = std::make_shared<Worker::Result>(w->runAuth(method, args));
     // Back on the event loop; dropped when the backend is gone by then.
     QMetaObject::invokeMethod(this, [this, result, reply] {
       if (result->userChanged) emit userChanged(*result->userChanged);

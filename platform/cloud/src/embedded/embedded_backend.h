@@ -20,13 +20,12 @@ class EmbeddedBackend : public CloudBackend {
   EmbeddedBackend(const QString& dataDir, const QString& googleClientId);
   ~EmbeddedBackend() override;
 
-  void callDocuments(const QString& method, const Value& args, CallReply reply) override;
+  // Document calls are read and answered on the backend's thread.
+  void callDocuments(const QString& method, QByteArray args, CallReply reply) override;
   void callAuth(const QString& method, const Value& args, CallReply reply) override;
 
  private:
   class Worker;
-  enum class Service { Documents, Auth };
-  void post(Service service, const QString& method, const Value& args, CallReply reply);
 
   QThread thread_;
   Worker* worker_;

@@ -12,10 +12,12 @@ class DocumentStorePlugin {
  public:
   explicit DocumentStorePlugin(CorvaneDesktopMessengerRef messenger)
       : channel_(messenger, channel_names::kDocumentStore) {
-    channel_.setMethodCallHandler([](const QString& method, const Value& args, std::unique_ptr<MethodResult> result) {
+    // The arguments go to the backend undecoded: a document is most of a call, and the backend reads it on
+    // its own thread, keeping what it can of it as it came.
+    channel_.setEncodedCallHandler([](EncodedCall call, std::unique_ptr<MethodResult> result) {
       CloudBackend* backend = DefaultApp::instance().backend();
       if (!backend) return answerNoApp(*result);
-      backend->callDocuments(method, args, answerTo(std::move(result)));
+      backend->callDocuments(call.method, std::move(call.args), answerTo(std::move(result)));
     });
   }
 

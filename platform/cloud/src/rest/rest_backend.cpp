@@ -74,8 +74,17 @@ void RestBackend::announce() {
   emit userChanged(currentUser());
 }
 
-void RestBackend::callDocuments(const QString& method, const Value& args, CallReply reply) {
-  documents_.call(method, args, std::move(reply));
+void RestBackend::callDocuments(const QString& method, QByteArray args, CallReply reply) {
+  Value decoded;
+  try {
+    decoded = decodeCbor(args);
+  } catch (const TypeError& e) {
+    QMetaObject::invokeMethod(
+        this, [reply = std::move(reply), error = CallError{"invalid-argument", e.message(), {}}] { reply(error); },
+        Qt::QueuedConnection);
+    return;
+  }
+  documents_.call(method, decoded, std::move(reply));
 }
 
 void RestBackend::callAuth(const QString& method, const Value& args, CallReply reply) {

@@ -36,7 +36,7 @@ class RestBackend : public CloudBackend {
 
   explicit RestBackend(Settings settings, QObject* parent = nullptr);
 
-  void callDocuments(const QString& method, const Value& args, CallReply reply) override;
+  void callDocuments(const QString& method, QByteArray args, CallReply reply) override;
   void callAuth(const QString& method, const Value& args, CallReply reply) override;
 
   // The signed-in user's ID token for the cloud project's services, refreshed first when it is near its

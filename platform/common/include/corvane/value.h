@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
@@ -149,6 +150,20 @@ QByteArray encodeCbor(const Value& value);
 QCborValue toCbor(const Value& value);  // encodeCbor's bytes as a QCborValue
 // Throws TypeError for malformed bytes and for what has no Value form (byte strings, undefined, other tags,
 // keys that are not text).
-Value decodeCbor(const QByteArray& bytes);
+Value decodeCbor(QByteArrayView bytes);
+
+// One entry of an encoded map or list: its key (empty in a list), its value's bytes (one item, not decoded)
+// and how deep that value nests lists and maps (0 for a scalar, 1 + its deepest item for a list or a map).
+struct CborEntry {
+  QString key;
+  QByteArrayView item;
+  int depth = 0;
+  std::vector<CborEntry> entries;  // the item's own, when it is a list or a map read to its level
+};
+// The entries of a map, or the items of a list, whose bytes are exactly what encodeCbor writes for it (so
+// that decoding and encoding them again gives them back), for a reader that decodes only what it needs and
+// keeps the rest as it came; the lists and maps of the first `levels` levels come with their entries.
+// nullopt for any other bytes, which decodeCbor may still read.
+std::optional<std::vector<CborEntry>> canonicalCborEntries(QByteArrayView bytes, int levels = 1);
 
 }  // namespace corvane
