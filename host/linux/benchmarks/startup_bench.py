@@ -2,8 +2,11 @@
 """Start-up benchmark: exec to the first frame with content of `vorbel` and of the reference Qt Quick program
 (one QQuickView, Material style, a rectangle and a label), started the same way, in pairs.
 
-Each run starts both programs twice on a home folder of their own: first on an empty one, then again on
-the same folder (its caches exist). Prints every run and the medians, with the ratio of each pair.
+Each run starts both programs three times on a home folder of their own: first on an empty one, then twice
+more on the same folder. The second start finds the caches the first one wrote; the third shows the steady
+state, since Mesa's software renderer finds some of its compiled shaders only from the third start on (it
+stores them under keys that depend on which shaders it compiled and which it read from its cache). Prints
+every run and the medians, with the ratio of each pair.
 
     cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORBEL_TESTS=OFF
     cmake --build build-release --target vorbel app app_assets startup_reference
@@ -76,13 +79,14 @@ def main():
         if not os.access(command[0], os.X_OK):
             sys.exit(f"not built: {command[0]}")
 
-    figures = {(name, start): [] for name in programs for start in ("first", "second")}
+    starts = ("first", "second", "third")
+    figures = {(name, start): [] for name in programs for start in starts}
     for run in range(args.runs + 1):  # the first run warms the disk cache and is not counted
         row = []
         for name, command in programs.items():
             home = tempfile.mkdtemp(prefix=f"startup-{name}-")
             try:
-                for start in ("first", "second"):
+                for start in starts:
                     ms = first_frame_ms(command, home, args.settle)
                     if run > 0:
                         figures[(name, start)].append(ms)
@@ -94,7 +98,8 @@ def main():
     print(f"\nexec to the first content frame, medians of {args.runs} paired runs:")
     print("| start | vorbel | reference | ratio (median of pairs) |")
     print("|---|---|---|---|")
-    for start, label in (("first", "empty home folder"), ("second", "second start (caches exist)")):
+    labels = ("empty home folder", "second start (caches exist)", "third start (steady state)")
+    for start, label in zip(starts, labels):
         ours, reference = figures[("vorbel", start)], figures[("reference", start)]
         ratios = [a / b for a, b in zip(ours, reference)]
         print(f"| {label} | {statistics.median(ours):.0f} ms | {statistics.median(reference):.0f} ms "
