@@ -352,6 +352,7 @@ class CanonicalReader {
 
  private:
   static constexpr quint64 kMaxInt = quint64(std::numeric_limits<int64_t>::max());
+  static constexpr size_t kMaxKeyTexts = 32;
 
   // A head with its argument in the fewest bytes, as Encoder::head writes it.
   bool head(int& major, quint64& argument) {
@@ -396,6 +397,16 @@ class CanonicalReader {
     std::optional<QByteArrayView> key = textItem(size);
     if (key) keys_.push_back(*key);
     return key;
+  }
+
+  // A key's text. The maps of a call repeat a few keys (a batch's 500 writes and their documents name the
+  // same fields): each distinct key is made once and shared.
+  QString keyText(QByteArrayView utf8) {
+    for (const auto& [bytes, made] : keyTexts_)
+      if (bytes == utf8) return made;
+    QString made = text(utf8);
+    if (keyTexts_.size() < kMaxKeyTexts) keyTexts_.emplace_back(utf8, made);
+    return made;
   }
 
   // Whether the keys read since `from` differ from one another (Decoder keeps the last of equal keys, so
@@ -457,7 +468,7 @@ class CanonicalReader {
       if (isMap) {
         const std::optional<QByteArrayView> key = keyItem();
         if (!key) return -1;
-        if (entries) entry.key = text(*key);
+        if (entries) entry.key = keyText(*key);
       }
       const uchar* start = at_;
       entry.depth = item(level + 1, entries && level + 1 < levels_ ? &entry.entries : nullptr);
@@ -474,7 +485,8 @@ class CanonicalReader {
   const uchar* at_;
   const uchar* const end_;
   const int levels_;
-  std::vector<QByteArrayView> keys_;  // the keys of the maps being read, outermost first
+  std::vector<QByteArrayView> keys_;                          // the keys of the maps being read, outermost first
+  std::vector<std::pair<QByteArrayView, QString>> keyTexts_;  // at most kMaxKeyTexts
 };
 
 }  // namespace

@@ -394,6 +394,26 @@ class TestValue : public QObject {
     QVERIFY(!canonicalCborEntries(encodeCbor(Value(1))));  // neither map nor list
   }
 
+  // Keys repeated from map to map, keys that begin alike, and more distinct keys than the reader keeps made
+  // texts of: each entry still has its own key.
+  void canonicalEntriesKeepEachKey() {
+    ValueList writes;
+    for (int i = 0; i < 3; ++i) writes.push_back(ValueMap{{"a", i}, {"ab", i}, {"é", i}, {"b", i}});
+    ValueMap many;
+    for (int i = 0; i < 40; ++i) many.insert(QStringLiteral("field%1").arg(i), i);
+    const ValueMap call{{"writes", writes}, {"many", many}};
+    const std::optional<std::vector<CborEntry>> entries = canonicalCborEntries(encodeCbor(call), 3);
+    QVERIFY(entries && entries->size() == 2);
+    for (const CborEntry& write : (*entries)[0].entries) {
+      QCOMPARE(write.entries.size(), size_t(4));
+      const char* const keys[] = {"a", "ab", "é", "b"};
+      for (size_t k = 0; k < 4; ++k) QCOMPARE(write.entries[k].key, QString::fromUtf8(keys[k]));
+    }
+    const std::vector<CborEntry>& fields = (*entries)[1].entries;
+    QCOMPARE(fields.size(), size_t(40));
+    for (int i = 0; i < 40; ++i) QCOMPARE(fields[size_t(i)].key, QStringLiteral("field%1").arg(i));
+  }
+
   // Bytes that decode, but not back to themselves, or do not decode at all, in a map of their own.
   void canonicalEntriesRefuseOtherEncodings_data() {
     QTest::addColumn<QByteArray>("bytes");
