@@ -39,11 +39,13 @@ const char* opName(Query::Op op) {
   return "==";
 }
 
-Value writeValue(const char* kind, const DocumentReference& document, const ValueMap* data, SetOptions options) {
-  ValueMap w{{"kind", kind}, {"path", document.path()}};
+// The keys and kinds are literals: a batch writes them 500 times, and a text made from a C string each time
+// would cost an allocation.
+Value writeValue(const QString& kind, const DocumentReference& document, const ValueMap* data, SetOptions options) {
+  ValueMap w{{QStringLiteral("kind"), kind}, {QStringLiteral("path"), document.path()}};
   if (data) {
-    w.insert("data", *data);
-    w.insert("merge", options.merge);
+    w.insert(QStringLiteral("data"), *data);
+    w.insert(QStringLiteral("merge"), options.merge);
   }
   return w;
 }
@@ -68,7 +70,8 @@ QCoro::Task<DocumentSnapshot> DocumentReference::get() const {
 }
 
 QCoro::Task<> DocumentReference::set(const ValueMap& data, SetOptions options) const {
-  Value args = ValueMap{{"path", path_}, {"data", data}, {"merge", options.merge}};
+  Value args = ValueMap{
+      {QStringLiteral("path"), path_}, {QStringLiteral("data"), data}, {QStringLiteral("merge"), options.merge}};
   co_await callStore("set", std::move(args));
 }
 
@@ -136,11 +139,11 @@ QCoro::Task<QuerySnapshot> Query::get() const {
 // ---- batches ----
 
 void WriteBatch::set(const DocumentReference& document, const ValueMap& data, SetOptions options) {
-  writes_.push_back(writeValue("set", document, &data, options));
+  writes_.push_back(writeValue(QStringLiteral("set"), document, &data, options));
 }
 
 void WriteBatch::remove(const DocumentReference& document) {
-  writes_.push_back(writeValue("delete", document, nullptr, {}));
+  writes_.push_back(writeValue(QStringLiteral("delete"), document, nullptr, {}));
 }
 
 QCoro::Task<> WriteBatch::commit() {
