@@ -1,5 +1,7 @@
 #include "seance_document.h"
 
+#include "app_localizations.h"
+#include "holder_scope.h"
 #include "seance_provider.h"
 
 #include <chrono>
@@ -40,6 +42,15 @@ Value numberOrNull(const Value& value) {
 }
 
 }  // namespace
+
+corvane::CollectionReference seancesOf(const QString& uid) {
+  return corvane::DocumentStore::instance().collection("users").doc(uid).collection("seances");
+}
+
+QString workoutTypeLabel(const QString& type) {
+  if (!HolderScope::exists()) return type;
+  return HolderScope::instance().lookup<SeanceProvider>()->getLocalizedPresetName(type, AppLocalizations::language());
+}
 
 ValueMap buildSeanceDocument(const SeanceProvider& seance, const std::optional<QString>& email) {
   ValueMap muscleGroups;
