@@ -1,3 +1,10 @@
+# QtTest's folders for QFINDTESTDATA are absolute: they made every test's compile command, and the code of
+# each QTEST_MAIN, differ from one clone to the next, so that another clone's build missed the cache. No
+# test looks for its data through them.
+get_target_property(qt_test_definitions Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+list(FILTER qt_test_definitions EXCLUDE REGEX "^QT_TESTCASE_(BUILD|SOURCE)DIR=")
+set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${qt_test_definitions}")
+
 # vorbel_add_test(<name> SOURCES <files>... [LIBS <targets>...] [INCLUDES <dirs>...] [DEFINES <defs>...]
 #                 [DEPENDS <targets>...] [ARGS <args>...] [ENVIRONMENT <VAR=value>...] [TIMEOUT <s>]
 #                 [DISPLAY] [KEYRING] [NO_RUN])

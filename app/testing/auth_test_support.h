@@ -25,22 +25,8 @@
 
 class AuthFixture {
  public:
-  AuthFixture() {
-    AppLocalizations::load(nullptr, QLocale(QLocale::English));
-    cloud.start();
-    scope_ = std::make_unique<HolderScope>();
-    DialogService& dialogs = DialogService::instance();
-    dialogs.setAnswerer([this](const DialogService::Request& request) {
-      confirmations.push_back(request);
-      return confirmAnswer;
-    });
-    QObject::connect(&dialogs, &DialogService::messageRequested, &context_,
-                     [this](const QString& text) { messages << text; });
-  }
-  ~AuthFixture() {
-    DialogService::instance().setAnswerer({});
-    scope_.reset();
-  }
+  AuthFixture();
+  ~AuthFixture();
 
   corvane::AuthClient& auth() { return corvane::AuthClient::instance(); }
   HolderScope& scope() { return *scope_; }
@@ -58,15 +44,4 @@ class AuthFixture {
 };
 
 // A Google credential the embedded backend accepts: an unsigned identity token for the test client.
-inline corvane::AuthCredential googleCredential(const QString& subject, const QString& email) {
-  const auto part = [](const QByteArray& json) {
-    return json.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
-  };
-  const QJsonObject claims{{"sub", subject},
-                           {"email", email},
-                           {"aud", cloud_test::kClientId},
-                           {"exp", double(QDateTime::currentSecsSinceEpoch() + 3600)}};
-  const QString idToken = QString::fromLatin1(part(R"({"alg":"RS256","typ":"JWT"})") + '.' +
-                                              part(QJsonDocument(claims).toJson(QJsonDocument::Compact)) + ".c2ln");
-  return corvane::GoogleAuthProvider::credential(idToken, QStringLiteral("access-token"));
-}
+corvane::AuthCredential googleCredential(const QString& subject, const QString& email);

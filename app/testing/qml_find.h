@@ -10,35 +10,12 @@
 
 // The first object below the root that matches, searched through object children, child items and popup
 // contents (a Repeater's rows and a dialog's controls are reached only through the latter two).
-inline QObject* findObject(QObject* root, const std::function<bool(QObject*)>& matches) {
-  QList<QObject*> queue{root};
-  QSet<QObject*> seen;
-  while (!queue.isEmpty()) {
-    QObject* object = queue.takeFirst();
-    if (!object || seen.contains(object)) continue;
-    seen.insert(object);
-    if (matches(object)) return object;
-    queue << object->children();
-    if (auto* item = qobject_cast<QQuickItem*>(object))
-      for (QQuickItem* child : item->childItems()) queue << child;
-    queue << object->property("contentItem").value<QObject*>();
-  }
-  return nullptr;
-}
+QObject* findObject(QObject* root, const std::function<bool(QObject*)>& matches);
 
-inline QObject* findNamed(QObject* root, const QString& name) {
-  return findObject(root, [&](QObject* object) { return object->objectName() == name; });
-}
+QObject* findNamed(QObject* root, const QString& name);
 
 // Every object of that name, in the order findObject meets them.
-inline QList<QObject*> findAllNamed(QObject* root, const QString& name) {
-  QList<QObject*> found;
-  findObject(root, [&](QObject* object) {
-    if (object->objectName() == name) found << object;
-    return false;
-  });
-  return found;
-}
+QList<QObject*> findAllNamed(QObject* root, const QString& name);
 
 template <class T>
 T* findFirst(QObject* root) {

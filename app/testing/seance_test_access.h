@@ -34,17 +34,9 @@ namespace seance_test {
 using corvane::await;
 
 // Waits for the engine's start-up load to end, with or without error.
-inline void waitForStart(const SeanceProvider& provider) {
-  if (!QTest::qWaitFor([&] { return SeanceProviderTestAccess::initialLoadFinished(provider); }, 10000))
-    qFatal("the engine's start-up load never ended");
-}
+void waitForStart(const SeanceProvider& provider);
 
 // A new engine after its start-up load, with the English catalogue unless told otherwise.
-inline std::unique_ptr<SeanceProvider> startedProvider(bool withCatalogue = true) {
-  auto provider = SeanceProviderTestAccess::make();
-  waitForStart(*provider);
-  if (withCatalogue) await(provider->loadExercises("en"));
-  return provider;
-}
+std::unique_ptr<SeanceProvider> startedProvider(bool withCatalogue = true);
 
 }  // namespace seance_test

@@ -28,33 +28,18 @@
 
 namespace seance_test {
 
-inline corvane::LocalDateTime at(int day, int h, int m = 0, int s = 0, int us = 0) {
-  return *corvane::LocalDateTime::fromLocal(2024, 3, day, h, m, s, us);
-}
+corvane::LocalDateTime at(int day, int h, int m = 0, int s = 0, int us = 0);
 
 // The debug console of the test, line by line.
 class TraceLog {
  public:
-  TraceLog() {
-    lines().clear();
-    previous_ =
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& line) { lines() << line; });
-  }
+  TraceLog();
   // A failed test shows what the engine traced.
-  ~TraceLog() {
-    qInstallMessageHandler(previous_);
-    if (QTest::currentTestFailed())
-      for (const QString& line : lines()) fprintf(stderr, "  trace: %s\n", qPrintable(line));
-  }
-  static QStringList& lines() {
-    static QStringList l;
-    return l;
-  }
+  ~TraceLog();
+  static QStringList& lines();
   static bool has(const QString& line) { return lines().contains(line); }
   static int count(const QString& line) { return lines().count(line); }
-  static bool hasStartingWith(const QString& prefix) {
-    return std::any_of(lines().begin(), lines().end(), [&](const QString& l) { return l.startsWith(prefix); });
-  }
+  static bool hasStartingWith(const QString& prefix);
   static void clear() { lines().clear(); }
 
  private:
@@ -66,35 +51,12 @@ class TraceLog {
 // waiting five minutes.
 class FakeTimers {
  public:
-  FakeTimers()
-      : previous_(SeanceProviderTestAccess::exchangeTimerSource(
-            [this](QObject* owner, std::chrono::milliseconds interval, std::function<void()> fire) {
-              // Started, so that the engine sees it running, but it calls nothing: advance() fires.
-              auto* timer = new QTimer(owner);
-              timer->setInterval(interval);
-              timer->start();
-              timers_.push_back({timer, interval, corvane::Clock::now().addMicros(corvane::Micros(interval).count()),
-                                 std::move(fire)});
-              return timer;
-            })) {}
-  ~FakeTimers() { SeanceProviderTestAccess::exchangeTimerSource(std::move(previous_)); }
+  FakeTimers();
+  ~FakeTimers();
   FakeTimers(const FakeTimers&) = delete;
   FakeTimers& operator=(const FakeTimers&) = delete;
 
-  void advance(corvane::Micros by) {
-    const corvane::LocalDateTime end = corvane::Clock::now().addMicros(by.count());
-    for (;;) {
-      Timer* next = nullptr;
-      for (Timer& t : timers_)
-        if (t.timer && t.timer->isActive() && t.due <= end && (!next || t.due < next->due)) next = &t;
-      if (!next) break;
-      corvane::Clock::advance(next->due - corvane::Clock::now());
-      next->due = next->due.addMicros(next->interval.count());
-      const std::function<void()> fire = next->fire;  // a timer started by fire() may move the list
-      fire();
-    }
-    corvane::Clock::advance(end - corvane::Clock::now());
-  }
+  void advance(corvane::Micros by);
 
  private:
   struct Timer {
@@ -110,28 +72,20 @@ class FakeTimers {
 // One test's world. The clock stands at 5 March 2024 10:00 until a test moves it.
 class Environment {
  public:
-  Environment() {
-    AppAssets::setRoot(VORBEL_ASSETS_DIR);
-    corvane::Clock::setFixed(at(5, 10));
-    cloud_.start();
-  }
-  ~Environment() { corvane::Clock::reset(); }
+  Environment();
+  ~Environment();
 
   corvane::Preferences& preferences() { return corvane::Preferences::instance(); }
   QString preferencesPath() const { return preferences_.path(); }
   cloud_test::CloudFixture& cloud() { return cloud_; }
 
   // Signs a new account in; its uid names the user's documents.
-  QString signIn(const QString& email = "ana@example.com") { return cloud_.signUp(email).uid; }
-  void signOut() { await(corvane::AuthClient::instance().signOut()); }
+  QString signIn(const QString& email = "ana@example.com");
+  void signOut();
 
-  corvane::DocumentSnapshot cloudDraft(const QString& uid) {
-    return await(corvane::DocumentStore::instance().doc("users/" + uid + "/drafts/current_draft").get());
-  }
-  void setCloudDraft(const QString& uid, const corvane::ValueMap& draft) {
-    await(corvane::DocumentStore::instance().doc("users/" + uid + "/drafts/current_draft").set(draft));
-  }
-  std::optional<QString> localDraft() { return preferences().getString("draft_seance"); }
+  corvane::DocumentSnapshot cloudDraft(const QString& uid);
+  void setCloudDraft(const QString& uid, const corvane::ValueMap& draft);
+  std::optional<QString> localDraft();
 
  private:
   PreferencesFolder preferences_;
@@ -143,13 +97,7 @@ class Environment {
 // following it at "/home", and the scope's engine after its start-up load (which reads that user's draft).
 class SignedInWorld {
  public:
-  SignedInWorld() : uid(env.signIn()) {
-    AppRouter::setSignedInUser(corvane::AuthClient::instance().currentUser());
-    AppRouter::router()->go("/home");
-    if (AppRouter::router()->location() != "/home") qFatal("the router did not follow the sign-in");
-    seance = scope.lookup<SeanceProvider>();
-    waitForStart(*seance);
-  }
+  SignedInWorld();
 
   Environment env;
   HolderScope scope;

@@ -7,6 +7,7 @@
 #include "app_assets.h"
 #include "auth_screen.h"
 #include "auth_test_support.h"
+#include "built_assets.h"
 #include "router.h"
 
 #include <corvane/date_time.h>
@@ -136,7 +137,7 @@ int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
   QQuickStyle::setStyle(QStringLiteral("Material"));
   QApplication application(argc, argv);
-  AppAssets::setRoot(QStringLiteral(VORBEL_ASSETS_DIR));
+  AppAssets::setRoot(builtAssetsDir());
   AuthFixture fixture;
   DialogService::instance().setAnswerer({});
   AppRouter::init();

@@ -4,6 +4,7 @@
 #include "app_assets.h"
 #include "auth_screen.h"
 #include "auth_test_support.h"
+#include "built_assets.h"
 #include "language_provider.h"
 #include "router.h"
 #include "theme_provider.h"
@@ -123,7 +124,7 @@ class TestAuthScreens : public QObject {
  private slots:
   void initTestCase() {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("draws under X (xvfb-run) only");
-    AppAssets::setRoot(QStringLiteral(VORBEL_ASSETS_DIR));
+    AppAssets::setRoot(builtAssetsDir());
     fixture_ = std::make_unique<AuthFixture>();
     DialogService::instance().setAnswerer({});  // the root shows the dialogs
     AppRouter::init();

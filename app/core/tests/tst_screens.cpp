@@ -2,6 +2,7 @@
 // (the shell with its bar), in the app's own dark theme and in a light scheme. Saves each picture as a
 // PNG in the working folder to be looked at.
 #include "app_assets.h"
+#include "built_assets.h"
 #include "dialog_service.h"
 #include "fake_sign_in.h"
 #include "holder_scope.h"
@@ -43,7 +44,7 @@ class TestScreens : public QObject {
  private slots:
   void initTestCase() {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("draws under X (xvfb-run) only");
-    AppAssets::setRoot(QStringLiteral(VORBEL_ASSETS_DIR));
+    AppAssets::setRoot(builtAssetsDir());
     AppRouter::setRoutes(testRoutes());
     AppRouter::init(signIn_.stream());
   }

@@ -3,6 +3,7 @@
 #include "app_assets.h"
 #include "app_localizations.h"
 #include "app_services.h"
+#include "built_assets.h"
 #include "fake_sign_in.h"
 #include "holder_scope.h"
 #include "language_provider.h"
@@ -34,7 +35,7 @@ class TestStartup : public QObject {
 
  private slots:
   void initTestCase() {
-    AppAssets::setRoot(QStringLiteral(VORBEL_ASSETS_DIR));
+    AppAssets::setRoot(builtAssetsDir());
     AppRouter::setRoutes(testRoutes());
     AppRouter::init(signIn_.stream());
   }

@@ -3,6 +3,7 @@
 // Saves each picture as a PNG in the working folder to be looked at.
 #include "app_assets.h"
 #include "auth_test_support.h"
+#include "built_assets.h"
 #include "edit_seance_page.h"
 #include "import_seance_page.h"
 #include "router.h"
@@ -55,7 +56,7 @@ class TestEditorScreens : public QObject {
  private slots:
   void initTestCase() {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("draws under X (xvfb-run) only");
-    AppAssets::setRoot(QStringLiteral(VORBEL_ASSETS_DIR));
+    AppAssets::setRoot(builtAssetsDir());
     fixture_ = std::make_unique<AuthFixture>();
     DialogService::instance().setAnswerer({});
     AppRouter::init();

@@ -2,6 +2,7 @@
 // Saves each picture as a PNG in the working folder to be looked at.
 #include "app_assets.h"
 #include "auth_test_support.h"
+#include "built_assets.h"
 #include "display_test.h"
 #include "export_calendar_page.h"
 #include "router.h"
@@ -56,7 +57,7 @@ class TestExportCalendarScreen : public QObject {
  private slots:
   void initTestCase() {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("draws under X (xvfb-run) only");
-    AppAssets::setRoot(QStringLiteral(VORBEL_ASSETS_DIR));
+    AppAssets::setRoot(builtAssetsDir());
     fixture_ = std::make_unique<AuthFixture>();
     const QString uid = fixture_->cloud.signUp("admin@example.com").uid;
     const auto seances = corvane::DocumentStore::instance().collection("users").doc(uid).collection("seances");

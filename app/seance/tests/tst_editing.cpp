@@ -1,5 +1,6 @@
 // The engine's editing: phases and their total, the ticker, muscle groups and presets, the catalogue and
 // its English fallback, and the list operations' index rules.
+#include "built_assets.h"
 #include "muscle_groups.h"
 #include "seance_test_support.h"
 
@@ -287,7 +288,7 @@ class SeanceEditingTest : public QObject {
     QTemporaryDir assets;
     QDir(assets.path()).mkpath("assets/lang");
     for (const char* name : {"exo_en.json", "cardio_en.json", "cardio_fr.json"})
-      QFile::copy(QString(VORBEL_ASSETS_DIR) + "/assets/lang/" + name, assets.filePath(QString("assets/lang/") + name));
+      QFile::copy(builtAssetsDir() + "/assets/lang/" + name, assets.filePath(QString("assets/lang/") + name));
     AppAssets::setRoot(assets.path());
     auto provider = startedProvider(false);
     await(provider->loadExercises("fr"));
@@ -311,7 +312,7 @@ class SeanceEditingTest : public QObject {
     QTemporaryDir assets;
     QDir(assets.path()).mkpath("assets/lang");
     for (const char* name : {"exo_en.json", "cardio_en.json"})
-      QFile::copy(QString(VORBEL_ASSETS_DIR) + "/assets/lang/" + name, assets.filePath(QString("assets/lang/") + name));
+      QFile::copy(builtAssetsDir() + "/assets/lang/" + name, assets.filePath(QString("assets/lang/") + name));
     QFile bad(assets.filePath("assets/lang/exo_es.json"));
     QVERIFY(bad.open(QIODevice::WriteOnly));
     bad.write(R"({"chest": "Press de banca"})");

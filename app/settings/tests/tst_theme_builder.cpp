@@ -1,5 +1,6 @@
 // The named schemes, the themes built from them and the app's own theme.
 #include "app_assets.h"
+#include "built_assets.h"
 #include "color_schemes.h"
 #include "nextjs_app_theme.h"
 #include "preferences_folder.h"
@@ -138,7 +139,7 @@ class TestThemeBuilder : public QObject {
   }
 
   void themeFontsAreAvailable() {
-    AppAssets::setRoot(QStringLiteral(VORBEL_ASSETS_DIR));  // the fonts travel in the assets
+    AppAssets::setRoot(builtAssetsDir());  // the fonts travel in the assets
     for (const QString& family : {interFontFamily(), robotoFontFamily()}) {
       QFont font(family);
       QCOMPARE(QFontInfo(font).family(), family);

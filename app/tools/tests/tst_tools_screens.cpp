@@ -3,6 +3,7 @@
 // saved in the working folder (tools_<tool>_<theme>.png) to be looked at.
 #include "app_assets.h"
 #include "app_localizations.h"
+#include "built_assets.h"
 #include "display_test.h"
 #include "holder_scope.h"
 #include "outils_page.h"
@@ -65,7 +66,7 @@ class ToolsScreensTest : public QObject {
  private slots:
   void initTestCase() {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("draws under X (xvfb-run) only");
-    AppAssets::setRoot(QStringLiteral(VORBEL_ASSETS_DIR));
+    AppAssets::setRoot(builtAssetsDir());
     AppLocalizations::load(nullptr, QLocale("en"));
   }
 

@@ -5,6 +5,7 @@
 
 #include "add_cardio_page.h"
 #include "add_exercise_page.h"
+#include "built_assets.h"
 #include "dialog_service.h"
 #include "navigator.h"
 #include "seance_test_support.h"
@@ -34,7 +35,7 @@ class World {
   }
   ~World() {
     scope_.reset();
-    AppAssets::setRoot(VORBEL_ASSETS_DIR);
+    AppAssets::setRoot(builtAssetsDir());
   }
 
   // Replaces the engine's catalogues by these (muscle group to names, in order).

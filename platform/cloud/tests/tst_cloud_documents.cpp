@@ -1,5 +1,5 @@
-// Documents through the document store client and the plug-in, to the embedded backend's database or (built
-// with CLOUD_DOCUMENTS=Documents::Rest) to the REST client and the Firestore stand-in: one behaviour.
+// Documents through the document store client and the plug-in, to the embedded backend's database or (run
+// with CLOUD_DOCUMENTS=rest in the environment) to the REST client and the Firestore stand-in: one behaviour.
 #include "cloud_fixture.h"
 
 #include <corvane/date_time.h>
@@ -18,13 +18,10 @@ using namespace cloud_test;
 
 Q_DECLARE_METATYPE(corvane::ValueMap)
 
-#ifndef CLOUD_DOCUMENTS
-#define CLOUD_DOCUMENTS Documents::Embedded
-#endif
-
 namespace {
 
-constexpr Documents kDocuments = CLOUD_DOCUMENTS;
+const Documents kDocuments =
+    qEnvironmentVariable("CLOUD_DOCUMENTS") == QLatin1String("rest") ? Documents::Rest : Documents::Embedded;
 constexpr int64_t kDay = 86'400'000'000;  // microseconds
 
 DocumentStore& store() { return DocumentStore::instance(); }

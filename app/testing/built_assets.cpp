@@ -1,0 +1,3 @@
+#include "built_assets.h"
+
+QString builtAssetsDir() { return QStringLiteral(VORBEL_ASSETS_DIR); }
