@@ -296,6 +296,8 @@ def main():
     row("CPU time (user + system) to the first content frame, empty home", of("vorbel", "first", "cpu"),
         of("reference", "first", "cpu"))
     row("the same, warm home", of("vorbel", "third", "cpu"), of("reference", "third", "cpu"))
+    row(f"the same, signed in, {args.workouts} saved workouts against 100", of(args.workouts, "signed in", "cpu"),
+        of(100, "signed in", "cpu"))
     row(f"RSS {args.settle:g} s after the first frame, warm home", of("vorbel", "third", "rss"),
         of("reference", "third", "rss"), "MB")
     row(f"PSS {args.settle:g} s after the first frame, warm home", of("vorbel", "third", "pss"),
