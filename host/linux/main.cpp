@@ -129,13 +129,15 @@ int main(int argc, char** argv) {
   if (!controller || !controller.view()) return 1;
   vorbel::RegisterAllPlugins(*controller.engine());
 
-  // The view becomes the window's content and follows its size.
-  if (QWindow* content = contentWindow(*controller.view())) {
+  // The view becomes the window's content and follows its size. It is shown with the window, on the engine's
+  // first frame: shown before, it would draw a frame of its own that nobody sees (a blank one, before the
+  // application's content) and hold up the first frame on screen.
+  QWindow* content = contentWindow(*controller.view());
+  if (content) {
     content->setParent(&window);
     content->setGeometry(0, 0, window.width(), window.height());
     QObject::connect(&window, &QWindow::widthChanged, content, [content](int width) { content->setWidth(width); });
     QObject::connect(&window, &QWindow::heightChanged, content, [content](int height) { content->setHeight(height); });
-    content->setVisible(true);
   }
 
   QLocalServer raiseServer;
@@ -157,7 +159,10 @@ int main(int argc, char** argv) {
   if (!raiseServer.listen(raiseServerName(dataFolder)))
     qWarning("Cannot listen for later starts: %s", qPrintable(raiseServer.errorString()));
 
-  controller.engine()->SetNextFrameCallback([&window] { window.show(); });
+  controller.engine()->SetNextFrameCallback([&window, content] {
+    if (content) content->setVisible(true);
+    window.show();
+  });
   controller.ForceRedraw();
   application.exec();
   return 0;

@@ -47,6 +47,7 @@ class TestStorageAlert : public QObject {
     QTest::newRow("truncated") << "truncated";
     QTest::newRow("garbage in a page") << "page";
     QTest::newRow("garbage in the header") << "header";
+    QTest::newRow("garbage in a workout's page, found after the start") << "last page";
   }
   void aDamagedDatabaseIsToldAndKept() {
     QFETCH(QString, damage);
@@ -66,12 +67,14 @@ class TestStorageAlert : public QObject {
       bytes.truncate(bytes.size() / 2);
     else if (damage == "page")
       bytes.replace(kPageSize, kPageSize, QByteArray(kPageSize, '\xA5'));
+    else if (damage == "last page")
+      bytes.replace(bytes.size() - kPageSize, kPageSize, QByteArray(kPageSize, '\xA5'));
     else
       bytes.replace(0, 16, QByteArray("no database here"));
     writeAll(path, bytes);
     fixture.confirmations.clear();
 
-    fixture.cloud.start();  // the signed-in user is read and cannot be
+    fixture.cloud.start();  // the signed-in user cannot be read, or is signed out once the damage is found
     QTRY_COMPARE(fixture.confirmations.size(), size_t(1));
     const DialogService::Request& told = fixture.confirmations.front();
     QCOMPARE(told.title, QStringLiteral("Your data cannot be read"));

@@ -1,13 +1,9 @@
 // The reference of the start-up benchmark: one QQuickView in the Material style showing a rectangle and a
-// label. Writes "first content frame" to standard error once its first frame is on screen, as the
-// program does when asked (QT_LOGGING_RULES="corvane.engine.frames.debug=true").
+// label, in the place and size of the program's window at 96 dpi.
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QQuickView>
-
-#include <cstdio>
-#include <utility>
 
 int main(int argc, char** argv) {
   QGuiApplication application(argc, argv);
@@ -16,14 +12,7 @@ int main(int argc, char** argv) {
   view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
   view.setResizeMode(QQuickView::SizeRootObjectToView);
   view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Reference.qml")));
-  view.resize(1280, 720);
-  bool drawn = false;
-  QObject::connect(
-      &view, &QQuickWindow::frameSwapped, &application,
-      [&drawn] {
-        if (!std::exchange(drawn, true)) std::fputs("first content frame\n", stderr);
-      },
-      Qt::QueuedConnection);
+  view.setGeometry(10, 10, 1280, 720);
   view.show();
   return application.exec();
 }

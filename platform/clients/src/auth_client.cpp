@@ -85,7 +85,14 @@ void AuthClient::setCurrentUser(std::optional<User> user) {
 QCoro::Task<> AuthClient::attach() {
   channels_->subscription.reset();
   channels_->state = std::make_unique<EventChannel>(messenger(), QString::fromLatin1(channel_names::kAuthState));
-  channels_->subscription = channels_->state->listen({}, [this](const Value& user) { setCurrentUser(userFrom(user)); });
+  // A backend that finds its accounts unreadable later on (a damaged file) signs the app out.
+  channels_->subscription = channels_->state->listen(
+      {}, [this](const Value& user) { setCurrentUser(userFrom(user)); },
+      [this](const ChannelError& error) {
+        qCWarning(lcAuthClient).noquote() << "The sign-in state cannot be kept:" << error.message();
+        reportIfDamaged(error);
+        setCurrentUser(std::nullopt);
+      });
   // A backend that cannot read its accounts leaves the app signed out; each later call reports why.
   std::optional<User> user;
   try {

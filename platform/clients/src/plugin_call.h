@@ -10,9 +10,17 @@
 
 namespace corvane {
 
+// An error naming a damaged file ("damagedFile" in its details) is reported as a file problem; gives the
+// file's path, or an empty text.
+inline QString reportIfDamaged(const ChannelError& error) {
+  const Value& damaged = error.details()["damagedFile"];
+  if (!damaged.isString()) return {};
+  reportFileProblem({FileProblem::Kind::Damaged, damaged.toString(), error.message()});
+  return damaged.toString();
+}
+
 // toException builds what is thrown for an error reply. The method is a literal, kept by pointer. A reply
-// naming a damaged file ("damagedFile" in its details) is reported as a file problem, and the exception
-// names the file.
+// naming a damaged file is reported, and the exception names the file.
 template <typename ToException>
 QCoro::Task<Value> callPlugin(const char* channel, const char* method, Value args, ToException toException) {
   try {
@@ -20,10 +28,7 @@ QCoro::Task<Value> callPlugin(const char* channel, const char* method, Value arg
     co_return co_await methods.invoke(QString::fromLatin1(method), std::move(args));
   } catch (const ChannelError& error) {
     auto exception = toException(error);
-    if (const Value& damaged = error.details()["damagedFile"]; damaged.isString()) {
-      reportFileProblem({FileProblem::Kind::Damaged, damaged.toString(), error.message()});
-      exception.setDamagedFile(damaged.toString());
-    }
+    if (const QString damaged = reportIfDamaged(error); !damaged.isEmpty()) exception.setDamagedFile(damaged);
     throw exception;
   }
 }

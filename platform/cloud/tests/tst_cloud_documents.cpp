@@ -314,6 +314,39 @@ class CloudDocumentsTest : public QObject {
     QCOMPARE(file.readAll(), garbage);
   }
 
+  // Damage past the pages a start reads (here the file's last page, a workout's) is found beside the store,
+  // which meanwhile answers reads; a write waits for the verdict and never reaches the damaged file.
+  void aDamagedPageIsFoundBeforeAnythingIsWritten() {
+    if (kDocuments == Documents::Rest) QSKIP("the embedded backend's database");
+    for (int i = 0; i < 40; ++i)
+      await(seances(uid_).doc(QString::number(i)).set({{"notes", QString(300, QLatin1Char('a' + i % 26))}}));
+    fixture_->stop();
+    const QString path = fixture_->databasePath();
+    QVERIFY(!QFile::exists(path + "-wal"));  // closed: everything is in the file
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    constexpr int kPageSize = 4096;  // SQLite's default
+    QVERIFY(bytes.size() > 4 * kPageSize);
+    bytes.replace(bytes.size() - kPageSize, kPageSize, QByteArray(kPageSize, '\xA5'));
+    QVERIFY(file.seek(0));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+
+    fixture_->start();
+    try {
+      await(seances(uid_).doc("new").set({{"notes", "written"}}));
+      QFAIL("wrote to a damaged database");
+    } catch (const corvane::PlatformException& e) {
+      QCOMPARE(e.code(), QStringLiteral("unavailable"));
+      QCOMPARE(e.damagedFile(), path);
+    }
+    QCOMPARE(failureCode(seances(uid_).doc("0").get()), QStringLiteral("unavailable"));
+    fixture_->stop();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), bytes);
+  }
+
  private:
   std::unique_ptr<CloudFixture> fixture_;
   QString uid_;

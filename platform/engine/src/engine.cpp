@@ -20,8 +20,8 @@
 #endif
 
 Q_LOGGING_CATEGORY(lcEngine, "corvane.engine")
-// Silent unless asked for (QT_LOGGING_RULES="corvane.engine.frames.debug=true"): the start-up benchmark
-// reads the moment of the first frame with content from it.
+// Silent unless asked for (QT_LOGGING_RULES="corvane.engine.frames.debug=true"): the moment of the first
+// frame with content on screen, to read beside Qt's own render-loop traces.
 Q_LOGGING_CATEGORY(lcFrames, "corvane.engine.frames", QtInfoMsg)
 
 namespace {

@@ -113,8 +113,12 @@ QVariant orNull(const QString& s) { return s.isEmpty() ? QVariant(QMetaType::fro
 AccountService::AccountService(Database& db, AccountSettings settings) : db_(db), settings_(std::move(settings)) {
   if (sodium_init() < 0) qCCritical(lcAccounts) << "libsodium cannot be initialised";
   if (!db_.failure().isEmpty()) return;
-  QSqlQuery& session = db_.exec("SELECT s.uid FROM session s JOIN accounts a ON a.uid = s.uid");
-  if (session.next()) uid_ = session.value(0).toString();
+  try {
+    QSqlQuery& session = db_.exec("SELECT s.uid FROM session s JOIN accounts a ON a.uid = s.uid");
+    if (session.next()) uid_ = session.value(0).toString();
+  } catch (const CallFailure& failure) {
+    db_.markUnusable(failure.error());  // a damaged file: every call says so
+  }
 }
 
 std::optional<AccountService::Account> AccountService::findBy(const char* column, const QString& value) {

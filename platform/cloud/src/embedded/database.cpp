@@ -88,12 +88,18 @@ Database::Database(const QString& filePath)
   try {
     updateLayout(open());
   } catch (const CallFailure& failure) {
-    failure_ = QStringLiteral("The database %1 cannot be used and was left as it is: %2")
-                   .arg(filePath_, failure.error().message);
-    failureDetails_ = failure.error().details;
-    qCCritical(lcCloudDb).noquote() << failure_;
+    markUnusable(failure.error());
   }
 }
+
+void Database::markUnusable(const CallError& error) {
+  if (!failure_.isEmpty()) return;
+  failure_ = QStringLiteral("The database %1 cannot be used and was left as it is: %2").arg(filePath_, error.message);
+  failureDetails_ = error.details;
+  qCCritical(lcCloudDb).noquote() << failure_;
+}
+
+void Database::markDamaged(const QString& damage) { markUnusable({"unavailable", damage, damagedDetails()}); }
 
 Database::~Database() {
   prepared_.clear();  // a connection closes only once its statements are finalized
@@ -125,13 +131,10 @@ qint64 Database::open() {
   const QVariant handle = db_.driver()->handle();
   if (qstrcmp(handle.typeName(), "sqlite3*") != 0 || !(handle_ = *static_cast<sqlite3* const*>(handle.constData())))
     throw CallFailure("unavailable", "The SQLite driver gives no connection handle.");
-  // Reading the schema is the first access to the file: a damaged or foreign file fails here, before
-  // anything is written to it.
-  {
-    QSqlQuery& check = exec("PRAGMA quick_check");
-    if (check.next() && check.value(0).toString() != "ok")
-      throw CallFailure("unavailable", check.value(0).toString(), damagedDetails());
-  }
+  // Reading the schema is the first access to the file: a foreign file, or one with a damaged header or
+  // schema, fails here, before anything is written to it. The rest of the file is checked by DamageCheck,
+  // whose cost grows with the file.
+  exec("SELECT count(*) FROM sqlite_schema");
   const qint64 layout = [&] {
     QSqlQuery& q = exec("PRAGMA user_version");
     return q.next() ? q.value(0).toLongLong() : 0;

@@ -2,6 +2,8 @@
 // Used only on the backend's worker thread.
 #pragma once
 
+#include "../call.h"
+
 #include <corvane/value.h>
 
 #include <QSqlDatabase>
@@ -67,9 +69,10 @@ class Statement {
 class Database {
  public:
   // Opens (creating when missing) the file, moving one of an older layout to the current one. A file that
-  // is not a sound database, or is of a newer layout, is left untouched and every later exec() throws
+  // is not a database, or is of a newer layout, is left untouched and every later exec() throws
   // CallFailure("unavailable") naming it; a damaged file (one SQLite cannot read, now or later) is also
-  // named in the error's details as "damagedFile".
+  // named in the error's details as "damagedFile". Damage beyond the file's header and schema is found by
+  // DamageCheck, which runs beside the store, and reported with markDamaged.
   explicit Database(const QString& filePath);
   ~Database();
   Database(const Database&) = delete;
@@ -80,6 +83,11 @@ class Database {
   // the file's path when it is damaged).
   const QString& failure() const { return failure_; }
   const Value& failureDetails() const { return failureDetails_; }
+  // Makes every later call fail with `error` (the first one given is kept), as a file that cannot be opened
+  // does.
+  void markUnusable(const CallError& error);
+  // The same for a damaged file; `damage` says what is damaged.
+  void markDamaged(const QString& damage);
 
   // Runs one parameterised statement (positional "?" parameters), prepared once and kept for the next
   // run of the same text: read its rows before running it again. Throws CallFailure("internal") when it

@@ -1,6 +1,7 @@
 #include "embedded_backend.h"
 
 #include "account_service.h"
+#include "damage_check.h"
 #include "database.h"
 #include "document_service.h"
 #include "store_path.h"
@@ -17,6 +18,8 @@ namespace corvane::cloud {
 // Lives on the backend's thread and owns everything that touches the database.
 class EmbeddedBackend::Worker : public QObject {
  public:
+  Worker(EmbeddedBackend& backend, DamageCheck& check) : backend_(backend), check_(check) {}
+
   void open(const QString& dataDir, const QString& googleClientId) {
     // The folder holds every account and workout: its owner's only, whoever created it first.
     makeOwnerOnlyFolder(dataDir);
@@ -28,6 +31,11 @@ class EmbeddedBackend::Worker : public QObject {
       if (!isOwnedBy(path, accounts_->currentUid()))
         throw CallFailure("permission-denied", "Missing or insufficient permissions.");
     });
+    if (db_->failure().isEmpty()) {
+      check_.start(db_->filePath(), [this](const QString& damage) {
+        QMetaObject::invokeMethod(this, [this, damage] { markDamaged(damage); });
+      });
+    }
   }
 
   void close() {
@@ -42,6 +50,7 @@ class EmbeddedBackend::Worker : public QObject {
   };
 
   Result runAuth(const QString& method, const Value& args) {
+    if (method != "currentUser") awaitCheck();
     const QString uidBefore = accounts_->currentUid();
     Result result{call([&] { return authCall(method, args.isMap() ? args.toMap() : ValueMap{}); }), std::nullopt};
     if (accounts_->currentUid() != uidBefore) result.userChanged = accounts_->currentUser();
@@ -50,6 +59,7 @@ class EmbeddedBackend::Worker : public QObject {
   }
 
   CallOutcome runDocuments(const QString& method, const QByteArray& args) {
+    if (method != "get" && method != "query") awaitCheck();
     CallOutcome outcome = call([&] { return documents_->call(method, args); });
     finishReads();
     return outcome;
@@ -58,6 +68,21 @@ class EmbeddedBackend::Worker : public QObject {
  private:
   // No read stays open between calls: an open read would pin an old snapshot of the file.
   void finishReads() { db_->finishStatements(); }
+
+  // Nothing is written to a file before it is known not to be damaged.
+  void awaitCheck() {
+    if (const std::optional<QString> damage = check_.wait()) markDamaged(*damage);
+  }
+
+  // Every later call fails, naming the file; the sign-in state's listeners are told.
+  void markDamaged(const QString& damage) {
+    if (!db_ || !db_->failure().isEmpty()) return;
+    db_->markDamaged(damage);
+    QMetaObject::invokeMethod(
+        &backend_, [backend = &backend_, error = CallError{"unavailable", db_->failure(), db_->failureDetails()}] {
+          emit backend->failed(error);
+        });
+  }
 
   template <typename Body>
   CallOutcome call(Body&& body) {
@@ -86,12 +111,15 @@ class EmbeddedBackend::Worker : public QObject {
     throw CallFailure("unimplemented", "The authentication service has no method \"" + method + "\".");
   }
 
+  EmbeddedBackend& backend_;
+  DamageCheck& check_;
   std::unique_ptr<Database> db_;
   std::unique_ptr<AccountService> accounts_;
   std::unique_ptr<DocumentService> documents_;
 };
 
-EmbeddedBackend::EmbeddedBackend(const QString& dataDir, const QString& googleClientId) : worker_(new Worker) {
+EmbeddedBackend::EmbeddedBackend(const QString& dataDir, const QString& googleClientId)
+    : worker_(new Worker(*this, check_)) {
   thread_.setObjectName("corvane-cloud");
   worker_->moveToThread(&thread_);
   thread_.start();
@@ -100,6 +128,7 @@ EmbeddedBackend::EmbeddedBackend(const QString& dataDir, const QString& googleCl
 }
 
 EmbeddedBackend::~EmbeddedBackend() {
+  check_.interrupt();  // a closing program does not wait for it; a write waiting on it goes ahead
   QMetaObject::invokeMethod(
       worker_, [w = worker_] { w->close(); }, Qt::BlockingQueuedConnection);
   thread_.quit();

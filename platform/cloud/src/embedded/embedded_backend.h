@@ -3,6 +3,7 @@
 #pragma once
 
 #include "../cloud_backend.h"
+#include "damage_check.h"
 
 #include <QThread>
 
@@ -27,6 +28,7 @@ class EmbeddedBackend : public CloudBackend {
  private:
   class Worker;
 
+  DamageCheck check_;  // of the database, beside the worker
   QThread thread_;
   Worker* worker_;
 };

@@ -36,6 +36,10 @@ class UserStream {
     if (sink_) sink_->success(user);
   }
 
+  void fail(const CallError& error) {
+    if (sink_) sink_->error(error.code, error.message, error.details);
+  }
+
  private:
   EventChannel channel_;
   std::shared_ptr<EventSink> sink_;
@@ -56,14 +60,22 @@ class AuthPlugin {
       state_.send(user);
       idToken_.send(user);
     });
+    failure_ = QObject::connect(&DefaultApp::instance(), &DefaultApp::backendFailed, [this](const CallError& error) {
+      state_.fail(error);
+      idToken_.fail(error);
+    });
   }
-  ~AuthPlugin() { QObject::disconnect(connection_); }
+  ~AuthPlugin() {
+    QObject::disconnect(connection_);
+    QObject::disconnect(failure_);
+  }
 
  private:
   MethodChannel channel_;
   UserStream state_;
   UserStream idToken_;
   QMetaObject::Connection connection_;
+  QMetaObject::Connection failure_;
 };
 
 }  // namespace
