@@ -232,7 +232,7 @@ Page {
                             text: authState.password
                             errorText: authState.passwordError
                             onTextEdited: authState.password = text
-                            // The done key submits even while a request runs; the buttons do not.
+                            // Also while a request runs: the state ignores a submit then.
                             onAccepted: authState.handleFormSubmit()
                         }
 

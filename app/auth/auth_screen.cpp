@@ -108,7 +108,8 @@ void AuthScreenState::_finish(const QString& errorMessage, bool leaveLinkMode) {
 }
 
 QCoro::Task<> AuthScreenState::_handleFormSubmit() {
-  if (!_validateForm()) co_return;
+  // The done key reaches here while a request runs: a second request would only queue behind the first.
+  if (_isLoading || !_validateForm()) co_return;
   if (_pendingGoogleCredential)
     co_await _signInAndLink();
   else

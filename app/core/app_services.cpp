@@ -1,5 +1,6 @@
 #include "app_services.h"
 
+#include <corvane/owner_only.h>
 #include <corvane/preferences.h>
 
 #include <QDebug>
@@ -13,7 +14,7 @@ namespace {
 
 void makeAppFolders() {
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-  if (!QDir().mkpath(folder)) throw std::runtime_error("cannot create " + folder.toStdString());
+  if (!corvane::makeOwnerOnlyFolder(folder)) throw std::runtime_error("cannot create " + folder.toStdString());
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ Page {
             Label {
                 objectName: "noWorkouts"
                 anchors.centerIn: parent
-                visible: !editState.loading && editState.items.length === 0
+                visible: !editState.loading && editState.items.count === 0
                 text: qsTrId("noWorkoutsFound")
                 color: screen.theme.onSurface
             }
@@ -110,7 +110,7 @@ Page {
                 id: list
                 objectName: "seanceList"
                 anchors.fill: parent
-                visible: !editState.loading && editState.items.length > 0
+                visible: !editState.loading && editState.items.count > 0
                 clip: true
                 model: editState.items
                 spacing: 8
@@ -123,7 +123,9 @@ Page {
                 // qmllint disable unqualified
                 delegate: Pane {
                     id: card
-                    required property var modelData
+                    required property string documentId
+                    required property string title
+                    required property string subtitle
                     objectName: "seanceCard"
                     width: ListView.view.width - 32
                     x: 16
@@ -135,7 +137,7 @@ Page {
                         objectName: "seanceItem"
                         anchors.fill: parent
                         implicitHeight: 64
-                        onClicked: editState.loadSeance(card.modelData.id)
+                        onClicked: editState.loadSeance(card.documentId)
                         contentItem: RowLayout {
                             spacing: 8
                             ColumnLayout {
@@ -144,14 +146,14 @@ Page {
                                 Label {
                                     objectName: "seanceTitle"
                                     Layout.fillWidth: true
-                                    text: card.modelData.title
+                                    text: card.title
                                     font.pixelSize: 16
                                     elide: Text.ElideRight
                                     color: screen.theme.onSurface
                                 }
                                 Label {
                                     Layout.fillWidth: true
-                                    text: card.modelData.subtitle
+                                    text: card.subtitle
                                     elide: Text.ElideRight
                                     color: screen.theme.onSurfaceVariant
                                 }
@@ -161,7 +163,7 @@ Page {
                                 symbol: "delete"
                                 tip: qsTrId("deleteLabel")
                                 Material.foreground: Material.color(Material.Red)  // the red of the palette reads on either theme
-                                onClicked: editState.deleteSeance(card.modelData.id, card.modelData.title)
+                                onClicked: editState.deleteSeance(card.documentId, card.title)
                             }
                             Label {
                                 text: "arrow_forward"

@@ -52,14 +52,14 @@ Page {
     Label {
         objectName: "noSeances"
         anchors.centerIn: parent
-        visible: !exportState.loading && exportState.rows.length === 0
+        visible: !exportState.loading && exportState.rows.count === 0
         text: "Aucune séance trouvée."
         color: screen.theme.onSurface
     }
 
     ColumnLayout {
         anchors.fill: parent
-        visible: !exportState.loading && exportState.rows.length > 0
+        visible: !exportState.loading && exportState.rows.count > 0
         spacing: 0
 
         ListView {
@@ -71,31 +71,34 @@ Page {
             model: exportState.rows
             delegate: ItemDelegate {
                 id: row
-                required property var modelData
+                required property string documentId
+                required property string title
+                required property string subtitle
+                required property bool selected
                 objectName: "seanceRow"
                 width: ListView.view.width
-                onClicked: exportState.setSelected(row.modelData.id, !row.modelData.selected)
+                onClicked: exportState.setSelected(row.documentId, !row.selected)
                 contentItem: RowLayout {
                     spacing: 16
                     CheckBox {
                         objectName: "seanceCheck"
-                        checked: row.modelData.selected
+                        checked: row.selected
                         Material.accent: screen.theme.primary
-                        onToggled: exportState.setSelected(row.modelData.id, checked)
+                        onToggled: exportState.setSelected(row.documentId, checked)
                     }
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 2
                         Label {
                             Layout.fillWidth: true
-                            text: row.modelData.title
+                            text: row.title
                             font.pixelSize: 16
                             color: screen.theme.onSurface
                             elide: Text.ElideRight
                         }
                         Label {
                             Layout.fillWidth: true
-                            text: row.modelData.subtitle
+                            text: row.subtitle
                             color: screen.theme.onSurfaceVariant
                             elide: Text.ElideRight
                         }

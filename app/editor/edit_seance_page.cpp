@@ -4,6 +4,7 @@
 #include "dialog_service.h"
 #include "holder_scope.h"
 #include "router.h"
+#include "seance_document.h"
 #include "seance_provider.h"
 
 #include <corvane/date_time.h>
@@ -20,14 +21,10 @@ namespace {
 
 constexpr int64_t kDayMicros = 86'400LL * 1'000'000;
 
-corvane::CollectionReference seancesOf(const QString& uid) {
-  return corvane::DocumentStore::instance().collection("users").doc(uid).collection("seances");
-}
-
 }  // namespace
 
 EditSeancePageState::EditSeancePageState(QObject* parent)
-    : QObject(parent), _user(corvane::AuthClient::instance().currentUser()) {
+    : QObject(parent), _user(corvane::AuthClient::instance().currentUser()), _items(new SavedSeanceModel(this)) {
   // The first load, once; nothing later reloads by itself.
   if (!_loadedOnce) {
     _loadedOnce = true;
@@ -49,17 +46,22 @@ QString EditSeancePageState::dayFilterText() const {
   return _dayFilter ? _dayFilter->toString("dd/MM/yyyy") : QString();
 }
 
-QVariantList EditSeancePageState::items() const {
-  QVariantList list;
-  for (const corvane::DocumentSnapshot& document : _seances) list << _buildSeanceItem(document);
-  return list;
+void EditSeancePageState::setLoading(bool loading) {
+  if (loading == _loading) return;
+  _loading = loading;
+  emit loadingChanged();
+}
+
+void EditSeancePageState::setHasMore(bool hasMore) {
+  if (hasMore == _hasMore) return;
+  _hasMore = hasMore;
+  emit hasMorePagesChanged();
 }
 
 QCoro::Task<> EditSeancePageState::_loadSeances(bool loadMore) {
   QPointer<EditSeancePageState> self(this);
   if (!_user) {
-    _loading = false;
-    emit changed();
+    setLoading(false);
     co_return;
   }
   if (loadMore && _fetching) co_return;
@@ -76,47 +78,35 @@ QCoro::Task<> EditSeancePageState::_loadSeances(bool loadMore) {
       const corvane::Timestamp from = start->toTimestamp();
       query = query.where("date", corvane::Query::Op::GreaterOrEqual, from)
                   .where("date", corvane::Query::Op::Less, corvane::Timestamp{from.micros + kDayMicros});
-      _hasMore = false;
+      setHasMore(false);
     }
     corvane::QuerySnapshot result = co_await query.get();
     if (!self || generation != _generation) co_return;
     qDebug().noquote() << QStringLiteral("[EditSeancePage/_loadSeances] %1 seances received").arg(result.size());
     _fetching = false;
-    _loading = false;
     if (result.empty()) {
-      _hasMore = false;
-      if (!loadMore) _seances.clear();
+      setHasMore(false);
+      if (!loadMore) _items->clear();
     } else {
-      _hasMore = result.size() == kPageSize;
       _cursor = result.docs.back();
+      std::vector<SavedSeanceRow> rows;
+      rows.reserve(result.size());
+      for (const corvane::DocumentSnapshot& document : result.docs) rows.push_back(SavedSeanceRow::of(document));
+      // A further page goes below the rows on show; a fresh load takes their places. The rows come before
+      // the button below them goes, so that the list has no moment of a shorter end to spring back to.
       if (loadMore)
-        std::move(result.docs.begin(), result.docs.end(), std::back_inserter(_seances));
+        _items->append(std::move(rows));
       else
-        _seances = std::move(result.docs);
+        _items->assign(std::move(rows));
+      setHasMore(result.size() == kPageSize);
     }
-    emit changed();
+    setLoading(false);
   } catch (const std::exception& e) {
     if (!self || generation != _generation) co_return;
     _fetching = false;
-    _loading = false;
-    emit changed();
+    setLoading(false);
     DialogService::instance().showMessage(qtTrId("error").arg(QString::fromUtf8(e.what())));
   }
-}
-
-QVariantMap EditSeancePageState::_buildSeanceItem(const corvane::DocumentSnapshot& document) const {
-  const Value& date = document.data.value("date");
-  const corvane::LocalDateTime when =
-      date.isTimestamp() ? corvane::LocalDateTime::fromTimestamp(date.toTimestamp()) : corvane::Clock::now();
-  const Value& type = document.data.value("type");
-  return {{"id", document.id},
-          {"title", when.toQDateTime().toString("dd/MM/yyyy - HH:mm")},
-          {"subtitle", _getLocalizedWorkoutType(type.isNull() ? QStringLiteral("custom") : type.toDisplayString())}};
-}
-
-QString EditSeancePageState::_getLocalizedWorkoutType(const QString& type) const {
-  if (!HolderScope::exists()) return type;
-  return HolderScope::instance().lookup<SeanceProvider>()->getLocalizedPresetName(type, AppLocalizations::language());
 }
 
 void EditSeancePageState::loadMore() { _loadSeances(true); }
@@ -127,8 +117,8 @@ QCoro::Task<> EditSeancePageState::_selectDate(QDate day) {
   if (!day.isValid() || (_dayFilter && *_dayFilter == day)) co_return;
   _dayFilter = day;
   _cursor.reset();
-  _hasMore = true;
-  emit changed();
+  setHasMore(true);
+  emit dayFilterChanged();
   co_await _loadSeances(false);
 }
 
@@ -137,8 +127,8 @@ void EditSeancePageState::clearDateFilter() { _clearDateFilter(); }
 QCoro::Task<> EditSeancePageState::_clearDateFilter() {
   _dayFilter.reset();
   _cursor.reset();
-  _hasMore = true;
-  emit changed();
+  setHasMore(true);
+  emit dayFilterChanged();
   co_await _loadSeances(false);
 }
 
@@ -196,9 +186,8 @@ QCoro::Task<> EditSeancePageState::_confirmDeleteSeance(QString id, QString date
   if (!self) co_return;
   qDebug().noquote() << "[EditSeancePage/_confirmDeleteSeance] Seance deleted:" << id;
   DialogService::instance().showMessage(qtTrId("workoutDeletedSuccessfully"));
-  std::erase_if(_seances, [&id](const corvane::DocumentSnapshot& document) { return document.id == id; });
-  emit changed();
-  if (_seances.empty() && _hasMore) {
+  _items->remove(_items->indexOf(id));
+  if (_items->size() == 0 && _hasMore) {
     _cursor.reset();
     co_await _loadSeances(false);
   }

@@ -3,6 +3,8 @@
 // administrator's ways to the import and the calendar export.
 #pragma once
 
+#include "saved_seance_model.h"
+
 #include <corvane/auth_client.h>
 #include <corvane/document_store.h>
 
@@ -10,10 +12,8 @@
 #include <QDate>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 
 #include <optional>
-#include <vector>
 
 #include <qcorotask.h>
 
@@ -21,16 +21,16 @@ class EditSeancePageState : public QObject {
   Q_OBJECT
   QML_ELEMENT
 
-  Q_PROPERTY(bool loading READ loading NOTIFY changed)
+  Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
   Q_PROPERTY(bool isAdministrator READ isAdministrator CONSTANT)
-  Q_PROPERTY(bool hasMorePages READ hasMorePages NOTIFY changed)
-  Q_PROPERTY(bool hasDayFilter READ hasDayFilter NOTIFY changed)
+  Q_PROPERTY(bool hasMorePages READ hasMorePages NOTIFY hasMorePagesChanged)
+  Q_PROPERTY(bool hasDayFilter READ hasDayFilter NOTIFY dayFilterChanged)
   // The filter day as the picker starts from it, "2024-03-05" (today without a filter), and as the header
   // shows it.
-  Q_PROPERTY(QString dayFilter READ dayFilterOrToday NOTIFY changed)
-  Q_PROPERTY(QString dayFilterText READ dayFilterText NOTIFY changed)
-  // One map per listed workout, in query order: "id", "title" ("05/03/2024 - 18:00"), "subtitle" (its type).
-  Q_PROPERTY(QVariantList items READ items NOTIFY changed)
+  Q_PROPERTY(QString dayFilter READ dayFilterOrToday NOTIFY dayFilterChanged)
+  Q_PROPERTY(QString dayFilterText READ dayFilterText NOTIFY dayFilterChanged)
+  // The listed workouts in query order.
+  Q_PROPERTY(RecordModel* items READ items CONSTANT)
 
  public:
   static constexpr int kPageSize = 10;
@@ -44,8 +44,7 @@ class EditSeancePageState : public QObject {
   bool hasDayFilter() const { return _dayFilter.has_value(); }
   QString dayFilterOrToday() const;
   QString dayFilterText() const;
-  QVariantList items() const;
-  const std::vector<corvane::DocumentSnapshot>& seances() const { return _seances; }
+  SavedSeanceModel* items() const { return _items; }
 
   // The screen's actions; each starts the operation below.
   Q_INVOKABLE void loadMore();
@@ -63,18 +62,21 @@ class EditSeancePageState : public QObject {
   QCoro::Task<> _clearDateFilter();
   QCoro::Task<> _confirmLoadSeance(QString id);
   QCoro::Task<> _confirmDeleteSeance(QString id, QString dateText);
-  QVariantMap _buildSeanceItem(const corvane::DocumentSnapshot& document) const;
-  QString _getLocalizedWorkoutType(const QString& type) const;
 
  signals:
-  void changed();
+  void loadingChanged();
+  void hasMorePagesChanged();
+  void dayFilterChanged();
 
  private:
+  void setLoading(bool loading);
+  void setHasMore(bool hasMore);
+
   std::optional<corvane::User> _user;
   std::optional<QDate> _dayFilter;
   std::optional<corvane::DocumentSnapshot> _cursor;
   bool _hasMore = true;
-  std::vector<corvane::DocumentSnapshot> _seances;
+  SavedSeanceModel* _items;
   bool _loadedOnce = false;
   bool _loading = true;
   // Each fresh load starts a new generation; a result of an older one is dropped. A press of "load more"

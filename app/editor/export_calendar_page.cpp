@@ -1,12 +1,9 @@
 #include "export_calendar_page.h"
 
-#include "app_localizations.h"
 #include "dialog_service.h"
 #include "google_sign_in.h"
-#include "holder_scope.h"
 #include "router.h"
 #include "seance_document.h"
-#include "seance_provider.h"
 
 #include <corvane/date_time.h>
 #include <corvane/deployment_settings.h>
@@ -21,6 +18,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -103,27 +101,12 @@ QString calendarDate(const corvane::LocalDateTime& when) { return when.toQDateTi
 }  // namespace
 
 ExportCalendarPageState::ExportCalendarPageState(QObject* parent)
-    : QObject(parent), _user(corvane::AuthClient::instance().currentUser()) {
+    : QObject(parent), _user(corvane::AuthClient::instance().currentUser()), _rows(new SavedSeanceModel(this)) {
   if (!_user) {
     _loading = false;
     return;
   }
   _loadSeances();
-}
-
-QVariantList ExportCalendarPageState::rows() const {
-  QVariantList rows;
-  for (const corvane::DocumentSnapshot& document : _seances) {
-    const Value& date = document.data.value("date");
-    const corvane::LocalDateTime when =
-        date.isTimestamp() ? corvane::LocalDateTime::fromTimestamp(date.toTimestamp()) : corvane::Clock::now();
-    const Value& type = document.data.value("type");
-    rows << QVariantMap{{"id", document.id},
-                        {"title", when.toQDateTime().toString("dd/MM/yyyy - HH:mm")},
-                        {"subtitle", _getLocalizedWorkoutType(type.isNull() ? "custom" : type.toDisplayString())},
-                        {"selected", selectionOf(document.id).value_or(false)}};
-  }
-  return rows;
 }
 
 int ExportCalendarPageState::selectedCount() const {
@@ -137,74 +120,89 @@ std::optional<bool> ExportCalendarPageState::selectionOf(const QString& id) cons
 }
 
 void ExportCalendarPageState::setSelected(const QString& id, bool selected) {
-  for (auto& entry : _selection)
-    if (entry.first == id) {
-      entry.second = selected;
-      emit changed();
-      return;
-    }
-  _selection.emplace_back(id, selected);
-  emit changed();
+  const auto entry =
+      std::find_if(_selection.begin(), _selection.end(), [&id](const auto& entry) { return entry.first == id; });
+  if (entry == _selection.end())
+    _selection.emplace_back(id, selected);
+  else if (entry->second == selected)
+    return;
+  else
+    entry->second = selected;
+  if (const int row = _rows->indexOf(id); row >= 0) {
+    SavedSeanceRow shown = _rows->at(row);
+    shown.selected = selected;
+    _rows->set(row, std::move(shown));
+  }
+  emit selectedCountChanged();
+}
+
+void ExportCalendarPageState::setLoading(bool loading) {
+  if (loading == _loading) return;
+  _loading = loading;
+  emit loadingChanged();
+}
+
+void ExportCalendarPageState::setExporting(bool exporting) {
+  if (exporting == _exporting) return;
+  _exporting = exporting;
+  emit exportingChanged();
 }
 
 void ExportCalendarPageState::loadMore() { _loadSeances(true); }
 void ExportCalendarPageState::exportSelected() { _exportSelectedSeances(); }
 void ExportCalendarPageState::back() { AppRouter::router()->pop(); }
 
-QString ExportCalendarPageState::_getLocalizedWorkoutType(const QString& type) const {
-  if (!HolderScope::exists()) return type;
-  return HolderScope::instance().lookup<SeanceProvider>()->getLocalizedPresetName(type, AppLocalizations::language());
-}
+QString ExportCalendarPageState::_getLocalizedWorkoutType(const QString& type) const { return workoutTypeLabel(type); }
 
 QCoro::Task<> ExportCalendarPageState::_loadSeances(bool loadMore) {
   if (!_user || (loadMore && !_hasMore)) co_return;
-  _loading = !loadMore;
-  emit changed();
+  setLoading(!loadMore);
 
   QPointer<ExportCalendarPageState> self(this);
   try {
-    corvane::Query query = corvane::DocumentStore::instance()
-                               .collection("users")
-                               .doc(_user->uid)
-                               .collection("seances")
-                               .orderBy("date", true)
-                               .limit(kPageSize);
+    corvane::Query query = seancesOf(_user->uid).orderBy("date", true).limit(kPageSize);
     if (loadMore && _cursor) query = query.startAfterDocument(*_cursor);
     corvane::QuerySnapshot page = co_await query.get();
     if (!self) co_return;
-    _loading = false;
+    const bool hadMore = _hasMore;
     if (page.empty()) {
       _hasMore = false;
     } else {
-      if (!loadMore) _seances.clear();
       _cursor = page.docs.back();
-      _hasMore = page.size() == size_t(kPageSize);
-      for (corvane::DocumentSnapshot& document : page.docs) {
+      std::vector<SavedSeanceRow> rows;
+      rows.reserve(page.size());
+      for (const corvane::DocumentSnapshot& document : page.docs) {
         if (!selectionOf(document.id)) _selection.emplace_back(document.id, false);
-        _seances.push_back(std::move(document));
+        rows.push_back(SavedSeanceRow::of(document));
+        rows.back().selected = *selectionOf(document.id);
       }
+      // A further page goes below the rows on show; a first one takes their places. The rows come before
+      // the button below them goes, so that the list has no moment of a shorter end to spring back to.
+      if (loadMore)
+        _rows->append(std::move(rows));
+      else
+        _rows->assign(std::move(rows));
+      _hasMore = page.size() == size_t(kPageSize);
     }
-    emit changed();
+    if (_hasMore != hadMore) emit hasMoreChanged();
+    setLoading(false);
   } catch (const std::exception& e) {
     if (!self) co_return;
-    _loading = false;
-    emit changed();
+    setLoading(false);
     DialogService::instance().showMessage("Erreur de chargement des séances: " + failureText(e));
   }
 }
 
 QCoro::Task<> ExportCalendarPageState::_exportSelectedSeances() {
   QPointer<ExportCalendarPageState> self(this);
-  _exporting = true;
-  emit changed();
+  setExporting(true);
 
   QStringList ids;
   for (const auto& [id, selected] : _selection)
     if (selected) ids << id;
   if (ids.isEmpty()) {
     DialogService::instance().showMessage("Veuillez sélectionner au moins une séance à exporter.");
-    _exporting = false;
-    emit changed();
+    setExporting(false);
     co_return;
   }
 
@@ -214,8 +212,7 @@ QCoro::Task<> ExportCalendarPageState::_exportSelectedSeances() {
     if (!token) throw ExportError("Jeton d'accès Google non trouvé. Veuillez vous reconnecter via Google.");
     CalendarClient calendar(*token, corvane::DeploymentSettings::load());
 
-    const corvane::CollectionReference seances =
-        corvane::DocumentStore::instance().collection("users").doc(_user->uid).collection("seances");
+    const corvane::CollectionReference seances = seancesOf(_user->uid);
     QStringList errors;
     int count = 0;
     for (const QString& id : ids) {
@@ -249,8 +246,7 @@ QCoro::Task<> ExportCalendarPageState::_exportSelectedSeances() {
     if (self) DialogService::instance().showMessage("Erreur d'exportation: " + failureText(e));
   }
   if (!self) co_return;
-  _exporting = false;
-  emit changed();
+  setExporting(false);
 }
 
 QString ExportCalendarPageState::muscleGroupLabel(const QString& key) {

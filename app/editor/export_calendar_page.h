@@ -3,6 +3,8 @@
 // access token that the Google sign-in kept in secure storage. Its texts are fixed French texts.
 #pragma once
 
+#include "saved_seance_model.h"
+
 #include <corvane/auth_client.h>
 #include <corvane/document_store.h>
 #include <corvane/value.h>
@@ -11,7 +13,6 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 
 #include <optional>
 #include <utility>
@@ -23,12 +24,12 @@ class ExportCalendarPageState : public QObject {
   Q_OBJECT
   QML_ELEMENT
 
-  Q_PROPERTY(bool loading READ loading NOTIFY changed)
-  Q_PROPERTY(bool exporting READ exporting NOTIFY changed)
-  Q_PROPERTY(bool hasMore READ hasMore NOTIFY changed)
-  // One map per listed workout: "id", "title" (its date), "subtitle" (its type), "selected".
-  Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
-  Q_PROPERTY(int selectedCount READ selectedCount NOTIFY changed)
+  Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+  Q_PROPERTY(bool exporting READ exporting NOTIFY exportingChanged)
+  Q_PROPERTY(bool hasMore READ hasMore NOTIFY hasMoreChanged)
+  // The listed workouts, each with its box.
+  Q_PROPERTY(RecordModel* rows READ rows CONSTANT)
+  Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectedCountChanged)
 
  public:
   static constexpr int kPageSize = 15;
@@ -39,7 +40,7 @@ class ExportCalendarPageState : public QObject {
   bool loading() const { return _loading; }
   bool exporting() const { return _exporting; }
   bool hasMore() const { return _hasMore; }
-  QVariantList rows() const;
+  SavedSeanceModel* rows() const { return _rows; }
   int selectedCount() const;
 
   Q_INVOKABLE void setSelected(const QString& id, bool selected);
@@ -65,15 +66,20 @@ class ExportCalendarPageState : public QObject {
   QJsonObject buildEvent(const corvane::ValueMap& data, corvane::Timestamp date) const;
 
  signals:
-  void changed();
+  void loadingChanged();
+  void exportingChanged();
+  void hasMoreChanged();
+  void selectedCountChanged();
 
  private:
   std::optional<bool> selectionOf(const QString& id) const;
+  void setLoading(bool loading);
+  void setExporting(bool exporting);
 
   std::optional<corvane::User> _user;
   std::optional<corvane::DocumentSnapshot> _cursor;
   bool _hasMore = true;
-  std::vector<corvane::DocumentSnapshot> _seances;
+  SavedSeanceModel* _rows;
   bool _loading = true;
   bool _exporting = false;
   // Document identifier to selected, in the order the documents were loaded.

@@ -1,5 +1,7 @@
 #include "seance_document.h"
 
+#include "app_localizations.h"
+#include "holder_scope.h"
 #include "seance_provider.h"
 
 #include <chrono>
@@ -47,6 +49,15 @@ std::optional<double> decimalValue(const Value& value) {
   const double number = text.toDouble(&ok);
   if (!ok || !std::isfinite(number)) return std::nullopt;
   return number;
+}
+
+corvane::CollectionReference seancesOf(const QString& uid) {
+  return corvane::DocumentStore::instance().collection("users").doc(uid).collection("seances");
+}
+
+QString workoutTypeLabel(const QString& type) {
+  if (!HolderScope::exists()) return type;
+  return HolderScope::instance().lookup<SeanceProvider>()->getLocalizedPresetName(type, AppLocalizations::language());
 }
 
 ValueMap buildSeanceDocument(const SeanceProvider& seance, const std::optional<QString>& email) {

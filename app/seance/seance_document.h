@@ -2,6 +2,7 @@
 // the map the workout screen writes from the engine, and the variant the import writes from a file.
 #pragma once
 
+#include <corvane/document_store.h>
 #include <corvane/value.h>
 
 #include <QString>
@@ -9,6 +10,13 @@
 #include <optional>
 
 class SeanceProvider;
+
+// The user's saved workouts: users/{uid}/seances.
+corvane::CollectionReference seancesOf(const QString& uid);
+
+// A saved workout's type as the interface names it in its language (the key itself without a running
+// application to ask).
+QString workoutTypeLabel(const QString& type);
 
 // The twelve keys in order: "date", "type", "poids", "masseGrasse", "notes", "utilisateur", "muscleGroups",
 // "phases", "totalDuration", "exercises", "totalTonnage", "cardioExercises". The e-mail of the signed-in

@@ -6,6 +6,7 @@
 
 #include <corvane/auth_client.h>
 #include <corvane/document_store.h>
+#include <corvane/owner_only.h>
 #include <corvane/preferences.h>
 
 #include <QDir>
@@ -58,7 +59,9 @@ void keepRejectedDraftAside(const QString& text) {
   const QString path =
       folder.filePath("draft_seance.rejected-" + Clock::now().toQDateTime().toString("yyyyMMdd-HHmmss-zzz") + ".json");
   QSaveFile file(path);
-  if (file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0 && file.commit())
+  const bool opened = file.open(QIODevice::WriteOnly);
+  if (opened) file.setPermissions(corvane::kOwnerOnlyFile);
+  if (opened && file.write(text.toUtf8()) >= 0 && file.commit())
     trace("[SeanceProvider] Rejected local draft kept in " + path);
   else
     qWarning().noquote() << "[SeanceProvider] Could not keep the rejected local draft aside in" << path << ":"

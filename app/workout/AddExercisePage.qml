@@ -257,16 +257,17 @@ Page {
             }
 
             Repeater {
-                model: formState.hasSelection ? formState.setCount : 0
+                model: formState.hasSelection ? formState.setRows : null
                 delegate: Pane {
                     id: row
                     required property int index
-                    readonly property var set: formState.setRows[index] || ({})
-                    readonly property var reps: formState.repController(index)
-                    readonly property var load: formState.weightController(index)
-                    readonly property var additional: formState.additionalWeightController(index)
+                    required property bool isBodyWeight
+                    required property bool isUnilateral
+                    required property int rpe
+                    required property var reps
+                    required property var load
+                    required property var additional
                     objectName: "setRow"
-                    visible: reps !== null
                     Layout.fillWidth: true
                     Layout.leftMargin: 16
                     Layout.rightMargin: 16
@@ -292,13 +293,13 @@ Page {
                             }
                             RowField {
                                 objectName: "loadField"
-                                visible: !row.set.isBodyWeight
+                                visible: !row.isBodyWeight
                                 controller: row.load
                                 label: qsTrId("loadLabel") + " (" + formState.unitLabel + ")"
                             }
                             RowField {
                                 objectName: "additionalWeightField"
-                                visible: row.set.isBodyWeight === true
+                                visible: row.isBodyWeight
                                 controller: row.additional
                                 label: qsTrId("additionalWeightLabel") + " (" + formState.unitLabel + ")"
                             }
@@ -315,13 +316,13 @@ Page {
                             CheckBox {
                                 objectName: "unilateralBox"
                                 text: qsTrId("unilateral")
-                                checked: row.set.isUnilateral === true
+                                checked: row.isUnilateral
                                 onToggled: formState.setUnilateral(row.index, checked)
                             }
                             CheckBox {
                                 objectName: "bodyWeightBox"
                                 text: qsTrId("bodyWeight")
-                                checked: row.set.isBodyWeight === true
+                                checked: row.isBodyWeight
                                 onToggled: formState.setBodyWeight(row.index, checked)
                             }
                             Row {
@@ -336,7 +337,7 @@ Page {
                                     theme: screen.theme
                                     width: 96
                                     model: ["-", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"]
-                                    currentIndex: row.set.rpe || 0
+                                    currentIndex: row.rpe
                                     onActivated: i => formState.setRpe(row.index, i)
                                 }
                             }

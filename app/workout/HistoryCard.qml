@@ -10,6 +10,7 @@ Pane {
     id: card
 
     required property appTheme theme
+    // Rows with a "label" and a "text".
     required property var lines
 
     Material.elevation: 2
@@ -23,7 +24,7 @@ Pane {
         Repeater {
             model: card.lines
             delegate: Label {
-                required property var modelData
+                required property var model
                 required property int index
                 objectName: "historyLine"
                 Layout.fillWidth: true
@@ -32,9 +33,9 @@ Pane {
                 textFormat: Text.StyledText
                 font.pixelSize: index === 0 ? 16 : 14
                 // Both parts escaped: names and notes come from the user.
-                text: (modelData.label !== "" ? "<b>" + card.escaped(modelData.label) + "</b>" : "")
-                      + (modelData.label !== "" && modelData.text !== "" ? ": " : "")
-                      + card.escaped(modelData.text)
+                text: (model.label !== "" ? "<b>" + card.escaped(model.label) + "</b>" : "")
+                      + (model.label !== "" && model.text !== "" ? ": " : "")
+                      + card.escaped(model.text)
             }
         }
     }

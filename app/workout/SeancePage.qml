@@ -216,13 +216,19 @@ Page {
 
             // ---- phases ----
             Repeater {
-                model: pageState.phases.length
+                model: pageState.phases
                 delegate: Card {
                     id: phaseCard
                     required property int index
-                    readonly property var phase: pageState.phases[index]
-                    readonly property bool expanded: pageState.phaseExpanded.length > index
-                                                     && pageState.phaseExpanded[index] === true
+                    required property string title
+                    required property string startText
+                    required property string endText
+                    required property bool started
+                    required property bool running
+                    required property bool completed
+                    required property string durationText
+                    required property string elapsedText
+                    required property bool expanded
                     objectName: "phaseCard" + index
                     ColumnLayout {
                         anchors.fill: parent
@@ -237,13 +243,13 @@ Page {
                                     spacing: 2
                                     Label {
                                         Layout.fillWidth: true
-                                        text: phaseCard.phase ? phaseCard.phase.title : ""
+                                        text: phaseCard.title
                                         font.pixelSize: 16
                                     }
                                     Label {
                                         objectName: "phaseDuration" + phaseCard.index
-                                        visible: phaseCard.phase ? phaseCard.phase.completed : false
-                                        text: phaseCard.phase ? phaseCard.phase.durationText : ""
+                                        visible: phaseCard.completed
+                                        text: phaseCard.durationText
                                         font.bold: true
                                         color: screen.theme.primary
                                     }
@@ -263,14 +269,14 @@ Page {
                                 Layout.fillWidth: true
                                 Label {
                                     Layout.fillWidth: true
-                                    text: qsTrId("startAt").arg(phaseCard.phase ? phaseCard.phase.startText : "")
+                                    text: qsTrId("startAt").arg(phaseCard.startText)
                                 }
-                                Label { text: qsTrId("endAt").arg(phaseCard.phase ? phaseCard.phase.endText : "") }
+                                Label { text: qsTrId("endAt").arg(phaseCard.endText) }
                             }
                             Label {
                                 objectName: "elapsed" + phaseCard.index
-                                visible: phaseCard.phase ? phaseCard.phase.running : false
-                                text: phaseCard.phase ? phaseCard.phase.elapsedText : ""
+                                visible: phaseCard.running
+                                text: phaseCard.elapsedText
                                 font.bold: true
                                 color: screen.theme.primary
                             }
@@ -279,7 +285,7 @@ Page {
                                 Button {
                                     objectName: "startPhase" + phaseCard.index
                                     text: qsTrId("start")
-                                    enabled: phaseCard.phase ? !phaseCard.phase.started : false
+                                    enabled: !phaseCard.started
                                     highlighted: true
                                     Material.accent: screen.theme.primary
                                     font.capitalization: Font.MixedCase
@@ -288,7 +294,7 @@ Page {
                                 Button {
                                     objectName: "finishPhase" + phaseCard.index
                                     text: qsTrId("finish")
-                                    enabled: phaseCard.phase ? phaseCard.phase.running : false
+                                    enabled: phaseCard.running
                                     font.capitalization: Font.MixedCase
                                     onClicked: pageState.finishPhase(phaseCard.index)
                                 }
@@ -297,7 +303,7 @@ Page {
                                     objectName: "resetPhase" + phaseCard.index
                                     symbol: "refresh"
                                     tip: qsTrId("reset")
-                                    enabled: phaseCard.phase ? phaseCard.phase.completed : false
+                                    enabled: phaseCard.completed
                                     onClicked: pageState.resetPhase(phaseCard.index)
                                 }
                             }
@@ -320,8 +326,7 @@ Page {
                                     ItemDelegate {
                                         objectName: (timeRow.modelData ? "startBox" : "endBox") + phaseCard.index
                                         Layout.preferredWidth: 120
-                                        text: !phaseCard.phase ? ""
-                                              : timeRow.modelData ? phaseCard.phase.startText : phaseCard.phase.endText
+                                        text: timeRow.modelData ? phaseCard.startText : phaseCard.endText
                                         background: Rectangle {
                                             color: "transparent"
                                             radius: 4
@@ -373,7 +378,7 @@ Page {
             ColumnLayout {
                 objectName: "exercisesSection"
                 Layout.fillWidth: true
-                visible: pageState.exerciseCards.length > 0
+                visible: pageState.exerciseCards.count > 0
                 spacing: 8
                 Label {
                     text: qsTrId("exercisesHeading")
@@ -384,8 +389,10 @@ Page {
                     model: pageState.exerciseCards
                     delegate: Card {
                         id: exerciseCard
-                        required property var modelData
                         required property int index
+                        required property string name
+                        required property string setCountText
+                        required property string tonnageText
                         objectName: "exerciseCard"
                         RowLayout {
                             anchors.fill: parent
@@ -394,12 +401,12 @@ Page {
                                 spacing: 2
                                 Label {
                                     Layout.fillWidth: true
-                                    text: exerciseCard.modelData.name
+                                    text: exerciseCard.name
                                     font.bold: true
                                     elide: Text.ElideRight
                                 }
                                 Label {
-                                    text: exerciseCard.modelData.setCountText + "  " + exerciseCard.modelData.tonnageText
+                                    text: exerciseCard.setCountText + "  " + exerciseCard.tonnageText
                                     opacity: 0.7
                                 }
                             }
@@ -438,7 +445,7 @@ Page {
             ColumnLayout {
                 objectName: "cardioSection"
                 Layout.fillWidth: true
-                visible: pageState.cardioCards.length > 0
+                visible: pageState.cardioCards.count > 0
                 spacing: 8
                 Label {
                     text: qsTrId("cardioExercisesHeading")
@@ -449,8 +456,9 @@ Page {
                     model: pageState.cardioCards
                     delegate: Card {
                         id: cardioCard
-                        required property var modelData
                         required property int index
+                        required property string name
+                        required property string durationText
                         objectName: "cardioCard"
                         RowLayout {
                             anchors.fill: parent
@@ -459,12 +467,12 @@ Page {
                                 spacing: 2
                                 Label {
                                     Layout.fillWidth: true
-                                    text: cardioCard.modelData.name
+                                    text: cardioCard.name
                                     font.bold: true
                                     elide: Text.ElideRight
                                 }
                                 Label {
-                                    text: cardioCard.modelData.durationText
+                                    text: cardioCard.durationText
                                     opacity: 0.7
                                 }
                             }

@@ -55,7 +55,7 @@ QString countEntry(qsizetype names) {
 }  // namespace
 
 AddExercisePageState::AddExercisePageState(QObject* parent)
-    : ExerciseFormState(parent), _searchController(new EditableText(this)) {
+    : ExerciseFormState(parent), _searchController(new EditableText(this)), _setRows(new SetRowModel(this)) {
   connect(this, &ExerciseFormState::changed, this, &AddExercisePageState::refreshGroupRows);
   if (HolderScope::exists()) {
     connect(engine(), &SeanceProvider::changed, this, &AddExercisePageState::refreshGroupRows);
@@ -119,6 +119,7 @@ QCoro::Task<> AddExercisePageState::_open(std::optional<Exercise> exercise, std:
     _sets = _exercise->sets;
     for (size_t i = 0; i < _sets.size(); ++i) _createControllersForSet(static_cast<int>(i), _sets[i]);
     _updateFilteredExercises();
+    refreshSetRows();
     emit setCountChanged();
     emit changed();
     co_return;
@@ -142,6 +143,7 @@ QCoro::Task<> AddExercisePageState::_open(std::optional<Exercise> exercise, std:
     _searchController->setText(*_selectedExercise);
     for (size_t i = 0; i < _sets.size(); ++i) _createControllersForSet(static_cast<int>(i), _sets[i]);
   }
+  refreshSetRows();
   emit setCountChanged();
   emit changed();
 }
@@ -267,19 +269,12 @@ std::optional<double> AddExercisePageState::readDecimal(const QString& text) {
   return value;
 }
 
-QVariantList AddExercisePageState::setRows() const {
-  QVariantList rows;
-  for (int row = 0; row < setCount(); ++row) rows << setAt(row);
-  return rows;
-}
-
-QVariantMap AddExercisePageState::setAt(int row) const {
-  if (row < 0 || row >= setCount()) return {};
-  const ExerciseSet& set = _sets[row];
-  return {{"repetitions", QVariant::fromValue(set.repetitions)},
-          {"isBodyWeight", set.isBodyWeight},
-          {"isUnilateral", set.isUnilateral},
-          {"rpe", QVariant::fromValue(set.rpe.value_or(0))}};
+void AddExercisePageState::refreshSetRows() {
+  std::vector<SetRow> rows;
+  rows.reserve(_sets.size());
+  for (int row = 0; row < setCount(); ++row)
+    rows.push_back({_sets[row], repController(row), weightController(row), additionalWeightController(row)});
+  _setRows->assign(std::move(rows));
 }
 
 namespace {
@@ -328,7 +323,7 @@ void AddExercisePageState::_onRepChanged(EditableText* field) {
   int64_t n = field->text().trimmed().toLongLong(&ok);
   if (!ok) n = 0;
   if (n == _sets[row].repetitions) return;
-  changeSet(row, _sets[row].copyWith({.repetitions = n}), false);
+  changeSet(row, _sets[row].copyWith({.repetitions = n}));
 }
 
 void AddExercisePageState::_onWeightChanged(EditableText* field) {
@@ -349,13 +344,13 @@ void AddExercisePageState::_onAddWeightChanged(EditableText* field) {
   afterChange();
 }
 
-void AddExercisePageState::changeSet(int row, const ExerciseSet& set, bool redraw) {
+void AddExercisePageState::changeSet(int row, const ExerciseSet& set) {
   _sets[row] = set;
-  if (redraw) emit changed();
   afterChange();
 }
 
 void AddExercisePageState::afterChange() {
+  refreshSetRows();
   _markTemporaryDraftAsChanged();
   if (!editing()) startDetached(_saveTemporaryDraft(), "storing the temporary draft");
 }
@@ -364,40 +359,40 @@ void AddExercisePageState::setBodyWeight(int row, bool on) {
   if (row < 0 || row >= setCount()) return;
   const ExerciseSet& set = _sets[row];
   if (on) {
-    changeSet(row, set.copyWith({.isBodyWeight = true, .additionalWeight = set.additionalWeight.value_or(0.0)}), true);
+    changeSet(row, set.copyWith({.isBodyWeight = true, .additionalWeight = set.additionalWeight.value_or(0.0)}));
   } else {
     ExerciseSet changed = set.copyWith({.weight = 0.0, .isBodyWeight = false});
     _fillingFields = true;
     if (EditableText* load = weightController(row)) load->setText(decimalText(0.0));
     _fillingFields = false;
-    changeSet(row, changed, true);
+    changeSet(row, changed);
   }
 }
 
 void AddExercisePageState::setUnilateral(int row, bool on) {
   if (row < 0 || row >= setCount()) return;
-  changeSet(row, _sets[row].copyWith({.isUnilateral = on}), true);
+  changeSet(row, _sets[row].copyWith({.isUnilateral = on}));
 }
 
 void AddExercisePageState::setRpe(int row, int rpe) {
   if (row < 0 || row >= setCount()) return;
   ExerciseSet set = _sets[row];
   set.rpe = rpe > 0 ? std::optional<int64_t>(rpe) : std::nullopt;
-  changeSet(row, set, true);
+  changeSet(row, set);
 }
 
 void AddExercisePageState::deleteSet(int row) {
   if (row < 0 || row >= setCount()) return;
   _sets.erase(_sets.begin() + row);
+  _setRows->remove(row);
   for (auto* list : {&_repControllers, &_weightControllers, &_additionalWeightControllers}) {
     if (static_cast<size_t>(row) >= list->size()) continue;
     EditableText* field = (*list)[row];
     list->erase(list->begin() + row);
     disconnect(field, nullptr, this, nullptr);
-    field->deleteLater();  // a field on show may still read it until its row is rebuilt
+    field->deleteLater();  // its row's delegate goes after the current event
   }
   emit setCountChanged();
-  emit changed();
   afterChange();
 }
 
@@ -405,7 +400,6 @@ void AddExercisePageState::addSet() {
   _sets.push_back(ExerciseSet{10, 20.0, false, std::nullopt, std::nullopt, false});
   _createControllersForSet(setCount() - 1, _sets.back());
   emit setCountChanged();
-  emit changed();
   afterChange();
 }
 
@@ -414,13 +408,13 @@ void AddExercisePageState::duplicateSet() {
   _sets.push_back(_sets.back());
   _createControllersForSet(setCount() - 1, _sets.back());
   emit setCountChanged();
-  emit changed();
   afterChange();
 }
 
 void AddExercisePageState::emptySets() {
   if (_sets.empty()) return;
   _sets.clear();  // the row fields stay for reuse
+  refreshSetRows();
   emit setCountChanged();
 }
 

@@ -6,6 +6,7 @@
 #include "exercise_form.h"
 #include "exercise_model.h"
 #include "seance_provider.h"
+#include "set_row_model.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QString>
@@ -34,8 +35,8 @@ class AddExercisePageState : public ExerciseFormState {
   Q_PROPERTY(QStringList selectedMuscleGroups READ selectedMuscleGroups NOTIFY changed)
   Q_PROPERTY(QStringList filteredExercises READ filteredExercises NOTIFY changed)
   Q_PROPERTY(int setCount READ setCount NOTIFY setCountChanged)
-  // One map per set with "repetitions", "isBodyWeight", "isUnilateral" and "rpe" (0: none).
-  Q_PROPERTY(QVariantList setRows READ setRows NOTIFY changed)
+  // A row per set with its fields.
+  Q_PROPERTY(RecordModel* setRows READ setRows CONSTANT)
   Q_PROPERTY(QString unitLabel READ unitLabel NOTIFY changed)
 
  public:
@@ -78,9 +79,8 @@ class AddExercisePageState : public ExerciseFormState {
   Q_INVOKABLE void setGroupSelected(const QString& key, bool selected);
 
   // ---- sets ----
-  // The set of a row in its map form, and the row's three fields (null for a row without them).
-  QVariantMap setAt(int row) const;
-  QVariantList setRows() const;
+  // The rows, and a row's three fields (null for a row without them).
+  SetRowModel* setRows() const { return _setRows; }
   Q_INVOKABLE EditableText* repController(int row) const;
   Q_INVOKABLE EditableText* weightController(int row) const;
   Q_INVOKABLE EditableText* additionalWeightController(int row) const;
@@ -134,8 +134,9 @@ class AddExercisePageState : public ExerciseFormState {
   SeanceProvider* engine() const;
   void emptySets();
   // Replaces the set of a row and stores the change.
-  void changeSet(int row, const ExerciseSet& set, bool redraw);
-  void afterChange();  // marks the draft changed and, while adding, starts its store
+  void changeSet(int row, const ExerciseSet& set);
+  void afterChange();  // shows the rows, marks the draft changed and, while adding, starts its store
+  void refreshSetRows();
   void _onRepChanged(EditableText* field);
   void _onWeightChanged(EditableText* field);
   void _onAddWeightChanged(EditableText* field);
@@ -163,6 +164,7 @@ class AddExercisePageState : public ExerciseFormState {
   std::vector<EditableText*> _repControllers;
   std::vector<EditableText*> _weightControllers;
   std::vector<EditableText*> _additionalWeightControllers;
+  SetRowModel* _setRows;
   bool _temporaryDraftChanged = false;
   bool _fillingFields = false;  // the row fields are being filled: their listeners stay quiet
 };

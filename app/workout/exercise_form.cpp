@@ -8,9 +8,22 @@
 #include <corvane/auth_client.h>
 
 #include <QDebug>
-#include <QVariantMap>
 
 using corvane::ValueMap;
+
+ExerciseFormState::ExerciseFormState(QObject* parent)
+    : QObject(parent),
+      _historyCard(new RecordListModel<Line>(
+          {RecordListModel<Line>::field("label", &Line::label), RecordListModel<Line>::field("text", &Line::text)},
+          this)) {
+  // The card follows the record, the chosen name and the unit, all of which tell through `changed`.
+  connect(this, &ExerciseFormState::changed, this, [this] {
+    std::vector<Line> lines;
+    if (_lastExerciseData)
+      for (Line& line : _buildLastExerciseInfo()) lines.push_back(std::move(line));
+    _historyCard->assign(std::move(lines));
+  });
+}
 
 ExerciseFormState::~ExerciseFormState() { _shown = false; }
 
@@ -50,14 +63,6 @@ void ExerciseFormState::startDetached(QCoro::Task<> task, const char* what) {
       qWarning().noquote() << "[ExerciseForm]" << what << "failed:" << e.what();
     }
   }(std::move(task), QString::fromUtf8(what));
-}
-
-QVariantList ExerciseFormState::historyCard() const {
-  QVariantList lines;
-  if (!_lastExerciseData) return lines;
-  for (const Line& line : _buildLastExerciseInfo())
-    lines << QVariantMap{{QStringLiteral("label"), line.label}, {QStringLiteral("text"), line.text}};
-  return lines;
 }
 
 void ExerciseFormState::viewHistory() { _fetchLastExerciseData(); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "navigator.h"
+#include "record_list_model.h"
 
 #include <corvane/value.h>
 
@@ -11,7 +12,6 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QString>
-#include <QVariantList>
 
 #include <optional>
 
@@ -24,11 +24,11 @@ class ExerciseFormState : public QObject {
   Q_PROPERTY(Navigator* navigator READ navigator WRITE setNavigator NOTIFY navigatorChanged)
   Q_PROPERTY(QQuickItem* page READ page WRITE setPage NOTIFY navigatorChanged)
   Q_PROPERTY(bool hasHistory READ hasHistory NOTIFY changed)
-  // The card's lines, each a map with a bold "label" and a plain "text" after it.
-  Q_PROPERTY(QVariantList historyCard READ historyCard NOTIFY changed)
+  // The card's lines, each with a bold "label" and a plain "text" after it.
+  Q_PROPERTY(RecordModel* historyCard READ historyCardModel CONSTANT)
 
  public:
-  using QObject::QObject;
+  explicit ExerciseFormState(QObject* parent = nullptr);
   ~ExerciseFormState() override;
 
   Navigator* navigator() const { return _navigator; }
@@ -38,7 +38,6 @@ class ExerciseFormState : public QObject {
 
   bool hasHistory() const { return _lastExerciseData.has_value(); }
   const std::optional<corvane::ValueMap>& lastExerciseData() const { return _lastExerciseData; }
-  QVariantList historyCard() const;
 
   // The button "View History": the look-up, awaited as it is by tests.
   Q_INVOKABLE void viewHistory();
@@ -54,6 +53,7 @@ class ExerciseFormState : public QObject {
   };
   // The card's content for the current record; none without a record.
   virtual QList<Line> _buildLastExerciseInfo() const = 0;
+  RecordListModel<Line>* historyCardModel() const { return _historyCard; }
 
   // The back button: closes the screen.
   Q_INVOKABLE void goBack() { close(); }
@@ -85,4 +85,5 @@ class ExerciseFormState : public QObject {
   QPointer<QQuickItem> _page;
   bool _shown = true;
   std::optional<corvane::ValueMap> _lastExerciseData;
+  RecordListModel<Line>* _historyCard;
 };

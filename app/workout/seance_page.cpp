@@ -38,7 +38,11 @@ QString twoDigits(qint64 n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1C
 
 }  // namespace
 
-SeancePageState::SeancePageState(QObject* parent) : QObject(parent) {
+SeancePageState::SeancePageState(QObject* parent)
+    : QObject(parent),
+      _phaseCards(new PhaseCardModel(this)),
+      _exerciseCards(new ExerciseCardModel(this)),
+      _cardioCards(new CardioCardModel(this)) {
   SeanceProvider* seance = engine();
   connect(seance, &SeanceProvider::changed, this, &SeancePageState::rebuild);
   rebuild();
@@ -111,7 +115,6 @@ QCoro::Task<> SeancePageState::_initSeanceState() {
     if (!self) co_return;
     _phaseTileControllers.assign(seance->phases().size(), false);
     _isLoading = false;
-    emit phaseExpandedChanged();
     emit loadingChanged();
     rebuild();
     QTimer::singleShot(0, this, [this, seance] {
@@ -123,7 +126,7 @@ QCoro::Task<> SeancePageState::_initSeanceState() {
           changed = true;
         }
       }
-      if (changed) emit phaseExpandedChanged();
+      if (changed) refreshPhaseCards();
       detach(_checkAndShowResumeExerciseDialog(seance), "resume offer");
     });
   } catch (const std::exception& e) {
@@ -319,7 +322,7 @@ void SeancePageState::finishPhase(int index) {
   if (index < 0 || static_cast<size_t>(index) >= _phaseTileControllers.size()) return;
   _phaseTileControllers[index] = false;
   if (index == 0 && _phaseTileControllers.size() >= 2) _phaseTileControllers[1] = true;
-  emit phaseExpandedChanged();
+  refreshPhaseCards();
 }
 
 void SeancePageState::resetPhase(int index) { detach(_resetPhase(index), "phase reset"); }
@@ -334,7 +337,7 @@ void SeancePageState::setPhaseExpanded(int index, bool expanded) {
   if (index < 0 || static_cast<size_t>(index) >= _phaseTileControllers.size()) return;
   if (_phaseTileControllers[index] == expanded) return;
   _phaseTileControllers[index] = expanded;
-  emit phaseExpandedChanged();
+  refreshPhaseCards();
 }
 
 QTime SeancePageState::initialTime(int index, bool start) const {
@@ -444,25 +447,46 @@ void SeancePageState::rebuild() {
     _shownExercises = seance->exercises();
     _shownUnit = unit;
     const auto shown = [](double tonnage) { return QString::number(tonnage, 'f', 1); };
-    _exerciseCards.clear();
+    std::vector<ExerciseCard> cards;
     for (const Exercise& exercise : _shownExercises)
-      _exerciseCards << QVariantMap{
-          {"name", exercise.name},
-          {"setCountText", qtTrId("setCount").arg(exercise.sets.size())},
-          {"tonnageText", qtTrId("tonnageValueUnit").arg(shown(exercise.totalTonnage()), unit)}};
+      cards.push_back({exercise.name, qtTrId("setCount").arg(exercise.sets.size()),
+                       qtTrId("tonnageValueUnit").arg(shown(exercise.totalTonnage()), unit)});
+    _exerciseCards->assign(std::move(cards));
     _totalTonnageText = qtTrId("totalTonnageValueUnit").arg(shown(seance->totalTonnage()), unit);
     emit exercisesChanged();
   }
   if (seance->cardioExercises() != _shownCardio) {
     _shownCardio = seance->cardioExercises();
-    _cardioCards.clear();
+    std::vector<CardioCard> cards;
     for (const CardioExercise& cardio : _shownCardio)
-      _cardioCards << QVariantMap{
-          {"name", cardio.name},
-          {"durationText", qtTrId("durationValue").arg(_formatDuration(std::chrono::minutes(cardio.duration)))}};
-    emit cardioChanged();
+      cards.push_back(
+          {cardio.name, qtTrId("durationValue").arg(_formatDuration(std::chrono::minutes(cardio.duration)))});
+    _cardioCards->assign(std::move(cards));
   }
+  refreshPhaseCards();
   emit rebuilt();
+}
+
+void SeancePageState::refreshPhaseCards() {
+  const SeanceProvider* seance = engine();
+  std::vector<PhaseCard> cards;
+  for (size_t i = 0; i < seance->phases().size(); ++i) {
+    const PhaseChronometre& phase = seance->phases()[i];
+    const bool completed = phase.startTime && phase.endTime;
+    cards.push_back({
+        .title = seance->getLocalizedPhaseName(phase.name),
+        .startText = _formatTime(phase.startTime),
+        .endText = _formatTime(phase.endTime),
+        .started = phase.isStarted(),
+        .running = phase.isRunning(),
+        .completed = completed,
+        .durationText = completed ? qtTrId("durationValue").arg(_formatDuration(*phase.duration())) : QString(),
+        .elapsedText =
+            phase.isRunning() ? qtTrId("elapsedTime").arg(_formatDuration(phase.currentDuration())) : QString(),
+        .expanded = i < _phaseTileControllers.size() && _phaseTileControllers[i],
+    });
+  }
+  _phaseCards->assign(std::move(cards));
 }
 
 QString SeancePageState::dateText() const { return _formatDate(engine()->seanceDate()); }
@@ -477,32 +501,6 @@ int SeancePageState::selectedPresetIndex() const {
   for (qsizetype i = 0; i < _presets.size(); ++i)
     if (_presets[i].toMap().value("key").toString() == *preset) return static_cast<int>(i);
   return -1;
-}
-
-QVariantList SeancePageState::phases() const {
-  const SeanceProvider* seance = engine();
-  QVariantList list;
-  for (const PhaseChronometre& phase : seance->phases()) {
-    const bool completed = phase.startTime && phase.endTime;
-    list << QVariantMap{
-        {"title", seance->getLocalizedPhaseName(phase.name)},
-        {"startText", _formatTime(phase.startTime)},
-        {"endText", _formatTime(phase.endTime)},
-        {"started", phase.isStarted()},
-        {"running", phase.isRunning()},
-        {"completed", completed},
-        {"durationText", completed ? qtTrId("durationValue").arg(_formatDuration(*phase.duration())) : QString()},
-        {"elapsedText",
-         phase.isRunning() ? qtTrId("elapsedTime").arg(_formatDuration(phase.currentDuration())) : QString()},
-    };
-  }
-  return list;
-}
-
-QVariantList SeancePageState::phaseExpanded() const {
-  QVariantList list;
-  for (bool expanded : _phaseTileControllers) list << expanded;
-  return list;
 }
 
 QString SeancePageState::unitLabel() const {

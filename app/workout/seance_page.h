@@ -5,6 +5,7 @@
 #pragma once
 
 #include "navigator.h"
+#include "seance_cards.h"
 #include "seance_provider.h"
 
 #include <corvane/date_time.h>
@@ -42,15 +43,12 @@ class SeancePageState : public QObject, public RouteAware {
   Q_PROPERTY(QVariantList presets READ presets NOTIFY presetsChanged)
   // {key, name, on} for each muscle group of the catalogue, in its order.
   Q_PROPERTY(QVariantList muscleGroups READ muscleGroups NOTIFY muscleGroupsChanged)
-  // Per phase: {title, startText, endText, running, started, completed, durationText, elapsedText}.
-  Q_PROPERTY(QVariantList phases READ phases NOTIFY rebuilt)
-  // The expansion of each phase card (empty until opening succeeds).
-  Q_PROPERTY(QVariantList phaseExpanded READ phaseExpanded NOTIFY phaseExpandedChanged)
-  // {name, setCountText, tonnageText} per exercise; {name, durationText} per cardio entry. Changed only when
-  // what they show changes, so the phase ticker does not rebuild the cards.
-  Q_PROPERTY(QVariantList exerciseCards READ exerciseCards NOTIFY exercisesChanged)
+  // A card per phase, exercise and cardio entry; a card changes only when what it shows changes, so the
+  // phase ticker redraws the running phase's card alone. A phase card is collapsed until opening succeeds.
+  Q_PROPERTY(RecordModel* phases READ phases CONSTANT)
+  Q_PROPERTY(RecordModel* exerciseCards READ exerciseCards CONSTANT)
   Q_PROPERTY(QString totalTonnageText READ totalTonnageText NOTIFY exercisesChanged)
-  Q_PROPERTY(QVariantList cardioCards READ cardioCards NOTIFY cardioChanged)
+  Q_PROPERTY(RecordModel* cardioCards READ cardioCards CONSTANT)
   Q_PROPERTY(QString unitLabel READ unitLabel NOTIFY rebuilt)
 
  public:
@@ -68,11 +66,10 @@ class SeancePageState : public QObject, public RouteAware {
   int selectedPresetIndex() const;
   const QVariantList& presets() const { return _presets; }
   const QVariantList& muscleGroups() const { return _muscleGroups; }
-  QVariantList phases() const;
-  QVariantList phaseExpanded() const;
-  const QVariantList& exerciseCards() const { return _exerciseCards; }
+  PhaseCardModel* phases() const { return _phaseCards; }
+  ExerciseCardModel* exerciseCards() const { return _exerciseCards; }
   const QString& totalTonnageText() const { return _totalTonnageText; }
-  const QVariantList& cardioCards() const { return _cardioCards; }
+  CardioCardModel* cardioCards() const { return _cardioCards; }
   QString unitLabel() const;
 
   // The navigator that holds the screen's page (the shell's unless a test sets one).
@@ -136,9 +133,7 @@ class SeancePageState : public QObject, public RouteAware {
   void rebuilt();
   void presetsChanged();
   void muscleGroupsChanged();
-  void phaseExpandedChanged();
   void exercisesChanged();
-  void cardioChanged();
 
  private:
   SeanceProvider* engine() const;
@@ -146,6 +141,7 @@ class SeancePageState : public QObject, public RouteAware {
   PageRoute* route() const;
   bool isTopMost() const;
   void rebuild();
+  void refreshPhaseCards();
   void push(const QString& page, const QVariantMap& properties);
   // Runs an operation without waiting; what escapes it is logged.
   static void detach(QCoro::Task<> task, const char* what);
@@ -176,7 +172,8 @@ class SeancePageState : public QObject, public RouteAware {
   std::vector<Exercise> _shownExercises;
   std::vector<CardioExercise> _shownCardio;
   QString _shownUnit;
-  QVariantList _exerciseCards;
+  PhaseCardModel* _phaseCards;
+  ExerciseCardModel* _exerciseCards;
   QString _totalTonnageText;
-  QVariantList _cardioCards;
+  CardioCardModel* _cardioCards;
 };

@@ -8,15 +8,19 @@
 #include "project_description.h"
 #include "view_controller.h"
 
+#include <corvane/owner_only.h>
+
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QThread>
 #include <QWindow>
 
@@ -58,6 +62,17 @@ bool raiseRunningProgram(const QString& dataFolder) {
   return socket.waitForBytesWritten(3000) && socket.waitForReadyRead(3000) && socket.readAll().startsWith("ok");
 }
 
+// Why nothing can be written in `folder`, in the system's words: a file is made there and filled, as the
+// lock file was to be.
+QString writeProblem(const QString& folder) {
+  if (!QFileInfo(folder).isDir()) return QStringLiteral("it cannot be created");
+  QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("write-check-XXXXXX")));
+  if (!probe.open()) return probe.errorString();
+  const QByteArray block(4096, '\0');
+  if (probe.write(block) != block.size() || !probe.flush()) return probe.errorString();
+  return QStringLiteral("its lock file cannot be made");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,9 +86,20 @@ int main(int argc, char** argv) {
   // overwrite the other's files. A later start raises the running window (or says that the program runs)
   // and ends.
   const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-  QDir().mkpath(dataFolder);
-  QLockFile lock(QDir(dataFolder).filePath(QStringLiteral("vorbel.lock")));
+  corvane::makeOwnerOnlyFolder(dataFolder);
+  const QString lockPath = QDir(dataFolder).filePath(QStringLiteral("vorbel.lock"));
+  QLockFile lock(lockPath);
   if (!lock.tryLock(0)) {
+    if (lock.error() != QLockFile::LockFailedError) {
+      // Not another copy: the folder is read-only, full or cannot be made, and nothing could be kept in it.
+      const QString problem = writeProblem(dataFolder);
+      qCritical("Vorbel cannot start: its data folder %s cannot be written: %s", qPrintable(dataFolder),
+                qPrintable(problem));
+      QMessageBox::critical(nullptr, QStringLiteral("Vorbel"),
+                            QStringLiteral("Vorbel cannot start.\n\nIts data folder %1 cannot be written: %2.")
+                                .arg(QDir::toNativeSeparators(dataFolder), problem));
+      return 1;
+    }
     if (raiseRunningProgram(dataFolder)) {
       qInfo("Vorbel is already running on %s: its window was raised", qPrintable(dataFolder));
       return 0;
@@ -85,6 +111,7 @@ int main(int argc, char** argv) {
                                  .arg(QDir::toNativeSeparators(dataFolder)));
     return 0;
   }
+  corvane::restrictToOwner(lockPath);
   vorbel::ProjectDescription project("data");
   project.set_entry_point_arguments(std::move(arguments));
 

@@ -217,6 +217,30 @@ class TestAuthScreen : public QObject {
     QCOMPARE(loading, (QList<bool>{false, true, false}));
   }
 
+  // Enter pressed again and again while a sign-in runs: one request, whose answer is the screen's.
+  void submitWhileARequestRunsDoesNothing() {
+    fixture_->cloud.signUp(kAddress, kPassword);
+    await(fixture_->auth().signOut());
+    AuthScreenState state;
+    state.setEmail(kAddress);
+    state.setPassword("wrong-password");
+    QCoro::Task<> request = state._handleFormSubmit();
+    QVERIFY(state.isLoading());
+    for (int press = 0; press < 10; ++press) {
+      QCoro::Task<> again = state._handleFormSubmit();
+      QVERIFY(again.isReady());
+    }
+    await(std::move(request));
+    QVERIFY(!state.isLoading());
+    QCOMPARE(state.errorMessage(), qtTrId("incorrectPassword"));
+
+    // Ten queued wrong passwords would have made the account wait.
+    state.setPassword(kPassword);
+    await(state._handleFormSubmit());
+    QCOMPARE(state.errorMessage(), QString());
+    QVERIFY(fixture_->auth().currentUser());
+  }
+
   void screenGoneDuringARequestIsLeftAlone() {
     auto* state = new AuthScreenState;
     state->setEmail(kAddress);

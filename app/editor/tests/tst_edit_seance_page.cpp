@@ -16,7 +16,7 @@ const QUrl kPage(QStringLiteral("qrc:/no-page.qml"));  // the router only record
 
 QStringList titles(const EditSeancePageState& page) {
   QStringList list;
-  for (const QVariant& item : page.items()) list << item.toMap().value("title").toString();
+  for (const SavedSeanceRow& row : page.items()->rows()) list << row.title;
   return list;
 }
 
@@ -73,7 +73,7 @@ class EditSeancePageTest : public QObject {
   void signedOutListsNothing() {
     Environment env;
     auto page = loadedPage();
-    QVERIFY(page->items().isEmpty());
+    QVERIFY(page->items()->size() == 0);
     QVERIFY(!page->isAdministrator());
   }
 
@@ -97,7 +97,7 @@ class EditSeancePageTest : public QObject {
     auto page = loadedPage();
     for (int step = 0; step < shown.size(); ++step) {
       if (step > 0) await(page->_loadSeances(true));
-      QCOMPARE(page->items().size(), shown[step]);
+      QCOMPARE(page->items()->size(), shown[step]);
       QCOMPARE(page->hasMorePages(), more[step]);
     }
     // Newest first, each workout once.
@@ -107,7 +107,7 @@ class EditSeancePageTest : public QObject {
               QDateTime::fromString(list[i], "dd/MM/yyyy - HH:mm"));
     if (saved) {
       QCOMPARE(list.first(), QString(saved == 23 ? "23/03/2024 - 08:22" : "10/03/2024 - 08:09"));
-      QCOMPARE(page->items().first().toMap().value("subtitle").toString(), QString("Legs"));
+      QCOMPARE(page->items()->at(0).subtitle, QString("Legs"));
     }
   }
 
@@ -135,7 +135,7 @@ class EditSeancePageTest : public QObject {
     addSeance("f", *LocalDateTime::fromLocal(2024, 4, 1, 0, 30, 0, 0));
     addSeance("g", *LocalDateTime::fromLocal(2024, 4, 1, 1, 0, 0, 0));
     auto page = loadedPage();
-    QCOMPARE(page->items().size(), 7);
+    QCOMPARE(page->items()->size(), 7);
     QVERIFY(!page->hasDayFilter());
 
     await(page->_selectDate(day));
@@ -147,7 +147,7 @@ class EditSeancePageTest : public QObject {
 
     await(page->_clearDateFilter());
     QVERIFY(!page->hasDayFilter());
-    QCOMPARE(page->items().size(), 7);
+    QCOMPARE(page->items()->size(), 7);
   }
 
   void pickingTheSameDayAgainStartsNoQuery() {
@@ -157,13 +157,13 @@ class EditSeancePageTest : public QObject {
     addSeance("a", at(5, 10));
     auto page = loadedPage();
     await(page->_selectDate(QDate(2024, 3, 5)));
-    QCOMPARE(page->items().size(), 1);
+    QCOMPARE(page->items()->size(), 1);
     addSeance("b", at(5, 11));
     await(page->_selectDate(QDate(2024, 3, 5)));
-    QCOMPARE(page->items().size(), 1);  // not reloaded
+    QCOMPARE(page->items()->size(), 1);  // not reloaded
     await(page->_selectDate(QDate(2024, 3, 4)));
     await(page->_selectDate(QDate(2024, 3, 5)));
-    QCOMPARE(page->items().size(), 2);
+    QCOMPARE(page->items()->size(), 2);
   }
 
   void deleteAsksFirst_data() {
@@ -188,7 +188,7 @@ class EditSeancePageTest : public QObject {
     QCOMPARE(_requests[0].confirmText, QString("Delete"));
     QVERIFY(_requests[0].destructive);
     QCOMPARE(await(seances().doc("a").get()).exists, !answer);
-    QCOMPARE(page->items().size(), answer ? 1 : 2);
+    QCOMPARE(page->items()->size(), answer ? 1 : 2);
     QCOMPARE(_messages, answer ? QStringList{"Workout deleted successfully."} : QStringList{});
   }
 
@@ -199,7 +199,7 @@ class EditSeancePageTest : public QObject {
     signIn(env);
     for (int i = 0; i < 11; ++i) addSeance(QString("s%1").arg(i, 2, 10, QChar('0')), at(5, 8 + i));
     auto page = loadedPage();
-    QCOMPARE(page->items().size(), 10);
+    QCOMPARE(page->items()->size(), 10);
     QVERIFY(page->hasMorePages());
     answerWith(true);
     for (int i = 10; i >= 1; --i) await(page->_confirmDeleteSeance(QString("s%1").arg(i, 2, 10, QChar('0')), "x"));

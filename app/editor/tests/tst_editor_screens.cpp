@@ -29,6 +29,12 @@ class TestEditorScreens : public QObject {
     if (!found) qFatal("no item named %s", qPrintable(name));
     return found;
   }
+  // The delegate a view shows for a row, none when it has none.
+  static QQuickItem* delegateAt(QQuickItem* view, int row) {
+    QQuickItem* delegate = nullptr;
+    QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, delegate), Q_ARG(int, row));
+    return delegate;
+  }
   QImage shoot(const QString& file) {
     QTest::qWait(500);  // transitions and the theme's colour animation
     QImage picture = view_->grabWindow();
@@ -104,7 +110,7 @@ class TestEditorScreens : public QObject {
     await(state->_selectDate(QDate(2024, 3, 2)));
     QVERIFY(item("clearDateButton")->isVisible());
     QCOMPARE(item("dayHeader")->property("text").toString(), QStringLiteral("Workouts for 02/03/2024"));
-    QCOMPARE(state->items().size(), 3);
+    QCOMPARE(state->items()->size(), 3);
     for (auto mode : {ThemeProvider::Light, ThemeProvider::Dark}) {
       setTheme(mode);
       const QString suffix = mode == ThemeProvider::Dark ? "_dark" : "_light";
@@ -119,6 +125,34 @@ class TestEditorScreens : public QObject {
     shoot("editor_day_empty_light.png");
     await(state->_clearDateFilter());
     QVERIFY(!item("clearDateButton")->isVisible());
+  }
+
+  // The next page goes below the rows on show: the list stays where it was scrolled to, with its delegates.
+  void loadMoreKeepsThePosition() {
+    view_->resize(800, 600);  // room for fewer rows than a page holds
+    QTRY_COMPARE(view_->rootObject()->height(), 600.0);
+    EditSeancePageState* state = findFirst<EditSeancePageState>(view_->rootObject());
+    QTRY_VERIFY(!state->loading());
+    QCOMPARE(state->items()->size(), 10);
+    QQuickItem* list = item("seanceList");
+    QTRY_VERIFY(list->property("contentHeight").toReal() > list->height() + 200);
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    QTest::qWait(100);
+    const qreal scrolled = list->property("contentY").toReal();
+    QVERIFY(scrolled > 100);
+    QPointer<QQuickItem> card = delegateAt(list, 9);
+    QVERIFY(card);
+
+    QQuickItem* button = item("loadMoreButton");
+    QTest::mouseClick(view_.get(), Qt::LeftButton, {},
+                      button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+    QTRY_COMPARE(state->items()->size(), 12);
+    QTest::qWait(100);
+    qInfo("contentY before the press %.0f, after it %.0f", scrolled, list->property("contentY").toReal());
+    QCOMPARE(list->property("contentY").toReal(), scrolled);
+    QPointer<QQuickItem> same = delegateAt(list, 9);
+    QVERIFY(card && same == card);  // the row on show was not made again
+    view_->resize(800, 900);
   }
 
   void importReportWithErrors() {

@@ -37,7 +37,7 @@ std::unique_ptr<ExportCalendarPageState> loadedPage() {
 
 QStringList ids(const ExportCalendarPageState& page) {
   QStringList ids;
-  for (const QVariant& row : page.rows()) ids << row.toMap().value("id").toString();
+  for (const SavedSeanceRow& row : page.rows()->rows()) ids << row.id;
   return ids;
 }
 
@@ -128,14 +128,14 @@ class TestExportCalendarPage : public QObject {
       addSeance(QStringLiteral("s%1").arg(day, 2, 10, QLatin1Char('0')),
                 {{"date", at(3, day, 18, 30).toTimestamp()}, {"type", day == 17 ? Value("pull") : Value()}});
     auto page = loadedPage();
-    QCOMPARE(page->rows().size(), 15);
+    QCOMPARE(page->rows()->size(), 15);
     QVERIFY(page->hasMore());
-    const QVariantMap first = page->rows()[0].toMap();
-    QCOMPARE(first.value("id").toString(), QStringLiteral("s17"));
-    QCOMPARE(first.value("title").toString(), QStringLiteral("17/03/2024 - 18:30"));
-    QCOMPARE(first.value("subtitle").toString(), engine()->getLocalizedPresetName("pull", "en"));
-    QCOMPARE(page->rows()[1].toMap().value("subtitle").toString(), engine()->getLocalizedPresetName("custom", "en"));
-    QCOMPARE(first.value("selected").toBool(), false);
+    const SavedSeanceRow first = page->rows()->at(0);
+    QCOMPARE(first.id, QStringLiteral("s17"));
+    QCOMPARE(first.title, QStringLiteral("17/03/2024 - 18:30"));
+    QCOMPARE(first.subtitle, engine()->getLocalizedPresetName("pull", "en"));
+    QCOMPARE(page->rows()->at(1).subtitle, engine()->getLocalizedPresetName("custom", "en"));
+    QCOMPARE(first.selected, false);
 
     page->setSelected("s17", true);
     page->setSelected("s05", true);
@@ -145,7 +145,7 @@ class TestExportCalendarPage : public QObject {
     QCOMPARE(ids(*page).mid(14), (QStringList{"s03", "s02", "s01"}));
     QVERIFY(!page->hasMore());
     QCOMPARE(page->selectedCount(), 1);
-    QCOMPARE(page->rows()[0].toMap().value("selected").toBool(), true);
+    QCOMPARE(page->rows()->at(0).selected, true);
     // Without more pages, asking for one does nothing.
     await(page->_loadSeances(true));
     QCOMPARE(ids(*page).size(), 17);
@@ -155,7 +155,7 @@ class TestExportCalendarPage : public QObject {
     await(fixture_->auth().signOut());
     ExportCalendarPageState page;
     QVERIFY(!page.loading());
-    QVERIFY(page.rows().isEmpty());
+    QCOMPARE(page.rows()->size(), 0);
   }
 
   void exportsEachSelectedWorkoutAsAnAllDayEvent() {

@@ -33,6 +33,12 @@ class TestExportCalendarScreen : public QObject {
     QTest::mouseClick(view_.get(), Qt::LeftButton, {},
                       target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
   }
+  // The delegate a view shows for a row, none when it has none.
+  static QQuickItem* delegateAt(QQuickItem* view, int row) {
+    QQuickItem* delegate = nullptr;
+    QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, delegate), Q_ARG(int, row));
+    return delegate;
+  }
   QImage shoot(const QString& file) {
     QTest::qWait(500);  // transitions and the theme's colour animation
     QImage picture = view_->grabWindow();
@@ -95,7 +101,7 @@ class TestExportCalendarScreen : public QObject {
     themes->setUseNextJsTheme(false);  // the app's own theme has no light and dark slots
     themes->setThemeMode(ThemeProvider::ThemeMode(mode));
     auto* state = findFirst<ExportCalendarPageState>(view_->rootObject());
-    for (const QVariant& row : state->rows()) state->setSelected(row.toMap().value("id").toString(), false);
+    for (const SavedSeanceRow& row : state->rows()->rows()) state->setSelected(row.id, false);
 
     click(item("seanceCheck", 0));
     click(item("seanceRow", 2));
@@ -110,7 +116,39 @@ class TestExportCalendarScreen : public QObject {
     QVERIFY(std::abs(theme.onSurface.lightnessF() - page.lightnessF()) > 0.4);
   }
 
+  // A ticked box changes its row alone: the list stays where it was scrolled to, with its delegates.
+  void tickingKeepsThePosition() {
+    view_->resize(700, 600);  // room for fewer rows than a page holds
+    QTRY_COMPARE(view_->rootObject()->height(), 600.0);
+    auto* state = findFirst<ExportCalendarPageState>(view_->rootObject());
+    QQuickItem* list = item("seanceList");
+    QTRY_VERIFY(list->property("contentHeight").toReal() > list->height() + 200);
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    QTest::qWait(100);
+    const qreal scrolled = list->property("contentY").toReal();
+    QVERIFY(scrolled > 100);
+    QPointer<QQuickItem> row = delegateAt(list, 13);
+    QVERIFY(row);
+    const bool ticked = state->rows()->at(13).selected;
+
+    click(findChildNamed(row, "seanceCheck"));
+    QTRY_COMPARE(state->rows()->at(13).selected, !ticked);
+    QTest::qWait(100);
+    qInfo("contentY before the tick %.0f, after it %.0f", scrolled, list->property("contentY").toReal());
+    QCOMPARE(list->property("contentY").toReal(), scrolled);
+    QPointer<QQuickItem> same = delegateAt(list, 13);
+    QVERIFY(row && same == row);
+    QCOMPARE(findChildNamed(row, "seanceCheck")->property("checked").toBool(), !ticked);
+    view_->resize(700, 900);
+  }
+
  private:
+  QQuickItem* findChildNamed(QQuickItem* root, const QString& name) {
+    auto* found = qobject_cast<QQuickItem*>(findNamed(root, name));
+    if (!found) qFatal("no item named %s", qPrintable(name));
+    return found;
+  }
+
   std::unique_ptr<AuthFixture> fixture_;
   std::unique_ptr<QQuickView> view_;
 };

@@ -306,6 +306,9 @@ class SeanceDraftTest : public QObject {
     QVERIFY(!provider->selectedPreset());
     QVERIFY(timersRunning(*provider));
     QCOMPARE(readRejected(env), broken);
+    QCOMPARE(QFile::permissions(QDir(env.preferencesPath()).filePath(rejectedDrafts(env).value(0))) &
+                 (QFile::ReadGroup | QFile::ReadOther),
+             QFile::Permissions());
 
     await(provider->startPhase(0));  // the next save replaces the draft; the rejected text stays aside
     QVERIFY(env.localDraft() != broken);

@@ -26,6 +26,13 @@ Exercise bench(int sets = 2, double load = 20) {
   return e;
 }
 
+// Which phase cards are expanded, in their order.
+QList<bool> expansions(const SeancePageState& state) {
+  QList<bool> list;
+  for (const PhaseCard& card : state.phases()->rows()) list << card.expanded;
+  return list;
+}
+
 // The dialogs the state asks for, answered by the test when it chooses; the short messages it shows.
 struct Dialogs {
   Dialogs() {
@@ -111,7 +118,7 @@ class SeancePageTest : public QObject {
     QCOMPARE(seance->seanceId().value_or("") != oldId, resets);
     QVERIFY(await(seance->isSeanceInProgress()));
     QCOMPARE(seance->exercises().size(), resets ? 0u : 1u);
-    QCOMPARE(state->phaseExpanded(), resets ? QVariantList({false, false, false}) : QVariantList({false, true, false}));
+    QCOMPARE(expansions(*state), resets ? QList<bool>({false, false, false}) : QList<bool>({false, true, false}));
     // A reset clears the open-form flag, so only the restored workout offers to resume the form.
     QCOMPARE(dialogs.asked.size(), resets ? 0u : 1u);
     if (!resets) QCOMPARE(dialogs.asked[0].second, QString("Resume Adding Exercise?"));
@@ -352,30 +359,30 @@ class SeancePageTest : public QObject {
 
   void finishingExpandsTheNextCardOnlyAfterTheWarmUp_data() {
     QTest::addColumn<int>("phase");
-    QTest::addColumn<QVariantList>("expanded");
-    QTest::newRow("warm-up") << 0 << QVariantList{false, true, false};
-    QTest::newRow("training") << 1 << QVariantList{false, false, false};
-    QTest::newRow("cardio") << 2 << QVariantList{false, false, false};
+    QTest::addColumn<QList<bool>>("expanded");
+    QTest::newRow("warm-up") << 0 << QList<bool>{false, true, false};
+    QTest::newRow("training") << 1 << QList<bool>{false, false, false};
+    QTest::newRow("cardio") << 2 << QList<bool>{false, false, false};
   }
   void finishingExpandsTheNextCardOnlyAfterTheWarmUp() {
     QFETCH(int, phase);
-    QFETCH(QVariantList, expanded);
+    QFETCH(QList<bool>, expanded);
     SignedInWorld world;
     SeanceProvider* seance = world.seance;
     auto state = open();
     state->setPhaseExpanded(phase, true);
     state->startPhase(phase);
     QTRY_VERIFY(seance->phases()[phase].isRunning());
-    QVariantMap shown = state->phases()[phase].toMap();
-    QVERIFY(shown["started"].toBool() && shown["running"].toBool() && !shown["completed"].toBool());
+    PhaseCard shown = state->phases()->at(phase);
+    QVERIFY(shown.started && shown.running && !shown.completed);
     Clock::advance(65s);
     state->finishPhase(phase);
     QTRY_VERIFY(!seance->phases()[phase].isRunning());
-    QCOMPARE(state->phaseExpanded(), expanded);
-    shown = state->phases()[phase].toMap();
-    QVERIFY(shown["started"].toBool() && !shown["running"].toBool() && shown["completed"].toBool());
-    QCOMPARE(shown["durationText"].toString(), QString("Duration: 00:01:05"));
-    QCOMPARE(shown["startText"].toString(), QString("10:00"));
+    QCOMPARE(expansions(*state), expanded);
+    shown = state->phases()->at(phase);
+    QVERIFY(shown.started && !shown.running && shown.completed);
+    QCOMPARE(shown.durationText, QString("Duration: 00:01:05"));
+    QCOMPARE(shown.startText, QString("10:00"));
   }
 
   void resetAsksFirst() {
@@ -509,11 +516,11 @@ class SeancePageTest : public QObject {
     world.scope.lookup<UnitProvider>()->setUnit(unit);
     await(seance->addExercise(bench()));
     await(seance->addCardioExercise(CardioExercise{"c", "Rowing", 45, std::nullopt}));
-    QCOMPARE(state->exerciseCards().size(), 1);
-    const QVariantMap shown = state->exerciseCards()[0].toMap();
-    QCOMPARE(shown["setCountText"].toString(), QString("2 set(s)"));
-    QCOMPARE(shown["tonnageText"].toString(), card);
-    QCOMPARE(state->cardioCards()[0].toMap()["durationText"].toString(), QString("Duration: 00:45:00"));
+    QCOMPARE(state->exerciseCards()->size(), 1);
+    const ExerciseCard shown = state->exerciseCards()->at(0);
+    QCOMPARE(shown.setCountText, QString("2 set(s)"));
+    QCOMPARE(shown.tonnageText, card);
+    QCOMPARE(state->cardioCards()->at(0).durationText, QString("Duration: 00:45:00"));
     QCOMPARE(stats.totalText(), page);
     QCOMPARE(stats.lines()[0].toMap()["setsText"].toString(), QString("2 sets"));
 
@@ -522,7 +529,7 @@ class SeancePageTest : public QObject {
     dialogs.answerAll(true);
     await(state->_confirmDeleteExercise(0));
     await(state->_confirmDeleteCardio(0));
-    QTRY_VERIFY(state->exerciseCards().isEmpty() && state->cardioCards().isEmpty());
+    QTRY_VERIFY(state->exerciseCards()->size() == 0 && state->cardioCards()->size() == 0);
   }
 };
 

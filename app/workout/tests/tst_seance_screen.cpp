@@ -1,6 +1,8 @@
 // The workout screen as drawn inside the real root and shell, signed in over the embedded store: both
 // modes in a light and a dark theme (saved as PNGs in the working folder to be looked at), the controls'
 // enabling, the floating button's states and its label while the body scrolls, and the tonnage page.
+#include "add_cardio_page.h"
+#include "add_exercise_page.h"
 #include "display_test.h"
 #include "router.h"
 #include "seance_page.h"
@@ -192,6 +194,58 @@ class SeanceScreenTest : public QObject {
       QVERIFY(AppRouter::router()->pop());
       QTest::qWait(400);
     }
+    AppRouter::router()->go("/home");
+    QTest::qWait(100);
+  }
+
+  // A card's edit button opens the form on that entry, handed over as the record itself.
+  void editButtonsOpenTheFormOnTheirEntry() {
+    Environment env;
+    QQuickView view;
+    auto* scope = new HolderScope();
+    scope->setParent(&view);
+    env.signIn();
+    AppRouter::setSignedInUser(corvane::AuthClient::instance().currentUser());
+    SeanceProvider* seance = scope->lookup<SeanceProvider>();
+    waitForStart(*seance);
+    view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(720, 1100);
+    view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/core/Main.qml")));
+    QVERIFY2(view.errors().isEmpty(), qPrintable(view.errors().value(0).toString()));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_COMPARE(AppRouter::router()->location(), QString("/home"));
+    AppRouter::router()->go("/seance");
+    QTRY_VERIFY(pageState(view) && !pageState(view)->isLoading());
+    await(seance->addExercise(exercise("Squat", 4)));
+    await(seance->addExercise(exercise("Leg Press", 3)));
+    await(seance->addCardioExercise(CardioExercise{"c", "Rowing", 45, QString("steady")}));
+    Navigator* navigator = AppRouter::router()->shellNavigator();
+    const auto topState = [&](const char* type) -> QObject* {
+      QQuickItem* page = navigator->top() ? navigator->top()->item() : nullptr;
+      auto* state = page ? page->property("state").value<QObject*>() : nullptr;
+      return state && state->inherits(type) ? state : nullptr;
+    };
+
+    QTRY_VERIFY(item(view, "editExercise1") && item(view, "editExercise1")->isVisible());
+    QVERIFY(QMetaObject::invokeMethod(item(view, "editExercise1"), "clicked"));
+    QTRY_VERIFY(topState("AddExercisePageState"));
+    auto* exerciseForm = qobject_cast<AddExercisePageState*>(topState("AddExercisePageState"));
+    QTRY_COMPARE(exerciseForm->selectedExercise(), std::optional<QString>("Leg Press"));
+    QVERIFY(exerciseForm->editing());
+    QCOMPARE(exerciseForm->sets(), seance->exercises()[1].sets);
+    QTest::qWait(400);
+    QVERIFY(AppRouter::router()->pop());
+    QTRY_VERIFY(!topState("AddExercisePageState"));
+
+    QVERIFY(QMetaObject::invokeMethod(item(view, "editCardio0"), "clicked"));
+    QTRY_VERIFY(topState("AddCardioPageState"));
+    auto* cardioForm = qobject_cast<AddCardioPageState*>(topState("AddCardioPageState"));
+    QTRY_VERIFY(cardioForm->editing());
+    QCOMPARE(cardioForm->notesController()->text(), QString("steady"));
+    QTest::qWait(400);
+    QVERIFY(AppRouter::router()->pop());
     AppRouter::router()->go("/home");
     QTest::qWait(100);
   }

@@ -3,6 +3,7 @@
 // window and the arguments reaching the entry point as UTF-8, in order.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -106,6 +107,26 @@ class RunnerTest : public QObject {
     QVERIFY2(run.exit_code == 0, run.standard_error.constData());
     // 10 x 1.25 = 12.5 and 720 x 1.25 = 900, truncated.
     QCOMPARE(readRecord(record).value(QStringLiteral("geometry")), QStringList{QStringLiteral("12,12 1600x900")});
+  }
+
+  // Whatever backend runs behind it, the data folder that the program finds readable by others becomes its
+  // owner's only.
+  void dataFolderBecomesItsOwnersOnly() {
+    QTemporaryDir root;
+    QVERIFY(layOutBundle(root.path(), true));
+    QTemporaryDir dataHome;
+    const QString folder = dataHome.filePath(QStringLiteral("vorbel"));
+    constexpr auto kOwner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    constexpr auto kOthers = QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::setPermissions(folder, kOwner | kOthers));
+    QProcessEnvironment environment = displayEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
+    const Run run = runVorbel(root.path(), {QStringLiteral("--close-after-first-frame")}, environment);
+    QVERIFY2(run.exit_code == 0, run.standard_error.constData());
+    const QFile::Permissions permissions = QFileInfo(folder).permissions();
+    QCOMPARE(permissions & kOthers, QFile::Permissions());
+    QCOMPARE(permissions & kOwner, kOwner);
   }
 
   void endsWithOneAndTheErrorLineWithoutTheApplication() {

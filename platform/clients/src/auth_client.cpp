@@ -32,6 +32,14 @@ QCoro::Task<Value> callAuth(const char* method, Value args = {}) {
   return callPlugin(channel_names::kAuth, method, std::move(args), toAuthException);
 }
 
+// Texts cross the channel as UTF-8, which has no form for a lone surrogate: such a text is refused here
+// rather than written with a replacement character, which would make two different passwords one.
+void checkWellFormed(const QString& email, const QString& password) {
+  if (!QStringView(email).isValidUtf16()) throw AuthException("invalid-email", "The email address is badly formatted.");
+  if (!QStringView(password).isValidUtf16())
+    throw AuthException("invalid-password", "The password holds a lone surrogate, which is no character.");
+}
+
 std::optional<User> userFrom(const Value& value) {
   if (value.isNull()) return std::nullopt;
   return User::fromValue(value);
@@ -95,15 +103,22 @@ QCoro::Task<User> AuthClient::signInCall(const char* method, Value args) {
   co_return *user;
 }
 
+QCoro::Task<User> AuthClient::passwordCall(const char* method, QString email, QString password) {
+  checkWellFormed(email, password);
+  Value args = ValueMap{{"email", std::move(email)}, {"password", std::move(password)}};
+  co_return co_await signInCall(method, std::move(args));
+}
+
 QCoro::Task<User> AuthClient::signInWithEmailAndPassword(const QString& email, const QString& password) {
-  return signInCall("signInWithEmailAndPassword", ValueMap{{"email", email}, {"password", password}});
+  return passwordCall("signInWithEmailAndPassword", email, password);
 }
 
 QCoro::Task<User> AuthClient::createUserWithEmailAndPassword(const QString& email, const QString& password) {
-  return signInCall("createUserWithEmailAndPassword", ValueMap{{"email", email}, {"password", password}});
+  return passwordCall("createUserWithEmailAndPassword", email, password);
 }
 
 QCoro::Task<> AuthClient::sendPasswordResetEmail(const QString& email) {
+  checkWellFormed(email, {});
   Value args = ValueMap{{"email", email}};
   co_await callAuth("sendPasswordResetEmail", std::move(args));
 }

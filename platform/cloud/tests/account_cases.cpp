@@ -69,6 +69,13 @@ void AccountCases::emailAndPasswordErrors_data() {
   QTest::newRow("sign-up, malformed address") << true << "bob@"
                                               << "secret1"
                                               << "invalid-email";
+  // A lone surrogate has no UTF-8: replaced on its way, two different ones would be the same password.
+  QTest::newRow("sign-up, lone surrogate in the password")
+      << true << "bob@example.com" << QStringLiteral("secret") + QChar(0xD800) << "invalid-password";
+  QTest::newRow("sign-in, lone surrogate in the address")
+      << false << QStringLiteral("ana") + QChar(0xD800) + "@example.com"
+      << "secret1"
+      << "invalid-email";
   addErrorRows();
 }
 
@@ -83,6 +90,18 @@ void AccountCases::emailAndPasswordErrors() {
                                              : auth().signInWithEmailAndPassword(email, password));
   QCOMPARE(e.code(), code);
   QVERIFY(!e.message().isEmpty());
+  QVERIFY(!auth().currentUser());
+}
+
+// On its way as UTF-8 a lone surrogate became "?": any two of them, and "?" itself, were one password.
+void AccountCases::loneSurrogatesNeverSignEachOtherIn() {
+  fixture_->signUp("ana@example.com", "secret?");
+  await(auth().signOut());
+  for (const int surrogate : {0xD800, 0xDC00}) {
+    const QString password = QStringLiteral("secret") + QChar(surrogate);
+    QCOMPARE(authFailure(auth().signInWithEmailAndPassword("ana@example.com", password)).code(),
+             QStringLiteral("invalid-password"));
+  }
   QVERIFY(!auth().currentUser());
 }
 

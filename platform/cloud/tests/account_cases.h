@@ -29,6 +29,7 @@ class AccountCases : public QObject {
   void signUpSignsInAndSignOutSignsOut();
   void emailAndPasswordErrors_data();
   void emailAndPasswordErrors();
+  void loneSurrogatesNeverSignEachOtherIn();
   void disabledAccountCannotSignIn();
   void googleSignInOnAPasswordAccountLinksAfterPasswordSignIn();
   void sessionSurvivesRestart();

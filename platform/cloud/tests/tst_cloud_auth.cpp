@@ -1,6 +1,8 @@
 // Accounts through the authentication client, the plug-in and the embedded backend's database.
 #include "account_cases.h"
 
+#include <corvane/date_time.h>
+
 #include <QDateTime>
 #include <QDirIterator>
 #include <QFile>
@@ -51,7 +53,10 @@ class CloudAuthTest : public AccountCases {
     fixture_ = std::make_unique<CloudFixture>();
     fixture_->start();
   }
-  void cleanup() { fixture_.reset(); }
+  void cleanup() {
+    fixture_.reset();
+    corvane::Clock::reset();
+  }
 
   void passwordHashIsArgon2id() {
     fixture_->signUp("ana@example.com", "secret1");
@@ -61,6 +66,38 @@ class CloudAuthTest : public AccountCases {
     const QByteArray bytes = db.readAll();
     QVERIFY(bytes.contains("$argon2id$"));
     QVERIFY(!bytes.contains("secret1"));
+  }
+
+  // The longest password the cloud service takes signs up and in, counted in characters, not UTF-16 units.
+  void passwordOf4096CharactersSignsUp() {
+    const QString password = QString(4095, 'p') + QString::fromUcs4(U"\U0001F600", 1);
+    const corvane::User ana = fixture_->signUp("ana@example.com", password);
+    await(auth().signOut());
+    QCOMPARE(await(auth().signInWithEmailAndPassword("ana@example.com", password)).uid, ana.uid);
+  }
+
+  // From the fifth wrong password in a row the account refuses sign-ins for 1 s, then 2 s, 4 s ... up to
+  // 5 minutes, without looking at the password; the right one starts the count again.
+  void wrongPasswordsMakeTheAccountWait() {
+    const corvane::User ana = fixture_->signUp("ana@example.com");
+    await(auth().signOut());
+    corvane::Clock::setFixed(corvane::Clock::now());
+    const auto signIn = [](const char* password) {
+      return authFailure(auth().signInWithEmailAndPassword("ana@example.com", password)).code();
+    };
+    for (int failure = 1; failure <= 4; ++failure) QCOMPARE(signIn("wrong"), QStringLiteral("wrong-password"));
+    for (int failure = 5; failure <= 14; ++failure) {
+      QCOMPARE(signIn("wrong"), QStringLiteral("wrong-password"));
+      const auto wait = std::chrono::seconds(std::min(1 << (failure - 5), 300));
+      corvane::Clock::advance(wait - std::chrono::microseconds(1));
+      QCOMPARE(signIn("secret1"), QStringLiteral("too-many-requests"));
+      corvane::Clock::advance(std::chrono::microseconds(1));
+    }
+    QCOMPARE(await(auth().signInWithEmailAndPassword("ana@example.com", "secret1")).uid, ana.uid);
+
+    await(auth().signOut());
+    for (int failure = 1; failure <= 4; ++failure) QCOMPARE(signIn("wrong"), QStringLiteral("wrong-password"));
+    QCOMPARE(await(auth().signInWithEmailAndPassword("ana@example.com", "secret1")).uid, ana.uid);
   }
 
   // The longest address a mail path allows still signs up.
@@ -104,6 +141,9 @@ class CloudAuthTest : public AccountCases {
     QVERIFY(text.contains("To: ana@example.com"));
     QVERIFY(!text.contains("secret1"));
     QCOMPARE(mail.permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+    QCOMPARE(QFile::permissions(QDir(fixture_->dataDir()).filePath("outbox")) &
+                 (QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup),
+             QFile::Permissions());
   }
 
   void googleCredentialChecks_data() {
@@ -156,6 +196,26 @@ class CloudAuthTest : public AccountCases {
     QTest::newRow("sign-up, 255 characters") << true << QString(243, 'a') + "@example.com"
                                              << "secret1"
                                              << "invalid-email";
+    // Characters that show nothing would make two accounts that read the same.
+    const std::pair<const char*, char16_t> hidden[] = {
+        {"zero-width space", 0x200B},
+        {"right-to-left override", 0x202E},
+        {"left-to-right mark", 0x200E},
+        {"byte order mark", 0xFEFF},
+        {"escape", 0x1B},
+        {"no-break space", 0xA0},
+        {"line separator", 0x2028},
+    };
+    for (const auto& [name, character] : hidden)
+      QTest::newRow(qPrintable(QStringLiteral("sign-up, %1 in the address").arg(name)))
+          << true << QStringLiteral("ad%1min@example.com").arg(QChar(character)) << "secret1"
+          << "invalid-email";
+    QTest::newRow("sign-in, zero-width joiner in the address")
+        << false << QStringLiteral("ana") + QChar(0x200D) + "@example.com"
+        << "secret1"
+        << "invalid-email";
+    QTest::newRow("sign-up, 4,097 characters") << true << "bob@example.com" << QString(4097, 'p') << "invalid-password";
+    QTest::newRow("sign-in, 10 MB") << false << "ana@example.com" << QString(10'000'000, 'p') << "invalid-password";
   }
 };
 

@@ -1,7 +1,6 @@
 #include <corvane/date_time.h>
 
 #include <QDateTime>
-#include <QRegularExpression>
 
 namespace corvane {
 
@@ -35,6 +34,139 @@ QString format(int64_t micros, QChar separator) {
     text += QStringLiteral("%1").arg(belowMilli, 3, 10, QLatin1Char('0'));
   return text;
 }
+
+// The forms of ISO 8601 that a text may take: each of them read by a small cursor over the text.
+class IsoReader {
+ public:
+  explicit IsoReader(QStringView text) : text_(text) {}
+
+  bool atEnd() const { return i_ == text_.size(); }
+  bool eat(QChar c) {
+    if (atEnd() || text_[i_] != c) return false;
+    ++i_;
+    return true;
+  }
+  bool eatAny(QStringView chars) {
+    if (atEnd() || !chars.contains(text_[i_])) return false;
+    ++i_;
+    return true;
+  }
+  // One of `chars` when a digit follows it (the separator before a time, not a blank before a zone).
+  bool eatBeforeDigit(QStringView chars) {
+    if (i_ + 1 >= text_.size() || !chars.contains(text_[i_]) || !isDigit(text_[i_ + 1])) return false;
+    ++i_;
+    return true;
+  }
+  // The length of the run of digits at the cursor.
+  qsizetype digitsAhead() const {
+    qsizetype n = 0;
+    while (i_ + n < text_.size() && isDigit(text_[i_ + n])) ++n;
+    return n;
+  }
+  // Exactly `count` digits as a number; false (and nothing read) when they are not there.
+  bool number(qsizetype count, int* out) {
+    if (digitsAhead() < count) return false;
+    int value = 0;
+    for (qsizetype k = 0; k < count; ++k) value = value * 10 + text_[i_++].digitValue();
+    *out = value;
+    return true;
+  }
+
+  // A calendar date (YYYY-MM-DD, YYYYMMDD, YYYY-MM, YYYY), an ordinal date (YYYY-DDD, YYYYDDD) or a week
+  // date (YYYY-Www-D, YYYYWwwD, YYYY-Www, YYYYWww); the first day of a month, year or week when reduced.
+  QDate date() {
+    int year, month = 1, day = 1, ordinal, week, weekday = 1;
+    if (!number(4, &year)) return {};
+    const bool extended = eat(u'-');
+    if (eat(u'W')) {
+      if (!number(2, &week)) return {};
+      const bool hasWeekday = extended ? eat(u'-') : digitsAhead() == 1;
+      if (hasWeekday && !number(1, &weekday)) return {};
+      return weekDate(year, week, weekday);
+    }
+    switch (digitsAhead()) {
+      case 0:
+        return extended ? QDate() : QDate(year, 1, 1);
+      case 3:
+        if (!number(3, &ordinal)) return {};
+        return ordinalDate(year, ordinal);
+      case 2:
+        if (!extended) return {};
+        number(2, &month);
+        if (eat(u'-') && !number(2, &day)) return {};
+        return QDate(year, month, day);
+      case 4:
+        if (extended) return {};
+        number(2, &month);
+        number(2, &day);
+        return QDate(year, month, day);
+      default:
+        return {};
+    }
+  }
+
+  // hh, hh:mm, hh:mm:ss or hhmm, hhmmss, the last of them with an optional fraction ("." or ","), as
+  // microseconds since midnight; -1 when malformed or out of range. 24:00 is the end of the day.
+  int64_t timeOfDay() {
+    constexpr int64_t kUnits[] = {3'600'000'000, 60'000'000, 1'000'000};
+    int fields[3] = {0, 0, 0};
+    if (!number(2, &fields[0])) return -1;
+    int read = 1;
+    const bool extended = !atEnd() && text_[i_] == u':';
+    while (read < 3 && (extended ? eat(u':') : digitsAhead() >= 2)) {
+      if (!number(2, &fields[read++])) return -1;
+    }
+    int64_t fraction = 0;
+    if (eatAny(u".,")) {
+      const qsizetype count = digitsAhead();
+      if (count == 0) return -1;
+      // Nine digits of the last field keep a microsecond even when that field is the hour; the rest is
+      // dropped, so that ".1234567" as .NET writes it reads as 123456 microseconds.
+      int64_t ninths = 0;
+      for (qsizetype k = 0; k < 9; ++k) ninths = ninths * 10 + (k < count ? text_[i_ + k].digitValue() : 0);
+      i_ += count;
+      fraction = kUnits[read - 1] * ninths / 1'000'000'000;
+    }
+    if (fields[1] > 59 || fields[2] > 59) return -1;
+    const int64_t micros = fields[0] * kUnits[0] + fields[1] * kUnits[1] + fields[2] * kUnits[2] + fraction;
+    if (fields[0] == 24 && micros == 24 * kUnits[0]) return micros;
+    return fields[0] < 24 ? micros : -1;
+  }
+
+  // "Z" or an offset +hh, +hhmm, +hh:mm, in seconds east of UTC; none when there is no designator.
+  std::optional<int64_t> zone(bool* ok) {
+    *ok = true;
+    if (eatAny(u"Zz")) return 0;
+    const bool west = !atEnd() && text_[i_] == u'-';
+    if (!eatAny(u"+-")) return std::nullopt;
+    int hours = 0, minutes = 0;
+    *ok = number(2, &hours);
+    const bool hasMinutes = *ok && (eat(u':') || digitsAhead() > 0);
+    *ok = *ok && (!hasMinutes || number(2, &minutes)) && hours <= 23 && minutes <= 59;
+    const int64_t seconds = (hours * 60 + minutes) * 60;
+    return west ? -seconds : seconds;
+  }
+
+ private:
+  static bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+  static QDate ordinalDate(int year, int ordinal) {
+    const QDate first(year, 1, 1);
+    return ordinal >= 1 && ordinal <= first.daysInYear() ? first.addDays(ordinal - 1) : QDate();
+  }
+
+  // Week 1 is the week that holds 4 January; weeks start on Monday (weekday 1).
+  static QDate weekDate(int year, int week, int weekday) {
+    const QDate fourth(year, 1, 4);
+    const QDate date = fourth.addDays(1 - fourth.dayOfWeek() + (week - 1) * 7 + (weekday - 1));
+    int weekYear = 0;
+    const bool inRange = week >= 1 && weekday >= 1 && weekday <= 7 && date.weekNumber(&weekYear) == week;
+    return inRange && weekYear == year ? date : QDate();
+  }
+
+  QStringView text_;
+  qsizetype i_ = 0;
+};
 
 }  // namespace
 
@@ -74,30 +206,27 @@ QString LocalDateTime::toIso8601() const { return format(micros_, QLatin1Char('T
 QString LocalDateTime::toStandardString() const { return format(micros_, QLatin1Char(' ')); }
 
 std::optional<LocalDateTime> LocalDateTime::tryParse(const QString& text) {
-  static const QRegularExpression pattern(QStringLiteral(
-      R"(^(\d{4})-(\d{2})-(\d{2}))"                                  // date
-      R"((?:[Tt ](\d{2}):(\d{2})(?::(\d{2})(?:[.,](\d{1,6}))?)?)?)"  // time, seconds and fraction optional
-      R"( ?(?:([Zz])|([+-])(\d{2})(?::?(\d{2}))?)?$)"));             // zone
-  const QRegularExpressionMatch m = pattern.match(text.trimmed());
-  if (!m.hasMatch()) return std::nullopt;
-
-  const auto number = [&m](int group) { return m.captured(group).toInt(); };
-  const int year = number(1), month = number(2), day = number(3);
-  const int hour = number(4), minute = number(5), second = number(6);
-  // The fraction read as microseconds: "5" is 500000, "012345" is 12345.
-  const int microsecond = m.captured(7).leftJustified(6, QLatin1Char('0')).toInt();
-
-  const bool utc = m.hasCaptured(8);
-  const bool offset = m.hasCaptured(9);
-  if (!utc && !offset) return fromLocal(year, month, day, hour, minute, second, microsecond);
-
-  const QDate date(year, month, day);
-  const QTime time(hour, minute, second);
-  const int offsetHours = number(10), offsetMinutes = number(11);
-  if (!date.isValid() || !time.isValid() || offsetHours > 23 || offsetMinutes > 59) return std::nullopt;
-  int64_t offsetSeconds = (offsetHours * 60 + offsetMinutes) * 60;
-  if (m.captured(9) == QLatin1String("-")) offsetSeconds = -offsetSeconds;
-  return LocalDateTime((utcMillis(date, time) / 1000 - offsetSeconds) * kMicrosPerSecond + microsecond);
+  const QString trimmed = text.trimmed();
+  IsoReader reader(trimmed);
+  QDate date = reader.date();
+  if (!date.isValid()) return std::nullopt;
+  int64_t time = 0;
+  if (reader.eatBeforeDigit(u"Tt ") && (time = reader.timeOfDay()) < 0) return std::nullopt;
+  reader.eat(u' ');
+  bool zoneRead = false;
+  const std::optional<int64_t> offset = reader.zone(&zoneRead);
+  if (!zoneRead || !reader.atEnd()) return std::nullopt;
+  if (time == kMillisPerDay * kMicrosPerMilli) {
+    date = date.addDays(1);
+    time = 0;
+  }
+  if (!offset) {
+    const int64_t seconds = time / kMicrosPerSecond;
+    return fromLocal(date.year(), date.month(), date.day(), static_cast<int>(seconds / 3600),
+                     static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60),
+                     static_cast<int>(time % kMicrosPerSecond));
+  }
+  return LocalDateTime(utcMillis(date, QTime(0, 0)) * kMicrosPerMilli + time - *offset * kMicrosPerSecond);
 }
 
 }  // namespace corvane

@@ -95,14 +95,61 @@ class TestDateTime : public QObject {
     QTest::newRow("words") << "yesterday" << OptionalMicros();
     QTest::newRow("month 13") << "2024-13-01T00:00:00" << OptionalMicros();
     QTest::newRow("30 February") << "2024-02-30" << OptionalMicros();
-    QTest::newRow("hour 24") << "2024-03-05T24:00:00" << OptionalMicros();
+    QTest::newRow("hour 24 past midnight") << "2024-03-05T24:00:01" << OptionalMicros();
     QTest::newRow("minute 60") << "2024-03-05T18:60:00" << OptionalMicros();
-    QTest::newRow("seven fraction digits") << "2024-03-05T18:04:09.1234567" << OptionalMicros();
     QTest::newRow("single-digit month") << "2024-3-05" << OptionalMicros();
     QTest::newRow("offset of 24 hours") << "2024-03-05T18:04:09+24:00" << OptionalMicros();
     QTest::newRow("trailing text") << "2024-03-05T18:04:09 and more" << OptionalMicros();
     QTest::newRow("dot without digits") << "2024-03-05T18:04:09." << OptionalMicros();
+    QTest::newRow("basic and extended time mixed") << "2024-03-05T18:0409" << OptionalMicros();
+    QTest::newRow("extended date, basic month and day") << "2024-0305" << OptionalMicros();
+    QTest::newRow("basic year and month") << "202403" << OptionalMicros();
+    QTest::newRow("day 366 of a common year") << "2023-366" << OptionalMicros();
+    QTest::newRow("week 53 of a 52-week year") << "2023-W53" << OptionalMicros();
+    QTest::newRow("weekday 8") << "2024-W10-8" << OptionalMicros();
+    QTest::newRow("T and nothing") << "2024-03-05T" << OptionalMicros();
   }
+  // Each form of ISO 8601 names the same instant as its extended form.
+  void everyIsoForm_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("extended");
+    const auto row = [](const char* text, const char* extended) { QTest::newRow(text) << text << extended; };
+    row("20240305T180409Z", "2024-03-05T18:04:09Z");
+    row("20240305T180409.5Z", "2024-03-05T18:04:09.5Z");
+    row("20240305T180409,5+0100", "2024-03-05T18:04:09.5+01:00");
+    row("20240305T1804", "2024-03-05T18:04");
+    row("20240305T18", "2024-03-05T18:00");
+    row("20240305", "2024-03-05");
+    row("2024-03-05T18", "2024-03-05T18:00");
+    row("2024-03-05T18Z", "2024-03-05T18:00:00Z");
+    row("2024-03-05t18:04:09,25", "2024-03-05T18:04:09.25");
+    row("2024-03-05T18:04:09.1234567", "2024-03-05T18:04:09.123456");
+    row("2024-03-05T18:04:09.123456789012Z", "2024-03-05T18:04:09.123456Z");
+    row("2024-03-05T18.5", "2024-03-05T18:30");
+    row("2024-03-05T18:04.5", "2024-03-05T18:04:30");
+    row("2024-03-05T24:00", "2024-03-06T00:00");
+    row("2024-03-05T24:00:00.000Z", "2024-03-06T00:00:00Z");
+    row("2024-03", "2024-03-01");
+    row("2024", "2024-01-01");
+    row("2024-065", "2024-03-05");
+    row("2024065T180409", "2024-03-05T18:04:09");
+    row("2024-366", "2024-12-31");
+    row("2024-W10-2", "2024-03-05");
+    row("2024W102T18", "2024-03-05T18:00");
+    row("2024-W10", "2024-03-04");
+    row("2020-W53-7", "2021-01-03");
+    row("2025-W01-1", "2024-12-30");
+    row("2024-03-05 18:04:09 Z", "2024-03-05T18:04:09Z");
+    row("2024-03-05 Z", "2024-03-05T00:00:00Z");
+  }
+  void everyIsoForm() {
+    QFETCH(QString, text);
+    QFETCH(QString, extended);
+    const auto expected = LocalDateTime::tryParse(extended);
+    QVERIFY(expected);
+    QCOMPARE(micros(LocalDateTime::tryParse(text)), micros(expected));
+  }
+
   void lenientParsing() {
     QFETCH(QString, text);
     QFETCH(OptionalMicros, expected);

@@ -1,4 +1,5 @@
 #include <corvane/file_problem.h>
+#include <corvane/owner_only.h>
 #include <corvane/preferences.h>
 
 #include <QDateTime>
@@ -73,8 +74,9 @@ void replaceFile(const QString& path, const QByteArray& bytes, Durability durabi
 #ifdef Q_OS_UNIX
   const QString temporary = path + QStringLiteral(".new");
   QFile file(temporary);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, kOwnerOnlyFile))
     fail(QStringLiteral("cannot write %1: %2").arg(temporary, file.errorString()));
+  file.setPermissions(kOwnerOnlyFile);  // a new file left by a crash keeps its mode through open
   bool written = file.write(bytes) == bytes.size() && file.flush();
   QString problem = file.errorString();
   if (written && durability == Durability::Synced && ::fdatasync(file.handle()) != 0) {
@@ -96,7 +98,9 @@ void replaceFile(const QString& path, const QByteArray& bytes, Durability durabi
   // Windows' MoveFileEx with replacement, which Qt's rename does not offer: QSaveFile, synced either way.
   Q_UNUSED(durability);
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+  const bool opened = file.open(QIODevice::WriteOnly);
+  if (opened) file.setPermissions(kOwnerOnlyFile);
+  if (!opened || file.write(bytes) != bytes.size() || !file.commit())
     fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
 #endif
 }
@@ -281,6 +285,7 @@ void Preferences::load() const {
       qWarning("preferences: %s is corrupt (%s); moving it to %s and starting empty", qPrintable(path),
                qPrintable(problem), qPrintable(aside));
       if (!QFile::rename(path, aside)) fail(QStringLiteral("cannot move the corrupt %1 aside to %2").arg(path, aside));
+      restrictToOwner(aside);
     }
   }
 
@@ -430,7 +435,7 @@ void Preferences::write(ValueMap next, const QStringList& keys, Durability durab
   size_t done = 0;
   try {
     const QString folder = QFileInfo(changes.front().job.path).absolutePath();
-    if (!QDir().mkpath(folder)) fail(QStringLiteral("cannot create the folder %1").arg(folder));
+    if (!makeOwnerOnlyFolder(folder)) fail(QStringLiteral("cannot create the folder %1").arg(folder));
     if (completion) completion->left = static_cast<int>(changes.size());
     for (Change& change : changes) {
       change.job.number = ++writer_->next;

@@ -2,6 +2,7 @@
 #include <corvane/preferences.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -286,6 +287,36 @@ class TestPreferences : public QObject {
     // Values no getter reads are kept through later writes.
     prefs().setBool("new", false);
     QCOMPARE(fromJson(readFile(path()))["map"], Value(ValueMap{{"x", 1}}));
+  }
+
+  // The files hold a person's settings and workout draft: each file and folder the store makes is its
+  // owner's only, and so is a corrupt file it keeps aside, also when an older version left it readable.
+  void filesAndFoldersAreTheOwnersOnly() {
+    const QString folder = dir_->filePath(QStringLiteral("data"));
+    QVERIFY(QDir().mkpath(folder));
+    writeFile(folder + QStringLiteral("/preferences.json"), "{not json");
+    QVERIFY(QFile::setPermissions(folder + QStringLiteral("/preferences.json"),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    reload(folder);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("corrupt"));
+    prefs().setString("name", "shared");
+    prefs().setString("draft", "own", Durability::Synced, Placement::OwnFile);
+    prefs().setStringInBackground("later", "own too", Placement::OwnFile).waitForFinished();
+
+    QStringList entries;
+    for (QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+         it.hasNext();) {
+      const QString entry = it.next();
+      struct stat info {};
+      QCOMPARE(::stat(QFile::encodeName(entry).constData(), &info), 0);
+      QCOMPARE(info.st_mode & 0777, it.fileInfo().isDir() ? 0700u : 0600u);
+      entries << QDir(folder).relativeFilePath(entry);
+    }
+    entries.sort();
+    QCOMPARE(entries.size(), 5);
+    QVERIFY2(entries.filter(QRegularExpression("^preferences.json.corrupt-")).size() == 1,
+             qPrintable(entries.join(' ')));
+    QVERIFY2(entries.contains("preferences.d/draft.txt"), qPrintable(entries.join(' ')));
   }
 
   void corruptFileIsKeptAsideAndTheStoreStartsEmpty_data() {

@@ -8,10 +8,16 @@
 #include "vorbel_driver.h"
 
 #include <QDateTime>
+#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -66,6 +72,97 @@ class EndToEndTest : public QObject {
     Vorbel again(home());  // the folder is free once the first has ended
     STEP(again.start(signedOut()));
     STEP(again.closeWithZero());
+  }
+
+  // A data folder the program cannot write: a dialog at once, naming the folder and why, and the exit code
+  // 1; no other copy runs, so it never says that one does.
+  void aDataFolderThatCannotBeWrittenIsNamed_data() {
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("read-only") << true << "Permission denied";
+    QTest::newRow("a file where it goes") << false << "it cannot be created";
+  }
+  void aDataFolderThatCannotBeWrittenIsNamed() {
+    QFETCH(bool, readOnly);
+    QFETCH(QString, problem);
+    if (readOnly && ::geteuid() == 0) QSKIP("the superuser writes in a read-only folder");
+    const QString folder = home() + QStringLiteral("/.local/share/vorbel");
+    if (readOnly) {
+      QVERIFY(QDir().mkpath(folder));
+      QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    } else {
+      QVERIFY(QDir().mkpath(home() + QStringLiteral("/.local/share")));
+      QFile file(folder);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    Vorbel vorbel(home());
+    STEP(vorbel.expectLine(
+        QStringLiteral("Vorbel cannot start: its data folder %1 cannot be written: %2").arg(folder, problem)));
+    QVERIFY2(vorbel.waitForWindow(e2e::kLineTimeout), qPrintable(vorbel.log()));  // the dialog
+    STEP(screens_.shoot(vorbel, "dialog"));
+    QCOMPARE(vorbel.close(), 1);
+    QVERIFY2(!vorbel.log().contains(QStringLiteral("already running")), qPrintable(vorbel.log()));
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+
+  // Every file and folder the program makes under its data folder is its owner's only, also where an older
+  // folder or file was readable by others: listed after a whole session that moves a corrupt preferences
+  // file aside, signs up, starts a workout and writes its draft over an older one.
+  void dataFolderIsItsOwnersOnly() {
+    const QString folder = home() + QStringLiteral("/.local/share/vorbel");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                              QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    {
+      QFile corrupt(folder + QStringLiteral("/preferences.json"));
+      QVERIFY(corrupt.open(QIODevice::WriteOnly));
+      corrupt.write("{not json");
+    }
+    {
+      Vorbel vorbel(home());
+      STEP(vorbel.start(signedOut()));
+      STEP(vorbel.signIn(kEmail, true));
+      STEP(vorbel.closeWithZero());
+    }
+    {
+      QVERIFY(QDir().mkpath(folder + QStringLiteral("/preferences.d")));
+      QFile draft(folder + QStringLiteral("/preferences.d/draft_seance.txt"));
+      QVERIFY(draft.open(QIODevice::WriteOnly));
+      draft.write("not a draft");
+    }
+    // "mode path" lines, listed while the program runs (its lock file is there) and again once it has ended.
+    const auto list = [&](const QString& when) {
+      QStringList paths{folder};
+      for (QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                           QDirIterator::Subdirectories);
+           it.hasNext();)
+        paths << it.next();
+      QStringList listing;
+      for (const QString& path : paths)
+        listing
+            << QStringLiteral("%1 %2").arg(mode(path), 4, 8, QLatin1Char('0')).arg(QDir(folder).relativeFilePath(path));
+      listing.sort();
+      qInfo().noquote() << "The data folder" << when << ":\n" + listing.join(u'\n');
+      return listing;
+    };
+    const auto ownerOnly = [](const QStringList& listing) {
+      return std::all_of(listing.begin(), listing.end(), [](const QString& line) { return line.mid(2, 2) == "00"; });
+    };
+    {
+      Vorbel vorbel(home());
+      STEP(vorbel.start(signedIn(kEmail)));
+      vorbel.click(at::newWorkout);
+      STEP(vorbel.expectLine(QStringLiteral("Draft saved to Firestore."), false));
+      const QStringList running = list(QStringLiteral("while the program runs"));
+      QVERIFY2(ownerOnly(running), qPrintable(running.join(u'\n')));
+      QCOMPARE(running.filter(QStringLiteral(" vorbel.lock")).size(), 1);
+      STEP(vorbel.closeWithZero());
+    }
+    const QStringList ended = list(QStringLiteral("after the session"));
+    QVERIFY2(ownerOnly(ended), qPrintable(ended.join(u'\n')));
+    for (const char* name : {" preferences.json", " preferences.d", " preferences.d/draft_seance.txt",
+                             " preferences.json.corrupt-", " cloud.sqlite"})
+      QVERIFY2(!ended.filter(QLatin1String(name)).isEmpty(), name);
   }
 
   void signUpLandsOnHomeAndTheSessionOutlastsARestart() {
@@ -166,6 +263,11 @@ class EndToEndTest : public QObject {
   static constexpr auto kEmail = "ana.e2e@example.com";
 
   QString home() const { return home_->path(); }
+  // The mode bits of a file or folder, as ls shows them in octal.
+  static uint mode(const QString& path) {
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 07777;
+  }
 
   std::unique_ptr<QTemporaryDir> home_;
   e2e::Screens screens_{QString()};

@@ -104,6 +104,7 @@ class AuthClient : public QObject {
   ~AuthClient() override;
   void setCurrentUser(std::optional<User> user);
   QCoro::Task<User> signInCall(const char* method, Value args);
+  QCoro::Task<User> passwordCall(const char* method, QString email, QString password);
 
   std::optional<User> currentUser_;
   struct Channels;

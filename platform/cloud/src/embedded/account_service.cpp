@@ -1,5 +1,7 @@
 #include "account_service.h"
 
+#include <corvane/date_time.h>
+#include <corvane/owner_only.h>
 #include <corvane/random_id.h>
 #include "../call.h"
 #include "id_token.h"
@@ -11,6 +13,8 @@
 #include <QSaveFile>
 
 #include <sodium.h>
+
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcAccounts, "corvane.cloud.accounts")
 
@@ -28,9 +32,17 @@ struct AccountService::Account {
 namespace {
 
 constexpr int kMinPasswordLength = 6;
+constexpr qsizetype kMaxPasswordLength = 4096;  // the cloud service's limit, in characters
 constexpr int kAccountIdLength = 28;
 
+// Wrong passwords for one account: the first kFreeFailures cost nothing more; each later one makes the
+// account refuse sign-ins for twice as long as the one before, up to kLongestWait.
+constexpr int kFreeFailures = 4;
+constexpr int64_t kFirstWaitMicros = 1'000'000;
+constexpr int64_t kLongestWaitMicros = 300'000'000;
+
 int64_t nowSeconds() { return QDateTime::currentSecsSinceEpoch(); }
+int64_t nowMicros() { return Clock::now().microsSinceEpoch(); }
 
 QString text(const ValueMap& args, const char* key) {
   const Value& value = args.value(QLatin1String(key));
@@ -39,15 +51,44 @@ QString text(const ValueMap& args, const char* key) {
   return value.toString();
 }
 
+// A character that shows nothing or moves the text around it: controls, bidirectional marks and other
+// format characters (zero-width ones among them), separators, unassigned and private code points.
+bool isHidden(char32_t c) {
+  switch (QChar::category(c)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned:
+    case QChar::Separator_Space:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Addresses are compared and kept in lower case, as the cloud service does. No address is longer than 254
-// characters (the limit of a mail path).
+// characters (the limit of a mail path), and none holds a character that looks like nothing: two addresses
+// that read the same are the same account.
 QString checkedEmail(const ValueMap& args) {
   static const QRegularExpression shape(R"(^[^\s@]+@[^\s@.]+(\.[^\s@.]+)+$)");
   constexpr qsizetype kLongestAddress = 254;
   const QString email = text(args, "email").toLower();
-  if (email.size() > kLongestAddress || !shape.match(email).hasMatch())
+  const QList<uint> characters = email.toUcs4();
+  if (email.size() > kLongestAddress || !shape.match(email).hasMatch() ||
+      std::any_of(characters.begin(), characters.end(), [](uint c) { return isHidden(char32_t(c)); }))
     throw CallFailure("invalid-email", "The email address is badly formatted.");
   return email;
+}
+
+// A password within the cloud service's limit; the length is checked before anything hashes it.
+QString checkedPassword(const ValueMap& args) {
+  const QString password = text(args, "password");
+  if (password.size() > 2 * kMaxPasswordLength || password.toUcs4().size() > kMaxPasswordLength)
+    throw CallFailure("invalid-password", "Passwords have at most 4096 characters.");
+  return password;
 }
 
 QString hashPassword(const QString& password) {
@@ -115,18 +156,32 @@ Value AccountService::startSession(const Account& account) {
 
 Value AccountService::signInWithEmailAndPassword(const ValueMap& args) {
   const QString email = checkedEmail(args);
-  const QString password = text(args, "password");
+  const QString password = checkedPassword(args);
   const auto account = findBy("email", email);
   if (!account) throw CallFailure("user-not-found", "There is no user record corresponding to this identifier.");
   checkEnabled(*account);
-  if (!passwordMatches(account->passwordHash, password))
+  const auto throttle = failedSignIns_.find(account->uid);
+  if (throttle != failedSignIns_.end() && nowMicros() < throttle->refusedUntilMicros)
+    throw CallFailure("too-many-requests",
+                      "Access to this account has been temporarily disabled after too many attempts. Try again later.");
+  if (!passwordMatches(account->passwordHash, password)) {
+    countFailedSignIn(account->uid);
     throw CallFailure("wrong-password", "The password is invalid or the user does not have a password.");
+  }
+  failedSignIns_.remove(account->uid);
   return startSession(*account);
+}
+
+void AccountService::countFailedSignIn(const QString& uid) {
+  FailedSignIns& failed = failedSignIns_[uid];
+  if (++failed.count <= kFreeFailures) return;
+  const int doublings = std::min(failed.count - kFreeFailures - 1, 30);
+  failed.refusedUntilMicros = nowMicros() + std::min(kFirstWaitMicros << doublings, kLongestWaitMicros);
 }
 
 Value AccountService::createUserWithEmailAndPassword(const ValueMap& args) {
   const QString email = checkedEmail(args);
-  const QString password = text(args, "password");
+  const QString password = checkedPassword(args);
   if (password.toUcs4().size() < kMinPasswordLength)
     throw CallFailure("weak-password", "Password should be at least 6 characters.");
   if (findBy("email", email))
@@ -147,7 +202,7 @@ void AccountService::sendPasswordResetEmail(const ValueMap& args) {
 }
 
 void AccountService::writeResetMail(const QString& email) {
-  if (!QDir().mkpath(settings_.outboxDir))
+  if (!makeOwnerOnlyFolder(settings_.outboxDir))
     throw CallFailure("internal-error", "The outbox folder " + settings_.outboxDir + " cannot be created.");
   const QDateTime now = QDateTime::currentDateTimeUtc();
   const QString path =
@@ -162,8 +217,8 @@ void AccountService::writeResetMail(const QString& email) {
                               .arg(email, now.toString(Qt::RFC2822Date), code);
   QSaveFile file(path);
   // The message holds a secret: readable by its owner only.
-  if (!file.open(QIODevice::WriteOnly) || file.write(message.toUtf8()) < 0 ||
-      !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || !file.commit())
+  if (!file.open(QIODevice::WriteOnly) || file.write(message.toUtf8()) < 0 || !file.setPermissions(kOwnerOnlyFile) ||
+      !file.commit())
     throw CallFailure("internal-error", "The password-reset mail cannot be written: " + file.errorString());
   qCInfo(lcAccounts).noquote() << "Password-reset mail written to" << path;
 }

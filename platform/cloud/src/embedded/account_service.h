@@ -7,6 +7,7 @@
 
 #include <corvane/value.h>
 
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -45,9 +46,18 @@ class AccountService {
   QString checkedGoogleSubject(const ValueMap& args, struct IdTokenClaims* claims);
   void writeResetMail(const QString& email);
 
+  // Wrong passwords in a row for an account, and until when its sign-ins are refused for them. Kept in
+  // memory: they slow a guesser that drives the running program, and a restart forgets them.
+  struct FailedSignIns {
+    int count = 0;
+    int64_t refusedUntilMicros = 0;
+  };
+  void countFailedSignIn(const QString& uid);
+
   Database& db_;
   AccountSettings settings_;
   QString uid_;
+  QHash<QString, FailedSignIns> failedSignIns_;
 };
 
 }  // namespace corvane::cloud

@@ -2,6 +2,8 @@
 
 #include "../call.h"
 
+#include <corvane/owner_only.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -105,15 +107,14 @@ Database::~Database() {
 // gives the journals the mode of the database file, so a new file is created owner-only before SQLite
 // opens it, and an existing one (of an older version, or copied in) is tightened.
 void Database::restrictToOwner() const {
-  constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
   if (!QFileInfo::exists(filePath_)) {
     QFile file(filePath_);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnlyFile))
       throw CallFailure("unavailable", QStringLiteral("%1 cannot be created: %2").arg(filePath_, file.errorString()));
     return;
   }
   for (const QString& path : {filePath_, filePath_ + "-wal", filePath_ + "-shm"}) {
-    if (QFileInfo::exists(path) && !QFile::setPermissions(path, kOwnerOnly))
+    if (QFileInfo::exists(path) && !QFile::setPermissions(path, kOwnerOnlyFile))
       qCWarning(lcCloudDb).noquote() << "Cannot make" << path << "readable by its owner only";
   }
 }

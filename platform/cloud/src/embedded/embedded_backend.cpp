@@ -5,10 +5,10 @@
 #include "document_service.h"
 #include "store_path.h"
 
+#include <corvane/owner_only.h>
+
 #include <QDir>
 #include <QLoggingCategory>
-
-#include <QFile>
 
 #include <memory>
 
@@ -19,8 +19,7 @@ class EmbeddedBackend::Worker : public QObject {
  public:
   void open(const QString& dataDir, const QString& googleClientId) {
     // The folder holds every account and workout: its owner's only, whoever created it first.
-    if (QDir().mkpath(dataDir))
-      QFile::setPermissions(dataDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    makeOwnerOnlyFolder(dataDir);
     db_ = std::make_unique<Database>(QDir(dataDir).filePath(kDatabaseFile));
     accounts_ =
         std::make_unique<AccountService>(*db_, AccountSettings{QDir(dataDir).filePath(kOutboxFolder), googleClientId});

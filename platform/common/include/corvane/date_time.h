@@ -38,8 +38,11 @@ class LocalDateTime {
   QString toIso8601() const;
   // "2024-03-05 18:04:09.012" / "2024-03-05 18:04:09.012345": the identifier form of new entries.
   QString toStandardString() const;
-  // Lenient: accepts the two forms above, 0 to 6 fraction digits, no seconds, a date alone (midnight), a "Z"
-  // or an offset +hh, +hhmm, +hh:mm (the instant it names). Gives none instead of failing.
+  // Reads every ISO 8601 form: calendar, ordinal and week dates, extended ("2024-03-05T18:04:09") or basic
+  // ("20240305T180409"), reduced to the hour or the day, a fraction of any length on the last time field
+  // (cut to the microsecond), 24:00 as the next midnight, "T", "t" or a blank before the time, a "Z" or an
+  // offset +hh, +hhmm, +hh:mm (the instant it names); no designator is local time. Gives none instead of
+  // failing.
   static std::optional<LocalDateTime> tryParse(const QString& text);
 
   LocalDateTime addMicros(int64_t us) const { return LocalDateTime(micros_ + us); }

@@ -1,0 +1,3 @@
+#include "record_list_model.h"
+
+RecordModel::RecordModel(QObject* parent) : QAbstractListModel(parent) {}
