@@ -55,8 +55,9 @@ SettingsDialog {
             font.bold: true
             color: dialog.theme.onSurface
         }
-        ComboBox {
+        AppComboBox {
             objectName: "colorScheme"
+            theme: dialog.theme
             Layout.fillWidth: true
             model: ThemeProvider.colorSchemeNames
             enabled: !ThemeProvider.useNextJsTheme

@@ -42,6 +42,10 @@ Dialog {
     // A popup takes its font from the style, not from the root: its buttons keep the catalogue's case.
     font.family: dialog.theme.fontFamily
     font.capitalization: Font.MixedCase
+    // In the theme's colours: the style's own dialog colour is white under a dark theme's light text.
+    Material.background: theme.surface
+    Material.foreground: theme.onSurface
+    Material.accent: theme.primary
     onAccepted: picked(selected)
 
     footer: DialogButtonBox {
@@ -86,6 +90,15 @@ Dialog {
         }
         DayOfWeekRow {
             Layout.fillWidth: true
+            // Its default labels are drawn in the style's black, whatever the theme.
+            delegate: Label {
+                required property string shortName
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                text: shortName
+                font.bold: true
+                color: dialog.theme.onSurfaceVariant
+            }
         }
         MonthGrid {
             id: grid

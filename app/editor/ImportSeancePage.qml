@@ -64,7 +64,7 @@ Page {
             symbol: "folder_open"
             text: "Sélectionner Fichiers JSON (.json)"
             enabled: !importState.importing
-            onClicked: fileDialog.open()
+            onClicked: if (importState.pickerReady()) fileDialog.open()
         }
 
         Label {

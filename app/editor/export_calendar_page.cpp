@@ -89,15 +89,6 @@ class CalendarClient {
   QNetworkAccessManager network_;
 };
 
-// The text form of a stored value as a decimal number; none when it is not one.
-std::optional<double> decimalOf(const Value& value) {
-  if (value.isNull()) return std::nullopt;
-  bool ok = false;
-  const double number = value.toDisplayString().trimmed().toDouble(&ok);
-  if (!ok || !std::isfinite(number)) return std::nullopt;
-  return number;
-}
-
 std::optional<qint64> integerOf(const Value& value) {
   if (value.isNull()) return std::nullopt;
   bool ok = false;
@@ -304,13 +295,13 @@ QString ExportCalendarPageState::durationText(qint64 seconds) {
 
 QString ExportCalendarPageState::buildDescription(const ValueMap& data) {
   QStringList lines;
-  if (const auto weight = decimalOf(data.value("poids"))) lines << "Poids : " + oneDecimal(*weight) + " kg";
-  if (const auto fat = decimalOf(data.value("masseGrasse"))) lines << "Masse Grasse : " + oneDecimal(*fat) + " %";
+  if (const auto weight = decimalValue(data.value("poids"))) lines << "Poids : " + oneDecimal(*weight) + " kg";
+  if (const auto fat = decimalValue(data.value("masseGrasse"))) lines << "Masse Grasse : " + oneDecimal(*fat) + " %";
   if (const auto total = integerOf(data.value("totalDuration")); total && *total > 0) {
     const QString duration = durationText(*total);
     if (!duration.isEmpty()) lines << "Durée totale : " + duration;
   }
-  if (const auto tonnage = decimalOf(data.value("totalTonnage")); tonnage && *tonnage > 0)
+  if (const auto tonnage = decimalValue(data.value("totalTonnage")); tonnage && *tonnage > 0)
     lines << "Tonnage total : " + oneDecimal(*tonnage) + " kg";
 
   const Value& groups = data.value("muscleGroups");

@@ -11,6 +11,8 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QThread>
 
 #include <memory>
@@ -90,6 +92,24 @@ void ImportSeancePageState::setSelectedFiles(std::vector<SelectedFile> files) {
 void ImportSeancePageState::pickFailed(const QString& failure) {
   _status = "Error picking files: " + failure;
   emit changed();
+}
+
+bool ImportSeancePageState::pickerReady() {
+  QQmlEngine* engine = qmlEngine(this);
+  const QString problem = engine ? _filePickerProblem(*engine) : QString();
+  if (problem.isEmpty()) return true;
+  pickFailed(problem);
+  return false;
+}
+
+QString ImportSeancePageState::_filePickerProblem(QQmlEngine& engine) {
+  // The implementation Qt Quick Dialogs loads; compiling it resolves every module it imports.
+  QQmlComponent dialog(
+      &engine, QUrl(QStringLiteral("qrc:/qt-project.org/imports/QtQuick/Dialogs/quickimpl/qml/FileDialog.qml")));
+  if (dialog.isReady()) return {};
+  QStringList problems;
+  for (const QQmlError& error : dialog.errors()) problems << error.description();
+  return problems.join(QStringLiteral("; "));
 }
 
 void ImportSeancePageState::setStatus(const QString& status, double progress) {

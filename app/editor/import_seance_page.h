@@ -11,6 +11,8 @@
 
 #include <qcorotask.h>
 
+class QQmlEngine;
+
 class ImportSeancePageState : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -39,6 +41,12 @@ class ImportSeancePageState : public QObject {
   Q_INVOKABLE void filesPicked(const QList<QUrl>& files);
   // The dialog could not be shown.
   Q_INVOKABLE void pickFailed(const QString& failure);
+  // Whether the file dialog can be shown; when not, the status says why ("Error picking files: ...").
+  // Qt's own dialog, used where the desktop offers none, loads modules of its own only as it opens, and
+  // ends the program when one is missing.
+  Q_INVOKABLE bool pickerReady();
+  // Why Qt's own file dialog cannot be made with this engine; empty when it can.
+  static QString _filePickerProblem(QQmlEngine& engine);
   Q_INVOKABLE void importFiles();
   // Back to the screen below (the saved-workouts editor).
   Q_INVOKABLE void back();

@@ -33,15 +33,23 @@ ValueMap phaseEntry(const PhaseChronometre& phase) {
 
 Value textOrNull(const std::optional<QString>& text) { return text ? Value(*text) : Value(); }
 
-// The number in a value's text form; null when absent, null or not a finite number.
 Value numberOrNull(const Value& value) {
-  if (value.isNull()) return Value();
-  bool ok = false;
-  const double number = value.toDisplayString().toDouble(&ok);
-  return ok && std::isfinite(number) ? Value(number) : Value();
+  const std::optional<double> number = decimalValue(value);
+  return number ? Value(*number) : Value();
 }
 
 }  // namespace
+
+std::optional<double> decimalValue(const Value& value) {
+  if (value.isNull()) return std::nullopt;
+  QString text = value.toDisplayString().trimmed();
+  // One comma and no point is a decimal comma; anything else with a comma (grouping) is not read.
+  if (text.count(QLatin1Char(',')) == 1 && !text.contains(QLatin1Char('.'))) text.replace(QLatin1Char(','), '.');
+  bool ok = false;
+  const double number = text.toDouble(&ok);
+  if (!ok || !std::isfinite(number)) return std::nullopt;
+  return number;
+}
 
 corvane::CollectionReference seancesOf(const QString& uid) {
   return corvane::DocumentStore::instance().collection("users").doc(uid).collection("seances");

@@ -23,10 +23,15 @@ QString workoutTypeLabel(const QString& type);
 // account goes into "utilisateur" (null for an account without one).
 corvane::ValueMap buildSeanceDocument(const SeanceProvider& seance, const std::optional<QString>& email);
 
+// A stored "poids" or "masseGrasse" read as a number: a number as it is, a text through its digits with a
+// decimal point or a decimal comma ("81,5" and "81.5" both read 81.5; French and Spanish write the comma),
+// white space around ignored. None when absent, null, "" or not a finite number.
+std::optional<double> decimalValue(const corvane::Value& value);
+
 // The document the import writes for one workout object of an import file: every key of the object in
-// its order, "date" parsed into a timestamp in its place, "poids" and "masseGrasse" as numbers (null when
-// missing or not a number), "utilisateur" the importing user's e-mail, "importedFrom" added last.
-// None when the object lacks a "date", "muscleGroups" or "type" (or holds null there): it is not imported.
-// Throws corvane::TypeError when "date" is not an ISO-8601 date-time text.
+// its order, "date" parsed into a timestamp in its place, "poids" and "masseGrasse" as numbers read by
+// decimalValue (null when missing or not a number), "utilisateur" the importing user's e-mail, "importedFrom" added
+// last. None when the object lacks a "date", "muscleGroups" or "type" (or holds null there): it is not imported. Throws
+// corvane::TypeError when "date" is not an ISO-8601 date-time text.
 std::optional<corvane::ValueMap> buildImportedSeanceDocument(const corvane::ValueMap& object,
                                                              const std::optional<QString>& email);

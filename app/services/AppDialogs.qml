@@ -1,6 +1,6 @@
 // The root's side of DialogService: confirmations with two buttons (the cancelling one first; one when it
 // only tells something) and short messages at the bottom of the screen. A confirmation closed any other
-// way answers false.
+// way answers false; one asked as not dismissible closes through its buttons only.
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
@@ -69,7 +69,8 @@ Item {
             anchors.centerIn: parent
             width: Math.min(parent.width - 48, 420)
             modal: true
-            closePolicy: dismissible ? Popup.CloseOnEscape | Popup.CloseOnPressOutside : Popup.CloseOnEscape
+            // One that cannot be dismissed closes through its buttons only: neither a press outside nor Escape.
+            closePolicy: dismissible ? Popup.CloseOnEscape | Popup.CloseOnPressOutside : Popup.NoAutoClose
             // A popup takes its font from the style, not from the root: its buttons keep the catalogue's case.
             font.family: dialogs.theme.fontFamily
             font.capitalization: Font.MixedCase

@@ -31,7 +31,7 @@ class DialogService : public QObject {
     QString cancelText;
     QString confirmText;
     bool destructive = false;  // the confirming button is drawn in the error colour
-    bool dismissible = true;   // a press outside the dialog closes it (answering false)
+    bool dismissible = true;   // a press outside the dialog or Escape closes it (answering false)
   };
   using Answerer = std::function<bool(const Request&)>;
 

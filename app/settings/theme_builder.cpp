@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -83,7 +84,11 @@ QColor mix(const QColor& base, const QColor& over, double fraction) {
                           channel(base.blueF(), over.blueF()));
 }
 
-QColor contrastingOn(const QColor& color) { return isDarkColor(color) ? QColor(Qt::white) : QColor(Qt::black); }
+// White or black, whichever reads better on the colour: an orange such as #ff6a00 takes black (7.3:1), where
+// white gives 2.9:1.
+QColor contrastingOn(const QColor& color) {
+  return contrastRatio(Qt::white, color) >= contrastRatio(Qt::black, color) ? QColor(Qt::white) : QColor(Qt::black);
+}
 
 // A role with its "on" colour and its container, derived from a palette unless given.
 struct RoleColors {
@@ -166,6 +171,19 @@ AppTheme build(bool dark, const QColor& key, const GivenColors& given, const The
   theme.scaffoldBackground = surfaceColor(given.scaffoldBackground, neutralBase, theme.primary, blend.scaffold);
   theme.surfaceVariant = mix(neutralVariant.tone(dark ? 30 : 90), theme.primary, blend.surfaces);
 
+  // Error texts are drawn on the surfaces: a given error colour too dark to read on a dark theme's
+  // surfaces is shown in the dark tone of its own hue, as a named scheme's is (the given colour itself is
+  // what the settings keep).
+  if (dark && given.error.isValid()) {
+    const bool readable =
+        std::ranges::all_of(std::array{theme.background, theme.surface, theme.scaffoldBackground, theme.surfaceVariant},
+                            [&](const QColor& under) { return contrastRatio(theme.error, under) >= 4.5; });
+    if (!readable) {
+      theme.error = errorPalette.tone(tones.role);
+      theme.onError = errorPalette.tone(tones.onRole);
+    }
+  }
+
   const double onBlend = settings.subThemes ? settings.blendOnLevel / 200.0 : 0.0;
   const auto onSurfaceOf = [&](const QColor& givenSurface, const QColor& derived) {
     return givenSurface.isValid() ? mix(contrastingOn(givenSurface), theme.primary, onBlend)
@@ -216,10 +234,23 @@ AppTheme darkTheme(const GivenColors& colors, const ThemeSettings& settings) {
   return build(true, colors.primary, colors, settings);
 }
 
-bool isDarkColor(const QColor& color) {
-  // Relative luminance (sRGB), then the usual estimate of whether dark or light text reads better on it.
+namespace {
+
+// Relative luminance (sRGB).
+double luminanceOf(const QColor& color) {
   const auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-  const double luminance =
-      0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+  return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+}
+
+}  // namespace
+
+bool isDarkColor(const QColor& color) {
+  // The usual estimate of whether dark or light text reads better on it.
+  const double luminance = luminanceOf(color);
   return (luminance + 0.05) * (luminance + 0.05) <= 0.15;
+}
+
+double contrastRatio(const QColor& a, const QColor& b) {
+  const double la = luminanceOf(a), lb = luminanceOf(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }

@@ -50,3 +50,6 @@ AppTheme darkTheme(const GivenColors& colors, const ThemeSettings& settings = {}
 
 // Whether text on this colour should be light (the colour reads as dark).
 bool isDarkColor(const QColor& color);
+
+// WCAG's contrast ratio of two colours: 1 (the same) to 21 (black on white).
+double contrastRatio(const QColor& a, const QColor& b);

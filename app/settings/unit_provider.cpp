@@ -7,8 +7,6 @@
 namespace {
 
 const QString kUnitKey = QStringLiteral("unit");
-const QString kPounds = QStringLiteral("lbs");
-constexpr double kPoundsPerKilogram = 2.20462;
 
 }  // namespace
 
@@ -43,11 +41,7 @@ void UnitProvider::setUnit(const QString& unit) {
   }
 }
 
-double UnitProvider::getValueInSelectedUnit(double value) const {
-  return _unit == kPounds ? value * kPoundsPerKilogram : value;
-}
-
-QString UnitProvider::formatWeight(double value) const { return _numberFormat.format(getValueInSelectedUnit(value)); }
+QString UnitProvider::formatWeight(double value) const { return _numberFormat.format(value); }
 
 // The labels are "kg" and "lbs" in English, Spanish and French alike, and any other unit is shown as
 // stored, so the label is the unit itself.

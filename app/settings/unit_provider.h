@@ -1,5 +1,6 @@
-// The weight unit for display ("kg" or "lbs"), and weights formatted and converted for it.
-// Weights are stored as typed; only what is shown is converted, and only from kilograms to pounds.
+// The weight unit ("kg" or "lbs") and weights formatted for display.
+// Weights are typed in the unit the label shows and stored as typed; they are shown as stored, under the
+// label of the unit in force, and never converted (a load typed as 50 lbs is not a kilogram figure).
 #pragma once
 
 #include "holder_scope.h"
@@ -14,7 +15,7 @@ class UnitProvider : public QObject {
   QML_SINGLETON
   HOLDER_SINGLETON_FACTORY(UnitProvider)
 
-  // Any stored text is kept as it is: shown as its own label, with weights unconverted.
+  // Any stored text is kept as it is and shown as its own label.
   Q_PROPERTY(QString unit READ unit NOTIFY changed)
 
  public:
@@ -22,9 +23,8 @@ class UnitProvider : public QObject {
 
   // Stores and notifies on every call, also when the unit does not change.
   Q_INVOKABLE void setUnit(const QString& unit);
-  // The value in the selected unit, at most two decimals, a point and no grouping: 80, 80.5, 80.46.
+  // The value as stored, at most two decimals, a point and no grouping: 80, 80.5, 80.46.
   Q_INVOKABLE QString formatWeight(double value) const;
-  Q_INVOKABLE double getValueInSelectedUnit(double value) const;
   // The label to show after a weight; the same in every interface language.
   Q_INVOKABLE QString getLocalizedUnit() const;
 

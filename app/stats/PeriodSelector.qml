@@ -1,21 +1,21 @@
 // The app bar's period selector of both statistics screens: last 7 days, 30 days or 12 months, drawn in
-// the app bar's colours without an underline.
+// the app bar's colours without an underline; its list is the theme's drop-down list.
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Vorbel
 
-ComboBox {
+AppComboBox {
     id: selector
 
     required property string period
-    property appTheme theme: ThemeProvider.themeData
     readonly property var keys: ["7days", "30days", "12months"]
 
     // The chosen period's key; the choice of the period already shown included.
     signal chosen(string key)
 
+    theme: ThemeProvider.themeData
     model: [qsTrId("last7Days"), qsTrId("last30Days"), qsTrId("last12Months")]
     currentIndex: Math.max(0, keys.indexOf(period))
     implicitWidth: Math.max(widest0.advanceWidth, widest1.advanceWidth, widest2.advanceWidth) + leftPadding
@@ -53,17 +53,5 @@ ComboBox {
         color: selector.theme.appBarTitleColor
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
-    }
-    delegate: ItemDelegate {
-        required property int index
-        required property string modelData
-        width: ListView.view ? ListView.view.width : implicitWidth
-        text: modelData
-        highlighted: selector.highlightedIndex === index
-        Material.foreground: selector.theme.appBarTitleColor
-    }
-    popup.background: Rectangle {
-        color: selector.theme.appBarBackground
-        radius: 4
     }
 }

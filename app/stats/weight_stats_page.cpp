@@ -4,6 +4,7 @@
 #include "chart_curve.h"
 #include "dialog_service.h"
 #include "router.h"
+#include "seance_document.h"
 #include "stats_period.h"
 
 #include <corvane/auth_client.h>
@@ -19,20 +20,11 @@
 
 using corvane::Value;
 
-std::optional<double> WeightRow::parseValue(const Value& value) {
-  if (value.isNull()) return std::nullopt;
-  bool ok = false;
-  // The C locale's reading: a decimal point only, no grouping, white space around ignored.
-  const double number = value.toDisplayString().trimmed().toDouble(&ok);
-  if (!ok || !std::isfinite(number)) return std::nullopt;
-  return number;
-}
-
 WeightRow WeightRow::fromDocument(const corvane::ValueMap& document) {
   const Value& date = document.value("date");
   if (!date.isTimestamp()) throw corvane::TypeError(QStringLiteral("\"date\" is not a timestamp"));
-  return {corvane::LocalDateTime::fromTimestamp(date.toTimestamp()), parseValue(document.value("poids")),
-          parseValue(document.value("masseGrasse"))};
+  return {corvane::LocalDateTime::fromTimestamp(date.toTimestamp()), decimalValue(document.value("poids")),
+          decimalValue(document.value("masseGrasse"))};
 }
 
 WeightStatsPageState::WeightStatsPageState(QObject* parent) : QObject(parent) {}

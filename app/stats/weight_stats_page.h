@@ -22,13 +22,10 @@
 // One saved workout on the curves.
 struct WeightRow {
   corvane::LocalDateTime date;
-  std::optional<double> weight;  // "poids" through its text form, when that is a finite number
+  std::optional<double> weight;  // "poids" read by decimalValue, when it is a number
   std::optional<double> fat;     // "masseGrasse" likewise
 
   static WeightRow fromDocument(const corvane::ValueMap& document);
-  // The text form of a stored value read as a number: 80.5 stored as text or as a number gives 80.5;
-  // none for a missing value, null, "", "80,5" or anything else that is not a finite number.
-  static std::optional<double> parseValue(const corvane::Value& value);
 };
 
 class WeightStatsPageState : public QObject, public QQmlParserStatus {

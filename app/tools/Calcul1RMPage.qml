@@ -118,6 +118,7 @@ Item {
                         objectName: "weightField"
                         Layout.fillWidth: true
                         placeholderText: qsTrId("weightExample")
+                        placeholderTextColor: widget.theme.onSurfaceVariant  // the style's hint grey reads at 2.6:1
                         inputMethodHints: Qt.ImhFormattedNumbersOnly
                         text: calc.weightText
                         onTextEdited: calc.weightText = text
@@ -149,8 +150,9 @@ Item {
                         font.pixelSize: 12
                         color: widget.theme.onSurfaceVariant
                     }
-                    ComboBox {
+                    AppComboBox {
                         objectName: "formulaBox"
+                        theme: widget.theme
                         Layout.fillWidth: true
                         model: calc.formulaKeys
                         currentIndex: calc.selectedFormulaIndex
@@ -174,7 +176,8 @@ Item {
                             text: qsTrId("reset")
                             font.capitalization: Font.MixedCase
                             flat: true
-                            Material.foreground: widget.theme.primary
+                            // The primary reads too faintly on some themes' cards (the app's orange on brown).
+                            Material.foreground: widget.theme.onSurface
                             background: Rectangle {
                                 implicitHeight: 40
                                 radius: 4

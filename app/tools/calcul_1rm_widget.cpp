@@ -101,8 +101,6 @@ void Calcul1RMPageState::_calculate1RM() {
   _weightError = validateWeight(_weightText);
   _repsError = validateReps(_repsText, _selectedFormula);
   if (!_weightError.isEmpty() || !_repsError.isEmpty()) {
-    // Repetitions that the formula cannot take leave no result from the formula named before.
-    if (_repsError == QStringLiteral("brzyckiTooManyRepetitions")) _showResult = false;
     emit changed();
     return;
   }

@@ -77,6 +77,7 @@ Page {
                 Layout.leftMargin: 16
                 Layout.rightMargin: 16
                 placeholderText: qsTrId("searchCardioExercise")
+                placeholderTextColor: screen.theme.onSurfaceVariant  // the style's hint grey reads at 2.6:1
                 text: formState.searchController.text
                 color: screen.theme.onSurface
                 onTextEdited: {
@@ -197,6 +198,15 @@ Page {
                 font.pixelSize: 12
                 color: screen.theme.onSurfaceVariant
             }
+            // The field's name stays above it once it holds text.
+            Label {
+                objectName: "notesLabel"
+                visible: formState.hasSelection
+                Layout.leftMargin: 16
+                text: qsTrId("notesOptional")
+                font.pixelSize: 12
+                color: screen.theme.onSurfaceVariant
+            }
             TextArea {
                 id: notesField
                 objectName: "notesField"
@@ -206,7 +216,6 @@ Page {
                 Layout.rightMargin: 16
                 Layout.preferredHeight: Math.max(implicitHeight, 3 * font.pixelSize * 1.6 + topPadding + bottomPadding)
                 wrapMode: TextEdit.Wrap
-                placeholderText: qsTrId("notesOptional")
                 color: screen.theme.onSurface
                 text: formState.notesController.text
                 onTextChanged: if (text !== formState.notesController.text) formState.notesController.text = text

@@ -89,6 +89,7 @@ Page {
                 Layout.rightMargin: 16
                 enabled: !formState.editing
                 placeholderText: formState.editing ? qsTrId("exerciseNotEditable") : qsTrId("searchExercise")
+                placeholderTextColor: screen.theme.onSurfaceVariant  // the style's hint grey reads at 2.6:1
                 text: formState.searchController.text
                 color: screen.theme.onSurface
                 background: Rectangle {
@@ -331,8 +332,9 @@ Page {
                                     text: qsTrId("rpeLabel")
                                     color: screen.theme.onSurface
                                 }
-                                ComboBox {
+                                AppComboBox {
                                     objectName: "rpeBox"
+                                    theme: screen.theme
                                     width: 96
                                     model: ["-", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"]
                                     currentIndex: row.rpe

@@ -126,7 +126,7 @@ Page {
                         Layout.fillWidth: true
                         text: qsTrId("totalDurationValue").arg(pageState.totalDurationText)
                         font.bold: true
-                        color: screen.theme.primary
+                        color: screen.theme.onSurface  // the primary reads too faintly on some themes' cards
                     }
                 }
             }
@@ -136,35 +136,42 @@ Page {
                 ColumnLayout {
                     anchors.fill: parent
                     spacing: 8
-                    ComboBox {
+                    AppComboBox {
                         id: presetBox
                         objectName: "presetBox"
+                        theme: screen.theme
                         Layout.fillWidth: true
-                        model: pageState.presets
-                        textRole: "name"
+                        // The entries by their place: a list of maps as the model would have the view set
+                        // each key on the delegate's context, which it refuses (a warning per entry).
+                        model: pageState.presets.length
                         currentIndex: pageState.selectedPresetIndex
-                        displayText: currentIndex < 0 ? qsTrId("workoutType") : currentText
+                        displayText: currentIndex < 0 ? qsTrId("workoutType") : pageState.presets[currentIndex].name
                         font.bold: currentIndex < 0
                         onActivated: (index) => pageState.choosePreset(index)
                         delegate: ItemDelegate {
                             id: presetItem
-                            required property var modelData
                             required property int index
-                            objectName: "preset_" + modelData.key
+                            readonly property var preset: pageState.presets[index]
+                            objectName: "preset_" + preset.key
                             width: presetBox.width
                             highlighted: presetBox.highlightedIndex === index
+                            background: Rectangle {
+                                color: presetItem.highlighted ? presetBox.highlightColor : "transparent"
+                            }
                             contentItem: ColumnLayout {
                                 spacing: 2
                                 Label {
-                                    text: presetItem.modelData.name
+                                    text: presetItem.preset.name
                                     font.bold: true
+                                    color: presetItem.index === presetBox.currentIndex ? screen.theme.primary
+                                                                                       : screen.theme.onSurface
                                 }
                                 Label {
                                     Layout.fillWidth: true
                                     visible: text !== ""
-                                    text: presetItem.modelData.description
+                                    text: presetItem.preset.description
                                     font.pixelSize: 12
-                                    opacity: 0.7
+                                    color: screen.theme.onSurfaceVariant
                                     wrapMode: Text.Wrap
                                 }
                             }
@@ -487,12 +494,18 @@ Page {
                 }
             }
 
-            // ---- inputs: typed texts go to the engine's editable texts as they are ----
+            // ---- inputs: typed texts go to the engine's editable texts as they are; each keeps its name
+            // above it (a placeholder would go once the field is filled) ----
+            Label {
+                objectName: "poidsLabel"
+                text: qsTrId("weightWithUnit").arg(pageState.unitLabel)
+                font.pixelSize: 12
+                color: screen.theme.onSurfaceVariant
+            }
             TextField {
                 id: poids
                 objectName: "poidsField"
                 Layout.fillWidth: true
-                placeholderText: qsTrId("weightWithUnit").arg(pageState.unitLabel)
                 inputMethodHints: Qt.ImhFormattedNumbersOnly
                 Material.accent: screen.theme.primary
                 Component.onCompleted: text = SeanceProvider.poidsController.text
@@ -508,11 +521,16 @@ Page {
                     }
                 }
             }
+            Label {
+                objectName: "masseGrasseLabel"
+                text: qsTrId("bodyFatPercentage")
+                font.pixelSize: 12
+                color: screen.theme.onSurfaceVariant
+            }
             TextField {
                 id: masseGrasse
                 objectName: "masseGrasseField"
                 Layout.fillWidth: true
-                placeholderText: qsTrId("bodyFatPercentage")
                 inputMethodHints: Qt.ImhFormattedNumbersOnly
                 Material.accent: screen.theme.primary
                 Component.onCompleted: text = SeanceProvider.masseGrasseController.text
@@ -528,12 +546,17 @@ Page {
                     }
                 }
             }
+            Label {
+                objectName: "notesLabel"
+                text: qsTrId("notesLabel")
+                font.pixelSize: 12
+                color: screen.theme.onSurfaceVariant
+            }
             TextArea {
                 id: notes
                 objectName: "notesField"
                 Layout.fillWidth: true
                 Layout.minimumHeight: 100
-                placeholderText: qsTrId("notesLabel")
                 wrapMode: TextEdit.Wrap
                 Material.accent: screen.theme.primary
                 Component.onCompleted: text = SeanceProvider.notesController.text

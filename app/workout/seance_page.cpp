@@ -144,7 +144,8 @@ QCoro::Task<> SeancePageState::_checkAndShowResumeExerciseDialog(SeanceProvider*
   if (_isResumeDialogShowing || !isTopMost() || !seance->isAddingExercise() || _isEditing) co_return;
   _isResumeDialogShowing = true;
   const std::optional<bool> resume =
-      co_await _ask(qtTrId("resumeAddingExercise"), qtTrId("exerciseBeingAdded"), qtTrId("no"), qtTrId("yes"));
+      co_await _ask(qtTrId("resumeAddingExercise"), qtTrId("exerciseBeingAdded"), qtTrId("no"), qtTrId("yes"), false,
+                    /*dismissible=*/false);
   if (!self) co_return;
   if (*resume)
     push(kAddExercisePage, {});
@@ -154,10 +155,11 @@ QCoro::Task<> SeancePageState::_checkAndShowResumeExerciseDialog(SeanceProvider*
 }
 
 QCoro::Task<std::optional<bool>> SeancePageState::_ask(QString title, QString text, QString cancelText,
-                                                       QString confirmText, bool destructive) {
+                                                       QString confirmText, bool destructive, bool dismissible) {
   QPointer<SeancePageState> self(this);
   ++_openDialogs;
-  const bool confirmed = co_await DialogService::instance().confirm(title, text, cancelText, confirmText, destructive);
+  const bool confirmed =
+      co_await DialogService::instance().confirm(title, text, cancelText, confirmText, destructive, dismissible);
   if (!self) co_return std::nullopt;
   --_openDialogs;
   co_return confirmed;
@@ -444,8 +446,7 @@ void SeancePageState::rebuild() {
   if (seance->exercises() != _shownExercises || unit != _shownUnit) {
     _shownExercises = seance->exercises();
     _shownUnit = unit;
-    const UnitProvider* units = HolderScope::instance().lookup<UnitProvider>();
-    const auto shown = [&](double tonnage) { return QString::number(units->getValueInSelectedUnit(tonnage), 'f', 1); };
+    const auto shown = [](double tonnage) { return QString::number(tonnage, 'f', 1); };
     std::vector<ExerciseCard> cards;
     for (const Exercise& exercise : _shownExercises)
       cards.push_back({exercise.name, qtTrId("setCount").arg(exercise.sets.size()),

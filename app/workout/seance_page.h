@@ -147,7 +147,7 @@ class SeancePageState : public QObject, public RouteAware {
   static void detach(QCoro::Task<> task, const char* what);
   // A confirmation above the screen (the cancelling button first): none when the screen went away meanwhile.
   QCoro::Task<std::optional<bool>> _ask(QString title, QString text, QString cancelText, QString confirmText,
-                                        bool destructive = false);
+                                        bool destructive = false, bool dismissible = true);
 
   bool _isEditing = false;
   QTimer* _scrollDebounceTimer = nullptr;

@@ -1,12 +1,17 @@
 // The sign-in screen in its three modes and the account screen with its dialogs, as the root draws them
-// over the embedded backend. Saves each picture as a PNG in the working folder to be looked at.
+// over the embedded backend, and every screen with its drop-downs and dialogs open in a light, a dark and
+// the app's own theme, read for contrast and for covered controls. Saves each picture as a PNG in the
+// working folder to be looked at.
 #include "account_screen.h"
+#include "add_exercise_page.h"
 #include "app_assets.h"
 #include "auth_screen.h"
 #include "auth_test_support.h"
 #include "built_assets.h"
 #include "language_provider.h"
 #include "router.h"
+#include "screen_check.h"
+#include "seance_provider.h"
 #include "theme_provider.h"
 #include "unit_provider.h"
 #include "wheel.h"
@@ -22,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 
 #include <QTest>
 #include "display_test.h"
@@ -55,37 +61,6 @@ class TestAuthScreens : public QObject {
     return found;
   }
 
-  // WCAG's contrast ratio of two colours, 1 (same) to 21 (black on white).
-  static double contrast(QColor a, QColor b) {
-    auto luminance = [](QColor c) {
-      auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-      return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-  }
-
-  // The colour behind a text item: the commonest of the colours just inside its four corners.
-  static QColor behind(const QImage& picture, QQuickItem* text) {
-    QList<QColor> corners;
-    for (const QPointF corner : {QPointF(1, 1), QPointF(text->width() - 2, 1), QPointF(1, text->height() - 2),
-                                 QPointF(text->width() - 2, text->height() - 2)}) {
-      const QPoint point = text->mapToScene(corner).toPoint();
-      if (picture.rect().contains(point)) corners << picture.pixelColor(point);
-    }
-    if (corners.isEmpty()) return {};
-    return *std::max_element(corners.begin(), corners.end(), [&](QColor a, QColor b) {
-      return std::count(corners.begin(), corners.end(), a) < std::count(corners.begin(), corners.end(), b);
-    });
-  }
-
-  static bool shownAndEnabled(QQuickItem* item) {
-    for (QQuickItem* up = item; up; up = up->parentItem()) {
-      if (!up->isVisible() || !up->isEnabled() || up->opacity() < 0.99) return false;
-    }
-    return true;
-  }
-
   // In a dark theme the top of the window (a title bar or the page) is dark, and every text shown stands
   // out from what is behind it.
   static void verifyDark(const QImage& picture, QQuickItem* root, const QString& screen) {
@@ -93,16 +68,16 @@ class TestAuthScreens : public QObject {
              qPrintable(screen + ": light top " + picture.pixelColor(5, 5).name()));
     std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
       if (item->inherits("QQuickText") && !item->property("text").toString().isEmpty() && item->width() > 4 &&
-          shownAndEnabled(item)) {
+          screen_check::shownAndEnabled(item)) {
         const QColor text = item->property("color").value<QColor>();
         if (text.alpha() < 16) return;  // hidden on purpose (an unchosen row's check mark)
-        const QColor background = behind(picture, item);
-        QVERIFY2(!background.isValid() || contrast(text, background) >= 3.0,
+        const QColor background = screen_check::behind(picture, item);
+        QVERIFY2(!background.isValid() || contrastRatio(text, background) >= 3.0,
                  qPrintable(QStringLiteral("%1: \"%2\" in %3 on %4")
                                 .arg(screen, item->property("text").toString(), text.name(), background.name())));
       }
       // Buttons show their texts as the catalogue writes them, never in the style's capitals.
-      if (item->inherits("QQuickAbstractButton") && shownAndEnabled(item)) {
+      if (item->inherits("QQuickAbstractButton") && screen_check::shownAndEnabled(item)) {
         QVERIFY2(item->property("font").value<QFont>().capitalization() == QFont::MixedCase,
                  qPrintable(screen + ": capitals on " + item->property("text").toString()));
       }
@@ -292,6 +267,109 @@ class TestAuthScreens : public QObject {
     }
   }
 
+  // Every screen with each of its drop-downs, menus and dialogs open, in a light scheme, in its dark mode and
+  // in the app's own (dark, custom) theme: each text reads against the pixels behind it (4.5:1, 3:1 for
+  // large text and icons), each button and field takes its own presses, and in a drop-down the entry under
+  // the pointer and the current one stand out. The worst contrast of each is printed as a table.
+  void everyControlInEveryTheme_data() {
+    QTest::addColumn<bool>("ownTheme");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("light") << false << int(ThemeProvider::Light);
+    QTest::newRow("dark") << false << int(ThemeProvider::Dark);
+    QTest::newRow("own theme") << true << int(ThemeProvider::Light);
+  }
+  void everyControlInEveryTheme() {
+    QFETCH(bool, ownTheme);
+    QFETCH(int, mode);
+    const QString themeName = QString::fromLatin1(QTest::currentDataTag());
+    fixture_->scope().lookup<LanguageProvider>()->setLocale(QStringLiteral("en"));  // the exercise names are English
+    QTRY_COMPARE(qtTrId("bodyWeight"), QStringLiteral("Body Weight"));
+    ThemeProvider* theme = fixture_->scope().lookup<ThemeProvider>();
+    theme->setUseNextJsTheme(ownTheme);
+    theme->setColorScheme(4);
+    theme->setThemeMode(ThemeProvider::ThemeMode(mode));
+    const auto restore = qScopeGuard([&] {
+      theme->setUseNextJsTheme(true);
+      theme->setThemeMode(ThemeProvider::Light);
+    });
+    if (fixture_->auth().currentUser()) await(fixture_->auth().signOut());
+    QTRY_VERIFY(findFirst<AuthScreenState>(view_->rootObject()));
+    fixture_->cloud.signUp("controls-" + themeName.left(3) + "@example.com", "secret1");
+    QTRY_COMPARE(AppRouter::router()->location(), QStringLiteral("/home"));
+    STEP(readable(themeName, "home", view_->contentItem()));
+
+    // The workout screen: the preset list, the date picker and the instructions.
+    AppRouter::router()->go("/seance");
+    QTRY_VERIFY(findNamed(view_->rootObject(), "presetBox"));
+    QTest::qWait(600);
+    STEP(readable(themeName, "workout screen", view_->contentItem()));
+    STEP(dropDown(themeName, "workout type (presets)", "presetBox"));
+    STEP(dialog(themeName, "workout date picker", "selectDateButton"));
+    STEP(dialog(themeName, "workout instructions", "instructionsButton"));
+
+    // A set's RPE on the exercise form, over three sets.
+    AppRouter::router()->shellNavigator()->push(QUrl("workout/AddExercisePage.qml"), {});
+    QTRY_VERIFY(findNamed(view_->rootObject(), "searchField"));
+    auto* exercise = findFirst<AddExercisePageState>(view_->rootObject());
+    QVERIFY(exercise);
+    exercise->selectSuggestion("Bench Press");
+    for (int i = 0; i < 3; ++i) exercise->addSet();
+    QTest::qWait(600);
+    STEP(readable(themeName, "exercise form", view_->contentItem()));
+    STEP(dropDown(themeName, "set RPE", "rpeBox"));
+    click("backButton");  // leaves the form as a user does, so that no resume offer waits
+    QTRY_VERIFY(!fixture_->scope().lookup<SeanceProvider>()->isAddingExercise());
+    QTest::qWait(400);
+
+    // The one-repetition maximum's formula.
+    AppRouter::router()->go("/outils");
+    QTRY_VERIFY(findNamed(view_->rootObject(), "calculatorButton"));
+    click("calculatorButton");
+    QTRY_VERIFY(findNamed(view_->rootObject(), "formulaBox"));
+    QTest::qWait(600);
+    STEP(readable(themeName, "tools: 1RM calculator", view_->contentItem()));
+    STEP(dropDown(themeName, "1RM formula", "formulaBox"));
+
+    // The statistics' period.
+    AppRouter::router()->go("/stats");
+    QTRY_VERIFY(findNamed(view_->rootObject(), "periodSelector"));
+    QTest::qWait(600);
+    STEP(readable(themeName, "statistics", view_->contentItem()));
+    STEP(dropDown(themeName, "statistics period", "periodSelector"));
+
+    // The saved-workouts editor and its day picker.
+    AppRouter::router()->go("/edit-seance");
+    QTRY_VERIFY(findNamed(view_->rootObject(), "selectDateButton"));
+    QTest::qWait(600);
+    STEP(readable(themeName, "saved-workouts editor", view_->contentItem()));
+    STEP(dialog(themeName, "editor day picker", "selectDateButton"));
+
+    // The account screen's dialogs and the colour schemes (locked under the app's own theme).
+    openAccountScreen();
+    STEP(readable(themeName, "account", view_->contentItem()));
+    for (const char* button : {"languageButton", "unitButton", "deleteButton"})
+      STEP(dialog(themeName, QString::fromLatin1(button).replace("Button", " dialog"), button));
+    click("themeButton");
+    QTest::qWait(400);
+    STEP(readable(themeName, "theme dialog", overlay()));
+    if (!ownTheme) STEP(dropDown(themeName, "colour scheme (53)", "colorScheme"));
+    QVERIFY(QMetaObject::invokeMethod(findNamed(view_->rootObject(), "themeDialog"), "close"));
+    QTest::qWait(300);
+  }
+  void printTheContrastTable() {
+    QStringList lines{QStringLiteral("| drop-down, menu or dialog | light | dark | own theme |"),
+                      QStringLiteral("|---|---|---|---|")};
+    for (const auto& [name, byTheme] : worst_) {
+      QStringList cells{name};
+      for (const char* themeName : {"light", "dark", "own theme"}) {
+        const auto found = byTheme.find(QLatin1String(themeName));
+        cells << (found == byTheme.end() ? QStringLiteral("-") : QString::number(found->second, 'f', 2));
+      }
+      lines << "| " + cells.join(" | ") + " |";
+    }
+    qInfo().noquote() << "worst text contrast\n" + lines.join('\n');
+  }
+
   // A long address wraps inside the account screen's column: the column and its buttons stay on screen.
   void longAddressesStayOnTheAccountScreen_data() {
     QTest::addColumn<int>("length");
@@ -322,6 +400,85 @@ class TestAuthScreens : public QObject {
   }
 
  private:
+  // The window's overlay, which holds the open popups and dialogs.
+  QQuickItem* overlay() {
+    for (QQuickItem* child : view_->contentItem()->childItems())
+      if (child->inherits("QQuickOverlay")) return child;
+    qFatal("no overlay");
+  }
+
+  // Every text under the root reads on what is behind it, and every control there takes its presses;
+  // the worst contrast is kept for the table under the name.
+  void readable(const QString& themeName, const QString& name, QQuickItem* root) {
+    const QString file = QStringLiteral("controls_%1_%2.png").arg(themeName, name).replace(' ', '_').replace(':', "");
+    const QImage picture = shoot(file);
+    double worst = 21;
+    QStringList failures;
+    for (const screen_check::TextReading& reading :
+         screen_check::readTexts(picture, root, AppAssets::iconFontFamily())) {
+      worst = std::min(worst, reading.ratio);
+      if (reading.ratio < reading.minimum)
+        failures << QStringLiteral("\"%1\" %2 on %3: %4 (needs %5)")
+                        .arg(reading.text, reading.colour.name(), reading.background.name())
+                        .arg(reading.ratio, 0, 'f', 2)
+                        .arg(reading.minimum);
+    }
+    double& kept = worst_[name].emplace(themeName, worst).first->second;
+    kept = std::min(kept, worst);
+    QVERIFY2(failures.isEmpty(), qPrintable(themeName + ", " + name + ": " + failures.join("; ")));
+    const QStringList covered = screen_check::coveredTargets(view_.get(), root);
+    QVERIFY2(covered.isEmpty(), qPrintable(themeName + ", " + name + ": " + covered.join("; ")));
+  }
+
+  // Opens the named drop-down (the first of that name), checks its list, the entry under the pointer and
+  // the current entry, and closes it with Escape.
+  void dropDown(const QString& themeName, const QString& name, const QString& box) {
+    QQuickItem* combo = item(box);
+    click(box);
+    QObject* popup = combo->property("popup").value<QObject*>();
+    QTRY_VERIFY(popup->property("opened").toBool());
+    auto* list = popup->property("contentItem").value<QQuickItem*>();
+    QVERIFY(list && list->property("count").toInt() >= 3);
+    const int current = combo->property("currentIndex").toInt();
+    // Two entries next to the current one, which the list shows: one under the pointer, one plain.
+    const int count = list->property("count").toInt(), base = std::max(current, 0);
+    const int step = base + 2 < count ? 1 : -1, hovered = base + step, plain = base + 2 * step;
+    QQuickItem* entries[3] = {};
+    const int indexes[3] = {current < 0 ? 0 : current, hovered, plain};
+    for (int i = 0; i < 3; ++i)
+      QVERIFY(QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, entries[i]),
+                                        Q_ARG(int, indexes[i])));
+    QVERIFY(entries[1] && entries[2]);
+    QTest::mouseMove(view_.get(),
+                     entries[1]->mapToScene(QPointF(entries[1]->width() / 2, entries[1]->height() / 2)).toPoint());
+    QTRY_COMPARE(combo->property("highlightedIndex").toInt(), hovered);
+    STEP(readable(themeName, name, list->parentItem()));  // the open list, which covers what is below it
+    const QImage picture = view_->grabWindow();
+    const auto fill = [&](QQuickItem* entry) {
+      return picture.pixelColor(entry->mapToScene(QPointF(4, entry->height() / 2)).toPoint());
+    };
+    QVERIFY2(fill(entries[1]) != fill(entries[2]),
+             qPrintable(name + ": the entry under the pointer looks like the others, " + fill(entries[1]).name()));
+    if (current >= 0 && entries[0]) {
+      const screen_check::TextReading currentText = screen_check::readTexts(picture, entries[0], {}).value(0);
+      const screen_check::TextReading plainText = screen_check::readTexts(picture, entries[2], {}).value(0);
+      QVERIFY2(currentText.colour != plainText.colour || currentText.bold != plainText.bold ||
+                   fill(entries[0]) != fill(entries[2]),
+               qPrintable(name + ": the current entry looks like the others"));
+    }
+    QTest::keyClick(view_.get(), Qt::Key_Escape);
+    QTRY_VERIFY(!popup->property("visible").toBool());
+  }
+
+  // Opens a dialog with the named button, checks it, and closes it with Escape.
+  void dialog(const QString& themeName, const QString& name, const QString& button) {
+    click(button);
+    QTest::qWait(400);
+    STEP(readable(themeName, name, overlay()));
+    QTest::keyClick(view_.get(), Qt::Key_Escape);
+    QTest::qWait(400);
+  }
+
   void openAccountScreen() {
     AppRouter::router()->go("/account");
     QTRY_VERIFY(findFirst<AccountScreenState>(view_->rootObject()));
@@ -389,6 +546,7 @@ class TestAuthScreens : public QObject {
 
   std::unique_ptr<AuthFixture> fixture_;
   std::unique_ptr<QQuickView> view_;
+  std::map<QString, std::map<QString, double>> worst_;  // control -> theme -> worst contrast
 };
 
 VORBEL_DISPLAY_TEST_MAIN(TestAuthScreens)

@@ -23,10 +23,10 @@
 #include <optional>
 
 namespace {
-QCoro::Task<> confirmInto(std::optional<bool>& answer, QString confirmText) {
+QCoro::Task<> confirmInto(std::optional<bool>& answer, QString confirmText, bool dismissible = true) {
   answer =
       co_await DialogService::instance().confirm(QStringLiteral("Delete?"), QStringLiteral("This cannot be undone."),
-                                                 QStringLiteral("Cancel"), std::move(confirmText));
+                                                 QStringLiteral("Cancel"), std::move(confirmText), false, dismissible);
 }
 }  // namespace
 
@@ -164,6 +164,17 @@ class TestScreens : public QObject {
     QTest::qWait(400);
     QTest::mouseClick(&view, Qt::LeftButton, {}, button("confirmButton"));
     QTRY_COMPARE(second, std::optional(true));
+
+    // One that cannot be dismissed stays through Escape and a press outside, and answers by its buttons.
+    answer.reset();
+    confirmInto(answer, QStringLiteral("Yes"), false);
+    QTest::qWait(400);
+    QTest::keyClick(&view, Qt::Key_Escape);
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::qWait(300);
+    QVERIFY(!answer);
+    QTest::mouseClick(&view, Qt::LeftButton, {}, button("cancelButton"));
+    QTRY_COMPARE(answer, std::optional(false));
 
     DialogService::instance().showMessage(QStringLiteral("Workout saved successfully"));
     QTest::qWait(300);

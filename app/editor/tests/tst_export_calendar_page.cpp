@@ -95,6 +95,8 @@ class TestExportCalendarPage : public QObject {
         << ValueMap{{"poids", 0}, {"totalDuration", 59}, {"totalTonnage", 0}} << "Poids : 0.0 kg";
     QTest::newRow("whole hours") << ValueMap{{"totalDuration", "3600"}} << "Durée totale : 1h";
     QTest::newRow("one minute") << ValueMap{{"totalDuration", 60}} << "Durée totale : 1min";
+    QTest::newRow("decimal commas") << ValueMap{{"poids", "81,5"}, {"masseGrasse", "15,2"}}
+                                    << "Poids : 81.5 kg\nMasse Grasse : 15.2 %";
     QTest::newRow("body fat, imported as a number") << ValueMap{{"masseGrasse", 18.25}} << "Masse Grasse : 18.3 %";
     QTest::newRow("text that is not a number") << ValueMap{{"poids", "lourd"}, {"totalTonnage", "n/a"}} << "";
     QTest::newRow("only unticked groups") << ValueMap{{"muscleGroups", ValueMap{{"chest", false}}}} << "";

@@ -239,8 +239,8 @@ class SeanceImportTest : public QObject {
         << QByteArray(R"("date": "2024-03-05T18:30:00", "poids": " 72.5 ", "masseGrasse": "18")") << local(18, 30)
         << Value(72.5) << Value(18.0);
     QTest::newRow("UTC, decimal comma")
-        << QByteArray(R"("date": "2024-03-05T18:00:00Z", "poids": "72,5", "masseGrasse": true)") << utc(18) << Value()
-        << Value();
+        << QByteArray(R"("date": "2024-03-05T18:00:00Z", "poids": "72,5", "masseGrasse": true)") << utc(18)
+        << Value(72.5) << Value();
     QTest::newRow("offset, absent") << QByteArray(R"("date": "2024-03-05T20:00:00.250+02:00")") << utc(18, 250)
                                     << Value() << Value();
   }

@@ -1,4 +1,4 @@
-// The saved workout document built from the engine, and the imported variant.
+// The saved workout document built from the engine, the imported variant, and its decimal values read back.
 #include "seance_document.h"
 #include "seance_test_support.h"
 
@@ -8,6 +8,9 @@ using corvane::Value;
 using corvane::ValueList;
 using corvane::ValueMap;
 using namespace seance_test;
+
+Q_DECLARE_METATYPE(corvane::Value)
+Q_DECLARE_METATYPE(std::optional<double>)
 
 namespace {
 
@@ -100,6 +103,30 @@ class SeanceDocumentTest : public QObject {
     QCOMPARE(second.value("poids"), Value(72.0));
     QCOMPARE(keysOf(second).mid(7), (QStringList{"masseGrasse", "utilisateur", "importedFrom"}));
     QVERIFY(second.value("masseGrasse").isNull());
+  }
+
+  // Every reader of a body weight or body fat: a text as the user typed it, with a point or a comma.
+  void decimalValues_data() {
+    QTest::addColumn<Value>("stored");
+    QTest::addColumn<std::optional<double>>("read");
+    QTest::newRow("text") << Value("80.5") << std::optional(80.5);
+    QTest::newRow("decimal comma") << Value("81,5") << std::optional(81.5);
+    QTest::newRow("number, as the import stores it") << Value(80.5) << std::optional(80.5);
+    QTest::newRow("integer") << Value(80) << std::optional(80.0);
+    QTest::newRow("white space around a comma") << Value(" 72,25\t") << std::optional(72.25);
+    QTest::newRow("two commas") << Value("1,234,5") << std::optional<double>();
+    QTest::newRow("comma and point") << Value("1,234.5") << std::optional<double>();
+    QTest::newRow("comma alone") << Value(",") << std::optional<double>();
+    QTest::newRow("empty") << Value("") << std::optional<double>();
+    QTest::newRow("null") << Value() << std::optional<double>();
+    QTest::newRow("words") << Value("eighty") << std::optional<double>();
+    QTest::newRow("not a finite number") << Value("inf") << std::optional<double>();
+    QTest::newRow("boolean") << Value(true) << std::optional<double>();
+  }
+  void decimalValues() {
+    QFETCH(Value, stored);
+    QFETCH(std::optional<double>, read);
+    QCOMPARE(decimalValue(stored), read);
   }
 
   void importRefusesIncompleteOrMalformedObjects() {

@@ -44,7 +44,7 @@ class TestSettingsQml : public QObject {
     QCOMPARE(object->property("dark").toInt(), int(ThemeProvider::Dark));
     QCOMPARE(object->property("schemes").toInt(), 53);
     QCOMPARE(object->property("followsSystem").toBool(), true);
-    QCOMPARE(object->property("weight").toString(), QStringLiteral("176.37 lbs"));
+    QCOMPARE(object->property("weight").toString(), QStringLiteral("80 lbs"));
 
     QMetaObject::invokeMethod(object.get(), "chooseDark");
     QCOMPARE(scope.lookup<ThemeProvider>()->themeMode(), ThemeProvider::Dark);

@@ -16,20 +16,6 @@
 
 #include <cmath>
 
-namespace {
-
-double luminance(const QColor& color) {
-  const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-  return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
-}
-
-double contrast(const QColor& a, const QColor& b) {
-  const double la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-}  // namespace
-
 class TestThemeBuilder : public QObject {
   Q_OBJECT
 
@@ -84,9 +70,11 @@ class TestThemeBuilder : public QObject {
           {"surface variant", theme.onSurfaceVariant, theme.surfaceVariant, 4.5},
           {"app bar title", theme.appBarTitleColor, theme.appBarBackground, 4.5},
           {"primary on surface", theme.primary, theme.surface, 3},
+          {"error text on surface", theme.error, theme.surface, 4.5},
+          {"error text on scaffold", theme.error, theme.scaffoldBackground, 4.5},
       };
       for (const auto& pair : pairs) {
-        const double ratio = contrast(pair.on, pair.under);
+        const double ratio = contrastRatio(pair.on, pair.under);
         QVERIFY2(ratio >= pair.minimum, qPrintable(QStringLiteral("%1 %2: %3 on %4 has contrast %5")
                                                        .arg(mode, pair.name, pair.on.name(), pair.under.name())
                                                        .arg(ratio)));
@@ -105,7 +93,6 @@ class TestThemeBuilder : public QObject {
     QTest::newRow("secondary container") << t.secondaryContainer << QRgb(0xFF1E2939);
     QTest::newRow("tertiary") << t.tertiary << QRgb(0xFFFF6A00);
     QTest::newRow("tertiary container is the tertiary") << t.tertiaryContainer << QRgb(0xFFFF6A00);
-    QTest::newRow("error") << t.error << QRgb(0xFF7F2500);
     QTest::newRow("background") << t.background << QRgb(0xFF101828);
     QTest::newRow("scaffold background") << t.scaffoldBackground << QRgb(0xFF101828);
     QTest::newRow("surface") << t.surface << QRgb(0xFF1E2939);
@@ -135,7 +122,20 @@ class TestThemeBuilder : public QObject {
     // The error container is derived from the error colour: a darker shade of the same red.
     QVERIFY(t.errorContainer != t.error);
     QVERIFY(qAbs(t.errorContainer.hslHue() - t.error.hslHue()) <= 12);
-    QVERIFY(contrast(t.onErrorContainer, t.errorContainer) >= 4.5);
+    QVERIFY(contrastRatio(t.onErrorContainer, t.errorContainer) >= 4.5);
+  }
+
+  // The given rust (#7f2500) reads at about 1.5:1 on the dark surfaces: error texts are drawn in a lighter
+  // tone of its hue that reads on all of them, the cards included.
+  void customThemeErrorTextReadsOnItsSurfaces() {
+    const AppTheme t = getCustomNextJsTheme();
+    const QColor given = QColor::fromRgba(0xFF7F2500);
+    QVERIFY(contrastRatio(given, t.surface) < 2);
+    QVERIFY(t.error.lightness() > given.lightness());
+    QVERIFY2(qAbs(t.error.hslHue() - given.hslHue()) <= 12, qPrintable(t.error.name()));
+    for (const QColor& under : {t.background, t.surface, t.scaffoldBackground, t.cardColor})
+      QVERIFY2(contrastRatio(t.error, under) >= 4.5, qPrintable(t.error.name() + " on " + under.name()));
+    QVERIFY(contrastRatio(t.onError, t.error) >= 4.5);
   }
 
   void themeFontsAreAvailable() {

@@ -1,4 +1,4 @@
-// The weight unit: its stored key, its notification before the save, and weights shown in it.
+// The weight unit: its stored key, its notification before the save, and weights shown as stored.
 #include "preferences_folder.h"
 #include "unit_provider.h"
 
@@ -45,34 +45,32 @@ class TestUnitProvider : public QObject {
     QCOMPARE(provider.unit(), QStringLiteral("kg"));
   }
 
-  void weightsInTheSelectedUnit_data() {
+  // A weight is shown as stored whatever the unit: typed in the unit of the label, it is never converted.
+  void weightsAsStored_data() {
     QTest::addColumn<QString>("unit");
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<double>("converted");
-    QTest::newRow("80 kg") << "kg" << 80.0 << "80" << 80.0;
-    QTest::newRow("80 kg in lbs") << "lbs" << 80.0 << "176.37" << 176.3696;
-    QTest::newRow("100 kg in lbs") << "lbs" << 100.0 << "220.46" << 220.462;
-    QTest::newRow("10 kg in lbs") << "lbs" << 10.0 << "22.05" << 22.0462;
-    QTest::newRow("one decimal") << "kg" << 2.5 << "2.5" << 2.5;
-    QTest::newRow("third decimal rounds") << "kg" << 80.456 << "80.46" << 80.456;
-    QTest::newRow("rounds to a whole number") << "kg" << 79.999 << "80" << 79.999;
-    QTest::newRow("no trailing zero") << "kg" << 80.10 << "80.1" << 80.1;
-    QTest::newRow("no grouping") << "kg" << 1234567.25 << "1234567.25" << 1234567.25;
-    QTest::newRow("zero") << "kg" << 0.0 << "0" << 0.0;
-    QTest::newRow("unknown unit is not converted") << "stone" << 80.5 << "80.5" << 80.5;
+    QTest::newRow("80 kg") << "kg" << 80.0 << "80";
+    QTest::newRow("80 lbs") << "lbs" << 80.0 << "80";
+    QTest::newRow("20 lbs") << "lbs" << 20.0 << "20";
+    QTest::newRow("one decimal") << "kg" << 2.5 << "2.5";
+    QTest::newRow("third decimal rounds") << "lbs" << 80.456 << "80.46";
+    QTest::newRow("rounds to a whole number") << "kg" << 79.999 << "80";
+    QTest::newRow("no trailing zero") << "kg" << 80.10 << "80.1";
+    QTest::newRow("no grouping") << "kg" << 1234567.25 << "1234567.25";
+    QTest::newRow("zero") << "kg" << 0.0 << "0";
+    QTest::newRow("unknown unit") << "stone" << 80.5 << "80.5";
   }
-  void weightsInTheSelectedUnit() {
+  void weightsAsStored() {
     QFETCH(QString, unit);
     QFETCH(double, value);
     QFETCH(QString, text);
-    QFETCH(double, converted);
     PreferencesFolder folder;
     folder.store().setString(QStringLiteral("unit"), unit);
     HolderScope scope_provider;
     UnitProvider& provider = *scope_provider.lookup<UnitProvider>();
+    QCOMPARE(provider.unit(), unit);
     QCOMPARE(provider.formatWeight(value), text);
-    QCOMPARE(provider.getValueInSelectedUnit(value), converted);
   }
 
   void formatIgnoresTheInterfaceLanguage() {

@@ -44,85 +44,66 @@ class Calcul1RMTest : public QObject {
     QTest::addColumn<QString>("reps");
     QTest::addColumn<double>("expected");  // by hand from the published formula
     QTest::addColumn<QString>("kilograms");
-    QTest::addColumn<QString>("pounds");
     // 100 for 5: 100 / 0.8888, 100 x 1.1665, 100 x 5^0.1, 100 x 1.125.
     QTest::newRow("Brzycki 100x5") << "Brzycki"
                                    << "100"
-                                   << "5" << 112.511251 << "112.51"
-                                   << "248.04";
+                                   << "5" << 112.511251 << "112.51";
     QTest::newRow("Epley 100x5") << "Epley"
                                  << "100"
-                                 << "5" << 116.65 << "116.65"
-                                 << "257.17";
+                                 << "5" << 116.65 << "116.65";
     QTest::newRow("Lombardi 100x5") << "Lombardi"
                                     << "100"
-                                    << "5" << 117.461894 << "117.46"
-                                    << "258.96";
+                                    << "5" << 117.461894 << "117.46";
     QTest::newRow("O'Connor 100x5") << "O'Connor"
                                     << "100"
-                                    << "5" << 112.5 << "112.5"
-                                    << "248.02";
+                                    << "5" << 112.5 << "112.5";
     // 80 for 10: 80 / 0.7498, 80 x 1.333, 80 x 10^0.1, 80 x 1.25.
     QTest::newRow("Brzycki 80x10") << "Brzycki"
                                    << "80"
-                                   << "10" << 106.695119 << "106.7"
-                                   << "235.22";
+                                   << "10" << 106.695119 << "106.7";
     QTest::newRow("Epley 80x10") << "Epley"
                                  << "80"
-                                 << "10" << 106.64 << "106.64"
-                                 << "235.1";
+                                 << "10" << 106.64 << "106.64";
     QTest::newRow("Lombardi 80x10") << "Lombardi"
                                     << "80"
-                                    << "10" << 100.714033 << "100.71"
-                                    << "222.04";
+                                    << "10" << 100.714033 << "100.71";
     QTest::newRow("O'Connor 80x10") << "O'Connor"
                                     << "80"
-                                    << "10" << 100.0 << "100"
-                                    << "220.46";
+                                    << "10" << 100.0 << "100";
     // One repetition: the weight itself, or the weight times 1.0333 and 1.025.
     QTest::newRow("Brzycki 1 rep") << "Brzycki"
                                    << "67.5"
-                                   << "1" << 67.5 << "67.5"
-                                   << "148.81";
+                                   << "1" << 67.5 << "67.5";
     QTest::newRow("Epley 1 rep") << "Epley"
                                  << "67.5"
-                                 << "1" << 69.74775 << "69.75"
-                                 << "153.77";
+                                 << "1" << 69.74775 << "69.75";
     QTest::newRow("Lombardi 1 rep") << "Lombardi"
                                     << "67.5"
-                                    << "1" << 67.5 << "67.5"
-                                    << "148.81";
+                                    << "1" << 67.5 << "67.5";
     QTest::newRow("O'Connor 1 rep") << "O'Connor"
                                     << "67.5"
-                                    << "1" << 69.1875 << "69.19"
-                                    << "152.53";
+                                    << "1" << 69.1875 << "69.19";
     // The most repetitions Brzycki takes: 100 / 0.027; the others take any number.
     QTest::newRow("Brzycki 36 reps") << "Brzycki"
                                      << "100"
-                                     << "36" << 3703.703704 << "3703.7"
-                                     << "8165.26";
+                                     << "36" << 3703.703704 << "3703.7";
     QTest::newRow("Epley 500 reps") << "Epley"
                                     << "100"
-                                    << "500" << 1765.0 << "1765"
-                                    << "3891.15";
+                                    << "500" << 1765.0 << "1765";
     // No repetitions: w / 1.0278, w, 0, w.
     QTest::newRow("Brzycki 0 reps") << "Brzycki"
                                     << "100"
-                                    << "0" << 97.295194 << "97.3"
-                                    << "214.5";
+                                    << "0" << 97.295194 << "97.3";
     QTest::newRow("Lombardi 0 reps") << "Lombardi"
                                      << "100"
-                                     << "0" << 0.0 << "0"
-                                     << "0";
+                                     << "0" << 0.0 << "0";
     // Texts the validators let through: signs, a leading point, spaces around.
     QTest::newRow("O'Connor .5") << "O'Connor"
                                  << ".5"
-                                 << "+4" << 0.55 << "0.55"
-                                 << "1.21";
+                                 << "+4" << 0.55 << "0.55";
     QTest::newRow("Epley spaces") << "Epley"
                                   << " 60 "
-                                  << " 20 " << 99.96 << "99.96"
-                                  << "220.37";
+                                  << " 20 " << 99.96 << "99.96";
   }
   void formulasGiveTheHandWorkedMaximum() {
     QFETCH(QString, formula);
@@ -130,7 +111,6 @@ class Calcul1RMTest : public QObject {
     QFETCH(QString, reps);
     QFETCH(double, expected);
     QFETCH(QString, kilograms);
-    QFETCH(QString, pounds);
 
     UnitProvider* unit = HolderScope::instance().lookup<UnitProvider>();
     Calcul1RMPageState calc;
@@ -145,13 +125,13 @@ class Calcul1RMTest : public QObject {
     QCOMPARE(calc.progressionPlan().size(), 4);
     QCOMPARE(calc.progressionPlan().at(3).toMap().value("load").toDouble(), calc.oneRepMax() * 80 / 100);
 
-    // In pounds the weight is read as typed and only what is shown is converted; the calculator follows
-    // the unit without a new calculation.
+    // In pounds the weight is read as typed and the maximum shown as computed, under the pounds label;
+    // the calculator follows the unit without a new calculation.
     QSignalSpy changed(&calc, &Calcul1RMPageState::changed);
     unit->setUnit("lbs");
     QCOMPARE(changed.size(), 1);
     QCOMPARE(calc.unitLabel(), QString("lbs"));
-    QCOMPARE(calc.formatWeight(calc.oneRepMax()), pounds);
+    QCOMPARE(calc.formatWeight(calc.oneRepMax()), kilograms);
   }
 
   void validatorsRefuseWhatTheyCannotRead_data() {
@@ -224,9 +204,8 @@ class Calcul1RMTest : public QObject {
     QCOMPARE(calc.weightError(), weightError);
     QCOMPARE(calc.repsError(), repsError);
     QCOMPARE(calc.oneRepMax(), 116.65);  // nothing computed
-    // Repetitions the formula cannot take hide the result of the formula chosen before; any other error
-    // leaves the screen as it was.
-    QCOMPARE(calc.showResult(), repsError != "brzyckiTooManyRepetitions");
+    // A refused input leaves the result on show as it was.
+    QVERIFY(calc.showResult());
     // Every message has its text in the three languages.
     for (const QString& key : {weightError, repsError}) {
       if (key.isEmpty()) continue;

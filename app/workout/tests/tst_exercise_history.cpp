@@ -145,8 +145,7 @@ class ExerciseHistoryTest : public QObject {
                         << QStringList{title, "Set 1: 10 repetitions - 20 kg - RPE: 8",
                                        "Set 2: 12 repetitions - Body Weight", "Set 3: 5 repetitions - 22.5 kg"};
     QTest::newRow("lbs") << "lbs" << Value(ValueList{set(10, 20.0), set(3, 100)})
-                         << QStringList{title, "Set 1: 10 repetitions - 44.09 lbs",
-                                        "Set 2: 3 repetitions - 220.46 lbs"};
+                         << QStringList{title, "Set 1: 10 repetitions - 20 lbs", "Set 2: 3 repetitions - 100 lbs"};
     QTest::newRow("no sets") << "kg" << Value() << QStringList{title, "No sets recorded"};
     QTest::newRow("a set not a map") << "kg" << Value(ValueList{Value(1)}) << QStringList{"Error displaying data"};
     QTest::newRow("text repetitions") << "kg" << Value(ValueList{set("10", 20.0)})

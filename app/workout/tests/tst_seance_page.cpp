@@ -37,10 +37,12 @@ QList<bool> expansions(const SeancePageState& state) {
 struct Dialogs {
   Dialogs() {
     DialogService::instance().setAnswerer(nullptr);
-    QObject::connect(&DialogService::instance(), &DialogService::confirmRequested, &context,
-                     [this](int id, const QString& title) {
-                       asked.push_back({id, title});
-                     });
+    QObject::connect(
+        &DialogService::instance(), &DialogService::confirmRequested, &context,
+        [this](int id, const QString& title, const QString&, const QString&, const QString&, bool, bool canDismiss) {
+          asked.push_back({id, title});
+          dismissible.push_back(canDismiss);
+        });
     QObject::connect(&DialogService::instance(), &DialogService::messageRequested, &context,
                      [this](const QString& text) { messages << text; });
   }
@@ -57,6 +59,7 @@ struct Dialogs {
 
   QObject context;
   std::vector<std::pair<int, QString>> asked;
+  std::vector<bool> dismissible;  // of the ones the root would show
   QStringList messages;
 };
 
@@ -159,6 +162,7 @@ class SeancePageTest : public QObject {
     QCOMPARE(AppRouter::router()->shellNavigator()->depth(), 2);
     QVERIFY(AppRouter::router()->pop());
     QTRY_COMPARE(dialogs.asked.size(), 1u);
+    QVERIFY(!dialogs.dismissible[0]);  // answered by its buttons only
     state->didPopNext();
     await(state->_checkAndShowResumeExerciseDialog(seance));
     QTest::qWait(5);
@@ -488,7 +492,7 @@ class SeancePageTest : public QObject {
     QCOMPARE(SeancePageState::_formatDate(at(5, 23, 59), language), date);
   }
 
-  void tonnageIsConvertedOnTheScreenNotOnTheTonnagePage_data() {
+  void tonnageIsShownAsStoredOnTheScreenAndTheTonnagePage_data() {
     QTest::addColumn<QString>("unit");
     QTest::addColumn<QString>("card");
     QTest::addColumn<QString>("page");
@@ -496,10 +500,10 @@ class SeancePageTest : public QObject {
                         << "Tonnage: 400.0 kg"
                         << "400.0 kg";
     QTest::newRow("lbs") << "lbs"
-                         << "Tonnage: 881.8 lbs"
+                         << "Tonnage: 400.0 lbs"
                          << "400.0 lbs";
   }
-  void tonnageIsConvertedOnTheScreenNotOnTheTonnagePage() {
+  void tonnageIsShownAsStoredOnTheScreenAndTheTonnagePage() {
     QFETCH(QString, unit);
     QFETCH(QString, card);
     QFETCH(QString, page);
