@@ -1,7 +1,8 @@
-// Reading an import file: one JSON array whose object elements are workouts. The reader walks the text
-// without recursion, so no nesting depth can exhaust the stack, and decides per element what the store
-// could not take (a duplicate key, nesting deeper than the store allows, an empty field name), so that one
-// hostile element costs only itself.
+// Reading an import file: one JSON array whose object elements are workouts, read element by element so
+// that memory holds what one batch needs, never the whole file. Each element is parsed without recursion,
+// so no nesting depth can exhaust the stack, and the reader decides per element what a document cannot
+// hold (a duplicate key, nesting deeper than the store allows), so that one hostile element costs only
+// itself.
 #pragma once
 
 #include <corvane/value.h>
@@ -9,29 +10,47 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
-// A file that cannot be taken at all: unreadable, not UTF-8, not JSON, not an array.
+class QIODevice;
+
+// A file that cannot be taken, or taken further: unreadable, not UTF-8, not JSON, not an array.
 class ImportFileError : public std::runtime_error {
  public:
   explicit ImportFileError(const QString& message) : std::runtime_error(message.toStdString()) {}
   QString message() const { return QString::fromUtf8(what()); }
 };
 
-// One element of the array that is a JSON object: its keys and values in the file's order, or, when the
-// store could not hold it, why (error not empty; object then empty). Elements that are not objects are
+// One element of the array that is a JSON object: its keys and values in the file's order, or, when a
+// document could not hold it, why (error not empty; object then empty). Elements that are not objects are
 // left out.
 struct ImportElement {
   corvane::ValueMap object;
   QString error;
 };
 
-// The deepest nesting of maps and lists inside an element that the store accepts (a map or list value of
-// a top-level key is level 1).
-inline constexpr int kMaxImportNesting = 20;
+class ImportFileReader {
+ public:
+  // Throws ImportFileError when the file cannot be opened.
+  explicit ImportFileReader(const QString& path);
+  explicit ImportFileReader(const QByteArray& text);
+  ~ImportFileReader();
+  ImportFileReader(ImportFileReader&&) noexcept;
+  ImportFileReader& operator=(ImportFileReader&&) noexcept;
 
-// Throws ImportFileError. A UTF-8 byte-order mark at the start is allowed.
+  // The next object elements, at most `count`, read from where the last call ended; fewer only at the end
+  // of the array, none after it. Throws ImportFileError at the first place where the file stops being a
+  // UTF-8 JSON array (a UTF-8 byte-order mark at the start is allowed); the elements given before stand.
+  std::vector<ImportElement> next(size_t count);
+  bool atEnd() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> d_;
+};
+
+// The object elements of a whole text; throws ImportFileError as next does, giving none.
 std::vector<ImportElement> readImportElements(const QByteArray& text);
-// Reads the file first; a file that cannot be opened or read throws ImportFileError too.
-std::vector<ImportElement> readImportFile(const QString& path);

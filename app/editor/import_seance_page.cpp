@@ -6,6 +6,7 @@
 
 #include <corvane/auth_client.h>
 #include <corvane/deployment_settings.h>
+#include <corvane/document_limits.h>
 #include <corvane/document_store.h>
 
 #include <QDebug>
@@ -16,7 +17,7 @@
 #include <QThread>
 
 #include <memory>
-#include <variant>
+#include <optional>
 
 #include <qcorothread.h>
 
@@ -24,40 +25,63 @@ using corvane::ValueMap;
 
 namespace {
 
-constexpr qsizetype kMaxDocumentBytes = 1024 * 1024;  // what the store takes in one document
+// The next elements of a file, or why it cannot be read on.
+struct Chunk {
+  std::vector<ImportElement> elements;
+  bool last = false;
+  QString failure;
+};
 
-// What reading one file gave: its elements or the failure's text.
-using FileReading = std::variant<std::vector<ImportElement>, QString>;
-
-// Reads and decodes a file on a thread of its own, so that a large file leaves the interface responsive.
-QCoro::Task<FileReading> readInBackground(QString path) {
-  auto result = std::make_shared<FileReading>();
-  std::unique_ptr<QThread> thread(QThread::create([path, result] {
+// Reads the next batch's worth of elements on a thread of its own, so that a large file leaves the
+// interface responsive; the reader is opened by the first call.
+QCoro::Task<Chunk> readInBackground(std::shared_ptr<std::optional<ImportFileReader>> reader, QString path) {
+  auto chunk = std::make_shared<Chunk>();
+  std::unique_ptr<QThread> thread(QThread::create([reader, path, chunk] {
     try {
-      *result = readImportFile(path);
+      if (!*reader) reader->emplace(path);
+      chunk->elements = (*reader)->next(corvane::WriteBatch::kMaxWrites);
+      chunk->last = (*reader)->atEnd();
     } catch (const std::exception& e) {
-      *result = QString::fromUtf8(e.what());
+      chunk->failure = QString::fromUtf8(e.what());
+      chunk->last = true;
     }
   }));
   thread->start();
   co_await qCoro(thread.get()).waitForFinished();
-  co_return std::move(*result);
+  co_return std::move(*chunk);
 }
 
-// The imported document of one element, checked against what the store accepts; none when the element
-// lacks a required key. Throws with the reason when the element cannot be written.
-std::optional<ValueMap> storableDocument(const ImportElement& element, const std::optional<QString>& email) {
-  if (!element.error.isEmpty()) throw std::runtime_error(element.error.toStdString());
-  std::optional<ValueMap> document = buildImportedSeanceDocument(element.object, email);
-  if (document) {
-    const qsizetype bytes = corvane::encodeCbor(corvane::Value(*document)).size();
-    if (bytes > kMaxDocumentBytes)
-      throw std::runtime_error(QStringLiteral("the seance takes %1 bytes, more than the %2 a document may hold")
-                                   .arg(bytes)
-                                   .arg(kMaxDocumentBytes)
-                                   .toStdString());
+struct Counts {
+  int processed = 0;
+  int imported = 0;
+  int commits = 0;
+  QStringList errors;
+};
+
+// The writes not yet committed, and at most how many bytes they take in one request to the cloud store.
+struct PendingBatch {
+  corvane::WriteBatch batch = corvane::DocumentStore::instance().batch();
+  int writes = 0;
+  qsizetype bytes = 0;
+};
+
+// Commits the pending writes and opens a new batch. When the commit fails, none of its seances is in the
+// store: they no longer count as imported, one error line tells it, and the import goes on.
+QCoro::Task<> flush(PendingBatch& pending, Counts& counts, QString fileName) {
+  PendingBatch full = std::move(pending);
+  pending = PendingBatch{};
+  try {
+    co_await full.batch.commit();
+    ++counts.commits;
+  } catch (const std::exception& e) {
+    counts.imported -= full.writes;
+    counts.errors << QStringLiteral(
+                         "Error processing a seance in %1: a batch of %2 seances could not be written, none "
+                         "of them was imported: %3")
+                         .arg(fileName)
+                         .arg(full.writes)
+                         .arg(QString::fromUtf8(e.what()));
   }
-  return document;
 }
 
 }  // namespace
@@ -144,10 +168,7 @@ QCoro::Task<> ImportSeancePageState::_importFiles() {
 
   _importing = true;
   setStatus("Starting import...", 0);
-  int processed = 0;
-  int imported = 0;
-  QStringList errors;
-  int commits = 0;
+  Counts counts;
   _commits = 0;
   // The files of this run: a new choice made meanwhile does not change what is imported.
   const std::vector<SelectedFile> files = _selectedFiles;
@@ -155,69 +176,68 @@ QCoro::Task<> ImportSeancePageState::_importFiles() {
   try {
     const corvane::CollectionReference seances =
         corvane::DocumentStore::instance().collection("users").doc(user->uid).collection("seances");
-    corvane::WriteBatch batch = corvane::DocumentStore::instance().batch();
-    int operations = 0;
+    PendingBatch pending;
     const int n = static_cast<int>(files.size());
     for (int i = 0; i < n; ++i) {
       const SelectedFile& file = files[i];
-      if (self)
-        self->setStatus(QStringLiteral("Processing file %1/%2: %3").arg(i + 1).arg(n).arg(file.name), double(i) / n);
-      FileReading reading = co_await readInBackground(file.path);
-      if (const QString* failure = std::get_if<QString>(&reading)) {
-        errors << "Error reading or decoding file " + file.name + ": " + *failure;
-        continue;
-      }
-      for (const ImportElement& element : std::get<std::vector<ImportElement>>(reading)) {
-        ++processed;
-        try {
-          const std::optional<ValueMap> document = storableDocument(element, user->email);
-          if (!document) {
-            errors << "Skipping invalid seance in " + file.name + ": Missing required fields.";
-            continue;
-          }
-          batch.set(seances.doc(), *document);
-          ++imported;
-          if (++operations < corvane::WriteBatch::kMaxWrites) continue;
-          // A full batch: written before the next element joins a new one. When the write fails, none
-          // of its seances is in the store, and the import goes on with a fresh batch.
-          const int written = operations;
-          corvane::WriteBatch full = std::move(batch);
-          batch = corvane::DocumentStore::instance().batch();
-          operations = 0;
+      const QString processing = QStringLiteral("Processing file %1/%2: %3").arg(i + 1).arg(n).arg(file.name);
+      if (self) self->setStatus(processing, double(i) / n);
+      auto reader = std::make_shared<std::optional<ImportFileReader>>();
+      int objects = 0;
+      for (bool last = false; !last;) {
+        Chunk chunk = co_await readInBackground(reader, file.path);
+        last = chunk.last;
+        if (!chunk.failure.isEmpty())
+          counts.errors << "Error reading or decoding file " + file.name + ": " + chunk.failure;
+        for (const ImportElement& element : chunk.elements) {
+          ++counts.processed;
           try {
-            co_await full.commit();
-            ++commits;
+            if (!element.error.isEmpty()) throw std::runtime_error(element.error.toStdString());
+            const std::optional<ValueMap> document = buildImportedSeanceDocument(element.object, user->email);
+            if (!document) {
+              counts.errors << "Skipping invalid seance in " + file.name + ": Missing required fields.";
+              continue;
+            }
+            // Refused here, this seance alone is lost; refused by the store, it would take its batch along.
+            const corvane::DocumentReference target = seances.doc();
+            if (const QString problem = corvane::cloudDocumentProblem(target.path(), *document); !problem.isEmpty())
+              throw std::runtime_error(problem.toStdString());
+            const qsizetype bytes = corvane::cloudWriteBytesBound(target.path(), *document);
+            if (pending.writes > 0 && pending.bytes + bytes > corvane::kMaxCloudRequestBytes)
+              co_await flush(pending, counts, file.name);
+            pending.batch.set(target, *document);
+            ++pending.writes;
+            pending.bytes += bytes;
+            ++counts.imported;
+            if (pending.writes == corvane::WriteBatch::kMaxWrites) co_await flush(pending, counts, file.name);
           } catch (const std::exception& e) {
-            imported -= written;
-            throw std::runtime_error(QStringLiteral("a batch of %1 seances could not be written, none of them was "
-                                                    "imported: %2")
-                                         .arg(written)
-                                         .arg(QString::fromUtf8(e.what()))
-                                         .toStdString());
+            counts.errors << "Error processing a seance in " + file.name + ": " + QString::fromUtf8(e.what());
           }
-        } catch (const std::exception& e) {
-          errors << "Error processing a seance in " + file.name + ": " + QString::fromUtf8(e.what());
         }
+        objects += static_cast<int>(chunk.elements.size());
+        if (self && !last)
+          self->setStatus(QStringLiteral("%1, %2 objects read").arg(processing).arg(objects), double(i) / n);
       }
     }
-    if (operations > 0) {
-      co_await batch.commit();
-      ++commits;
+    if (pending.writes > 0) {
+      co_await pending.batch.commit();
+      ++counts.commits;
     }
-    QString report = QStringLiteral("Import finished. Processed: %1, Imported: %2.").arg(processed).arg(imported);
-    if (!errors.isEmpty()) report += "\nErrors encountered:\n" + errors.join('\n');
+    QString report =
+        QStringLiteral("Import finished. Processed: %1, Imported: %2.").arg(counts.processed).arg(counts.imported);
+    if (!counts.errors.isEmpty()) report += "\nErrors encountered:\n" + counts.errors.join('\n');
     if (self) self->setStatus(report, 1);
   } catch (const std::exception& e) {
     QString report = "A critical error occurred during import: " + QString::fromUtf8(e.what());
-    if (!errors.isEmpty()) report += "\nPrevious errors:\n" + errors.join('\n');
+    if (!counts.errors.isEmpty()) report += "\nPrevious errors:\n" + counts.errors.join('\n');
     if (self) self->setStatus(report, self->_progress);
   }
   qDebug().noquote() << QStringLiteral("[ImportSeancePage/_importFiles] processed %1, imported %2, %3 errors")
-                            .arg(processed)
-                            .arg(imported)
-                            .arg(errors.size());
+                            .arg(counts.processed)
+                            .arg(counts.imported)
+                            .arg(counts.errors.size());
   if (self) {
-    _commits = commits;
+    _commits = counts.commits;
     _importing = false;
     emit changed();
   }

@@ -1,32 +1,33 @@
-// Prints what importing one file of 5,000 workouts costs: reading and decoding the file alone, and the
-// whole import through the embedded store's plug-in (batches of 500, so 10 commits), as medians of a few
-// runs. The store lives in a temporary folder under the current one. Build with optimisation (Release) for
-// figures worth comparing; the commits' fsync times vary with the machine's load.
+// Prints what importing a file of workouts costs, for a file of 5,000 workouts and for one of 50 MB: the
+// whole import through the embedded store's plug-in beside its floor, measured in the same run: the JSON
+// library's parse of the file alone plus the same documents committed through the store in batches of 500
+// (ten for 5,000 workouts). The peak heap of an import, counted by malloc above what the process held before
+// it, is printed beside the file's size. Medians of a few runs; the store lives in a temporary folder under
+// the current one. Build with optimisation (Release) and without sanitizers for figures worth comparing.
 #include "bench_timing.h"
+#include "heap_counter.h"
 #include "import_file_reader.h"
 #include "import_seance_page.h"
+#include "seance_document.h"
 
+#include <corvane/document_store.h>
 #include <corvane/value.h>
 
 #include <cloud_fixture.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
-#include <algorithm>
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 namespace {
 
-constexpr int kSeances = 5000;
-constexpr int kRuns = 5;
-
-double medianMs(const std::function<void()>& run) { return bench::medianMs(kRuns, run); }
+constexpr int kRuns = 3;
 
 // A workout as a saved one looks: three phases, four exercises of four sets, one cardio entry.
 corvane::Value seance(int i) {
@@ -63,6 +64,92 @@ corvane::Value seance(int i) {
       {"cardioExercises", ValueList{ValueMap{{"id", "1"}, {"name", "Bike"}, {"duration", 10}, {"notes", ""}}}}};
 }
 
+struct ImportFile {
+  QString path;
+  qsizetype bytes = 0;
+  int seances = 0;
+};
+
+// Writes workouts until the file holds `seances` of them, or at least `minBytes`.
+ImportFile writeFile(const QString& path, int seances, qsizetype minBytes) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
+  ImportFile written{path};
+  file.write("[");
+  for (int i = 0; i < seances || written.bytes < minBytes; ++i) {
+    const QByteArray element = (i ? "," : "") + corvane::toJson(seance(i));
+    if (file.write(element) != element.size()) qFatal("cannot write %s", qPrintable(path));
+    written.bytes += element.size();
+    written.seances = i + 1;
+  }
+  file.write("]");
+  written.bytes += 2;
+  return written;
+}
+
+QByteArray readAll(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) qFatal("cannot read %s", qPrintable(path));
+  return file.readAll();
+}
+
+void measure(const char* title, const ImportFile& file, const corvane::User& admin) {
+  // The floor's documents: the ones the import writes, built once outside the timing.
+  std::vector<corvane::ValueMap> documents;
+  {
+    ImportFileReader reader(file.path);
+    while (!reader.atEnd())
+      for (const ImportElement& element : reader.next(500))
+        documents.push_back(*buildImportedSeanceDocument(element.object, admin.email));
+  }
+  const corvane::CollectionReference seances =
+      corvane::DocumentStore::instance().collection("users").doc(admin.uid).collection("seances");
+
+  ImportSeancePageState state;
+  state.setSelectedFiles({{"seances.json", file.path, file.bytes}});
+  int commits = 0;
+  QString status;
+  std::vector<double> peaks;
+  const std::vector<double> ms =
+      bench::interleavedMediansMs(kRuns, {[&] {
+                                            const nlohmann::json parsed = nlohmann::json::parse(readAll(file.path));
+                                            if (!parsed.is_array()) qFatal("not an array");
+                                          },
+                                          [&] {
+                                            for (size_t from = 0; from < documents.size(); from += 500) {
+                                              corvane::WriteBatch batch = corvane::DocumentStore::instance().batch();
+                                              for (size_t i = from; i < std::min(documents.size(), from + 500); ++i)
+                                                batch.set(seances.doc(), documents[i]);
+                                              cloud_test::await(batch.commit());
+                                            }
+                                          },
+                                          [&] {
+                                            const size_t before = bench_heap::current();
+                                            bench_heap::resetPeak();
+                                            cloud_test::await(state._importFiles());
+                                            peaks.push_back(double(bench_heap::peak() - before));
+                                            commits = state.commits();
+                                            status = state.status();
+                                          }});
+  const double floorMs = ms[0] + ms[1];
+  const double peak = bench::median(peaks);
+  std::printf("\n%s: %d workouts, %.1f MB\n", title, file.seances, file.bytes / 1e6);
+  std::printf("  floor: parse of the file       median %9.1f ms\n", ms[0]);
+  std::printf("  floor: %3zu commits of 500     median %9.1f ms\n", (documents.size() + 499) / 500, ms[1]);
+  std::printf("  floor                                 %9.1f ms\n", floorMs);
+  std::printf("  whole import                   median %9.1f ms  %.2f x the floor (goal <= 3)\n", ms[2],
+              ms[2] / floorMs);
+  if (bench_heap::available())
+    std::printf("  import's peak heap             median %9.1f MB  %.2f x the file (goal <= 2)\n", peak / 1e6,
+                peak / double(file.bytes));
+  else
+    std::printf("  import's peak heap             not counted under AddressSanitizer\n");
+  std::printf("  commits per import             %d\n", commits);
+  std::printf("  last status                    %s\n", qPrintable(status.left(120)));
+  const QString expected = QStringLiteral("Import finished. Processed: %1, Imported: %1.").arg(file.seances);
+  if (status != expected) qFatal("the import did not finish as expected");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,35 +160,15 @@ int main(int argc, char** argv) {
   QTemporaryDir folder(QDir::current().filePath("seance-import-benchmark-XXXXXX"));
   qputenv("TMPDIR", folder.path().toLocal8Bit());
 
-  corvane::ValueList list;
-  for (int i = 0; i < kSeances; ++i) list.push_back(seance(i));
-  const QByteArray json = corvane::toJson(corvane::Value(list));
-  const QString path = QDir(folder.path()).filePath("seances.json");
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size()) return 1;
-  file.close();
+  const ImportFile small = writeFile(QDir(folder.path()).filePath("seances-5000.json"), 5000, 0);
+  const ImportFile large = writeFile(QDir(folder.path()).filePath("seances-50mb.json"), 0, 50'000'000);
 
   cloud_test::CloudFixture cloud;
   cloud.start();
   const corvane::User admin = cloud.signUp("admin@example.com");
   cloud.writeConfig(QStringLiteral(R"({"adminEmail": "admin@example.com", "adminUid": "%1"})").arg(admin.uid).toUtf8());
 
-  const double readMs = medianMs([&] { readImportFile(path); });
-
-  ImportSeancePageState state;
-  state.setSelectedFiles({{"seances.json", path, json.size()}});
-  int commits = 0;
-  QString status;
-  const double importMs = medianMs([&] {
-    cloud_test::await(state._importFiles());
-    commits = state.commits();
-    status = state.status();
-  });
-
-  std::printf("file of %d workouts, %.1f MB\n", kSeances, json.size() / 1e6);
-  std::printf("read and decode        median %8.1f ms\n", readMs);
-  std::printf("whole import           median %8.1f ms  (%.3f ms per workout)\n", importMs, importMs / kSeances);
-  std::printf("commits per import     %d\n", commits);
-  std::printf("last status            %s\n", qPrintable(status));
-  return status.startsWith("Import finished. Processed: 5000, Imported: 5000.") && commits == 10 ? 0 : 1;
+  measure("file of 5,000 workouts", small, admin);
+  measure("file of 50 MB", large, admin);
+  return 0;
 }

@@ -4,8 +4,10 @@
 #include "import_file_reader.h"
 #include "seance_document.h"
 
+#include <corvane/document_limits.h>
 #include <corvane/value.h>
 
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -28,6 +30,14 @@ int nesting(const Value& value) {
   else
     return 0;
   return deepest + 1;
+}
+
+// "k0": 0, "k1": 1, ...
+QByteArray manyKeys(int count) {
+  QByteArray keys;
+  for (int i = 0; i < count; ++i)
+    keys += (i ? ", \"k" : "\"k") + QByteArray::number(i) + "\": " + QByteArray::number(i);
+  return keys;
 }
 
 QByteArray nested(int levels, const QByteArray& inner = "1") {
@@ -165,23 +175,52 @@ class ImportFileReaderTest : public QObject {
     QTest::newRow("100,000 levels in an element")
         << "[{\"a\": " + nested(100000) + "}]" << QStringList{"nested deeper than 20 levels"};
     QTest::newRow("100,000 levels as elements") << nested(100000) << QStringList{};
-    QTest::newRow("empty top-level key") << QByteArray(R"([{"": 1}, {"a": {"": 1}}])")
-                                         << QStringList{"empty key", R"(ok {"a":{"":1}})"};
+    QTest::newRow("empty keys, left to the store's rules")
+        << QByteArray(R"([{"": 1}, {"a": {"": 1}}])") << QStringList{R"(ok {"":1})", R"(ok {"a":{"":1}})"};
+    QTest::newRow("100,000 keys") << "[{" + manyKeys(100'000) + "}]"
+                                  << QStringList{"ok {" + manyKeys(100'000).replace(" ", "") + "}"};
     QTest::newRow("integer beyond 64 bits")
         << QByteArray(R"([{"a": 18446744073709551616, "b": -9223372036854775808}])")
         << QStringList{R"(ok {"a":1.8446744073709552e+19,"b":-9223372036854775808})"};
     QTest::newRow("escapes") << QByteArray(R"([{"a": "\u00e9\ud83d\udcaa\n"}])")
                              << QStringList{"ok {\"a\":\"\xC3\xA9\xF0\x9F\x92\xAA\\n\"}"};
-    QTest::newRow("an object") << QByteArray(R"({"a": 1})") << QStringList{"file: the file holds no JSON array"};
-    QTest::newRow("a number") << QByteArray("12") << QStringList{"file: the file holds no JSON array"};
-    QTest::newRow("empty file") << QByteArray("") << QStringList{"file: *"};
-    QTest::newRow("text after the array") << QByteArray("[{}] x") << QStringList{"file: *"};
-    QTest::newRow("NaN") << QByteArray(R"([{"a": NaN}])") << QStringList{"file: *"};
+    // A file refused whole: what it is and where, never the file's own bytes.
+    QTest::newRow("an object") << QByteArray(R"( {"a": 1})")
+                               << QStringList{"file: the file holds an object, not an array"};
+    QTest::newRow("a number") << QByteArray("12") << QStringList{"file: the file holds a number, not an array"};
+    QTest::newRow("a text") << QByteArray(R"("[1]")") << QStringList{"file: the file holds a text, not an array"};
+    QTest::newRow("not JSON") << QByteArray("{not json")
+                              << QStringList{
+                                     "file: the file is not JSON: syntax error while parsing object key - "
+                                     "invalid literal; expected string literal (at byte 3)"};
+    QTest::newRow("empty file") << QByteArray(" \n")
+                                << QStringList{"file: the file is not JSON: the file is empty (at byte 3)"};
+    QTest::newRow("text after the array")
+        << QByteArray("[{}] x") << QStringList{"file: the file is not JSON: more follows the array (at byte 6)"};
+    QTest::newRow("missing comma")
+        << QByteArray("[{} {}]")
+        << QStringList{"file: the file is not JSON: an element is not followed by ',' or ']' (at byte 5)"};
+    QTest::newRow("trailing comma") << QByteArray("[1,]")
+                                    << QStringList{"file: the file is not JSON: an element is missing (at byte 4)"};
+    QTest::newRow("NaN") << QByteArray(R"([{"a": NaN}])") << QStringList{"file: the file is not JSON: *"};
     QTest::newRow("beyond double range") << QByteArray(R"([{"a": -1e400}])")
-                                         << QStringList{"file: number overflow parsing '-1e400'"};
-    QTest::newRow("invalid UTF-8") << QByteArray("[{\"a\": \"\xC3(\"}]") << QStringList{"file: *"};
-    QTest::newRow("lone surrogate") << QByteArray(R"([{"a": "\ud800"}])") << QStringList{"file: *"};
-    QTest::newRow("unclosed") << "[{\"a\": " + QByteArray(100000, '[') << QStringList{"file: *"};
+                                         << QStringList{"file: number overflow parsing '-1e400' (at byte 13)"};
+    QTest::newRow("Latin-1") << QByteArray("[{\"a\": \"caf\xE9\"}]")
+                             << QStringList{"file: the file is not UTF-8 text (at byte 12)"};
+    QTest::newRow("invalid UTF-8 outside a text")
+        << QByteArray("[1, \xC3(]") << QStringList{"file: the file is not UTF-8 text (at byte 5)"};
+    QTest::newRow("overlong UTF-8") << QByteArray("[\"\xC0\xAF\"]")
+                                    << QStringList{"file: the file is not UTF-8 text (at byte 3)"};
+    QTest::newRow("encoded surrogate") << QByteArray("[\"\xED\xA0\x80\"]")
+                                       << QStringList{"file: the file is not UTF-8 text (at byte 3)"};
+    QTest::newRow("character cut off at the end")
+        << QByteArray("[\"\xE2\x82") << QStringList{"file: the file is not UTF-8 text (at byte 3)"};
+    QTest::newRow("lone surrogate") << QByteArray(R"([{"a": "\ud800"}])")
+                                    << QStringList{"file: the file is not JSON: *"};
+    QTest::newRow("unclosed") << "[{\"a\": " + QByteArray(100000, '[')
+                              << QStringList{"file: the file is not JSON: the file ends inside an element*"};
+    QTest::newRow("unclosed array") << QByteArray("[{}, 1")
+                                    << QStringList{"file: the file is not JSON: the file ends inside the array*"};
   }
   void keepsOrRefusesEachElement() {
     QFETCH(QByteArray, text);
@@ -195,9 +234,51 @@ class ImportFileReaderTest : public QObject {
     }
   }
 
+  // A file of several chunks read a few elements at a time: characters and elements cut by the chunks' ends,
+  // one element larger than a chunk; the same elements as the whole text gives, then none.
+  void readsAFileInPartsAsItsWhole() {
+    QByteArray text = "\xEF\xBB\xBF[\n";
+    for (int i = 0; text.size() < 3 * 1024 * 1024; ++i) {
+      if (i) text += ",\n";
+      text += i == 40 ? "{\"big\": \"" + QByteArray(1536 * 1024, 'b') + "\"}"
+                      : "{\"i\": " + QByteArray::number(i) + ", \"t\": \"caf\xC3\xA9 \xF0\x9F\x92\xAA " +
+                            QByteArray(i % 4093, 'x') + "\", \"l\": [1, {\"a\": null}]}, 7";
+    }
+    text += "]\n";
+    QTemporaryDir dir;
+    QFile file(dir.filePath("big.json"));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+    file.close();
+
+    const std::vector<ImportElement> whole = readImportElements(text);
+    ImportFileReader reader(file.fileName());
+    std::vector<ImportElement> parts;
+    while (!reader.atEnd()) {
+      std::vector<ImportElement> some = reader.next(7);
+      QVERIFY(some.size() == 7 || reader.atEnd());
+      for (ImportElement& element : some) parts.push_back(std::move(element));
+    }
+    QVERIFY(reader.next(7).empty());
+    QCOMPARE(parts.size(), whole.size());
+    QVERIFY(whole.size() > 100);
+    for (size_t i = 0; i < whole.size(); ++i) {
+      QVERIFY(parts[i].error.isEmpty());
+      QVERIFY(parts[i].object == whole[i].object);
+    }
+    QCOMPARE(whole[40].object.value("big").toString().size(), 1536 * 1024);
+    QCOMPARE(whole[41].object.value("t").toString().left(7), QString::fromUtf8("caf\xC3\xA9 \xF0\x9F\x92\xAA"));
+  }
+
+  // Elements given before the place where the file stops being JSON stand; the reader then refuses.
+  void refusesWhereTheFileStopsBeingJson() {
+    ImportFileReader reader(QByteArray(R"([{"a": 1}, {"a": 2}, {"a": 3}, {"a": x}])"));
+    QCOMPARE(reader.next(2).size(), size_t(2));
+    QVERIFY_THROWS_EXCEPTION(ImportFileError, reader.next(2));
+  }
+
   void fileThatCannotBeOpened() {
     try {
-      readImportFile(QStringLiteral("/nonexistent/seances.json"));
+      ImportFileReader reader(QStringLiteral("/nonexistent/seances.json"));
       QFAIL("no error");
     } catch (const ImportFileError& e) {
       QVERIFY(!e.message().isEmpty());
@@ -233,10 +314,7 @@ class ImportFileReaderTest : public QObject {
           continue;
         }
         ++kept;
-        for (const auto& [key, value] : element.object) {
-          QVERIFY(!key.isEmpty());
-          QVERIFY(nesting(value) <= kMaxImportNesting);
-        }
+        for (const auto& entry : element.object) QVERIFY(nesting(entry.second) <= corvane::kMaxCloudNesting);
         const std::vector<ImportElement> again =
             readImportElements(corvane::toJson(Value(ValueList{Value(element.object)})));
         QCOMPARE(again.size(), size_t(1));

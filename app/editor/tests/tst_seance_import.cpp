@@ -126,20 +126,44 @@ class SeanceImportTest : public QObject {
         << "Import finished. Processed: 1, Imported: 0.\nErrors encountered:\n"
            "Skipping invalid seance in a.json: Missing required fields."
         << 0;
-    QTest::newRow("an object, not an array") << QList<QByteArray>{ok}
-                                             << "Import finished. Processed: 0, Imported: 0.\nErrors encountered:\n"
-                                                "Error reading or decoding file a.json: the file holds no JSON array"
-                                             << 0;
+    QTest::newRow("an object, not an array")
+        << QList<QByteArray>{ok}
+        << "Import finished. Processed: 0, Imported: 0.\nErrors encountered:\n"
+           "Error reading or decoding file a.json: the file holds an object, not an array"
+        << 0;
     QTest::newRow("numbers, texts and lists are ignored")
         << QList<QByteArray>{"[1, \"x\", true, null, [" + ok + "], " + ok + "]"}
         << "Import finished. Processed: 1, Imported: 1." << 1;
     QTest::newRow("byte-order mark") << QList<QByteArray>{"\xEF\xBB\xBF[" + ok + "]"}
                                      << "Import finished. Processed: 1, Imported: 1." << 1;
-    QTest::newRow("invalid UTF-8, then a good file")
+    QTest::newRow("not JSON") << QList<QByteArray>{"{not json"}
+                              << "Import finished. Processed: 0, Imported: 0.\nErrors encountered:\n"
+                                 "Error reading or decoding file a.json: the file is not JSON: *"
+                              << 0;
+    // The status names where the file stops being UTF-8, never the byte itself.
+    QTest::newRow("Latin-1, then a good file")
         << QList<QByteArray>{"[" + ok + ", {\"notes\": \"caf" + QByteArray(1, '\xE9') + "\"}]", "[" + ok + "]"}
         << "Import finished. Processed: 1, Imported: 1.\nErrors encountered:\n"
-           "Error reading or decoding file a.json: *"
+           "Error reading or decoding file a.json: the file is not UTF-8 text (at byte " +
+               QString::number(ok.size() + 18) + ")"
         << 1;
+    // The file is read a batch at a time: what came before the place where it stops being JSON is imported.
+    QTest::newRow("garbage after a batch")
+        << QList<QByteArray>{arrayOf(600, [&ok](int i) { return i == 550 ? QByteArray("garbage") : ok; })}
+        << "Import finished. Processed: 500, Imported: 500.\nErrors encountered:\n"
+           "Error reading or decoding file a.json: the file is not JSON: *"
+        << 500;
+    // What the cloud store refuses costs only the element itself, not the batch it would have joined.
+    QTest::newRow("what the cloud store refuses")
+        << QList<QByteArray>{"[" + ok +
+                             R"(, {"date": "2024-03-05", "type": "legs", "muscleGroups": {"__x__": true}},)" +
+                             R"({"date": "2024-03-05", "type": "legs", "muscleGroups": {}, "phases": [[1]]},)" +
+                             R"({"date": "2024-03-05", "type": "legs", "muscleGroups": {}, "": 1}, )" + ok + "]"}
+        << "Import finished. Processed: 5, Imported: 2.\nErrors encountered:\n"
+           "Error processing a seance in a.json: the field name \"__x__\" is reserved\n"
+           "Error processing a seance in a.json: the field \"phases\" holds a list directly inside a list\n"
+           "Error processing a seance in a.json: a field name is empty"
+        << 2;
     QTest::newRow("NaN") << QList<QByteArray>{"[" + ok + R"(, {"date": "2024-03-05", "poids": NaN}])"}
                          << "Import finished. Processed: 0, Imported: 0.\nErrors encountered:\n"
                             "Error reading or decoding file a.json: *"
@@ -147,7 +171,7 @@ class SeanceImportTest : public QObject {
     QTest::newRow("number beyond double range")
         << QList<QByteArray>{R"([{"date": "2024-03-05", "type": "legs", "muscleGroups": {}, "totalTonnage": 1e400}])"}
         << "Import finished. Processed: 0, Imported: 0.\nErrors encountered:\n"
-           "Error reading or decoding file a.json: number overflow parsing '1e400'"
+           "Error reading or decoding file a.json: number overflow parsing '1e400' (at byte 81)"
         << 0;
     QTest::newRow("duplicate key")
         << QList<
@@ -184,13 +208,13 @@ class SeanceImportTest : public QObject {
     QTest::newRow("a seance larger than a document may be")
         << QList<QByteArray>{"[" + validSeance(QString(2 * 1024 * 1024, 'x')) + "," + ok + "]"}
         << "Import finished. Processed: 2, Imported: 1.\nErrors encountered:\n"
-           "Error processing a seance in a.json: the seance takes *"
+           "Error processing a seance in a.json: the document takes *"
         << 1;
     // 50 MB: one huge seance, refused whole, beside valid ones.
     QTest::newRow("50 MB file") << QList<QByteArray>{"[" + ok + "," + validSeance(QString(50 * 1024 * 1024, 'y')) +
                                                      "," + ok + "]"}
                                 << "Import finished. Processed: 3, Imported: 2.\nErrors encountered:\n"
-                                   "Error processing a seance in a.json: the seance takes *"
+                                   "Error processing a seance in a.json: the document takes *"
                                 << 2;
   }
   void reportsWhatWasWritten() {
@@ -280,15 +304,38 @@ class SeanceImportTest : public QObject {
     QCOMPARE(data.value("importedFrom"), Value("json_import_tool_v1"));
   }
 
+  // Batches of 500 writes, and a status that counts the objects read as the file goes.
   void writesInBatchesOf500() {
     World world;
+    world.select({arrayOf(1001, [](int i) { return validSeance(QString::number(i)); })});
+    QStringList statuses;
+    QObject::connect(&world.state, &ImportSeancePageState::changed, [&] {
+      if (statuses.isEmpty() || statuses.back() != world.state.status()) statuses << world.state.status();
+    });
+    QCOMPARE(world.run(), QString("Import finished. Processed: 1001, Imported: 1001."));
+    QCOMPARE(statuses, (QStringList{"Starting import...", "Processing file 1/1: a.json",
+                                    "Processing file 1/1: a.json, 500 objects read",
+                                    "Processing file 1/1: a.json, 1000 objects read",
+                                    "Import finished. Processed: 1001, Imported: 1001."}));
+    QCOMPARE(world.state.commits(), 3);
+    QCOMPARE(world.stored().size(), size_t(1001));
     world.select({arrayOf(501, [](int i) { return validSeance(QString::number(i)); })});
     QCOMPARE(world.run(), QString("Import finished. Processed: 501, Imported: 501."));
     QCOMPARE(world.state.commits(), 2);
-    QCOMPARE(world.stored().size(), size_t(501));
+    QCOMPARE(world.stored().size(), size_t(1502));
     // The same files again write new documents.
     QCOMPARE(world.run(), QString("Import finished. Processed: 501, Imported: 501."));
-    QCOMPARE(world.stored().size(), size_t(1002));
+    QCOMPARE(world.stored().size(), size_t(2003));
+  }
+
+  // 500 seances of 24 KB take more than one request to the cloud store may carry: the batch is cut before
+  // it grows past 10 MiB, however few writes it holds.
+  void cutsBatchesUnderTheRequestSize() {
+    World world;
+    world.select({arrayOf(500, [](int i) { return validSeance(QString(24 * 1024, QChar('a' + i % 26))); })});
+    QCOMPARE(world.run(), QString("Import finished. Processed: 500, Imported: 500."));
+    QCOMPARE(world.state.commits(), 2);
+    QCOMPARE(world.stored().size(), size_t(500));
   }
 
   // The store refuses one batch (here: any write holding a marked seance). A full batch that fails costs

@@ -104,6 +104,20 @@ class CannedService {
   QList<QByteArray> requests_;
 };
 
+const QString kSignedOutDisabled =
+    QStringLiteral("user-disabled: You have been signed out: the account has been disabled. Please sign in again.");
+
+// "code: message" of the PlatformException the task fails with, or "" when it succeeds.
+template <typename T>
+QString failureText(QCoro::Task<T> task) {
+  try {
+    await(std::move(task));
+  } catch (const corvane::PlatformException& e) {
+    return e.code() + ": " + e.message();
+  }
+  return {};
+}
+
 }  // namespace
 
 class CloudRestAuthTest : public AccountCases {
@@ -155,14 +169,7 @@ class CloudRestAuthTest : public AccountCases {
     await(auth().signInWithEmailAndPassword("ana@example.com", "secret1"));
     emulator_->disable(user.uid);
     restart();  // no ID token yet: the call refreshes
-    try {
-      await(doc.get());
-      QFAIL("the document was read");
-    } catch (const corvane::PlatformException& e) {
-      QCOMPARE(e.code(), QStringLiteral("user-disabled"));
-      QCOMPARE(e.message(), QStringLiteral("You have been signed out: the account has been disabled. Please sign in "
-                                           "again."));
-    }
+    QCOMPARE(failureText(doc.get()), kSignedOutDisabled);
     QCOMPARE(firestore_->requests.size(), size_t(3));
     QTRY_VERIFY(!auth().currentUser());
   }
@@ -288,8 +295,29 @@ class CloudRestAuthTest : public AccountCases {
     QCOMPARE(e.message(), "You have been signed out: " + reason + " Please sign in again.");
     QVERIFY(!auth().currentUser());
     QTRY_VERIFY(!states.empty() && !states.back());
+    // Later calls say why as well, until the next sign-in or sign-out.
+    QCOMPARE(authFailure(auth().linkWithCredential(googleCredential("g-ana", "ana@example.com"))).message(),
+             e.message());
     restart();
     QVERIFY(!auth().currentUser());
+  }
+
+  // A document call the service refuses checks the account: one disabled meanwhile signs out at once, and
+  // the next call says why.
+  void aRefusedCallChecksTheAccount() {
+    const User user = fixture_->signUp("ana@example.com");
+    firestore_->tokens[await(backend().idToken(false))] = user.uid;
+    const auto doc = DocumentStore::instance().collection("users").doc(user.uid).collection("seances").doc("s1");
+    await(doc.set({{"poids", "80"}}));
+    emulator_->disable(user.uid);
+    await(doc.set({{"poids", "81"}}));  // the service takes the token until it expires
+    QVERIFY(auth().currentUser());
+    firestore_->answers.push_back(
+        {403,
+         R"({"error": {"code": 403, "message": "Missing or insufficient permissions.", "status": "PERMISSION_DENIED"}})"});
+    QCOMPARE(failureCode(doc.get()), QStringLiteral("permission-denied"));
+    QTRY_VERIFY(!auth().currentUser());
+    QCOMPARE(failureText(doc.get()), kSignedOutDisabled);
   }
 
   void refusalsTheEmulatorNeverGives_data() {

@@ -133,6 +133,15 @@ class FirestoreClientTest : public QObject {
                                << Value(Timestamp{1'700'000'000'500'000});
     QTest::newRow("array without values") << QByteArray(R"({"arrayValue": {}})") << Value(ValueList{});
     QTest::newRow("map without fields") << QByteArray(R"({"mapValue": {}})") << Value(ValueMap{});
+    QTest::newRow("null as its enumeration") << QByteArray(R"({"nullValue": "NULL_VALUE"})") << Value();
+    QTest::newRow("bytes as their base64") << QByteArray(R"({"bytesValue": "AAE="})") << Value("AAE=");
+    QTest::newRow("reference as its name")
+        << QByteArray(R"({"referenceValue": "projects/p/databases/(default)/documents/a/b"})")
+        << Value("projects/p/databases/(default)/documents/a/b");
+    QTest::newRow("geographic point") << QByteArray(R"({"geoPointValue": {"latitude": 48.85, "longitude": 2}})")
+                                      << Value(ValueMap{{"latitude", 48.85}, {"longitude", 2.0}});
+    QTest::newRow("geographic point at zero") << QByteArray(R"({"geoPointValue": {"longitude": -0.5}})")
+                                              << Value(ValueMap{{"latitude", 0.0}, {"longitude", -0.5}});
   }
   void valuesAreReadInEveryFormTheServiceSends() {
     QFETCH(QByteArray, form);
@@ -142,14 +151,15 @@ class FirestoreClientTest : public QObject {
     QVERIFY(got["data"]["v"] == value);
   }
 
-  void kindsWithoutAValueAreRefused_data() {
+  void malformedValuesAreRefused_data() {
     QTest::addColumn<QByteArray>("form");
-    QTest::newRow("bytes") << QByteArray(R"({"bytesValue": "AAE="})");
-    QTest::newRow("reference") << QByteArray(R"({"referenceValue": "projects/p/databases/(default)/documents/a/b"})");
+    QTest::newRow("unknown kind") << QByteArray(R"({"futureValue": {}})");
+    QTest::newRow("bytes not as text") << QByteArray(R"({"bytesValue": 1})");
+    QTest::newRow("bad coordinate") << QByteArray(R"({"geoPointValue": {"latitude": "north"}})");
     QTest::newRow("bad timestamp") << QByteArray(R"({"timestampValue": "yesterday"})");
     QTest::newRow("bad integer") << QByteArray(R"({"integerValue": "12x"})");
   }
-  void kindsWithoutAValueAreRefused() {
+  void malformedValuesAreRefused() {
     QFETCH(QByteArray, form);
     server_->answers.push_back({200, found("users/u1/seances/s1", "{\"v\": " + form + "}")});
     QCOMPARE(fail("get", ValueMap{{"path", "users/u1/seances/s1"}}).code, QStringLiteral("internal"));
@@ -323,7 +333,19 @@ class FirestoreClientTest : public QObject {
                                                                                    {"data", ValueMap{{"v", 1}}}}}}})
                  .code,
              QStringLiteral("invalid-argument"));
+    // Nor does a document the service would refuse, or a request larger than the service takes.
+    const auto setOf = [](const ValueMap& data) {
+      return Value(ValueMap{{"kind", "set"}, {"path", "users/u1/seances/b"}, {"data", data}});
+    };
+    for (const ValueMap& refusedData :
+         {ValueMap{{"__x__", 1}}, ValueMap{{"l", ValueList{ValueList{}}}}, ValueMap{{"m", ValueMap{{"", 1}}}}})
+      QCOMPARE(fail("commitBatch", ValueMap{{"writes", ValueList{writes[0], setOf(refusedData)}}}).code,
+               QStringLiteral("invalid-argument"));
+    const ValueMap large{{"t", QString(1000 * 1000, 'x')}};
+    QCOMPARE(fail("commitBatch", ValueMap{{"writes", ValueList(11, setOf(large))}}).code,
+             QStringLiteral("invalid-argument"));
     QCOMPARE(server_->requests.size(), sent);
+    succeed("commitBatch", ValueMap{{"writes", ValueList(10, setOf(large))}});
   }
 
   void errorsCarryTheServiceStatus_data() {

@@ -34,6 +34,10 @@ ValueMap::ValueMap(std::initializer_list<Entry> entries) {
 bool ValueMap::contains(const QString& key) const { return find(key) != nullptr; }
 
 const Value* ValueMap::find(const QString& key) const {
+  if (!positions_.isEmpty()) {
+    const auto it = positions_.constFind(key);
+    return it == positions_.cend() ? nullptr : &entries_[*it].second;
+  }
   for (const auto& entry : entries_)
     if (entry.first == key) return &entry.second;
   return nullptr;
@@ -46,26 +50,47 @@ const Value& ValueMap::value(const QString& key) const {
   return found ? *found : nullValue();
 }
 
+void ValueMap::append(const QString& key, Value value) {
+  entries_.emplace_back(key, std::move(value));
+  if (!positions_.isEmpty()) {
+    positions_.insert(key, entries_.size() - 1);
+  } else if (entries_.size() >= kHashedFrom) {
+    positions_.reserve(qsizetype(entries_.capacity()));
+    for (size_t i = 0; i < entries_.size(); ++i) positions_.insert(entries_[i].first, i);
+  }
+}
+
 void ValueMap::insert(const QString& key, Value value) {
   if (Value* found = find(key))
     *found = std::move(value);
   else
-    entries_.emplace_back(key, std::move(value));
+    append(key, std::move(value));
 }
 
 bool ValueMap::remove(const QString& key) {
-  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-    if (it->first == key) {
-      entries_.erase(it);
-      return true;
-    }
+  size_t removed = 0;
+  if (!positions_.isEmpty()) {
+    const auto it = positions_.constFind(key);
+    if (it == positions_.cend()) return false;
+    removed = *it;
+  } else {
+    while (removed < entries_.size() && entries_[removed].first != key) ++removed;
+    if (removed == entries_.size()) return false;
   }
-  return false;
+  entries_.erase(entries_.begin() + qsizetype(removed));
+  if (entries_.size() < kHashedFrom) {
+    positions_.clear();
+  } else {
+    positions_.remove(key);
+    for (size_t i = removed; i < entries_.size(); ++i) positions_[entries_[i].first] = i;
+  }
+  return true;
 }
 
 Value& ValueMap::operator[](const QString& key) {
   if (Value* found = find(key)) return *found;
-  return entries_.emplace_back(key, Value()).second;
+  append(key, Value());
+  return entries_.back().second;
 }
 
 bool operator==(const ValueMap& a, const ValueMap& b) { return a.entries_ == b.entries_; }

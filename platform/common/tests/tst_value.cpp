@@ -123,6 +123,39 @@ class TestValue : public QObject {
     QVERIFY(Value(5)["b"].isNull());
   }
 
+  // A map of many keys finds each of them through its hash: after replacing, removing (which moves the later
+  // keys down) and shrinking below the size where the hash starts, as a map searched in order does.
+  void largeMapFindsEveryKeyAfterEachChange_data() {
+    QTest::addColumn<int>("keys");
+    QTest::newRow("below the hash") << 10;
+    QTest::newRow("at the hash") << 16;
+    QTest::newRow("many") << 100'000;
+  }
+  void largeMapFindsEveryKeyAfterEachChange() {
+    QFETCH(int, keys);
+    ValueMap map;
+    for (int i = 0; i < keys; ++i) map.insert(QString::number(i), i);
+    map.insert("0", -1);  // replaced in place
+    QVERIFY(map.remove(QString::number(keys / 2)));
+    map["new"] = 7;
+    ValueMap copy = map;  // a copy shares the hash until it changes
+    copy.remove("1");
+    QCOMPARE(map.size(), size_t(keys));
+    QCOMPARE(copy.size(), size_t(keys - 1));
+    QCOMPARE(map.value("0"), Value(-1));
+    QVERIFY(!map.contains(QString::number(keys / 2)));
+    QCOMPARE(map.value("new"), Value(7));
+    QCOMPARE(map.value("1"), Value(1));
+    QVERIFY(!copy.contains("1"));
+    for (int i = 2; i < keys; ++i)
+      if (i != keys / 2 && map.value(QString::number(i)) != Value(i)) QFAIL(qPrintable(QString::number(i)));
+    QCOMPARE(map.entries().back().first, QString("new"));
+    while (map.size() > 3) map.remove(map.entries().back().first);
+    QCOMPARE(keysOf(map), (QStringList{"0", "1", "2"}));
+    QCOMPARE(map.value("2"), Value(2));
+    QVERIFY(!map.contains("new"));
+  }
+
   // ---- copy-on-write ----
 
   void changingACopyLeavesTheOriginal() {

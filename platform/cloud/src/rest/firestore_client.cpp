@@ -1,10 +1,11 @@
 #include "firestore_client.h"
 
-#include "embedded/document_rules.h"
 #include "embedded/index_key.h"
 #include "embedded/store_path.h"
 #include "firestore_value.h"
 #include "json_call.h"
+
+#include <corvane/document_limits.h>
 
 #include <QNetworkRequest>
 #include <QPointer>
@@ -238,6 +239,12 @@ QCoro::Task<> FirestoreClient::commit(const ValueList& writes) {
 QCoro::Task<Value> FirestoreClient::post(QString resource, Value body) {
   QPointer<FirestoreClient> self(this);
   const QByteArray bytes = toJson(body);
+  if (bytes.size() > kMaxCloudRequestBytes)
+    throw CallFailure(
+        "invalid-argument",
+        QStringLiteral("The call takes %1 bytes; one request to the cloud document store takes at most %2.")
+            .arg(bytes.size())
+            .arg(kMaxCloudRequestBytes));
   const QByteArray verb = "POST";
   QUrl url = root_;
   QString base = url.path(QUrl::FullyEncoded);
@@ -282,7 +289,10 @@ Value FirestoreClient::write(const Value& w) const {
   if (kind == "delete") return ValueMap{{"delete", documentName(path.full())}};
   if (kind != "set") throw CallFailure("invalid-argument", QStringLiteral("Unknown write \"%1\".").arg(kind));
   const ValueMap& data = w["data"].toMap();
-  checkedEncoding(data);  // the same limits as the embedded store, told before anything is sent
+  // Told before anything is sent, so that the service never refuses a whole batch for one document.
+  if (const QString problem = cloudDocumentProblem(path.full(), data); !problem.isEmpty())
+    throw CallFailure("invalid-argument",
+                      QStringLiteral("The document %1 cannot be written: %2.").arg(path.full(), problem));
   ValueMap update{{"update", ValueMap{{"name", documentName(path.full())}, {"fields", toFirestoreFields(data)}}}};
   if (w["merge"].isBool() && w["merge"].toBool()) {
     ValueList paths;

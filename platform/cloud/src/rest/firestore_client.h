@@ -4,9 +4,11 @@
 //   set, delete   documents:commit with one write (a merge sends the data's leaf paths as its update mask)
 //   commitBatch   documents:commit with all the writes, applied atomically
 //   query         {parent}:runQuery with a structured query
-// Every request carries "Authorization: Bearer <ID token>" while a user is signed in; an UNAUTHENTICATED
-// answer gets one fresh token and one retry. The service's errors arrive as their status in the client's
-// codes ("PERMISSION_DENIED" -> "permission-denied"); no answer within the call's time gives "unavailable".
+// A write the service would refuse (corvane/document_limits.h) and a request over its 10 MiB fail with
+// "invalid-argument" before anything is sent. Every request carries "Authorization: Bearer <ID token>" while a user is
+// signed in; an UNAUTHENTICATED answer gets one fresh token and one retry. The service's errors arrive as their status
+// in the client's codes ("PERMISSION_DENIED" -> "permission-denied"); no answer within the call's time gives
+// "unavailable".
 #pragma once
 
 #include "call.h"

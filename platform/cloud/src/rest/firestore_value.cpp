@@ -97,6 +97,13 @@ Value fromFirestoreValue(const Value& json) {
     return list;
   }
   if (kind == "mapValue" && form.isMap()) return fromFirestoreFields(form["fields"]);
+  // Kinds this store never writes, which another client of the project may: held in the nearest value,
+  // so that a reader that does not know the field passes it by.
+  if ((kind == "bytesValue" || kind == "referenceValue") && form.isString()) return form.toString();
+  if (kind == "geoPointValue" && form.isMap()) {
+    const auto coordinate = [&form](const char* name) { return form[name].isNull() ? 0.0 : readDouble(form[name]); };
+    return ValueMap{{"latitude", coordinate("latitude")}, {"longitude", coordinate("longitude")}};
+  }
   unreadable(QStringLiteral("a value of the kind \"%1\"").arg(kind));
 }
 

@@ -17,8 +17,10 @@ namespace corvane::cloud::rest {
 // {"timestampValue": "2024-03-05T18:04:09.012345Z"}, {"arrayValue": {"values": [...]}},
 // {"mapValue": {"fields": {...}}}.
 Value toFirestoreValue(const Value& value);
-// The reverse; the kinds this store has no value for (bytes, references, geographic points) and malformed
-// forms throw CallFailure("internal").
+// The reverse. The kinds this store has no value for read as the nearest one: bytes as their base64 text,
+// a reference as the document's full name, a geographic point as a map of its "latitude" and "longitude"
+// (an absent one, as the service leaves out zeros, 0). Unknown kinds and malformed forms throw
+// CallFailure("internal").
 Value fromFirestoreValue(const Value& json);
 
 // A document's "fields": each key to its Firestore value, in the map's order.

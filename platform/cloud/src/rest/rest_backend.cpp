@@ -65,6 +65,15 @@ QCoro::Task<> RestBackend::load() {
   emit sessionLoaded();
 }
 
+QCoro::Task<> RestBackend::checkAccount() {
+  if (!session_ || refreshing_) co_return;
+  try {
+    co_await refresh();
+  } catch (const CallFailure&) {
+    // A revoked session is ended by refresh, which says why; without an answer the session stays.
+  }
+}
+
 Value RestBackend::currentUser() const { return session_ ? userValue(session_->stored) : Value(); }
 
 void RestBackend::announce() {
@@ -84,7 +93,13 @@ void RestBackend::callDocuments(const QString& method, QByteArray args, CallRepl
         Qt::QueuedConnection);
     return;
   }
-  documents_.call(method, decoded, std::move(reply));
+  documents_.call(method, decoded, [this, reply = std::move(reply)](CallOutcome outcome) {
+    // A refusal may mean that the account was disabled or deleted meanwhile: the token service tells.
+    const auto* error = std::get_if<CallError>(&outcome);
+    if (error && (error->code == QLatin1String("permission-denied") || error->code == QLatin1String("unauthenticated")))
+      checkAccount();
+    reply(std::move(outcome));
+  });
 }
 
 void RestBackend::callAuth(const QString& method, const Value& args, CallReply reply) {
@@ -144,6 +159,7 @@ QCoro::Task<Value> RestBackend::authCall(const QString& method, const ValueMap& 
 
 QCoro::Task<Value> RestBackend::startSession(Account account) {
   ++generation_;
+  signedOutBy_.reset();
   session_ = Session{{account.uid, account.email, account.displayName, account.tokens.refreshToken}, account.tokens};
   const StoredSession stored = session_->stored;
   co_await store_.write(stored);
@@ -152,6 +168,7 @@ QCoro::Task<Value> RestBackend::startSession(Account account) {
 
 QCoro::Task<> RestBackend::endSession() {
   ++generation_;
+  signedOutBy_.reset();
   session_.reset();
   co_await store_.clear();
 }
@@ -197,15 +214,16 @@ QCoro::Task<QString> RestBackend::idToken(bool forceRefresh) {
 QCoro::Task<QString> RestBackend::documentsIdToken(bool forceRefresh) {
   QPointer<RestBackend> self(this);
   if (!loaded_) co_await qCoro(this, &RestBackend::sessionLoaded);
+  if (self && !session_ && signedOutBy_) throw *signedOutBy_;
   if (!self || !session_) co_return QString();
   co_return co_await requireIdToken(forceRefresh);
 }
 
 QCoro::Task<QString> RestBackend::requireIdToken(bool forceRefresh) {
-  if (!session_) throw notSignedIn();
+  if (!session_) throw signedOutBy_.value_or(notSignedIn());
   const bool nearExpiry = Clock::now().microsSinceEpoch() >= session_->tokens.expiresAtMicros - kExpiryMarginMicros;
   if (forceRefresh || session_->tokens.idToken.isEmpty() || nearExpiry) co_await refresh();
-  if (!session_) throw notSignedIn();
+  if (!session_) throw signedOutBy_.value_or(notSignedIn());
   // A copy: QCoro moves from an lvalue that is co_returned.
   co_return QString(session_->tokens.idToken);
 }
@@ -240,6 +258,7 @@ QCoro::Task<> RestBackend::refresh() {
     const QString message = "You have been signed out: " + *reason + " Please sign in again.";
     qCWarning(lcRest).noquote() << message;
     lastRefreshFailure_ = CallFailure(lastRefreshFailure_->error().code, message);
+    signedOutBy_ = lastRefreshFailure_;
     ++generation_;
     session_.reset();
     revoked = true;

@@ -1,7 +1,9 @@
 // The backend of a configured cloud project, over its REST services: accounts through Identity Toolkit
 // and the secure token service (IdentityClient), the session kept across restarts in the secret service
 // (SessionStore); documents through Cloud Firestore (FirestoreClient). It answers the channels' calls with
-// the embedded backend's values and codes.
+// the embedded backend's values and codes. The account is checked (its token refreshed) by the first call
+// after each start, which has no ID token yet, and after every document call the service refuses, so that
+// a disabled or deleted account signs out then rather than at the token's expiry.
 #pragma once
 
 #include "../cloud_backend.h"
@@ -71,6 +73,8 @@ class RestBackend : public CloudBackend {
   // anyone); a failed refresh or a revoked session fails the call with its reason.
   QCoro::Task<QString> documentsIdToken(bool forceRefresh);
   QCoro::Task<> refresh();
+  // A refresh of the signed-in user's token, which ends a session the service has revoked.
+  QCoro::Task<> checkAccount();
   Value currentUser() const;
   // userChanged when the user differs from the one last announced.
   void announce();
@@ -85,6 +89,8 @@ class RestBackend : public CloudBackend {
   bool loaded_ = false;
   bool refreshing_ = false;
   std::optional<CallFailure> lastRefreshFailure_;
+  // Why the service ended the last session, told to the calls that follow until the next sign-in or out.
+  std::optional<CallFailure> signedOutBy_;
   uint64_t generation_ = 0;  // counts sign-ins and sign-outs, so a late refresh never revives an old session
 };
 

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
 
 #include <cstdint>
@@ -25,7 +26,9 @@ struct Timestamp {
 class Value;
 using ValueList = std::vector<Value>;
 
-// A string-keyed map that keeps insertion order. Look-ups are linear: the maps are small documents.
+// A string-keyed map that keeps insertion order. A small map is searched in order; a large one keeps a hash
+// of its keys as well, so that filling a map of many keys stays linear. Keys are not to be changed through
+// the iterators.
 class ValueMap {
  public:
   using Entry = std::pair<QString, Value>;
@@ -53,7 +56,11 @@ class ValueMap {
   friend bool operator==(const ValueMap&, const ValueMap&);  // same keys in the same order, same values
 
  private:
+  static constexpr size_t kHashedFrom = 16;  // keys
+  void append(const QString& key, Value value);
+
   std::vector<Entry> entries_;
+  QHash<QString, size_t> positions_;  // empty below kHashedFrom keys; implicitly shared, so copies stay cheap
 };
 
 class Value {
