@@ -4,6 +4,10 @@
 
 #include <sqlite3.h>
 
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#endif
+
 Q_LOGGING_CATEGORY(lcDamageCheck, "corvane.cloud.database.check")
 
 namespace corvane::cloud {
@@ -16,25 +20,38 @@ DamageCheck::~DamageCheck() {
 void DamageCheck::start(const QString& filePath, std::function<void(const QString& damage)> onDamaged) {
   {
     std::lock_guard lock(mutex_);
-    if (running_ || thread_.joinable() || interrupted_) return;
-    running_ = true;
+    if (started_ || interrupted_) return;
+    started_ = true;
+    filePath_ = filePath;
   }
-  thread_ = std::thread([this, filePath, onDamaged = std::move(onDamaged)] {
-    std::optional<QString> damage = run(filePath);
+  thread_ = std::thread([this, onDamaged = std::move(onDamaged)] {
+#ifdef Q_OS_LINUX
+    setpriority(PRIO_PROCESS, 0, 19);  // this thread only, on Linux
+#endif
+    const std::optional<QString> damage = run();
     {
       std::lock_guard lock(mutex_);
-      running_ = false;
+      if (takenOver_) return;
+      ended_ = true;
       damage_ = damage;
     }
-    ended_.notify_all();
     if (damage) onDamaged(*damage);
   });
 }
 
-std::optional<QString> DamageCheck::wait() {
-  std::unique_lock lock(mutex_);
-  ended_.wait(lock, [this] { return !running_; });
-  return damage_;
+std::optional<QString> DamageCheck::verdict() {
+  {
+    std::lock_guard lock(mutex_);
+    if (ended_ || !started_) return damage_;
+    takenOver_ = true;
+    if (connection_) sqlite3_interrupt(connection_);
+  }
+  if (thread_.joinable()) thread_.join();
+  const std::optional<QString> damage = run();
+  std::lock_guard lock(mutex_);
+  ended_ = !interrupted_;
+  damage_ = damage;
+  return damage;
 }
 
 void DamageCheck::interrupt() {
@@ -43,7 +60,8 @@ void DamageCheck::interrupt() {
   if (connection_) sqlite3_interrupt(connection_);
 }
 
-std::optional<QString> DamageCheck::run(const QString& filePath) {
+std::optional<QString> DamageCheck::run() {
+  const QString& filePath = filePath_;
   sqlite3* connection = nullptr;
   const int opened = sqlite3_open_v2(filePath.toUtf8().constData(), &connection, SQLITE_OPEN_READONLY, nullptr);
   bool checking = false;

@@ -1,11 +1,11 @@
 // The check of the whole database file for damage (SQLite's quick_check). Its cost grows with the file
-// (0.7 s for 50,000 workouts), so it runs on a thread of its own over a read-only connection of its own:
-// the store answers its reads meanwhile, and only a write waits for the verdict.
+// (0.7 s for 50,000 workouts), so it runs on a thread of its own, at the lowest priority, over a read-only
+// connection of its own: the store answers its reads meanwhile and the start-up keeps the processor. A write
+// takes the verdict: when the check has not ended by then, it runs at once on the writer's thread.
 #pragma once
 
 #include <QString>
 
-#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -25,18 +25,20 @@ class DamageCheck {
   // Checks the file at `filePath`, which a connection of the store has open. `onDamaged` is called on the
   // check's thread with SQLite's first complaint when the file is damaged.
   void start(const QString& filePath, std::function<void(const QString& damage)> onDamaged);
-  // Waits for the verdict: the damage found, or none when the file is sound, the check was interrupted or
-  // never started.
-  std::optional<QString> wait();
+  // The verdict: the damage found, or none when the file is sound, the check was interrupted or never
+  // started. A check still running in the background is taken over and finished on the calling thread.
+  std::optional<QString> verdict();
   // Ends a running check at once (its verdict: none); safe from any thread.
   void interrupt();
 
  private:
-  std::optional<QString> run(const QString& filePath);
+  std::optional<QString> run();
 
+  QString filePath_;
   std::mutex mutex_;  // guards the members below
-  std::condition_variable ended_;
-  bool running_ = false;
+  bool started_ = false;
+  bool ended_ = false;      // damage_ is the verdict
+  bool takenOver_ = false;  // the background check gives way to verdict()
   bool interrupted_ = false;
   sqlite3* connection_ = nullptr;
   std::optional<QString> damage_;

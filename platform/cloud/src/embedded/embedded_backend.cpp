@@ -71,7 +71,7 @@ class EmbeddedBackend::Worker : public QObject {
 
   // Nothing is written to a file before it is known not to be damaged.
   void awaitCheck() {
-    if (const std::optional<QString> damage = check_.wait()) markDamaged(*damage);
+    if (const std::optional<QString> damage = check_.verdict()) markDamaged(*damage);
   }
 
   // Every later call fails, naming the file; the sign-in state's listeners are told.
