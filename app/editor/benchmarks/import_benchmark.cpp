@@ -150,6 +150,20 @@ void measure(const char* title, const ImportFile& file, const corvane::User& adm
   if (status != expected) qFatal("the import did not finish as expected");
 }
 
+// One element of many keys, read twice as many again: linear when the second takes about twice the time.
+void measureManyKeys() {
+  std::printf("\nan element of many keys\n");
+  for (const int keys : {100'000, 200'000}) {
+    QByteArray text = "[{";
+    for (int i = 0; i < keys; ++i) text += (i ? ",\"k" : "\"k") + QByteArray::number(i) + "\":" + QByteArray::number(i);
+    text += "}]";
+    const double ms = bench::medianMs(kRuns, [&] {
+      if (readImportElements(text).front().object.size() != size_t(keys)) qFatal("keys lost");
+    });
+    std::printf("  %7d keys read                median %9.1f ms\n", keys, ms);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -170,5 +184,6 @@ int main(int argc, char** argv) {
 
   measure("file of 5,000 workouts", small, admin);
   measure("file of 50 MB", large, admin);
+  measureManyKeys();
   return 0;
 }
