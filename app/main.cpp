@@ -11,6 +11,7 @@
 #include <corvane/corvane_desktop.h>
 #include <corvane/deployment_settings.h>
 #include <corvane/messenger.h>
+#include <corvane/platform_exception.h>
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -62,12 +63,22 @@ void runApp(QQuickView* view) {
   for (const QQmlError& error : view->errors()) qCritical().noquote() << error.toString();
 }
 
-QCoro::Task<> runMain() {
+// A start that fails ends the program with its reason shown: a platform service's plain message names the
+// file it could not use.
+QCoro::Task<> runMain(CorvaneDesktopEngineRef engine) {
+  QString reason;
   try {
     co_await main();
+    co_return;
+  } catch (const corvane::PlatformException& error) {
+    qCritical().noquote() << QStringLiteral("Start-up failed: %1").arg(QString::fromUtf8(error.what()));
+    reason = error.message();
   } catch (const std::exception& error) {
     qCritical().noquote() << QStringLiteral("Start-up failed: %1").arg(QString::fromUtf8(error.what()));
+    reason = QString::fromUtf8(error.what());
   }
+  const QByteArray message = QStringLiteral("Vorbel cannot start.\n\n%1").arg(reason).toUtf8();
+  CorvaneDesktopEngineFailStartup(engine, message.constData());
 }
 
 }  // namespace
@@ -123,5 +134,5 @@ extern "C" CORVANE_EXPORT void CorvaneAppMain(CorvaneDesktopEngineRef engine, in
   AppAssets::setRoot(QString::fromUtf8(CorvaneDesktopEngineGetAssetsPath(engine)));
   QQuickStyle::setStyle(QStringLiteral("Material"));
   vorbel::setRootView(static_cast<QQuickView*>(CorvaneDesktopEngineGetQuickView(engine)));
-  vorbel::runMain();
+  vorbel::runMain(engine);
 }

@@ -60,11 +60,15 @@ QCoro::Task<> AccountScreenState::_showDeleteAccountDialog() {
   // Once confirmed, the deletion goes through even when the screen has gone meanwhile.
   if (!confirmed) co_return;
 
+  // The backend deletes the user's documents before the account, and keeps both when either cannot go.
   QString message = qtTrId("accountDeleted");
   try {
     AuthClient& auth = AuthClient::instance();
     if (auth.currentUser()) co_await auth.deleteUser();
     co_await auth.signOut();
+    // The sign-out has taken the user to the sign-in screen, and this screen is gone: told there.
+    DialogService::instance().showMessage(message);
+    co_return;
   } catch (const AuthException& e) {
     message = e.code() == QLatin1String("requires-recent-login")
                   ? qtTrId("recentLoginRequired")

@@ -85,17 +85,22 @@ void HomePageState::startNewSeance() {
   }(this);
 }
 
+bool HomePageState::_holdsEnteredContent(const SeanceProvider& seance) {
+  const auto& phases = seance.phases();
+  const auto& states = seance.muscleGroupStates();
+  const auto filled = [](const EditableText* field) { return !field->text().trimmed().isEmpty(); };
+  return !seance.exercises().empty() || !seance.cardioExercises().empty() || filled(seance.poidsController()) ||
+         filled(seance.masseGrasseController()) || filled(seance.notesController()) ||
+         std::any_of(phases.begin(), phases.end(), [](const PhaseChronometre& p) { return p.startTime.has_value(); }) ||
+         std::any_of(states.begin(), states.end(), [](const auto& entry) { return entry.second; });
+}
+
 QCoro::Task<> HomePageState::_startNewSeance() {
   QPointer<HomePageState> self(this);
   SeanceProvider* seance = HolderScope::instance().lookup<SeanceProvider>();
   const bool inProgress = co_await seance->isSeanceInProgress();
-  const auto& phases = seance->phases();
-  const auto& states = seance->muscleGroupStates();
-  const bool hasContent =
-      std::any_of(phases.begin(), phases.end(), [](const PhaseChronometre& p) { return p.startTime.has_value(); }) ||
-      std::any_of(states.begin(), states.end(), [](const auto& entry) { return entry.second; });
   if (!self) co_return;
-  if (inProgress && hasContent) {
+  if (inProgress && _holdsEnteredContent(*seance)) {
     const bool confirmed = co_await DialogService::instance().confirm(
         qtTrId("workoutInProgress"), qtTrId("unsavedWorkoutStartNew"), qtTrId("cancel"), qtTrId("continueLabel"));
     if (!self || !confirmed) co_return;

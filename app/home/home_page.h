@@ -15,6 +15,8 @@
 
 #include <qcorotask.h>
 
+class SeanceProvider;
+
 class HomePageState : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -44,6 +46,9 @@ class HomePageState : public QObject {
   void changed();
 
  private:
+  // Whether the workout holds anything the user entered, which a reset would lose.
+  static bool _holdsEnteredContent(const SeanceProvider& seance);
+
   std::optional<corvane::User> _user;
   std::vector<corvane::DocumentSnapshot> _seances;
   bool _loading = true;

@@ -11,8 +11,9 @@
 #include <QDebug>
 #include <QPointer>
 
+#include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 using corvane::Value;
@@ -141,10 +142,10 @@ QString StatsPageState::fixed(double x, int digits) {
   // The exact decimal expansion: a double has at most 1074 binary digits after the point, so 1100
   // decimal ones hold it whole, and the first dropped digit alone decides (5 and above rounds up).
   constexpr int kExact = 1100;
-  const int length = std::snprintf(nullptr, 0, "%.*f", kExact, std::fabs(x));
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  std::snprintf(text.data(), text.size(), "%.*f", kExact, std::fabs(x));
-  text.resize(static_cast<size_t>(length));
+  std::array<char, 309 + 1 + kExact> buffer;  // the largest double has 309 digits before the point
+  const std::to_chars_result written =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(x), std::chars_format::fixed, kExact);
+  const std::string text(buffer.data(), written.ptr);
   const size_t point = text.find('.');
   std::string kept = text.substr(0, point) + text.substr(point + 1, static_cast<size_t>(digits));
   if (text[point + 1 + static_cast<size_t>(digits)] >= '5') {

@@ -1,7 +1,7 @@
 // The runner on this machine: the Linux counterpart of the Windows host. It describes
 // the project "data" to the engine, creates the view controller for its window, registers the plug-ins,
 // shows the window on the engine's first frame and ends with 0 when the window is closed (1 when the view
-// cannot be created).
+// cannot be created or the start fails).
 #include <corvane/corvane_desktop.h>
 
 #include "plugin_registrant.h"
@@ -164,6 +164,6 @@ int main(int argc, char** argv) {
     window.show();
   });
   controller.ForceRedraw();
-  application.exec();
-  return 0;
+  // 1 when the start failed (the engine ends the loop so): the lock and the socket go as main returns.
+  return application.exec();
 }

@@ -29,5 +29,6 @@ int APIENTRY wWinMain(HINSTANCE, HINSTANCE, wchar_t*, int) {
   }
 
   ::CoUninitialize();
-  return 0;
+  // 0 once the window is closed; 1 when the engine ended a start that failed.
+  return static_cast<int>(message.wParam);
 }

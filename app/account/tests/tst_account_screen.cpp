@@ -7,6 +7,8 @@
 #include "theme_provider.h"
 #include "unit_provider.h"
 
+#include <corvane/document_store.h>
+
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -16,6 +18,7 @@
 #include <QTest>
 
 using cloud_test::await;
+using corvane::AuthClient;
 using corvane::User;
 
 namespace {
@@ -63,6 +66,10 @@ class ShownAccountScreen {
   QQuickWindow window_;
   std::unique_ptr<QQuickItem> screen_;
 };
+
+corvane::DocumentReference userDocument(const QString& uid) {
+  return corvane::DocumentStore::instance().collection("users").doc(uid);
+}
 
 }  // namespace
 
@@ -126,8 +133,14 @@ class TestAccountScreen : public QObject {
     QVERIFY(fixture_->messages.isEmpty());
   }
 
-  void confirmedDeletionRemovesTheAccount() {
-    fixture_->cloud.signUp(kAddress, kPassword);
+  // The account goes with the user's saved workouts and draft; another user's stay.
+  void confirmedDeletionRemovesTheAccountAndItsData() {
+    const User other = fixture_->cloud.signUp("bob@example.com", kPassword);
+    await(userDocument(other.uid).collection("seances").doc("b1").set({{"type", "legs"}}));
+    await(fixture_->auth().signOut());
+    const User user = fixture_->cloud.signUp(kAddress, kPassword);
+    await(userDocument(user.uid).collection("seances").doc("s1").set({{"type", "legs"}}));
+    await(userDocument(user.uid).collection("drafts").doc("current_draft").set({{"notes", "knee"}}));
 
     AccountScreenState state;
     await(state._showDeleteAccountDialog());
@@ -135,6 +148,7 @@ class TestAccountScreen : public QObject {
     QVERIFY(!fixture_->auth().currentUser());
     QCOMPARE(cloud_test::failureCode(fixture_->auth().signInWithEmailAndPassword(kAddress, kPassword)),
              QStringLiteral("user-not-found"));
+    QCOMPARE(fixture_->cloud.storedPaths(), QStringList{"users/" + other.uid + "/seances/b1"});
   }
 
   void deletionNeedsARecentSignIn() {
@@ -149,13 +163,20 @@ class TestAccountScreen : public QObject {
     QCOMPARE(await(fixture_->auth().signInWithEmailAndPassword(kAddress, kPassword)).uid, user.uid);
   }
 
-  void deletionGoneScreenShowsNothing() {
+  // The sign-out takes the user to the sign-in screen and this screen goes: the message shows there.
+  void deletionTellsTheUserWhereTheyLand() {
+    AppRouter::setRoutes({{"/login", QUrl("auth/AuthScreen.qml"), false, {}},
+                          {"/home", QUrl("account/AccountScreen.qml"), true, {}},
+                          {"/account", QUrl("account/AccountScreen.qml"), true, {}}});
+    AppRouter::init();
     fixture_->cloud.signUp(kAddress, kPassword);
-    auto* state = new AccountScreenState;
-    QCoro::Task<> deletion = state->_showDeleteAccountDialog();
-    delete state;
-    await(std::move(deletion));
-    QVERIFY(fixture_->messages.isEmpty());
+    QTRY_COMPARE(AppRouter::router()->location(), QStringLiteral("/home"));
+    QPointer<AccountScreenState> state = new AccountScreenState;
+    QObject::connect(&fixture_->auth(), &AuthClient::authStateChanged, state, [&] { delete state.data(); });
+    await(state->_showDeleteAccountDialog());
+    QVERIFY(!state);
+    QTRY_COMPARE(AppRouter::router()->location(), QStringLiteral("/login"));
+    QCOMPARE(fixture_->messages, QStringList{"Your account has been successfully deleted"});
   }
 
   void deletionConfirmedAsTheScreenGoesStillDeletes() {
@@ -167,7 +188,7 @@ class TestAccountScreen : public QObject {
     });
     await(state->_showDeleteAccountDialog());
     QVERIFY(!state);
-    QVERIFY(fixture_->messages.isEmpty());
+    QCOMPARE(fixture_->messages, QStringList{"Your account has been successfully deleted"});
     QVERIFY(!fixture_->auth().currentUser());
     QCOMPARE(cloud_test::failureCode(fixture_->auth().signInWithEmailAndPassword(kAddress, kPassword)),
              QStringLiteral("user-not-found"));

@@ -31,6 +31,16 @@ class HomePageTest : public QObject {
     const auto doc = corvane::DocumentStore::instance().collection("users").doc(uid).collection("seances").doc(id);
     await(doc.set(data));
   }
+  // The workout still holds what the test entered.
+  static bool _holdsEntry(const SeanceProvider& seance, const QString& entered) {
+    if (entered == "exercise") return seance.exercises().size() == 1;
+    if (entered == "cardio") return seance.cardioExercises().size() == 1;
+    if (entered == "body weight") return seance.poidsController()->text() == "81.5";
+    if (entered == "body fat") return seance.masseGrasseController()->text() == "18";
+    if (entered == "notes") return seance.notesController()->text() == "sore knee";
+    if (entered == "phase") return seance.phases()[0].startTime.has_value();
+    return false;
+  }
   // The shell's page: the screen the router shows, with its properties.
   static QUrl shownPage() { return AppRouter::router()->shellNavigator()->top()->page(); }
   static QVariantMap shownProperties() { return AppRouter::router()->shellNavigator()->top()->properties(); }
@@ -78,31 +88,42 @@ class HomePageTest : public QObject {
     AppLocalizations::load(nullptr, QLocale("en"));
   }
 
+  // What the workout in progress holds when "New Workout" is pressed: any entry of the user asks first.
   void newWorkout_data() {
     QTest::addColumn<bool>("inProgress");
-    QTest::addColumn<bool>("phaseStarted");
-    QTest::addColumn<bool>("groupOn");
+    QTest::addColumn<QString>("entered");
     QTest::addColumn<bool>("answer");
     QTest::addColumn<bool>("asked");
     QTest::addColumn<bool>("reset");
-    QTest::newRow("nothing in progress") << false << true << true << false << false << true;
-    QTest::newRow("in progress without phase or group") << true << false << false << false << false << true;
-    QTest::newRow("started phase, cancelled") << true << true << false << false << true << false;
-    QTest::newRow("chosen group, continued") << true << false << true << true << true << true;
+    QTest::newRow("nothing in progress") << false << "exercise" << false << false << true;
+    QTest::newRow("in progress, empty") << true << "" << false << false << true;
+    QTest::newRow("in progress, blank notes") << true << "blank notes" << false << false << true;
+    QTest::newRow("exercise, cancelled") << true << "exercise" << false << true << false;
+    QTest::newRow("cardio, cancelled") << true << "cardio" << false << true << false;
+    QTest::newRow("body weight, cancelled") << true << "body weight" << false << true << false;
+    QTest::newRow("body fat, cancelled") << true << "body fat" << false << true << false;
+    QTest::newRow("notes, cancelled") << true << "notes" << false << true << false;
+    QTest::newRow("started phase, cancelled") << true << "phase" << false << true << false;
+    QTest::newRow("chosen group, continued") << true << "group" << true << true << true;
+    QTest::newRow("exercise, continued") << true << "exercise" << true << true << true;
   }
   void newWorkout() {
     QFETCH(bool, inProgress);
-    QFETCH(bool, phaseStarted);
-    QFETCH(bool, groupOn);
+    QFETCH(QString, entered);
     QFETCH(bool, answer);
     QFETCH(bool, asked);
     QFETCH(bool, reset);
     SignedInWorld world;
     SeanceProvider* seance = world.seance;
     await(seance->loadExercises("en"));
-    await(seance->addExercise({"1", "Squat", {}}));  // exercises play no part in the test
-    if (phaseStarted) await(seance->startPhase(0));
-    if (groupOn) seance->toggleMuscleGroup("chest");
+    if (entered == "exercise") await(seance->addExercise({"1", "Squat", {}}));
+    if (entered == "cardio") await(seance->addCardioExercise(CardioExercise{"2", "Rowing", 20, {}}));
+    if (entered == "body weight") seance->poidsController()->setText("81.5");
+    if (entered == "body fat") seance->masseGrasseController()->setText("18");
+    if (entered == "notes") seance->notesController()->setText("sore knee");
+    if (entered == "blank notes") seance->notesController()->setText("  ");
+    if (entered == "phase") await(seance->startPhase(0));
+    if (entered == "group") seance->toggleMuscleGroup("chest");
     await(seance->setSeanceInProgress(inProgress));
     const QString before = *seance->seanceId();
 
@@ -122,7 +143,7 @@ class HomePageTest : public QObject {
       QCOMPARE(requests[0].confirmText, QString("Continue"));
     }
     QCOMPARE(*seance->seanceId() != before, reset);
-    QCOMPARE(seance->exercises().empty(), reset);
+    if (!reset) QVERIFY(_holdsEntry(*seance, entered));
     QCOMPARE(AppRouter::router()->location(), reset ? QString("/seance") : QString("/home"));
     // The workout screen of the route table, in its normal mode; or still the home screen.
     QCOMPARE(shownPage(),

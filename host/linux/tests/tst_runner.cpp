@@ -129,6 +129,26 @@ class RunnerTest : public QObject {
     QCOMPARE(permissions & kOwner, kOwner);
   }
 
+  // The application fails its start through the engine: its reason in a message window, which the test
+  // application closes as a user does, then 1. The data folder is free again for the next start.
+  void failedStartShowsItsReasonAndEndsWithOne() {
+    QTemporaryDir root;
+    QVERIFY(layOutBundle(root.path(), true));
+    const QString record = root.filePath(QStringLiteral("record.txt"));
+    const Run run = runVorbel(root.path(), {QStringLiteral("--record=") + record, QStringLiteral("--fail-start")},
+                              displayEnvironment());
+    QCOMPARE(run.status, QProcess::NormalExit);
+    QVERIFY2(run.exit_code == 1, run.standard_error.constData());
+    const QMap<QString, QStringList> seen = readRecord(record);
+    QCOMPARE(seen.value(QStringLiteral("message-text")),
+             QStringList{QStringLiteral("The start failed: /srv/vorbel/config.json is not a JSON object.")});
+    QCOMPARE(seen.value(QStringLiteral("message-title")), QStringList{QStringLiteral("vorbel")});
+
+    const Run next = runVorbel(root.path(), {QStringLiteral("--close-after-first-frame")}, displayEnvironment());
+    QVERIFY2(next.exit_code == 0, next.standard_error.constData());
+    QVERIFY2(!next.standard_error.contains("already running"), next.standard_error.constData());
+  }
+
   void endsWithOneAndTheErrorLineWithoutTheApplication() {
     QTemporaryDir root;
     QVERIFY(layOutBundle(root.path(), false));

@@ -3,6 +3,8 @@
 //
 // Switches (environment variables):
 //   VORBEL_TEST_FAIL=engine|view            the engine or the view controller cannot be created
+//   VORBEL_TEST_FAIL=start                  the application's start fails: at the first frame the engine
+//                                           ends the message loop with 1, as CorvaneDesktopEngineFailStartup
 //   VORBEL_TEST_DPI=<n>                     every monitor reports this DPI
 //   VORBEL_TEST_CLOSE_AFTER_FIRST_FRAME=1   the top-level window is asked to close after the first frame
 //   VORBEL_TEST_ENGINE_HANDLES=<message>    the engine handles this top-level message itself (result 7)
@@ -93,6 +95,26 @@ HINSTANCE ThisModule() {
   return module;
 }
 
+// Whether the process is attached to a console (its screen buffer can be opened).
+bool HasConsole() {
+  HANDLE output = ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+  if (output == INVALID_HANDLE_VALUE) return false;
+  ::CloseHandle(output);
+  return true;
+}
+
+// The host's window as it stands at the first frame: its title, and its place and size on the screen.
+std::string HostWindowLine(HWND top_level) {
+  wchar_t title[64] = {};
+  ::GetWindowTextW(top_level, title, 64);
+  RECT frame{};
+  ::GetWindowRect(top_level, &frame);
+  return "host-window title=" + ToUtf8(title) + " origin=" + std::to_string(frame.left) + "," +
+         std::to_string(frame.top) + " size=" + std::to_string(frame.right - frame.left) + "x" +
+         std::to_string(frame.bottom - frame.top);
+}
+
 // A frame: the view painted in one colour. The pending next-frame callback runs after it.
 void FrameDrawn(HWND view, HDC context) {
   RECT area;
@@ -106,7 +128,13 @@ void FrameDrawn(HWND view, HDC context) {
   CorvaneDesktopOnNextFrameCallback callback = controller->engine->next_frame;
   controller->engine->next_frame = nullptr;
   HWND top_level = ::GetAncestor(view, GA_ROOT);
+  if (EnvironmentValue(L"VORBEL_TEST_FAIL") == L"start") {
+    Record("start-failed");
+    ::PostQuitMessage(1);
+    return;
+  }
   const bool visible_before = ::IsWindowVisible(top_level);
+  Record(HostWindowLine(top_level));
   callback(controller->engine->next_frame_user_data);
   Record("next-frame visible-before=" + std::to_string(visible_before) +
          " visible-after=" + std::to_string(::IsWindowVisible(top_level) != 0));
@@ -166,6 +194,7 @@ CorvaneDesktopEngineRef CorvaneDesktopEngineCreate(const CorvaneDesktopEnginePro
   const bool in_sta = ::CoGetApartmentType(&apartment, &qualifier) == S_OK &&
                       (apartment == APTTYPE_STA || apartment == APTTYPE_MAINSTA);
   Record(std::string("apartment ") + (in_sta ? "single-threaded" : "other"));
+  Record(std::string("console ") + (HasConsole() ? "attached" : "none"));
 
   if (EnvironmentValue(L"VORBEL_TEST_FAIL") == L"engine") return nullptr;
   auto* engine = new CorvaneDesktopEngine;

@@ -10,6 +10,7 @@
 #include <objbase.h>
 
 #include <io.h>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -57,11 +58,17 @@ bool LeaveApartment() {
 
 void EntryPointTests() {
   {
-    // Runs until the window is closed, then leaves COM and returns 0.
+    // Runs until the window is closed, then leaves COM and returns 0. The window is the program's own:
+    // titled "vorbel", at (10, 10), 1280 x 720 at 100 % (Windows narrows a window wider than the screen
+    // allows: Wine's screen without a display is 1024 pixels wide).
     RecordFile record(L"entry_point");
     ScopedEnvironment close(L"VORBEL_TEST_CLOSE_AFTER_FIRST_FRAME", L"1");
+    ScopedEnvironment dpi(L"VORBEL_TEST_DPI", L"96");
     ShowWatch shows;
     CHECK_EQ(wWinMain(::GetModuleHandleW(nullptr), nullptr, ::GetCommandLineW(), SW_SHOWDEFAULT), 0);
+    const int width = std::min(1280, ::GetSystemMetrics(SM_CXMAXTRACK));
+    CHECK_EQ(test_support::Joined(record.LinesStartingWith("host-window")),
+             "host-window title=vorbel origin=10,10 size=" + std::to_string(width) + "x720\n");
     CHECK(record.Contains("apartment single-threaded"));
     CHECK(record.Contains("next-frame visible-before=0 visible-after=1"));
     CHECK_EQ(shows.count(), 1);

@@ -1,5 +1,5 @@
 // The program vorbel.exe as Windows starts it: its exit codes and error line, its command-line arguments as
-// the engine receives them, its resources and its exports.
+// the engine receives them, its console, its resources and its exports.
 #include "test_support.h"
 
 #include <product_settings.h>
@@ -28,8 +28,27 @@ struct Run {
   std::string error_output;
 };
 
-// Starts vorbel.exe with the arguments as they stand on its command line and waits for it to end.
-Run RunProgram(const std::wstring& arguments) {
+// Waits for the program started under this process's debugger to end, answering its debug events.
+bool DebugUntilExit(const PROCESS_INFORMATION& process) {
+  for (;;) {
+    DEBUG_EVENT event{};
+    if (!::WaitForDebugEvent(&event, 30000)) return false;
+    DWORD answer = DBG_CONTINUE;
+    if (event.dwDebugEventCode == CREATE_PROCESS_DEBUG_EVENT && event.u.CreateProcessInfo.hFile)
+      ::CloseHandle(event.u.CreateProcessInfo.hFile);
+    if (event.dwDebugEventCode == LOAD_DLL_DEBUG_EVENT && event.u.LoadDll.hFile) ::CloseHandle(event.u.LoadDll.hFile);
+    // The loader's breakpoint is the debugger's to take; any other exception is the program's own.
+    if (event.dwDebugEventCode == EXCEPTION_DEBUG_EVENT &&
+        event.u.Exception.ExceptionRecord.ExceptionCode != EXCEPTION_BREAKPOINT)
+      answer = DBG_EXCEPTION_NOT_HANDLED;
+    ::ContinueDebugEvent(event.dwProcessId, event.dwThreadId, answer);
+    if (event.dwDebugEventCode == EXIT_PROCESS_DEBUG_EVENT && event.dwProcessId == process.dwProcessId) return true;
+  }
+}
+
+// Starts vorbel.exe with the arguments as they stand on its command line and waits for it to end; under this
+// process's debugger when asked.
+Run RunProgram(const std::wstring& arguments, bool debugged = false) {
   // A file of its own for each run's error output: processes that the program's COM start-up launches may
   // inherit the handle and keep it open after the program has ended.
   // Deleting such a file only marks it, so the files are kept apart in a folder of their own.
@@ -55,13 +74,13 @@ Run RunProgram(const std::wstring& arguments) {
   startup.hStdError = error_file;
   std::wstring command_line = L"\"" + ProgramPath() + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
   PROCESS_INFORMATION process{};
-  if (!::CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                        &process)) {
+  if (!::CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, debugged ? DEBUG_ONLY_THIS_PROCESS : 0,
+                        nullptr, nullptr, &startup, &process)) {
     test_support::Fail(__FILE__, __LINE__, "vorbel.exe did not start");
     ::CloseHandle(error_file);
     return run;
   }
-  if (::WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0) {
+  if ((debugged && !DebugUntilExit(process)) || ::WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0) {
     test_support::Fail(__FILE__, __LINE__, "vorbel.exe did not end");
     ::TerminateProcess(process.hProcess, 99);
     ::WaitForSingleObject(process.hProcess, INFINITE);
@@ -98,6 +117,52 @@ void ExitCodeTests() {
     CHECK(record.LinesStartingWith("next-frame").empty());
     CHECK(record.LinesStartingWith("regist").empty());
     CHECK_EQ(test_support::Joined(record.LinesStartingWith("error")), std::string());
+  }
+  {
+    // The engine ends a start that failed with 1 through the message loop: the window never shows.
+    RecordFile record(L"program_start_failed");
+    ScopedEnvironment fail(L"VORBEL_TEST_FAIL", L"start");
+    const Run run = RunProgram(L"");
+    CHECK_EQ(run.exit_code, 1ul);
+    CHECK(record.Contains("start-failed"));
+    CHECK(record.LinesStartingWith("next-frame").empty());
+    CHECK(record.Contains("view-controller-destroy"));
+  }
+}
+
+// The console step of wWinMain: the console of the process that started the program is taken over; without
+// one, a debugged program opens a console of its own (and the engine's output follows it), any other stays
+// without. Under Wine a console without a terminal has no screen buffer to open: whether the program holds
+// the parent's console is not seen, only that it opens none of its own.
+void ConsoleTests() {
+  ScopedEnvironment close(L"VORBEL_TEST_CLOSE_AFTER_FIRST_FRAME", L"1");
+  struct Case {
+    const char* name;
+    bool parent_console;
+    bool debugged;
+    const char* console;  // null: not seen under Wine
+    bool resynced;
+  };
+  const Case cases[] = {
+      {"parent's console", true, false, nullptr, false},
+      {"parent's console, debugged", true, true, nullptr, false},
+      {"no console", false, false, "console none", false},
+      {"no console, debugged", false, true, "console attached", true},
+  };
+  for (const Case& c : cases) {
+    if (c.parent_console)
+      ::AllocConsole();  // fails when this process has one already
+    else
+      ::FreeConsole();
+    RecordFile record(L"program_console");
+    const Run run = RunProgram(L"", c.debugged);
+    CHECK_EQ(std::string(c.name) + " " + std::to_string(run.exit_code), std::string(c.name) + " 0");
+    const std::vector<std::string> console = record.LinesStartingWith("console ");
+    if (c.console)
+      CHECK_EQ(std::string(c.name) + ": " + test_support::Joined(console),
+               std::string(c.name) + ": " + c.console + "\n");
+    CHECK_EQ(std::string(c.name) + ": " + (record.Contains("resync-output-streams") ? "resynced" : "not resynced"),
+             std::string(c.name) + ": " + (c.resynced ? "resynced" : "not resynced"));
   }
 }
 
@@ -224,6 +289,7 @@ int wmain(int argc, wchar_t** argv) {
                                 {
                                     {L"exit_codes", ExitCodeTests},
                                     {L"arguments", ArgumentTests},
+                                    {L"console", ConsoleTests},
                                     {L"resources", ResourceTests},
                                     {L"exports", ExportTests},
                                 });

@@ -36,7 +36,7 @@ std::vector<int> freePorts(int count) {
 }  // namespace
 
 AuthEmulator::AuthEmulator() : projectId_("demo-vorbel-" + corvane::randomAlphanumeric(8).toLower()) {
-  if (!QFile::exists(FIREBASE_TOOLS)) qFatal("%s is missing: run scripts/setup", FIREBASE_TOOLS);
+  if (!QFile::exists(FIREBASE_TOOLS)) qFatal("%s is missing: run scripts/test, which installs it", FIREBASE_TOOLS);
   const std::vector<int> ports = freePorts(3);
   port_ = ports[0];
   const QJsonObject loopback{{"host", "127.0.0.1"}};

@@ -1,4 +1,4 @@
-// The Firebase Authentication emulator (firebase-tools, installed by scripts/setup) on free loopback ports,
+// The Firebase Authentication emulator (firebase-tools, installed by scripts/test) on free loopback ports,
 // for one test program: started once, reset between tests, stopped by its process id. Offline: a "demo-"
 // project needs no login, and nothing is fetched.
 #pragma once

@@ -75,6 +75,13 @@ class CloudFixture {
   // Runs one statement on the database file beside the backend, as an administrator would; gives the first
   // value of its first row (null when it has none).
   QVariant sql(const QString& statement, const QVariantList& params = {});
+  // The path of every document in the database file, in order.
+  QStringList storedPaths() {
+    const QString all = sql("SELECT group_concat(path, ' ') FROM (SELECT c.path || '/' || d.id AS path"
+                            " FROM documents d JOIN collections c ON c.id = d.collection ORDER BY path)")
+                            .toString();
+    return all.isEmpty() ? QStringList() : all.split(u' ');
+  }
 
  private:
   std::vector<std::pair<const char*, corvane::testing::RegisterPlugin>> cloudPlugins(Documents documents);

@@ -300,8 +300,16 @@ Value FirestoreStandIn::runQuery(const QString& parent, const Value& body, const
   const Value& query = body["structuredQuery"];
   const ValueList& from = query["from"].toList();
   if (from.size() != 1) throw invalid("A query names one collection.");
-  const QString collection = (parent.isEmpty() ? QString() : parent + u'/') + from.front()["collectionId"].toString();
+  // Without a collection identifier, over all descendants: every document below the parent, at any depth.
+  const bool everyDescendant = from.front()["collectionId"].isNull() && from.front()["allDescendants"].isBool() &&
+                               from.front()["allDescendants"].toBool();
+  const QString collection =
+      everyDescendant ? parent
+                      : (parent.isEmpty() ? QString() : parent + u'/') + from.front()["collectionId"].toString();
   checkAccess(collection, uid);
+  const auto inScope = [&](const QString& path) {
+    return everyDescendant ? path.startsWith(parent + u'/') : path.left(path.lastIndexOf(u'/')) == collection;
+  };
 
   // Single-field indexes only: a query on two fields needs a composite index that this database lacks.
   QStringList fields;
@@ -325,7 +333,7 @@ Value FirestoreStandIn::runQuery(const QString& parent, const Value& body, const
   };
   std::vector<Row> rows;
   for (const auto& [path, document] : documents) {
-    if (path.left(path.lastIndexOf(u'/')) != collection) continue;
+    if (!inScope(path)) continue;
     if (query["where"].isMap() && !matches(query["where"], document)) continue;
     Row row{path, {}};
     for (const Value& o : orderBy) {

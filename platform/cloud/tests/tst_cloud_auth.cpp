@@ -2,6 +2,7 @@
 #include "account_cases.h"
 
 #include <corvane/date_time.h>
+#include <corvane/document_store.h>
 
 #include <QDateTime>
 #include <QDirIterator>
@@ -173,20 +174,52 @@ class CloudAuthTest : public AccountCases {
              QStringLiteral("operation-not-allowed"));
   }
 
-  void deletingNeedsARecentSignIn() {
-    fixture_->signUp("ana@example.com");
+  // The account goes with every document under users/{uid}, at any depth, in one transaction; a refused
+  // deletion keeps both.
+  void deletingNeedsARecentSignInAndTakesTheDocuments() {
+    const User bob = fixture_->signUp("bob@example.com");
+    writeUnder(bob.uid, 2);
+    await(auth().signOut());
+    const User ana = fixture_->signUp("ana@example.com");
+    writeUnder(ana.uid, 600);
+    const QStringList bobs = fixture_->storedPaths().filter("users/" + bob.uid);
+    QCOMPARE(bobs.size(), 5);
+    const QStringList before = fixture_->storedPaths();
+
     fixture_->sql("UPDATE session SET signed_in_at = signed_in_at - 301");
     QCOMPARE(failureCode(auth().deleteUser()), QStringLiteral("requires-recent-login"));
     QVERIFY(auth().currentUser());
+    QCOMPARE(fixture_->storedPaths(), before);
 
     await(auth().signInWithEmailAndPassword("ana@example.com", "secret1"));
     await(auth().deleteUser());
     QVERIFY(!auth().currentUser());
     QCOMPARE(authFailure(auth().signInWithEmailAndPassword("ana@example.com", "secret1")).code(),
              QStringLiteral("user-not-found"));
+    QCOMPARE(fixture_->storedPaths(), bobs);
+    // No index row is left of a deleted document.
+    QCOMPARE(fixture_
+                 ->sql("SELECT count(*) FROM field_index i WHERE NOT EXISTS"
+                       " (SELECT 1 FROM documents d WHERE d.collection = i.collection AND d.id = i.id)")
+                 .toInt(),
+             0);
   }
 
  private:
+  // Documents of the signed-in user: `seances` saved workouts, the draft, one below a workout, the user's own.
+  static void writeUnder(const QString& uid, int seances) {
+    const corvane::DocumentReference user = corvane::DocumentStore::instance().collection("users").doc(uid);
+    for (int first = 0; first < seances; first += corvane::WriteBatch::kMaxWrites) {
+      corvane::WriteBatch batch;
+      for (int i = first; i < std::min(seances, first + corvane::WriteBatch::kMaxWrites); ++i)
+        batch.set(user.collection("seances").doc(QStringLiteral("s%1").arg(i)), {{"date", i}});
+      await(batch.commit());
+    }
+    await(user.collection("drafts").doc("current_draft").set({{"notes", "legs"}}));
+    await(user.collection("seances").doc("s0").collection("sets").doc("a").set({{"reps", 8}}));
+    await(user.set({{"name", "Ana"}}));
+  }
+
   void restart() override { fixture_->start(); }
   void disable(const QString&) override { fixture_->sql("UPDATE accounts SET disabled = 1"); }
   AuthCredential google(const QString& subject, const QString& email) override {

@@ -18,6 +18,8 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include <algorithm>
+
 using corvane::AuthClient;
 using corvane::AuthCredential;
 using corvane::AuthException;
@@ -84,7 +86,8 @@ class CannedService {
     return QJsonDocument(QJsonObject{{"projectId", "canned-project"},
                                      {"apiKey", "canned-key"},
                                      {"identityToolkitRoot", root},
-                                     {"secureTokenRoot", root}})
+                                     {"secureTokenRoot", root},
+                                     {"firestoreRoot", root}})
         .toJson();
   }
   const QList<QByteArray>& requests() const { return requests_; }
@@ -92,6 +95,9 @@ class CannedService {
   static Answer refusal(int status, const QByteArray& message) {
     return {status, R"({"error": {"code": )" + QByteArray::number(status) + R"(, "message": ")" + message + R"("}})"};
   }
+  // Firestore's answers to a deletion of the user's documents when there are none.
+  static Answer noDocuments() { return {200, R"([{"readTime": "2024-03-05T10:00:00Z"}])"}; }
+  static Answer committed() { return {200, R"({"commitTime": "2024-03-05T10:00:00Z"})"}; }
   static Answer signedIn() {
     return {200, R"({"localId": "u1", "email": "ana@example.com", "idToken": "id-1", "refreshToken": "refresh-1",
                     "expiresIn": "3600"})"};
@@ -205,12 +211,55 @@ class CloudRestAuthTest : public AccountCases {
     QCOMPARE(authFailure(auth().signInWithCredential(garbage)).code(), QStringLiteral("invalid-credential"));
   }
 
-  void deletingRemovesTheAccount() {
-    fixture_->signUp("ana@example.com");
+  // The user's documents go first, more than a batch of them in all their collections, then the account;
+  // another user's documents stay.
+  void deletingRemovesTheAccountAndItsDocuments() {
+    const User user = acceptedByFirestore(fixture_->signUp("ana@example.com"));
+    const QString mine = "users/" + user.uid;
+    for (int i = 0; i < 501; ++i) firestore_->documents[mine + QStringLiteral("/seances/s%1").arg(i)] = {{"n", i}};
+    firestore_->documents[mine + "/drafts/current_draft"] = {{"notes", "legs"}};
+    firestore_->documents[mine + "/seances/s1/sets/a"] = {{"reps", 8}};
+    firestore_->documents[mine] = {{"name", "Ana"}};
+    firestore_->documents["users/other/seances/s1"] = {{"n", 1}};
+    firestore_->documents["users/" + user.uid + "x/seances/s1"] = {{"n", 1}};  // a uid that begins like Ana's
+    firestore_->requests.clear();
+
     await(auth().deleteUser());
     QVERIFY(!auth().currentUser());
     QCOMPARE(authFailure(auth().signInWithEmailAndPassword("ana@example.com", "secret1")).code(),
              QStringLiteral("user-not-found"));
+    QStringList left;
+    for (const auto& [path, data] : firestore_->documents) left << path;
+    QCOMPARE(left, (QStringList{"users/" + user.uid + "x/seances/s1", "users/other/seances/s1"}));
+    const auto commits = std::count_if(firestore_->requests.begin(), firestore_->requests.end(),
+                                       [](const FirestoreRequest& r) { return r.path == ":commit"; });
+    QCOMPARE(int(commits), 3);  // 500 names, the 3 others, the user's own document
+  }
+
+  // The documents cannot be deleted: the account stays, signed in, and the refusal reaches the caller.
+  void refusedDocumentsKeepTheAccount() {
+    const User user = acceptedByFirestore(fixture_->signUp("ana@example.com"));
+    firestore_->documents["users/" + user.uid + "/seances/s1"] = {{"n", 1}};
+    firestore_->answers.push_back(
+        {503,
+         R"({"error": {"code": 503, "message": "The service is currently unavailable.", "status": "UNAVAILABLE"}})"});
+    QCOMPARE(failureCode(auth().deleteUser()), QStringLiteral("unavailable"));
+    QCOMPARE(auth().currentUser(), std::optional(user));
+    QVERIFY(firestore_->documents.count("users/" + user.uid + "/seances/s1"));
+    await(auth().signOut());
+    QCOMPARE(await(auth().signInWithEmailAndPassword("ana@example.com", "secret1")).uid, user.uid);
+  }
+
+  // A sign-in the service would find too old for a deletion: refused before any document goes.
+  void oldSignInDeletesNothing() {
+    const User user = acceptedByFirestore(fixture_->signUp("ana@example.com"));
+    firestore_->documents["users/" + user.uid + "/seances/s1"] = {{"n", 1}};
+    firestore_->requests.clear();
+    corvane::Clock::setFixed(corvane::Clock::now());
+    corvane::Clock::advance(std::chrono::minutes(6));
+    QCOMPARE(failureCode(auth().deleteUser()), QStringLiteral("requires-recent-login"));
+    QVERIFY(firestore_->requests.empty());
+    QCOMPARE(auth().currentUser(), std::optional(user));
   }
 
   // A second backend finds the session in the secret service; nothing of it is in a file or in the log.
@@ -259,6 +308,7 @@ class CloudRestAuthTest : public AccountCases {
   void refusedTokenIsRefreshedOnceBeforeACallFails() {
     const User user = fixture_->signUp("ana@example.com");
     QTest::qWait(1100);
+    acceptedByFirestore(user);  // the document store takes the token the sign-in service refuses
     emulator_->revokeIdTokens(user.uid);
     await(auth().deleteUser());
     QVERIFY(!auth().currentUser());
@@ -340,7 +390,8 @@ class CloudRestAuthTest : public AccountCases {
     QFETCH(int, status);
     QFETCH(QString, serviceMessage);
     QFETCH(QString, code);
-    CannedService service({CannedService::signedIn(), CannedService::refusal(status, serviceMessage.toUtf8())});
+    CannedService service({CannedService::signedIn(), CannedService::noDocuments(), CannedService::committed(),
+                           CannedService::refusal(status, serviceMessage.toUtf8())});
     start(service.deploymentSettings());
     await(auth().signInWithEmailAndPassword("ana@example.com", "secret1"));
     try {
@@ -351,9 +402,9 @@ class CloudRestAuthTest : public AccountCases {
       QVERIFY(!e.message().isEmpty());
     }
     QCOMPARE(auth().currentUser()->uid, QStringLiteral("u1"));
-    QCOMPARE(service.requests().size(), 2);
-    QVERIFY(service.requests()[1].startsWith("POST /v1/accounts:delete?key=canned-key HTTP/1.1"));
-    QVERIFY(service.requests()[1].endsWith(R"({"idToken":"id-1"})"));
+    QCOMPARE(service.requests().size(), 4);  // the sign-in, the user's documents (none), the account
+    QVERIFY(service.requests()[3].startsWith("POST /v1/accounts:delete?key=canned-key HTTP/1.1"));
+    QVERIFY(service.requests()[3].endsWith(R"({"idToken":"id-1"})"));
     await(auth().signOut());
   }
 
@@ -416,6 +467,11 @@ class CloudRestAuthTest : public AccountCases {
 
  private:
   // The emulator's settings, the documents going to the stand-in.
+  // The Firestore stand-in takes the user's current ID token.
+  User acceptedByFirestore(const User& user) {
+    firestore_->tokens[await(backend().idToken(false))] = user.uid;
+    return user;
+  }
   void restart() override {
     QJsonObject settings = QJsonDocument::fromJson(emulator_->deploymentSettings()).object();
     settings["firestoreRoot"] = firestore_->root().toString();

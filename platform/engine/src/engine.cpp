@@ -7,9 +7,12 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
 
+#include <chrono>
+#include <cstdlib>
 #include <exception>
 #include <utility>
 
@@ -92,6 +95,58 @@ void callBackIfHidden(CorvaneDesktopEngine* engine) {
     }
     runNextFrameCallback(engine);
   });
+}
+
+#ifdef _WIN32
+// The host makes the view's native window a child of its own with SetParent. Windows wants a top-level
+// window that is re-parented so to carry the child style first (no caption, no frame, WS_CHILD), or it
+// keeps its frame inside the host and takes focus and activation as a window of its own.
+void prepareAsChildWindow(QQuickView* view) {
+  view->setFlags(view->flags() | Qt::FramelessWindowHint);
+  const HWND handle = reinterpret_cast<HWND>(view->winId());
+  LONG_PTR style = ::GetWindowLongPtrW(handle, GWL_STYLE);
+  style &= ~static_cast<LONG_PTR>(WS_POPUP | WS_OVERLAPPEDWINDOW);
+  style |= WS_CHILD | WS_CLIPSIBLINGS;
+  ::SetWindowLongPtrW(handle, GWL_STYLE, style);
+  ::SetWindowPos(handle, nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+#endif
+
+// A start that cannot go on: the view never shows, the reason is shown, and the host's loop ends with 1.
+void failStartup(CorvaneDesktopEngine* engine, const QString& message) {
+  engine->next_frame_callback = nullptr;
+  const auto end = [] {
+#ifdef _WIN32
+    ::PostQuitMessage(1);
+#endif
+    QCoreApplication::exit(1);
+    // A host running a loop of its own that neither of these ends (a GLib main loop).
+    QTimer::singleShot(std::chrono::seconds(2), [] { std::_Exit(1); });
+  };
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return end();
+  // Closing the message, the last window, must not end the loop with 0 before it ends with 1.
+  QGuiApplication::setQuitOnLastWindowClosed(false);
+  auto* box =
+      new QMessageBox(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), message, QMessageBox::Close);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  QObject::connect(box, &QMessageBox::finished, box, end);
+  box->show();
+}
+
+void runEntryPoint(CorvaneDesktopEngine* engine) {
+  std::vector<const char*> argv;
+  for (const std::string& argument : engine->arguments) argv.push_back(argument.c_str());
+  try {
+    engine->entry_point(engine, static_cast<int>(argv.size()), argv.empty() ? nullptr : argv.data());
+  } catch (const std::exception& error) {
+    qCCritical(lcEngine) << "the application's entry point failed:" << error.what();
+    return failStartup(engine, QString::fromUtf8(error.what()));
+  } catch (...) {
+    qCCritical(lcEngine) << "the application's entry point failed";
+    return failStartup(engine, QStringLiteral("The application's entry point failed."));
+  }
+  callBackIfHidden(engine);
 }
 
 // A host that is not a Qt program (the Windows host runs only its own message loop) has no application
@@ -202,6 +257,10 @@ const CorvanePathChar* CorvaneDesktopEngineGetAssetsPath(CorvaneDesktopEngineRef
   return engine ? engine->assets_path.c_str() : nullptr;
 }
 
+void CorvaneDesktopEngineFailStartup(CorvaneDesktopEngineRef engine, const char* message) {
+  if (engine) failStartup(engine, QString::fromUtf8(message ? message : ""));
+}
+
 CorvaneDesktopViewControllerRef CorvaneDesktopViewControllerCreate(int width, int height,
                                                                    CorvaneDesktopEngineRef engine) {
   if (!engine) return nullptr;
@@ -224,6 +283,9 @@ CorvaneDesktopViewControllerRef CorvaneDesktopViewControllerCreate(int width, in
   controller->view.window = window;
   engine->view = window;
   window->setResizeMode(QQuickView::SizeRootObjectToView);
+#ifdef _WIN32
+  prepareAsChildWindow(window);
+#endif
   const qreal ratio = window->devicePixelRatio() > 0 ? window->devicePixelRatio() : 1.0;
   window->resize(qRound(std::max(width, 1) / ratio), qRound(std::max(height, 1) / ratio));
   // With a threaded render loop both signals come from the render thread; the interface thread waits while
@@ -254,20 +316,8 @@ CorvaneDesktopViewControllerRef CorvaneDesktopViewControllerCreate(int width, in
       callBackIfHidden(engine);
   });
 
-  std::vector<const char*> argv;
-  for (const std::string& argument : engine->arguments) argv.push_back(argument.c_str());
-  try {
-    engine->entry_point(engine, static_cast<int>(argv.size()), argv.empty() ? nullptr : argv.data());
-  } catch (const std::exception& error) {
-    qCCritical(lcEngine) << "the application's entry point failed:" << error.what();
-    CorvaneDesktopViewControllerDestroy(controller.release());
-    return nullptr;
-  } catch (...) {
-    qCCritical(lcEngine) << "the application's entry point failed";
-    CorvaneDesktopViewControllerDestroy(controller.release());
-    return nullptr;
-  }
-  callBackIfHidden(engine);
+  // The host registers its plug-ins right after this returns: the entry point runs after them.
+  QTimer::singleShot(0, engine->context.get(), [engine] { runEntryPoint(engine); });
   return controller.release();
 }
 

@@ -6,11 +6,15 @@
 //   "drop" -> never answered.
 // Arguments it understands: --record=PATH writes, at the first frame, its arguments and the top-level window
 // (title, geometry, visibility) to PATH; --close-after-first-frame then closes the top-level window;
-// --content-later sets the rectangle only after 300 ms (as an application after its start-up steps).
+// --content-later sets the rectangle only after 300 ms (as an application after its start-up steps);
+// --fail-start sets none and fails the start through the engine (kFailure), then writes the message window's
+// title and text to the --record PATH and closes that window as a user does.
 #include <corvane/channels.h>
 #include <corvane/corvane_desktop.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QPointer>
 #include <QQuickView>
 #include <QTimer>
@@ -18,6 +22,8 @@
 #include <memory>
 
 namespace {
+
+constexpr const char* kFailure = "The start failed: /srv/vorbel/config.json is not a JSON object.";
 
 class TestApp : public QObject {
  public:
@@ -36,7 +42,13 @@ class TestApp : public QObject {
     askLocale();
     connect(view, &QQuickWindow::frameSwapped, this, &TestApp::onFrame, Qt::QueuedConnection);
     const QUrl root(QStringLiteral("qrc:/corvane_test_app/TestRoot.qml"));
-    if (arguments_.contains(QLatin1String("--content-later"))) {
+    if (arguments_.contains(QLatin1String("--fail-start"))) {
+      // After a step of the start, as the application's own start-up fails.
+      QTimer::singleShot(0, this, [this] {
+        CorvaneDesktopEngineFailStartup(engine_, kFailure);
+        QTimer::singleShot(300, this, &TestApp::closeFailureMessage);
+      });
+    } else if (arguments_.contains(QLatin1String("--content-later"))) {
       QTimer::singleShot(300, this, [view, root] { view->setSource(root); });
     } else {
       view->setSource(root);
@@ -78,24 +90,38 @@ class TestApp : public QObject {
     if (self) self->locale_error_ = code;
   }
 
+  void closeFailureMessage() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* message = qobject_cast<QMessageBox*>(widget);
+      if (!message || !message->isVisible()) continue;
+      record("message-title=" + message->windowTitle().toUtf8() + '\n' +
+             "message-text=" + message->text().toUtf8().replace('\n', "\\n") + '\n');
+      message->close();
+    }
+  }
+
+  // Writes the lines to the file of --record=PATH.
+  void record(const QByteArray& lines) {
+    for (const QString& argument : arguments_) {
+      if (!argument.startsWith(QLatin1String("--record="))) continue;
+      QFile file(argument.mid(9));
+      if (file.open(QIODevice::WriteOnly)) file.write(lines);
+    }
+  }
+
   void onFrame() {
     if (frames_++ > 0) return;
     QWindow* top = view_;
     while (top->parent()) top = top->parent();
-    for (const QString& argument : arguments_) {
-      if (!argument.startsWith(QLatin1String("--record="))) continue;
-      QFile file(argument.mid(9));
-      if (file.open(QIODevice::WriteOnly)) {
-        for (const QString& a : arguments_) file.write("arg=" + a.toUtf8() + '\n');
-        file.write("title=" + top->title().toUtf8() + '\n');
-        const QRect g = top->geometry();
-        file.write(
-            QStringLiteral("geometry=%1,%2 %3x%4\n").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()).toUtf8());
-        file.write(QStringLiteral("view=%1x%2\n").arg(view_->width()).arg(view_->height()).toUtf8());
-        file.write(QByteArray("visible=") + (top->isVisible() ? "true" : "false") + '\n');
-        file.write("locale-error=" + locale_error_.toUtf8() + '\n');
-      }
-    }
+    QByteArray lines;
+    for (const QString& a : arguments_) lines += "arg=" + a.toUtf8() + '\n';
+    lines += "title=" + top->title().toUtf8() + '\n';
+    const QRect g = top->geometry();
+    lines += QStringLiteral("geometry=%1,%2 %3x%4\n").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()).toUtf8();
+    lines += QStringLiteral("view=%1x%2\n").arg(view_->width()).arg(view_->height()).toUtf8();
+    lines += QByteArray("visible=") + (top->isVisible() ? "true" : "false") + '\n';
+    lines += "locale-error=" + locale_error_.toUtf8() + '\n';
+    record(lines);
     if (arguments_.contains(QLatin1String("--close-after-first-frame"))) {
       QPointer<QWindow> window(top);
       QTimer::singleShot(0, [window] {

@@ -129,7 +129,9 @@ class EngineTest : public QObject {
 
     auto* view = static_cast<QQuickView*>(CorvaneDesktopEngineGetQuickView(controller.engine()->handle()));
     QVERIFY(view);
-    QVERIFY(view->rootObject());
+    // Not inside the creation: the host registers its plug-ins first, and the entry point runs on the loop.
+    QVERIFY(!view->rootObject());
+    QTRY_VERIFY(view->rootObject());
     QCOMPARE(view->rootObject()->objectName(), QStringLiteral("testRoot"));
     QCOMPARE(view->resizeMode(), QQuickView::SizeRootObjectToView);
     QCOMPARE(view->size() * view->devicePixelRatio(), QSize(400, 300));

@@ -8,7 +8,9 @@
 #include "vorbel_driver.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -163,6 +165,27 @@ class EndToEndTest : public QObject {
     for (const char* name : {" preferences.json", " preferences.d", " preferences.d/draft_seance.txt",
                              " preferences.json.corrupt-", " cloud.sqlite"})
       QVERIFY2(!ended.filter(QLatin1String(name)).isEmpty(), name);
+  }
+
+  // A settings file that is not a JSON object: the reason shows in a window instead of the program's, and
+  // closing it ends the program with 1. The data folder's lock goes with it (a killed program leaves it).
+  void brokenSettingsShowTheirReasonAndEndWithOne() {
+    QVERIFY(QDir(home()).mkpath(".config/vorbel"));
+    QFile config(QDir(home()).filePath(".config/vorbel/config.json"));
+    QVERIFY(config.open(QIODevice::WriteOnly) && config.write("{\"projectId\": \"demo\"") > 0);
+    config.close();
+
+    Vorbel broken(home());
+    QVERIFY2(broken.waitForWindow(e2e::kStartTimeout), qPrintable(broken.log()));
+    STEP(broken.expectLine(
+        QStringLiteral("Start-up failed: [invalid-config] %1 is not a JSON object").arg(config.fileName())));
+    QVERIFY(broken.waitUntilStill());
+    const QImage message = broken.picture();
+    QVERIFY2(message.width() < 1000 && message.height() < 500, "the program's own window showed");
+    const QString lock = QDir(home()).filePath(".local/share/vorbel/vorbel.lock");
+    QVERIFY(QFile::exists(lock));
+    QCOMPARE(broken.close(), 1);
+    QVERIFY(!QFile::exists(lock));
   }
 
   void signUpLandsOnHomeAndTheSessionOutlastsARestart() {

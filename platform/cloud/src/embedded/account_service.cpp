@@ -278,7 +278,7 @@ void AccountService::signOut() {
   uid_.clear();
 }
 
-void AccountService::deleteUser() {
+void AccountService::deleteUser(const std::function<void(const QString& uid)>& removeOwnData) {
   if (uid_.isEmpty()) throw CallFailure("no-current-user", "No user is signed in.");
   QSqlQuery& q = db_.exec("SELECT signed_in_at FROM session WHERE uid = ?", {uid_});
   const int64_t signedInAt = q.next() ? q.value(0).toLongLong() : 0;
@@ -286,6 +286,7 @@ void AccountService::deleteUser() {
     throw CallFailure("requires-recent-login",
                       "This operation is sensitive and requires recent authentication. Log in again before retrying.");
   db_.transaction([&] {
+    removeOwnData(uid_);
     db_.exec("DELETE FROM session");
     db_.exec("DELETE FROM accounts WHERE uid = ?", {uid_});
   });

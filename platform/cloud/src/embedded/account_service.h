@@ -35,7 +35,9 @@ class AccountService {
   Value signInWithCredential(const ValueMap& args);            // {"credential"} -> user
   Value linkWithCredential(const ValueMap& args);              // {"credential"} -> user
   void signOut();
-  void deleteUser();
+  // Deletes the signed-in user's account, after `removeOwnData` (given the uid) in the same transaction: both
+  // or, when either fails, neither. Refused before anything changes when the sign-in is not recent.
+  void deleteUser(const std::function<void(const QString& uid)>& removeOwnData);
 
  private:
   struct Account;

@@ -270,6 +270,21 @@ void DocumentService::deleteDocument(const DocumentPath& path) {
   reindex(*collection, path.id, indexed ? &*indexed : nullptr, nullptr);
 }
 
+void DocumentService::removeTree(const QString& documentPath) {
+  deleteDocument(parseDocumentPath(documentPath));
+  const QString prefix = documentPath + u'/';
+  // Compared, not matched with LIKE: an identifier may hold "%" or "_".
+  Statement& below = db_.prepared("SELECT id FROM collections WHERE substr(path, 1, ?) = ?");
+  below.bind(1, qint64(prefix.size())).bind(2, prefix);
+  std::vector<qint64> collections;
+  while (below.next()) collections.push_back(below.int64(0));
+  below.reset();
+  for (const qint64 collection : collections) {
+    db_.prepared("DELETE FROM field_index WHERE collection = ?").bind(1, collection).run();
+    db_.prepared("DELETE FROM documents WHERE collection = ?").bind(1, collection).run();
+  }
+}
+
 void DocumentService::reindex(qint64 collection, const QString& id, const ValueMap* stored, const ValueMap* written) {
   // Only the fields whose key changed: an index row is a B-tree entry written and synced.
   const auto keyIn = [](const ValueMap* document, const QString& field) -> std::optional<IndexKey> {

@@ -107,7 +107,9 @@ class EmbeddedBackend::Worker : public QObject {
     if (method == "signInWithCredential") return a.signInWithCredential(args);
     if (method == "linkWithCredential") return a.linkWithCredential(args);
     if (method == "signOut") return a.signOut(), Value();
-    if (method == "deleteUser") return a.deleteUser(), Value();
+    // The account's documents go with it: nothing of the user stays behind.
+    if (method == "deleteUser")
+      return a.deleteUser([this](const QString& uid) { documents_->removeTree("users/" + uid); }), Value();
     throw CallFailure("unimplemented", "The authentication service has no method \"" + method + "\".");
   }
 

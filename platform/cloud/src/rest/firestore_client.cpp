@@ -64,6 +64,13 @@ CallFailure serviceFailure(int httpStatus, const Value& body) {
           : QStringLiteral("The cloud document store refused the call (HTTP status %1).").arg(httpStatus));
 }
 
+// A path as it goes into an address: each segment percent-encoded.
+QString encodedSegments(const QString& path) {
+  QStringList segments;
+  for (const QString& segment : path.split(u'/')) segments << QString::fromLatin1(QUrl::toPercentEncoding(segment));
+  return segments.join(u'/');
+}
+
 Value fieldReference(const QString& field) { return ValueMap{{"fieldPath", field}}; }
 
 // One filter of the embedded store's form {"field", "op", "value"}; "==" null and "==" NaN are the unary
@@ -88,10 +95,17 @@ Value filter(const QString& field, const QString& op, const Value& value) {
 
 // The writes of a writing call, in the batch's form {"kind", "path", "data", "merge"}.
 ValueList writesOf(const QString& method, const ValueMap& args) {
-  if (method == "set")
-    return {ValueMap{
-        {"kind", "set"}, {"path", args.value("path")}, {"data", args.value("data")}, {"merge", args.value("merge")}}};
-  if (method == "delete") return {ValueMap{{"kind", "delete"}, {"path", args.value("path")}}};
+  // Built entry by entry: GCC 12 at -O3 takes the copies of a braced list of values for uninitialised.
+  const auto single = [&](const char* kind, std::initializer_list<const char*> keys) {
+    ValueMap write;
+    write.insert("kind", kind);
+    for (const char* key : keys) write.insert(key, args.value(key));
+    ValueList writes;
+    writes.push_back(std::move(write));
+    return writes;
+  };
+  if (method == "set") return single("set", {"path", "data", "merge"});
+  if (method == "delete") return single("delete", {"path"});
   if (method == "commitBatch") {
     const ValueList& writes = args.value("writes").toList();
     if (qsizetype(writes.size()) > kMaxBatchWrites)
@@ -211,20 +225,36 @@ QCoro::Task<Value> FirestoreClient::query(const ValueMap& args) {
     structured.insert("limit", limit);
   }
 
-  // The parent document's segments go into the address, each percent-encoded.
-  QString resource = ":runQuery";
-  if (cut > 0) {
-    QStringList segments;
-    for (const QString& segment : collection.left(cut).split(u'/'))
-      segments << QString::fromLatin1(QUrl::toPercentEncoding(segment));
-    resource = u'/' + segments.join(u'/') + resource;
-  }
+  // The parent document's segments go into the address.
+  const QString resource = (cut > 0 ? u'/' + encodedSegments(collection.left(cut)) : QString()) + ":runQuery";
   const Value body = ValueMap{{"structuredQuery", std::move(structured)}};
   const Value answer = co_await post(resource, body);
   ValueList docs;
   for (const Value& item : listOf(answer))
     if (item["document"].isMap()) docs.push_back(snapshot(item["document"]));
   co_return ValueMap{{"docs", std::move(docs)}};
+}
+
+QCoro::Task<> FirestoreClient::deleteTree(QString documentPath) {
+  const DocumentPath path = parseDocumentPath(documentPath);
+  // A query of every collection below the document, for the names only.
+  const Value names =
+      ValueMap{{"structuredQuery", ValueMap{{"select", ValueMap{{"fields", ValueList{fieldReference("__name__")}}}},
+                                            {"from", ValueList{ValueMap{{"allDescendants", true}}}},
+                                            {"limit", kMaxBatchWrites}}}};
+  const QString resource = u'/' + encodedSegments(path.full()) + ":runQuery";
+  const QString commitResource = ":commit";
+  for (;;) {
+    const Value answer = co_await post(resource, names);
+    ValueList deletes;
+    for (const Value& item : listOf(answer))
+      if (item["document"].isMap()) deletes.push_back(ValueMap{{"delete", item["document"]["name"]}});
+    if (deletes.empty()) break;
+    const Value batch = ValueMap{{"writes", std::move(deletes)}};
+    co_await post(commitResource, batch);
+  }
+  const Value last = ValueMap{{"writes", ValueList{ValueMap{{"delete", documentName(path.full())}}}}};
+  co_await post(commitResource, last);
 }
 
 QCoro::Task<> FirestoreClient::commit(const ValueList& writes) {

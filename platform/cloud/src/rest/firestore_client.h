@@ -41,6 +41,11 @@ class FirestoreClient : public QObject {
   // Replies arrive on the caller's thread, never inside the call; none once the client is destroyed.
   void call(const QString& method, const Value& args, CallReply reply);
 
+  // Deletes every document below `documentPath` (in all its collections, at any depth), a batch of names at
+  // a time, and then the document itself. Throws CallFailure when the service refuses or does not answer:
+  // what was deleted by then stays deleted.
+  QCoro::Task<> deleteTree(QString documentPath);
+
  private:
   QCoro::Task<> run(QString method, Value args, CallReply reply);
   QCoro::Task<Value> dispatch(const QString& method, const ValueMap& args);

@@ -2,6 +2,8 @@
 
 #include <corvane/date_time.h>
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QPointer>
 
@@ -42,6 +44,25 @@ std::optional<QString> revokedBecause(const CallFailure& f) {
 }
 
 CallFailure notSignedIn() { return CallFailure("no-current-user", "No user is signed in."); }
+
+// The service deletes an account only within five minutes of its sign-in (the ID token's "auth_time").
+constexpr int64_t kRecentSignInSeconds = 300;
+
+// A token that names its sign-in time and is older than that; a token that names none is left to the service.
+bool isTooOldForDeletion(const QString& idToken) {
+  const QStringList parts = idToken.split(u'.');
+  if (parts.size() != 3) return false;
+  const QByteArray payload = QByteArray::fromBase64(parts[1].toLatin1(), QByteArray::Base64UrlEncoding);
+  const QJsonValue authTime = QJsonDocument::fromJson(payload).object().value(QLatin1String("auth_time"));
+  if (!authTime.isDouble()) return false;
+  const int64_t nowSeconds = Clock::now().microsSinceEpoch() / 1'000'000;
+  return nowSeconds - static_cast<int64_t>(authTime.toDouble()) > kRecentSignInSeconds;
+}
+
+CallFailure tooOldForDeletion() {
+  return CallFailure("requires-recent-login",
+                     "This operation is sensitive and requires recent authentication. Log in again before retrying.");
+}
 
 }  // namespace
 
@@ -147,6 +168,12 @@ QCoro::Task<Value> RestBackend::authCall(const QString& method, const ValueMap& 
     co_return Value();
   }
   if (method == "deleteUser") {
+    // The user's documents first, while the store still takes the user's token; a refusal of them keeps
+    // the account. A sign-in the service would find too old is refused before anything is deleted.
+    const QString current = co_await requireIdToken(false);
+    if (isTooOldForDeletion(current)) throw tooOldForDeletion();
+    const QString userDocument = "users/" + session_->stored.uid;
+    co_await documents_.deleteTree(userDocument);
     co_await withIdToken([this](QString token) -> QCoro::Task<Value> {
       co_await identity_.deleteAccount(token);
       co_return Value();

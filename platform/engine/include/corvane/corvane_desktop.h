@@ -138,7 +138,9 @@ CORVANE_EXPORT void CorvaneDesktopPluginRegistrarSetDestructionHandler(
 
 // ---- application side ---------------------------------------------------------------------------------
 // The application library exports an entry point of this type. The engine calls it once, on the event
-// loop, after the view exists. The engine handle gives the application its messenger and its view.
+// loop's first turn after the view controller was created: after the host has registered its plug-ins.
+// The engine handle gives the application its messenger and its view. An entry point that throws fails
+// the start as CorvaneDesktopEngineFailStartup does.
 
 typedef void (*CorvaneAppEntryPoint)(CorvaneDesktopEngineRef engine, int argc, const char** argv);
 #define CORVANE_DEFAULT_ENTRY_POINT "CorvaneAppMain"
@@ -148,6 +150,10 @@ typedef void (*CorvaneAppEntryPoint)(CorvaneDesktopEngineRef engine, int argc, c
 CORVANE_EXPORT void* CorvaneDesktopEngineGetQuickView(CorvaneDesktopEngineRef engine);
 // The assets folder, resolved against the program's folder (absolute, native separators).
 CORVANE_EXPORT const CorvanePathChar* CorvaneDesktopEngineGetAssetsPath(CorvaneDesktopEngineRef engine);
+// Ends a start that cannot go on, whatever the host: the view never shows, `message` (UTF-8, plain text)
+// is shown in a message window, and once that is closed the host's loop ends with exit code 1 (a Qt event
+// loop, or the Win32 message loop through WM_QUIT); a host whose loop does not end then, ends with 1.
+CORVANE_EXPORT void CorvaneDesktopEngineFailStartup(CorvaneDesktopEngineRef engine, const char* message);
 
 #ifdef __cplusplus
 }
