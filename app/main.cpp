@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "app_assets.h"
+#include "app_logging.h"
 #include "app_services.h"
 #include "holder_scope.h"
 #include "notification_service.h"
@@ -59,14 +60,14 @@ void runApp(QQuickView* view) {
   view->setResizeMode(QQuickView::SizeRootObjectToView);
   view->setSource(rootUrl());
   delete preparedRoot().data();
-  for (const QQmlError& error : view->errors()) qCritical().noquote() << error.toString();
+  for (const QQmlError& error : view->errors()) qCCritical(lcCore).noquote() << error.toString();
 }
 
 QCoro::Task<> runMain() {
   try {
     co_await main();
   } catch (const std::exception& error) {
-    qCritical().noquote() << QStringLiteral("Start-up failed: %1").arg(QString::fromUtf8(error.what()));
+    qCCritical(lcCore).noquote() << QStringLiteral("Start-up failed: %1").arg(QString::fromUtf8(error.what()));
   }
 }
 
@@ -79,7 +80,7 @@ QString signInLogLine(const std::optional<corvane::User>& user) {
 
 void logSignInStates(const SignInStream& signIn) {
   signIn(QCoreApplication::instance(),
-         [](const std::optional<corvane::User>& user) { qDebug().noquote() << signInLogLine(user); });
+         [](const std::optional<corvane::User>& user) { qCDebug(lcCore).noquote() << signInLogLine(user); });
 }
 
 void setRootView(QQuickView* view) {

@@ -1,5 +1,6 @@
 #include "import_seance_page.h"
 
+#include "app_logging.h"
 #include "import_file_reader.h"
 #include "router.h"
 #include "seance_document.h"
@@ -133,8 +134,7 @@ QCoro::Task<> ImportSeancePageState::_importFiles() {
   const std::vector<SelectedFile> files = _selectedFiles;
 
   try {
-    const corvane::CollectionReference seances =
-        corvane::DocumentStore::instance().collection("users").doc(user->uid).collection("seances");
+    const corvane::CollectionReference seances = seancesOf(user->uid);
     corvane::WriteBatch batch = corvane::DocumentStore::instance().batch();
     int operations = 0;
     const int n = static_cast<int>(files.size());
@@ -192,10 +192,10 @@ QCoro::Task<> ImportSeancePageState::_importFiles() {
     if (!errors.isEmpty()) report += "\nPrevious errors:\n" + errors.join('\n');
     if (self) self->setStatus(report, self->_progress);
   }
-  qDebug().noquote() << QStringLiteral("[ImportSeancePage/_importFiles] processed %1, imported %2, %3 errors")
-                            .arg(processed)
-                            .arg(imported)
-                            .arg(errors.size());
+  qCDebug(lcEditor).noquote() << QStringLiteral("[ImportSeancePage/_importFiles] processed %1, imported %2, %3 errors")
+                                     .arg(processed)
+                                     .arg(imported)
+                                     .arg(errors.size());
   if (self) {
     _commits = commits;
     _importing = false;
