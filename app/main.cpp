@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "app_assets.h"
+#include "app_logging.h"
 #include "app_services.h"
 #include "holder_scope.h"
 #include "notification_service.h"
@@ -60,7 +61,7 @@ void runApp(QQuickView* view) {
   view->setResizeMode(QQuickView::SizeRootObjectToView);
   view->setSource(rootUrl());
   delete preparedRoot().data();
-  for (const QQmlError& error : view->errors()) qCritical().noquote() << error.toString();
+  for (const QQmlError& error : view->errors()) qCCritical(lcCore).noquote() << error.toString();
 }
 
 // A start that fails ends the program with its reason shown: a platform service's plain message names the
@@ -71,10 +72,10 @@ QCoro::Task<> runMain(CorvaneDesktopEngineRef engine) {
     co_await main();
     co_return;
   } catch (const corvane::PlatformException& error) {
-    qCritical().noquote() << QStringLiteral("Start-up failed: %1").arg(QString::fromUtf8(error.what()));
+    qCCritical(lcCore).noquote() << QStringLiteral("Start-up failed: %1").arg(QString::fromUtf8(error.what()));
     reason = error.message();
   } catch (const std::exception& error) {
-    qCritical().noquote() << QStringLiteral("Start-up failed: %1").arg(QString::fromUtf8(error.what()));
+    qCCritical(lcCore).noquote() << QStringLiteral("Start-up failed: %1").arg(QString::fromUtf8(error.what()));
     reason = QString::fromUtf8(error.what());
   }
   const QByteArray message = QStringLiteral("Vorbel cannot start.\n\n%1").arg(reason).toUtf8();
@@ -90,7 +91,7 @@ QString signInLogLine(const std::optional<corvane::User>& user) {
 
 void logSignInStates(const SignInStream& signIn) {
   signIn(QCoreApplication::instance(),
-         [](const std::optional<corvane::User>& user) { qDebug().noquote() << signInLogLine(user); });
+         [](const std::optional<corvane::User>& user) { qCDebug(lcCore).noquote() << signInLogLine(user); });
 }
 
 void setRootView(QQuickView* view) {

@@ -1,5 +1,7 @@
 #include "app_services.h"
 
+#include "app_logging.h"
+
 #include <corvane/owner_only.h>
 #include <corvane/preferences.h>
 
@@ -40,7 +42,7 @@ void installAppServices(const std::vector<AppService>& services) {
     try {
       service.install();
     } catch (const std::exception& error) {
-      qWarning().noquote()
+      qCWarning(lcCore).noquote()
           << QStringLiteral("%1 could not be installed: %2").arg(service.name, QString::fromUtf8(error.what()));
     }
   }

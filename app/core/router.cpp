@@ -1,7 +1,6 @@
 #include "router.h"
 
 #include <QCoreApplication>
-#include <QJSValue>
 
 using corvane::User;
 
@@ -74,9 +73,8 @@ const std::vector<RouteDef>& AppRouter::routes() { return routeTable(); }
 void AppRouter::setRoutes(std::vector<RouteDef> routes) { routeTable() = std::move(routes); }
 
 QVariantMap AppRouter::seanceArguments(const QVariant& extra) {
-  const QVariant argument =
-      extra.metaType() == QMetaType::fromType<QJSValue>() ? extra.value<QJSValue>().toVariant() : extra;
-  const QVariant value = argument.toMap().value(QStringLiteral("isEditing"));
+  // A script's object converts to a map as it is read.
+  const QVariant value = extra.toMap().value(QStringLiteral("isEditing"));
   return {{QStringLiteral("isEditing"), value.metaType() == QMetaType::fromType<bool>() && value.toBool()}};
 }
 

@@ -1,6 +1,7 @@
 #include "edit_seance_page.h"
 
 #include "app_localizations.h"
+#include "app_logging.h"
 #include "dialog_service.h"
 #include "holder_scope.h"
 #include "router.h"
@@ -82,7 +83,8 @@ QCoro::Task<> EditSeancePageState::_loadSeances(bool loadMore) {
     }
     corvane::QuerySnapshot result = co_await query.get();
     if (!self || generation != _generation) co_return;
-    qDebug().noquote() << QStringLiteral("[EditSeancePage/_loadSeances] %1 seances received").arg(result.size());
+    qCDebug(lcEditor).noquote()
+        << QStringLiteral("[EditSeancePage/_loadSeances] %1 seances received").arg(result.size());
     _fetching = false;
     if (result.empty()) {
       setHasMore(false);
@@ -184,7 +186,7 @@ QCoro::Task<> EditSeancePageState::_confirmDeleteSeance(QString id, QString date
     co_return;
   }
   if (!self) co_return;
-  qDebug().noquote() << "[EditSeancePage/_confirmDeleteSeance] Seance deleted:" << id;
+  qCDebug(lcEditor).noquote() << "[EditSeancePage/_confirmDeleteSeance] Seance deleted:" << id;
   DialogService::instance().showMessage(qtTrId("workoutDeletedSuccessfully"));
   _items->remove(_items->indexOf(id));
   if (_items->size() == 0 && _hasMore) {

@@ -1,5 +1,6 @@
 #include "import_seance_page.h"
 
+#include "app_logging.h"
 #include "import_file_reader.h"
 #include "router.h"
 #include "seance_document.h"
@@ -174,8 +175,7 @@ QCoro::Task<> ImportSeancePageState::_importFiles() {
   const std::vector<SelectedFile> files = _selectedFiles;
 
   try {
-    const corvane::CollectionReference seances =
-        corvane::DocumentStore::instance().collection("users").doc(user->uid).collection("seances");
+    const corvane::CollectionReference seances = seancesOf(user->uid);
     PendingBatch pending;
     const int n = static_cast<int>(files.size());
     for (int i = 0; i < n; ++i) {
@@ -232,10 +232,10 @@ QCoro::Task<> ImportSeancePageState::_importFiles() {
     if (!counts.errors.isEmpty()) report += "\nPrevious errors:\n" + counts.errors.join('\n');
     if (self) self->setStatus(report, self->_progress);
   }
-  qDebug().noquote() << QStringLiteral("[ImportSeancePage/_importFiles] processed %1, imported %2, %3 errors")
-                            .arg(counts.processed)
-                            .arg(counts.imported)
-                            .arg(counts.errors.size());
+  qCDebug(lcEditor).noquote() << QStringLiteral("[ImportSeancePage/_importFiles] processed %1, imported %2, %3 errors")
+                                     .arg(counts.processed)
+                                     .arg(counts.imported)
+                                     .arg(counts.errors.size());
   if (self) {
     _commits = counts.commits;
     _importing = false;

@@ -3,6 +3,8 @@
 
 #include <corvane/value.h>
 
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
 #include <QString>
 
 #include <cstdint>
@@ -11,6 +13,13 @@
 
 // One set of a strength exercise. The creator gives every field; the record applies no defaults or ranges.
 struct ExerciseSet {
+  Q_GADGET
+  QML_VALUE_TYPE(exerciseSet)
+  Q_PROPERTY(qint64 repetitions MEMBER repetitions)
+  Q_PROPERTY(bool isBodyWeight MEMBER isBodyWeight)
+  Q_PROPERTY(bool isUnilateral MEMBER isUnilateral)
+
+ public:
   int64_t repetitions = 0;
   std::optional<double> weight;  // load as typed, no unit conversion; ignored for a body-weight set
   bool isBodyWeight = false;
@@ -41,7 +50,14 @@ struct ExerciseSet {
   friend bool operator==(const ExerciseSet&, const ExerciseSet&) = default;
 };
 
+// Reaches QML as a value (a screen's argument), never as a map or a text.
 struct Exercise {
+  Q_GADGET
+  QML_VALUE_TYPE(exercise)
+  Q_PROPERTY(QString id MEMBER id)
+  Q_PROPERTY(QString name MEMBER name)
+
+ public:
   QString id;  // the local date-time of its first save, in its standard text form
   QString name;
   std::vector<ExerciseSet> sets;

@@ -3,6 +3,8 @@
 #include "seance_provider.h"
 
 #include "app_assets.h"
+#include "app_logging.h"
+#include "detached_task.h"
 #include "muscle_groups.h"
 #include "seance_provider_trace.h"
 
@@ -66,11 +68,11 @@ QTimer* startQtTimer(QObject* owner, std::chrono::milliseconds interval, std::fu
 TimerSource SeanceProvider::_timerSource = startQtTimer;
 
 SeanceProvider::SeanceProvider()
-    : seanceDate_(Clock::now()),
-      poidsController_(new EditableText(this)),
-      masseGrasseController_(new EditableText(this)),
-      notesController_(new EditableText(this)),
-      phases_{{"warmup", {}, {}}, {"training", {}, {}}, {"cardio", {}, {}}} {
+    : _seanceDate(Clock::now()),
+      _poidsController(new EditableText(this)),
+      _masseGrasseController(new EditableText(this)),
+      _notesController(new EditableText(this)),
+      _phases{{"warmup", {}, {}}, {"training", {}, {}}, {"cardio", {}, {}}} {
   _start();
 }
 
@@ -92,7 +94,8 @@ QCoro::Task<> SeanceProvider::_start() {
   } catch (const std::exception& e) {
     // The engine stays usable without its timers: the total is recomputed by the phase operations and
     // the draft saved by the operations alone.
-    qCritical().noquote() << "[SeanceProvider] Initial load failed; ticker and auto-save not started:" << e.what();
+    qCCritical(lcSeance).noquote() << "[SeanceProvider] Initial load failed; ticker and auto-save not started:"
+                                   << e.what();
   }
   if (self) _initialLoadFinished = true;
 }
@@ -100,10 +103,10 @@ QCoro::Task<> SeanceProvider::_start() {
 QCoro::Task<> SeanceProvider::_initSeanceState() {
   trace("[SeanceProvider/_initSeanceState] === Start _initSeanceState ===");
   const std::optional<QString> storedId = corvane::Preferences::instance().getString("current_seance_id");
-  seanceId_ = storedId && !storedId->isEmpty() ? *storedId : newUuid();
-  seanceDate_ = Clock::now();
-  trace("[SeanceProvider/_initSeanceState] Before loadDraftFromAnySource. Current seanceId: " + *seanceId_ +
-        ", seanceDate: " + seanceDate_.toStandardString());
+  _seanceId = storedId && !storedId->isEmpty() ? *storedId : newUuid();
+  _seanceDate = Clock::now();
+  trace("[SeanceProvider/_initSeanceState] Before loadDraftFromAnySource. Current seanceId: " + *_seanceId +
+        ", seanceDate: " + _seanceDate.toStandardString());
 
   QPointer<SeanceProvider> self(this);
   co_await loadDraftFromAnySource();
@@ -144,11 +147,11 @@ void SeanceProvider::_traceCatalogueStart() const {
 
 void SeanceProvider::_traceCatalogueEnd() const {
   trace("[SeanceProvider/loadExercises] === End loadExercises (before notifyListeners) ===");
-  trace("  Final muscleGroupStates count: " + QString::number(muscleGroupStates_.size()));
-  if (muscleGroupStates_.empty())
+  trace("  Final muscleGroupStates count: " + QString::number(_muscleGroupStates.size()));
+  if (_muscleGroupStates.empty())
     trace("  Final muscleGroupStates is empty.");
   else
-    trace("  Final muscleGroupStates sample (first entry): " + firstEntry(muscleGroupStates_));
+    trace("  Final muscleGroupStates sample (first entry): " + firstEntry(_muscleGroupStates));
   trace("  Final _selectedPreset: " + orNull(_selectedPreset));
   trace("  Final _muscleGroupStatesLoadedFromDraft flag: " + flag(_muscleGroupStatesLoadedFromDraft));
 }
@@ -177,9 +180,9 @@ QCoro::Task<> SeanceProvider::_loadDefaultExercises() {
     _applyCatalogue("assets/lang/exo_en.json", "assets/lang/cardio_en.json", "_loadDefaultExercises");
   } catch (const std::exception& e) {
     trace(QStringLiteral("Error loading default exercises: ") + e.what());
-    predefinedExercises_.clear();
-    predefinedCardioExercises_.clear();
-    if (!_muscleGroupStatesLoadedFromDraft) muscleGroupStates_.clear();
+    _predefinedExercises.clear();
+    _predefinedCardioExercises.clear();
+    if (!_muscleGroupStatesLoadedFromDraft) _muscleGroupStates.clear();
   }
   co_return;
 }
@@ -191,8 +194,8 @@ void SeanceProvider::_applyCatalogue(const QString& exercisesFile, const QString
   for (const auto& [group, names] : catalogue.toMap()) exercises.insert(group, textList(names));
   const QStringList cardio = textList(corvane::fromJson(readAsset(cardioFile)));
 
-  predefinedExercises_ = std::move(exercises);
-  predefinedCardioExercises_ = cardio;
+  _predefinedExercises = std::move(exercises);
+  _predefinedCardioExercises = cardio;
   _rebuildMuscleGroupStates(where);
   _traceCatalogueEnd();
   emit changed();
@@ -200,32 +203,32 @@ void SeanceProvider::_applyCatalogue(const QString& exercisesFile, const QString
 
 OrderedMap<bool> SeanceProvider::_allGroupsOff() const {
   OrderedMap<bool> states;
-  for (const auto& [group, names] : predefinedExercises_) states.insert(group, false);
+  for (const auto& [group, names] : _predefinedExercises) states.insert(group, false);
   return states;
 }
 
 void SeanceProvider::_switchOnPresetGroups(const QString& preset) {
   for (const QString& group : getMuscleGroupsForPreset(preset))
-    if (bool* state = muscleGroupStates_.find(group)) *state = true;
+    if (bool* state = _muscleGroupStates.find(group)) *state = true;
 }
 
 void SeanceProvider::_rebuildMuscleGroupStates(const QString& where) {
-  muscleGroupStates_ = _allGroupsOff();
-  if (muscleGroupStates_.empty())
+  _muscleGroupStates = _allGroupsOff();
+  if (_muscleGroupStates.empty())
     trace("Warning: predefinedExercises.keys is empty in " + where + ". muscleGroupStates set to empty.");
   else
     trace("Initialized 'muscleGroupStates' with all keys from predefinedExercises in " + where + ".");
 
   if (!_rawMuscleGroupStatesFromDraft) {
     _muscleGroupStatesLoadedFromDraft = false;
-    muscleGroupStates_ = _allGroupsOff();
-    if (muscleGroupStates_.empty())
+    _muscleGroupStates = _allGroupsOff();
+    if (_muscleGroupStates.empty())
       trace("Warning: predefinedExercises.keys is empty in " + where +
             " (no draft states). muscleGroupStates set to empty.");
     else
       trace("Initialized 'muscleGroupStates' with all keys from predefinedExercises in " + where +
             " (no draft states).");
-    const bool applicable = _selectedPreset && *_selectedPreset != "custom" && !predefinedExercises_.empty();
+    const bool applicable = _selectedPreset && *_selectedPreset != "custom" && !_predefinedExercises.empty();
     if (_selectedPreset && _isPresetLoadedFromSource) {
       trace("_selectedPreset ('" + *_selectedPreset +
             "') was loaded from source, but no _rawMuscleGroupStatesFromDraft. Applying preset defaults.");
@@ -251,12 +254,12 @@ void SeanceProvider::_rebuildMuscleGroupStates(const QString& where) {
       trace("Warning in " + where + ": Draft muscle group '" + group +
             "' not found in current predefinedExercises. Skipping application.");
   }
-  muscleGroupStates_ = std::move(states);
+  _muscleGroupStates = std::move(states);
   _muscleGroupStatesLoadedFromDraft = true;
   trace(
       "Applied 'muscleGroupStates' directly from _rawMuscleGroupStatesFromDraft (known groups not in draft are "
       "false). Count: " +
-      QString::number(muscleGroupStates_.size()) + ". Loaded Preset: " + _selectedPreset.value_or("none") + ".");
+      QString::number(_muscleGroupStates.size()) + ". Loaded Preset: " + _selectedPreset.value_or("none") + ".");
   if (_selectedPreset && _isPresetLoadedFromSource)
     trace("Loaded preset '" + *_selectedPreset +
           "' is maintained for reference. Actual muscle states are from draft/defaults.");
@@ -265,7 +268,7 @@ void SeanceProvider::_rebuildMuscleGroupStates(const QString& where) {
 // ---- vocabulary ----
 
 QStringList SeanceProvider::getMuscleGroupsForPreset(const QString& preset) const {
-  if (preset == "fullBody") return predefinedExercises_.keys();
+  if (preset == "fullBody") return _predefinedExercises.keys();
   return muscle_groups::presetGroups(preset);
 }
 
@@ -299,77 +302,71 @@ QCoro::Task<> SeanceProvider::_saveAfterChange() {
 }
 
 void SeanceProvider::_startSave() {
-  [](SeanceProvider* self) -> QCoro::Task<> {
-    try {
-      co_await self->saveDraftToAllStorages();
-    } catch (const std::exception& e) {
-      qCritical().noquote() << "[SeanceProvider] Draft save failed:" << e.what();
-    }
-  }(this);
+  startDetached(this, saveDraftToAllStorages(), lcSeance, "[SeanceProvider] Draft save");
 }
 
 QCoro::Task<> SeanceProvider::addExercise(Exercise exercise) {
-  exercises_.push_back(std::move(exercise));
+  _exercises.push_back(std::move(exercise));
   co_await _saveAfterChange();
 }
 
 QCoro::Task<> SeanceProvider::updateExercise(int index, Exercise exercise) {
-  exercises_.at(index) = std::move(exercise);
+  _exercises.at(index) = std::move(exercise);
   co_await _saveAfterChange();
 }
 
 QCoro::Task<> SeanceProvider::removeExercise(int index) {
-  if (index < 0 || static_cast<size_t>(index) >= exercises_.size())
+  if (index < 0 || static_cast<size_t>(index) >= _exercises.size())
     throw std::out_of_range("removeExercise: no exercise at index " + std::to_string(index));
-  exercises_.erase(exercises_.begin() + index);
+  _exercises.erase(_exercises.begin() + index);
   co_await _saveAfterChange();
 }
 
 QCoro::Task<> SeanceProvider::addCardioExercise(CardioExercise cardio) {
-  cardioExercises_.push_back(std::move(cardio));
+  _cardioExercises.push_back(std::move(cardio));
   co_await _saveAfterChange();
 }
 
 QCoro::Task<> SeanceProvider::updateCardioExercise(int index, CardioExercise cardio) {
-  if (index < 0 || static_cast<size_t>(index) >= cardioExercises_.size()) co_return;
-  cardioExercises_[index] = std::move(cardio);
+  if (index < 0 || static_cast<size_t>(index) >= _cardioExercises.size()) co_return;
+  _cardioExercises[index] = std::move(cardio);
   co_await _saveAfterChange();
 }
 
 QCoro::Task<> SeanceProvider::removeCardioExercise(int index) {
-  if (index < 0 || static_cast<size_t>(index) >= cardioExercises_.size()) co_return;
-  cardioExercises_.erase(cardioExercises_.begin() + index);
+  if (index < 0 || static_cast<size_t>(index) >= _cardioExercises.size()) co_return;
+  _cardioExercises.erase(_cardioExercises.begin() + index);
   co_await _saveAfterChange();
 }
 
 void SeanceProvider::startAddingExercise() {
-  isAddingExercise_ = true;
+  _isAddingExercise = true;
   emit changed();
 }
 
 void SeanceProvider::finishAddingExercise() {
-  isAddingExercise_ = false;
+  _isAddingExercise = false;
   emit changed();
 }
 
-void SeanceProvider::resetAddingExerciseStatus() { isAddingExercise_ = false; }
+void SeanceProvider::resetAddingExerciseStatus() { _isAddingExercise = false; }
 
 QCoro::Task<> SeanceProvider::updateSeanceDate(LocalDateTime date) {
-  seanceDate_ = date;
+  _seanceDate = date;
   co_await _saveAfterChange();
 }
 
 // ---- phases ----
 
 PhaseChronometre& SeanceProvider::_phase(int index) {
-  if (index < 0 || static_cast<size_t>(index) >= phases_.size())
+  if (index < 0 || static_cast<size_t>(index) >= _phases.size())
     throw std::out_of_range("no phase at index " + std::to_string(index));
-  return phases_[index];
+  return _phases[index];
 }
 
 bool SeanceProvider::endRunningPhasesInPlace() {
   bool ended = false;
-  for (PhaseChronometre& phase : phases_) {
+  for (PhaseChronometre& phase : _phases) {
     if (!phase.isRunning()) continue;
     phase.endTime = Clock::now();
     ended = true;
@@ -379,8 +376,8 @@ bool SeanceProvider::endRunningPhasesInPlace() {
 
 QCoro::Task<> SeanceProvider::startPhase(int index) {
   const LocalDateTime now = Clock::now();
-  for (size_t i = 0; i < phases_.size(); ++i)
-    if (static_cast<int>(i) != index && phases_[i].isRunning()) phases_[i].endTime = now;
+  for (size_t i = 0; i < _phases.size(); ++i)
+    if (static_cast<int>(i) != index && _phases[i].isRunning()) _phases[i].endTime = now;
   PhaseChronometre& phase = _phase(index);
   phase.startTime = now;
   phase.endTime.reset();
@@ -393,7 +390,7 @@ QCoro::Task<> SeanceProvider::stopPhase(int index) {
   if (!phase.isRunning()) co_return;
   phase.endTime = Clock::now();
   _calculateTotalDuration();
-  if (index == 0 && currentStep_ == 0) currentStep_ = 1;
+  if (index == 0 && _currentStep == 0) _currentStep = 1;
   co_await _saveAfterChange();
 }
 
@@ -406,8 +403,8 @@ QCoro::Task<> SeanceProvider::resetPhase(int index) {
 }
 
 QCoro::Task<> SeanceProvider::updatePhaseStartTime(int index, LocalDateTime time) {
-  if (index < 0 || static_cast<size_t>(index) >= phases_.size()) co_return;
-  PhaseChronometre& phase = phases_[index];
+  if (index < 0 || static_cast<size_t>(index) >= _phases.size()) co_return;
+  PhaseChronometre& phase = _phases[index];
   phase.startTime = time;
   if (phase.endTime && *phase.endTime < time) phase.endTime.reset();
   _calculateTotalDuration();
@@ -415,8 +412,8 @@ QCoro::Task<> SeanceProvider::updatePhaseStartTime(int index, LocalDateTime time
 }
 
 QCoro::Task<> SeanceProvider::updatePhaseEndTime(int index, LocalDateTime time) {
-  if (index < 0 || static_cast<size_t>(index) >= phases_.size()) co_return;
-  PhaseChronometre& phase = phases_[index];
+  if (index < 0 || static_cast<size_t>(index) >= _phases.size()) co_return;
+  PhaseChronometre& phase = _phases[index];
   if (phase.startTime && time < *phase.startTime) co_return;
   phase.endTime = time;
   _calculateTotalDuration();
@@ -426,16 +423,16 @@ QCoro::Task<> SeanceProvider::updatePhaseEndTime(int index, LocalDateTime time) 
 void SeanceProvider::_calculateTotalDuration() {
   const LocalDateTime now = Clock::now();
   Micros total{0};
-  for (const PhaseChronometre& phase : phases_)
+  for (const PhaseChronometre& phase : _phases)
     if (phase.startTime) total += (phase.endTime ? *phase.endTime : now) - *phase.startTime;
-  totalDuration_ = total;
+  _totalDuration = total;
 }
 
 // ---- muscle groups and preset ----
 
 void SeanceProvider::toggleMuscleGroup(const QString& key) {
-  const bool* state = muscleGroupStates_.find(key);
-  muscleGroupStates_.insert(key, !(state && *state));
+  const bool* state = _muscleGroupStates.find(key);
+  _muscleGroupStates.insert(key, !(state && *state));
   if (_selectedPreset == "custom" || !keepsPreset(key)) {
     _selectedPreset = "custom";
     _isPresetLoadedFromSource = false;
@@ -452,10 +449,10 @@ void SeanceProvider::updateSelectedPreset(const std::optional<QString>& preset) 
     _muscleGroupStatesLoadedFromDraft = true;
   } else {
     _muscleGroupStatesLoadedFromDraft = false;
-    if (predefinedExercises_.empty()) {
-      for (auto& [group, on] : muscleGroupStates_) on = false;
+    if (_predefinedExercises.empty()) {
+      for (auto& [group, on] : _muscleGroupStates) on = false;
     } else {
-      muscleGroupStates_ = _allGroupsOff();
+      _muscleGroupStates = _allGroupsOff();
     }
     if (preset) _switchOnPresetGroups(*preset);
   }
@@ -467,7 +464,7 @@ void SeanceProvider::updateSelectedPreset(const std::optional<QString>& preset) 
 
 double SeanceProvider::totalTonnage() const {
   double total = 0.0;
-  for (const Exercise& exercise : exercises_) total += exercise.totalTonnage();
+  for (const Exercise& exercise : _exercises) total += exercise.totalTonnage();
   return total;
 }
 
@@ -483,7 +480,7 @@ void SeanceProvider::_startTimer() {
 
 void SeanceProvider::_tick() {
   const bool anyStarted =
-      std::any_of(phases_.begin(), phases_.end(), [](const PhaseChronometre& p) { return p.isStarted(); });
+      std::any_of(_phases.begin(), _phases.end(), [](const PhaseChronometre& p) { return p.isStarted(); });
   if (!anyStarted) return;
   _calculateTotalDuration();
   emit changed();

@@ -45,7 +45,7 @@ class OrderedMap {
   using Entry = std::pair<QString, V>;
 
   const V* find(const QString& key) const {
-    for (const Entry& e : entries_)
+    for (const Entry& e : _entries)
       if (e.first == key) return &e.second;
     return nullptr;
   }
@@ -56,24 +56,24 @@ class OrderedMap {
     if (V* v = find(key))
       *v = std::move(value);
     else
-      entries_.emplace_back(key, std::move(value));
+      _entries.emplace_back(key, std::move(value));
   }
   QStringList keys() const {
     QStringList k;
-    for (const Entry& e : entries_) k << e.first;
+    for (const Entry& e : _entries) k << e.first;
     return k;
   }
-  size_t size() const { return entries_.size(); }
-  bool empty() const { return entries_.empty(); }
-  void clear() { entries_.clear(); }
-  auto begin() const { return entries_.begin(); }
-  auto end() const { return entries_.end(); }
-  auto begin() { return entries_.begin(); }
-  auto end() { return entries_.end(); }
+  size_t size() const { return _entries.size(); }
+  bool empty() const { return _entries.empty(); }
+  void clear() { _entries.clear(); }
+  auto begin() const { return _entries.begin(); }
+  auto end() const { return _entries.end(); }
+  auto begin() { return _entries.begin(); }
+  auto end() { return _entries.end(); }
   friend bool operator==(const OrderedMap&, const OrderedMap&) = default;
 
  private:
-  std::vector<Entry> entries_;
+  std::vector<Entry> _entries;
 };
 
 // An editable text owned by the engine and bound to a field of the workout screen. Typing changes only
@@ -85,10 +85,10 @@ class EditableText : public QObject {
 
  public:
   using QObject::QObject;
-  const QString& text() const { return text_; }
+  const QString& text() const { return _text; }
   void setText(const QString& text) {
-    if (text == text_) return;
-    text_ = text;
+    if (text == _text) return;
+    _text = text;
     emit textChanged();
   }
   void clear() { setText(QString()); }
@@ -97,7 +97,7 @@ class EditableText : public QObject {
   void textChanged();
 
  private:
-  QString text_;
+  QString _text;
 };
 
 class SeanceProvider : public QObject {
@@ -118,21 +118,21 @@ class SeanceProvider : public QObject {
   ~SeanceProvider() override;  // dispose: both timers stop, the editable texts go
 
   // ---- state (screens read it; they change it only through the operations below) ----
-  bool isAddingExercise() const { return isAddingExercise_; }
-  const std::optional<QString>& seanceId() const { return seanceId_; }
-  corvane::LocalDateTime seanceDate() const { return seanceDate_; }
-  const OrderedMap<QStringList>& predefinedExercises() const { return predefinedExercises_; }
-  const QStringList& predefinedCardioExercises() const { return predefinedCardioExercises_; }
-  EditableText* poidsController() const { return poidsController_; }
-  EditableText* masseGrasseController() const { return masseGrasseController_; }
-  EditableText* notesController() const { return notesController_; }
-  const std::vector<Exercise>& exercises() const { return exercises_; }
-  const std::vector<CardioExercise>& cardioExercises() const { return cardioExercises_; }
-  const OrderedMap<bool>& muscleGroupStates() const { return muscleGroupStates_; }
+  bool isAddingExercise() const { return _isAddingExercise; }
+  const std::optional<QString>& seanceId() const { return _seanceId; }
+  corvane::LocalDateTime seanceDate() const { return _seanceDate; }
+  const OrderedMap<QStringList>& predefinedExercises() const { return _predefinedExercises; }
+  const QStringList& predefinedCardioExercises() const { return _predefinedCardioExercises; }
+  EditableText* poidsController() const { return _poidsController; }
+  EditableText* masseGrasseController() const { return _masseGrasseController; }
+  EditableText* notesController() const { return _notesController; }
+  const std::vector<Exercise>& exercises() const { return _exercises; }
+  const std::vector<CardioExercise>& cardioExercises() const { return _cardioExercises; }
+  const OrderedMap<bool>& muscleGroupStates() const { return _muscleGroupStates; }
   const std::optional<QString>& selectedPreset() const { return _selectedPreset; }
-  int currentStep() const { return currentStep_; }
-  const std::vector<PhaseChronometre>& phases() const { return phases_; }
-  corvane::Micros totalDuration() const { return totalDuration_; }
+  int currentStep() const { return _currentStep; }
+  const std::vector<PhaseChronometre>& phases() const { return _phases; }
+  corvane::Micros totalDuration() const { return _totalDuration; }
 
   // ---- catalogue ----
   // Loads both catalogues of the language ("fr", "es", anything else English; English again after an
@@ -190,6 +190,8 @@ class SeanceProvider : public QObject {
   // Whether a stored draft was restored; the cloud one wins over the local one.
   QCoro::Task<bool> loadDraftFromAnySource();
   QCoro::Task<> clearDraftFromAllStorages();
+  // Removes the local draft only (the saved workout has replaced it).
+  void clearLocalDraft();
   QCoro::Task<> setSeanceInProgress(bool inProgress);
   // A marker older than 24 hours is cleared, with both drafts.
   QCoro::Task<bool> isSeanceInProgress();
@@ -210,8 +212,8 @@ class SeanceProvider : public QObject {
   // second instance of its own instead of asking the factory.
   SeanceProvider();
 
-  QString seanceIdText() const { return seanceId_.value_or(QString()); }
-  QDateTime seanceDateTime() const { return seanceDate_.toQDateTime(); }
+  QString seanceIdText() const { return _seanceId.value_or(QString()); }
+  QDateTime seanceDateTime() const { return _seanceDate.toQDateTime(); }
   QString selectedPresetText() const { return _selectedPreset.value_or(QString()); }
 
   QCoro::Task<> _start();  // the initial load, then the timers when it succeeded
@@ -248,24 +250,24 @@ class SeanceProvider : public QObject {
   void _reinitializePhases();
   void _checkAndUpdateSeanceDateIfExpired();
 
-  bool isAddingExercise_ = false;
-  std::optional<QString> seanceId_;
-  corvane::LocalDateTime seanceDate_;
+  bool _isAddingExercise = false;
+  std::optional<QString> _seanceId;
+  corvane::LocalDateTime _seanceDate;
   bool _muscleGroupStatesLoadedFromDraft = false;
-  OrderedMap<QStringList> predefinedExercises_;
-  QStringList predefinedCardioExercises_;
-  EditableText* poidsController_;
-  EditableText* masseGrasseController_;
-  EditableText* notesController_;
-  std::vector<Exercise> exercises_;
-  std::vector<CardioExercise> cardioExercises_;
-  OrderedMap<bool> muscleGroupStates_;
+  OrderedMap<QStringList> _predefinedExercises;
+  QStringList _predefinedCardioExercises;
+  EditableText* _poidsController;
+  EditableText* _masseGrasseController;
+  EditableText* _notesController;
+  std::vector<Exercise> _exercises;
+  std::vector<CardioExercise> _cardioExercises;
+  OrderedMap<bool> _muscleGroupStates;
   std::optional<QString> _selectedPreset;
   bool _isPresetLoadedFromSource = false;
   std::optional<OrderedMap<bool>> _rawMuscleGroupStatesFromDraft;
-  int currentStep_ = 0;
-  std::vector<PhaseChronometre> phases_;
-  corvane::Micros totalDuration_{0};
+  int _currentStep = 0;
+  std::vector<PhaseChronometre> _phases;
+  corvane::Micros _totalDuration{0};
   QTimer* _timer = nullptr;
   QTimer* _autoSaveTimer = nullptr;
   static TimerSource _timerSource;

@@ -2,6 +2,8 @@
 // marker, the reset to a fresh workout and the loading of a saved workout for editing.
 #include "seance_provider.h"
 
+#include "app_logging.h"
+#include "seance_document.h"
 #include "seance_provider_trace.h"
 
 #include <corvane/auth_client.h>
@@ -64,8 +66,8 @@ void keepRejectedDraftAside(const QString& text) {
   if (opened && file.write(text.toUtf8()) >= 0 && file.commit())
     trace("[SeanceProvider] Rejected local draft kept in " + path);
   else
-    qWarning().noquote() << "[SeanceProvider] Could not keep the rejected local draft aside in" << path << ":"
-                         << file.errorString();
+    qCWarning(lcSeance).noquote() << "[SeanceProvider] Could not keep the rejected local draft aside in" << path << ":"
+                                  << file.errorString();
 }
 
 }  // namespace
@@ -81,30 +83,30 @@ struct SeanceProvider::DraftLists {
 
 SeanceProvider::DraftLists SeanceProvider::_draftLists() const {
   ValueMap states;
-  for (const auto& [group, on] : muscleGroupStates_) states.insert(group, on);
+  for (const auto& [group, on] : _muscleGroupStates) states.insert(group, on);
   ValueList exercises;
-  exercises.reserve(exercises_.size());
-  for (const Exercise& exercise : exercises_) exercises.emplace_back(exercise.toMap());
+  exercises.reserve(_exercises.size());
+  for (const Exercise& exercise : _exercises) exercises.emplace_back(exercise.toMap());
   ValueList cardio;
-  for (const CardioExercise& entry : cardioExercises_) cardio.emplace_back(entry.toMap());
+  for (const CardioExercise& entry : _cardioExercises) cardio.emplace_back(entry.toMap());
   return {std::move(states), std::move(exercises), std::move(cardio), Clock::now()};
 }
 
 ValueMap SeanceProvider::_draftMap(bool cloudForm, const DraftLists& lists) const {
   ValueList phases;
-  for (const PhaseChronometre& phase : phases_) phases.emplace_back(cloudForm ? phase.toFirestoreMap() : phase.toMap());
+  for (const PhaseChronometre& phase : _phases) phases.emplace_back(cloudForm ? phase.toFirestoreMap() : phase.toMap());
   return ValueMap{
-      {"seanceId", seanceId_ ? Value(*seanceId_) : Value()},
-      {"seanceDate", timeValue(seanceDate_, cloudForm)},
+      {"seanceId", _seanceId ? Value(*_seanceId) : Value()},
+      {"seanceDate", timeValue(_seanceDate, cloudForm)},
       {"selectedPreset", _selectedPreset ? Value(*_selectedPreset) : Value()},
       {"muscleGroupStates", lists.muscleGroupStates},
-      {"currentStep", currentStep_},
+      {"currentStep", _currentStep},
       {"phases", std::move(phases)},
       {"totalDuration",
-       static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(totalDuration_).count())},
-      {"poids", poidsController_->text()},
-      {"masseGrasse", masseGrasseController_->text()},
-      {"notes", notesController_->text()},
+       static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(_totalDuration).count())},
+      {"poids", _poidsController->text()},
+      {"masseGrasse", _masseGrasseController->text()},
+      {"notes", _notesController->text()},
       {"exercises", lists.exercises},
       {"cardioExercises", lists.cardioExercises},
       {"savedAt", timeValue(lists.savedAt, cloudForm)},
@@ -150,8 +152,10 @@ QCoro::Task<> SeanceProvider::_saveDraftToFirestore(DraftLists lists) {
   }
 }
 
+void SeanceProvider::clearLocalDraft() { Preferences::instance().remove(kDraftKey); }
+
 QCoro::Task<> SeanceProvider::clearDraftFromAllStorages() {
-  Preferences::instance().remove(kDraftKey);
+  clearLocalDraft();
   const std::optional<QString> uid = signedInUid();
   if (!uid) co_return;
   try {
@@ -275,18 +279,18 @@ bool SeanceProvider::_deserializeSeanceData(const Value& data, bool isFirestore)
     const Value& v = map.value(key);
     return v.isNull() ? QString() : v.toDisplayString();
   };
-  poidsController_->setText(text("poids"));
-  masseGrasseController_->setText(text("masseGrasse"));
-  notesController_->setText(text("notes"));
+  _poidsController->setText(text("poids"));
+  _masseGrasseController->setText(text("masseGrasse"));
+  _notesController->setText(text("notes"));
 
   std::vector<Exercise> exercises;
   if (const Value& list = map.value("exercises"); list.isList())
     for (const Value& entry : list.toList()) exercises.push_back(Exercise::fromMap(entry.toMap()));
-  exercises_ = std::move(exercises);
+  _exercises = std::move(exercises);
   std::vector<CardioExercise> cardio;
   if (const Value& list = map.value("cardioExercises"); list.isList())
     for (const Value& entry : list.toList()) cardio.push_back(CardioExercise::fromMap(entry.toMap()));
-  cardioExercises_ = std::move(cardio);
+  _cardioExercises = std::move(cardio);
 
   _readPhases(map, isFirestore);
 
@@ -298,10 +302,10 @@ bool SeanceProvider::_deserializeSeanceData(const Value& data, bool isFirestore)
   } else if (const Value& value = map.value("seanceDate"); value.isString()) {
     date = LocalDateTime::tryParse(value.toString());
   }
-  seanceDate_ = date.value_or(Clock::now());
+  _seanceDate = date.value_or(Clock::now());
 
   const Value& seconds = map.value("totalDuration");
-  totalDuration_ = seconds.isInt() ? Micros(std::chrono::seconds(seconds.toInt())) : Micros::zero();
+  _totalDuration = seconds.isInt() ? Micros(std::chrono::seconds(seconds.toInt())) : Micros::zero();
   return true;
 }
 
@@ -392,22 +396,22 @@ void SeanceProvider::_readPhases(const ValueMap& map, bool isFirestore) {
     return;
   }
   const ValueList& list = phases.toList();
-  if (list.size() != phases_.size()) {
+  if (list.size() != _phases.size()) {
     trace(QStringLiteral("[SeanceProvider/_deserializeSeanceData] Mismatch in phases count. Expected %1, got %2. "
                          "Re-initializing phases.")
-              .arg(phases_.size())
+              .arg(_phases.size())
               .arg(list.size()));
     _reinitializePhases();
     return;
   }
   for (size_t i = 0; i < list.size(); ++i) {
     const ValueMap& entry = list[i].toMap();
-    phases_[i] = isFirestore ? PhaseChronometre::fromFirestoreMap(entry) : PhaseChronometre::fromMap(entry);
+    _phases[i] = isFirestore ? PhaseChronometre::fromFirestoreMap(entry) : PhaseChronometre::fromMap(entry);
   }
 }
 
 void SeanceProvider::_reinitializePhases() {
-  for (PhaseChronometre& phase : phases_) {
+  for (PhaseChronometre& phase : _phases) {
     phase.startTime.reset();
     phase.endTime.reset();
   }
@@ -416,11 +420,11 @@ void SeanceProvider::_reinitializePhases() {
 
 void SeanceProvider::_checkAndUpdateSeanceDateIfExpired() {
   const LocalDateTime now = Clock::now();
-  const auto hours = std::chrono::duration_cast<std::chrono::hours>(now - seanceDate_).count();
+  const auto hours = std::chrono::duration_cast<std::chrono::hours>(now - _seanceDate).count();
   if (hours <= 24) return;
-  const LocalDateTime old = seanceDate_;
+  const LocalDateTime old = _seanceDate;
   const QDate today = now.toQDateTime().date();
-  seanceDate_ = *LocalDateTime::fromLocal(today.year(), today.month(), today.day());
+  _seanceDate = *LocalDateTime::fromLocal(today.year(), today.month(), today.day());
   trace("[SeanceProvider] Date trop ancienne (" + old.toStandardString() + "), mise à jour à aujourd’hui.");
   emit changed();
   _startSave();
@@ -432,7 +436,7 @@ QCoro::Task<> SeanceProvider::setSeanceInProgress(bool inProgress) {
   Preferences& preferences = Preferences::instance();
   if (inProgress) {
     preferences.setBool(kInProgressKey, true);
-    preferences.setString(kSeanceIdKey, seanceId_.value_or(QString()));
+    preferences.setString(kSeanceIdKey, _seanceId.value_or(QString()));
     preferences.setInt(kTimestampKey, Clock::now().millisSinceEpoch());
     co_return;
   }
@@ -456,30 +460,30 @@ QCoro::Task<bool> SeanceProvider::isSeanceInProgress() {
 
 QCoro::Task<> SeanceProvider::resetSeance(QString language) {
   QPointer<SeanceProvider> self(this);
-  isAddingExercise_ = false;
+  _isAddingExercise = false;
   co_await loadExercises(language);
   if (!self) co_return;
   co_await clearDraftFromAllStorages();
   if (!self) co_return;
-  seanceId_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
-  seanceDate_ = Clock::now();
-  poidsController_->clear();
-  masseGrasseController_->clear();
-  notesController_->clear();
+  _seanceId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  _seanceDate = Clock::now();
+  _poidsController->clear();
+  _masseGrasseController->clear();
+  _notesController->clear();
   _selectedPreset.reset();
   _isPresetLoadedFromSource = false;
   _rawMuscleGroupStatesFromDraft.reset();
   _muscleGroupStatesLoadedFromDraft = false;
-  muscleGroupStates_ = _allGroupsOff();
-  exercises_.clear();
-  cardioExercises_.clear();
-  currentStep_ = 0;
-  for (PhaseChronometre& phase : phases_) {
+  _muscleGroupStates = _allGroupsOff();
+  _exercises.clear();
+  _cardioExercises.clear();
+  _currentStep = 0;
+  for (PhaseChronometre& phase : _phases) {
     phase.startTime.reset();
     phase.endTime.reset();
   }
-  totalDuration_ = Micros::zero();
-  trace("[SeanceProvider/resetSeance] Seance reset. New ID: " + *seanceId_ +
+  _totalDuration = Micros::zero();
+  trace("[SeanceProvider/resetSeance] Seance reset. New ID: " + *_seanceId +
         ". _isPresetLoadedFromSource: " + flag(_isPresetLoadedFromSource) +
         ", _rawMuscleGroupStatesFromDraft is null: " + flag(!_rawMuscleGroupStatesFromDraft) +
         ", _muscleGroupStatesLoadedFromDraft: " + flag(_muscleGroupStatesLoadedFromDraft));
@@ -494,14 +498,13 @@ QCoro::Task<bool> SeanceProvider::loadSeanceFromFirestore(QString documentId) {
   if (!uid) co_return false;
   QPointer<SeanceProvider> self(this);
   try {
-    const corvane::DocumentReference document =
-        corvane::DocumentStore::instance().collection("users").doc(*uid).collection("seances").doc(documentId);
+    const corvane::DocumentReference document = seancesOf(*uid).doc(documentId);
     const corvane::DocumentSnapshot snapshot = co_await document.get();
     if (!self) co_return false;
     if (!snapshot.exists || snapshot.data.empty()) co_return false;
     const bool read = _deserializeSeanceData(Value(snapshot.data), true);
     if (read) {
-      seanceId_ = snapshot.id;
+      _seanceId = snapshot.id;
       co_await setSeanceInProgress(true);
       if (!self) co_return false;
       emit changed();

@@ -1,5 +1,7 @@
 #include "rest_timer_task_handler.h"
 
+#include "app_logging.h"
+#include "detached_task.h"
 #include "notification_service.h"
 
 using corvane::Clock;
@@ -37,7 +39,7 @@ QCoro::Task<> RestTimerTaskHandler::onStart() {
       _finishedText = *finished;
     if (!(Clock::now() > *_endTime)) {
       // Not awaited: the runner goes on delivering its events meanwhile.
-      [](QCoro::Task<> update) -> QCoro::Task<> { co_await std::move(update); }(_updateNotification());
+      startDetached(_updateNotification(), lcServices, "[RestTimerTaskHandler] The notification's update");
       co_return;
     }
     co_await _showFinalNotification();

@@ -1,5 +1,7 @@
 #include "language_provider.h"
 
+#include "app_logging.h"
+
 #include <corvane/preferences.h>
 #include <corvane/system_locale.h>
 
@@ -24,7 +26,7 @@ QCoro::Task<> LanguageProvider::_initLocale() {
     userLocale = preferences.getString(kUserLocaleKey);
     isSystemLanguage = preferences.getBool(kIsSystemLanguageKey);
   } catch (const corvane::PreferencesError& error) {
-    qWarning() << "[LanguageProvider/_initLocale]" << error.what();
+    qCWarning(lcSettings) << "[LanguageProvider/_initLocale]" << error.what();
     co_return;
   }
 
@@ -49,7 +51,7 @@ QCoro::Task<std::optional<QString>> LanguageProvider::_getSystemLocale() {
     // "en_US" gives "en"; a reply without "_" is the language code as a whole.
     co_return locale->split(QLatin1Char('_')).first();
   } catch (const std::exception& error) {
-    qDebug().noquote() << QStringLiteral("Error getting system locale: ") + QString::fromUtf8(error.what());
+    qCDebug(lcSettings).noquote() << QStringLiteral("Error getting system locale: ") + QString::fromUtf8(error.what());
     co_return std::nullopt;
   }
 }
@@ -64,7 +66,7 @@ void LanguageProvider::setLocale(const QString& locale) {
     preferences.setBool(kIsSystemLanguageKey, false);
   } catch (const corvane::PreferencesError& error) {
     // The fields hold the choice already; without the writes nobody is told.
-    qWarning() << "[LanguageProvider/setLocale]" << error.what();
+    qCWarning(lcSettings) << "[LanguageProvider/setLocale]" << error.what();
     return;
   }
   emit changed();
@@ -77,7 +79,7 @@ void LanguageProvider::resetToSystemLanguage() {
     preferences.remove(kUserLocaleKey);
     preferences.setBool(kIsSystemLanguageKey, true);
   } catch (const corvane::PreferencesError& error) {
-    qWarning() << "[LanguageProvider/resetToSystemLanguage]" << error.what();
+    qCWarning(lcSettings) << "[LanguageProvider/resetToSystemLanguage]" << error.what();
     return;
   }
   // Its notification ends the change; when the system's locale cannot be read, `locale` stays.

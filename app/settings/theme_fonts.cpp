@@ -1,6 +1,7 @@
 #include "theme_fonts.h"
 
 #include "app_assets.h"
+#include "app_logging.h"
 
 #include <QDebug>
 #include <QDir>
@@ -24,7 +25,7 @@ void addFiles(const FontFiles& font) {
   for (const QString& file : files) {
     if (QFontDatabase::addApplicationFont(directory.filePath(file)) >= 0) ++added;
   }
-  if (added == 0) qWarning() << "[themeFonts] no font files of" << font.family << "in" << directory.path();
+  if (added == 0) qCWarning(lcSettings) << "[themeFonts] no font files of" << font.family << "in" << directory.path();
 }
 
 QString loadedFamily(const FontFiles& font, bool& loaded) {

@@ -1,5 +1,6 @@
 #include "theme_provider.h"
 
+#include "app_logging.h"
 #include "nextjs_app_theme.h"
 #include "theme_builder.h"
 #include "theme_fonts.h"
@@ -68,7 +69,7 @@ void ThemeProvider::_loadPreferences() {
     _colorScheme = isColorSchemeIndex(scheme) ? int(scheme) : kGreyColorScheme;
     _useNextJsTheme = preferences.getBool(kUseNextJsThemeKey).value_or(true);
   } catch (const corvane::PreferencesError& error) {
-    qWarning() << "[ThemeProvider/_loadPreferences]" << error.what();
+    qCWarning(lcSettings) << "[ThemeProvider/_loadPreferences]" << error.what();
     return;
   }
   emit changed();
@@ -82,7 +83,7 @@ void ThemeProvider::_savePreferences() {
                                                 {kColorSchemeKey, qint64(_colorScheme)},
                                                 {kUseNextJsThemeKey, _useNextJsTheme}});
   } catch (const corvane::PreferencesError& error) {
-    qWarning() << "[ThemeProvider/_savePreferences]" << error.what();
+    qCWarning(lcSettings) << "[ThemeProvider/_savePreferences]" << error.what();
   }
 }
 

@@ -1,5 +1,7 @@
 #include "unit_provider.h"
 
+#include "app_logging.h"
+
 #include <corvane/preferences.h>
 
 #include <QDebug>
@@ -25,7 +27,7 @@ void UnitProvider::_loadUnit() {
   try {
     _unit = corvane::Preferences::instance().getString(kUnitKey).value_or(QStringLiteral("kg"));
   } catch (const corvane::PreferencesError& error) {
-    qWarning() << "[UnitProvider/_loadUnit]" << error.what();
+    qCWarning(lcSettings) << "[UnitProvider/_loadUnit]" << error.what();
     return;
   }
   emit changed();
@@ -37,7 +39,7 @@ void UnitProvider::setUnit(const QString& unit) {
   try {
     corvane::Preferences::instance().setString(kUnitKey, unit);
   } catch (const corvane::PreferencesError& error) {
-    qWarning() << "[UnitProvider/setUnit]" << error.what();
+    qCWarning(lcSettings) << "[UnitProvider/setUnit]" << error.what();
   }
 }
 

@@ -1,5 +1,7 @@
 #include "chart_curve.h"
 
+#include "app_logging.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -33,7 +35,7 @@ QString libraryFolder() {
 DrawChartCurve loadChartLibrary() {
   static QLibrary library(QDir(libraryFolder()).filePath(QStringLiteral("stats_charts.so")));
   auto draw = reinterpret_cast<DrawChartCurve>(library.resolve(kDrawChartCurveSymbol));
-  if (!draw) qWarning().noquote() << "The curves cannot be drawn:" << library.errorString();
+  if (!draw) qCWarning(lcStats).noquote() << "The curves cannot be drawn:" << library.errorString();
   return draw;
 }
 

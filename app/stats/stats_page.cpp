@@ -1,5 +1,6 @@
 #include "stats_page.h"
 
+#include "app_logging.h"
 #include "dialog_service.h"
 #include "holder_scope.h"
 #include "router.h"
@@ -71,7 +72,7 @@ QCoro::Task<> StatsPageState::_loadStats() {
     _stats = std::move(*rows);
   } catch (const std::exception& e) {
     if (!self || generation != self->_loadGeneration) co_return;
-    qDebug().noquote() << QStringLiteral("Error loading stats: ") + QString::fromUtf8(e.what());
+    qCDebug(lcStats).noquote() << QStringLiteral("Error loading stats: ") + QString::fromUtf8(e.what());
   }
   _isLoading = false;
   emit changed();

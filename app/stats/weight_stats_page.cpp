@@ -1,6 +1,7 @@
 #include "weight_stats_page.h"
 
 #include "app_localizations.h"
+#include "app_logging.h"
 #include "chart_curve.h"
 #include "dialog_service.h"
 #include "router.h"
@@ -102,8 +103,8 @@ QCoro::Task<> WeightStatsPageState::_loadChartData() {
     }
   } catch (const std::exception& e) {
     if (!self || generation != self->_loadGeneration) co_return;
-    qDebug().noquote() << QStringLiteral("Error loading chart data for WeightStatsPage: ") +
-                              QString::fromUtf8(e.what());
+    qCDebug(lcStats).noquote() << QStringLiteral("Error loading chart data for WeightStatsPage: ") +
+                                      QString::fromUtf8(e.what());
   }
   _isLoading = false;
   emit changed();

@@ -1,5 +1,7 @@
 #include "chronometre_widget.h"
 
+#include "app_logging.h"
+#include "detached_task.h"
 #include "rest_timer_provider.h"
 
 #include <corvane/preferences.h>
@@ -28,7 +30,7 @@ QString twoDigits(qint64 value) { return QStringLiteral("%1").arg(value, 2, 10, 
 ChronometreWidgetState::ChronometreWidgetState(QObject* parent) : QObject(parent) {
   _timer.setInterval(100);
   connect(&_timer, &QTimer::timeout, this, &ChronometreWidgetState::_tick);
-  startWithoutWaiting(_loadChronoPreferences(), "ChronometreWidgetState/_loadChronoPreferences");
+  startDetached(this, _loadChronoPreferences(), lcTools, "[ChronometreWidgetState/_loadChronoPreferences]");
 }
 
 ChronometreWidgetState::~ChronometreWidgetState() {
@@ -118,7 +120,7 @@ void ChronometreWidgetState::_resetChronometre() {
 }
 
 void ChronometreWidgetState::_startSave(Durability durability) {
-  startWithoutWaiting(_saveChronoPreferences(durability), "ChronometreWidgetState/_saveChronoPreferences");
+  startDetached(this, _saveChronoPreferences(durability), lcTools, "[ChronometreWidgetState/_saveChronoPreferences]");
 }
 
 QCoro::Task<> ChronometreWidgetState::_saveChronoPreferences(Durability durability) {

@@ -1,5 +1,8 @@
 #include "rest_timer_provider.h"
 
+#include "app_logging.h"
+#include "detached_task.h"
+
 #include <corvane/preferences.h>
 
 #include <QDebug>
@@ -24,18 +27,8 @@ RestTimerProvider::Millis between(const LocalDateTime& from, const LocalDateTime
 
 }  // namespace
 
-void startWithoutWaiting(QCoro::Task<> task, const char* where) {
-  [](QCoro::Task<> running, const char* label) -> QCoro::Task<> {
-    try {
-      co_await std::move(running);
-    } catch (const std::exception& error) {
-      qWarning().noquote() << QStringLiteral("[%1]").arg(QLatin1String(label)) << error.what();
-    }
-  }(std::move(task), where);
-}
-
 RestTimerProvider::RestTimerProvider() {
-  startWithoutWaiting(_loadTimerState(), "RestTimerProvider/_loadTimerState");
+  startDetached(this, _loadTimerState(), lcTools, "[RestTimerProvider/_loadTimerState]");
   _startUiUpdateTimer();
 }
 
@@ -139,7 +132,7 @@ QCoro::Task<> RestTimerProvider::setNotificationsEnabled(bool value) {
 }
 
 void RestTimerProvider::changeNotificationsEnabled(bool value) {
-  startWithoutWaiting(setNotificationsEnabled(value), "RestTimerProvider/setNotificationsEnabled");
+  startDetached(this, setNotificationsEnabled(value), lcTools, "[RestTimerProvider/setNotificationsEnabled]");
 }
 
 void RestTimerProvider::_startUiUpdateTimer() {

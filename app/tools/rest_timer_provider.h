@@ -78,7 +78,3 @@ class RestTimerProvider : public QObject {
   QTimer* _uiUpdateTimer = nullptr;
   bool _loaded = false;
 };
-
-// Runs an operation of the rest timer or the stopwatch without waiting for it; a failure of the preferences
-// ends it at its failing step and is logged under `where`.
-void startWithoutWaiting(QCoro::Task<> task, const char* where);

@@ -1,5 +1,8 @@
 #include "temps_repos_widget.h"
 
+#include "app_logging.h"
+#include "detached_task.h"
+
 #include <corvane/preferences.h>
 
 namespace {
@@ -11,7 +14,7 @@ QString twoDigits(qint64 value) { return QStringLiteral("%1").arg(value, 2, 10, 
 TempsReposWidgetState::TempsReposWidgetState(QObject* parent)
     : QObject(parent), _holder(HolderScope::instance().lookup<RestTimerProvider>()) {
   connect(_holder, &RestTimerProvider::changed, this, &TempsReposWidgetState::displayChanged);
-  startWithoutWaiting(_loadInitialValues(), "TempsReposWidgetState/_loadInitialValues");
+  startDetached(this, _loadInitialValues(), lcTools, "[TempsReposWidgetState/_loadInitialValues]");
 }
 
 QCoro::Task<> TempsReposWidgetState::_loadInitialValues() {
@@ -54,12 +57,12 @@ void TempsReposWidgetState::secondsPicked(int index) {
 }
 
 void TempsReposWidgetState::_handleStartTimer() {
-  startWithoutWaiting(_holder->startRestTimer(_selectedMinutes * 60 + _selectedSeconds),
-                      "RestTimerProvider/startRestTimer");
+  startDetached(this, _holder->startRestTimer(_selectedMinutes * 60 + _selectedSeconds), lcTools,
+                "[RestTimerProvider/startRestTimer]");
 }
 
 void TempsReposWidgetState::_handleResetTimer() {
-  startWithoutWaiting(_holder->stopRestTimer(), "RestTimerProvider/stopRestTimer");
+  startDetached(this, _holder->stopRestTimer(), lcTools, "[RestTimerProvider/stopRestTimer]");
   _selectedMinutes = _holder->initialDuration() / 60;
   _selectedSeconds = _holder->initialDuration() % 60;
   emit selectionChanged();

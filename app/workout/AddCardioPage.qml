@@ -10,7 +10,7 @@ import Vorbel
 Page {
     id: screen
 
-    // The screen's arguments: the cardio entry to change (its map form) and its position; none to add one.
+    // The screen's arguments: the cardio entry to change (a cardioExercise) and its position; none to add one.
     property var cardio
     property var index
 

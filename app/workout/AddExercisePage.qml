@@ -10,7 +10,7 @@ import Vorbel
 Page {
     id: screen
 
-    // The screen's arguments: the exercise to change (its map form) and its position; none to add one.
+    // The screen's arguments: the exercise to change (an exercise) and its position; none to add one.
     property var exercise
     property var index
 

@@ -1,6 +1,8 @@
 #include "add_cardio_page.h"
 
 #include "app_localizations.h"
+#include "app_logging.h"
+#include "detached_task.h"
 #include "dialog_service.h"
 #include "exercise_history.h"
 #include "holder_scope.h"
@@ -9,10 +11,7 @@
 #include <corvane/preferences.h>
 
 #include <QDebug>
-#include <QJSValue>
 #include <QPointer>
-
-#include <cmath>
 
 using corvane::Value;
 using corvane::ValueMap;
@@ -20,10 +19,6 @@ using corvane::ValueMap;
 namespace {
 
 const QString kDraftKey = QStringLiteral("draft_cardio");
-
-QVariant unwrap(const QVariant& value) {
-  return value.metaType() == QMetaType::fromType<QJSValue>() ? value.value<QJSValue>().toVariant() : value;
-}
 
 }  // namespace
 
@@ -37,32 +32,22 @@ AddCardioPageState::AddCardioPageState(QObject* parent)
 SeanceProvider* AddCardioPageState::engine() const { return HolderScope::instance().lookup<SeanceProvider>(); }
 
 std::optional<CardioExercise> AddCardioPageState::cardioArgument(const QVariant& value) {
-  const QVariant v = unwrap(value);
-  if (v.metaType() != QMetaType::fromType<QVariantMap>()) return std::nullopt;
-  const QVariantMap map = v.toMap();
-  CardioExercise cardio;
-  cardio.id = map.value("id").toString();
-  cardio.name = map.value("name").toString();
-  cardio.duration = std::llround(map.value("duration").toDouble());
-  const QVariant notes = map.value("notes");
-  if (notes.isValid() && !notes.isNull()) cardio.notes = notes.toString();
-  return cardio;
+  if (value.metaType() != QMetaType::fromType<CardioExercise>()) return std::nullopt;
+  return value.value<CardioExercise>();
 }
 
 void AddCardioPageState::open(const QVariant& cardio, const QVariant& index) {
-  const QVariant given = unwrap(cardio);
-  const QVariant at = unwrap(index);
   std::optional<int> position;
   bool ok = false;
-  if (at.isValid() && !at.isNull()) {
-    const int n = at.toInt(&ok);
+  if (index.isValid() && !index.isNull()) {
+    const int n = index.toInt(&ok);
     if (ok) position = n;
   }
-  std::optional<CardioExercise> edited = cardioArgument(given);
-  if (!edited && given.isValid() && !given.isNull() && position && *position >= 0 &&
+  std::optional<CardioExercise> edited = cardioArgument(cardio);
+  if (!edited && cardio.isValid() && !cardio.isNull() && position && *position >= 0 &&
       static_cast<size_t>(*position) < engine()->cardioExercises().size())
     edited = engine()->cardioExercises()[*position];
-  startDetached(_open(std::move(edited), position), "opening the cardio form");
+  startDetached(this, _open(std::move(edited), position), lcWorkout, "[ExerciseForm] opening the cardio form");
 }
 
 QCoro::Task<> AddCardioPageState::_open(std::optional<CardioExercise> cardio, std::optional<int> index) {
@@ -115,14 +100,16 @@ void AddCardioPageState::setDuration(double minutes) {
   storeDraft();
 }
 
-void AddCardioPageState::storeDraft() { startDetached(_saveDraft(), "storing the cardio draft"); }
+void AddCardioPageState::storeDraft() {
+  startDetached(this, _saveDraft(), lcWorkout, "[ExerciseForm] storing the cardio draft");
+}
 
 QCoro::Task<> AddCardioPageState::_loadDraft() {
   if (editing()) co_return;
   const std::optional<QString> text = corvane::Preferences::instance().getString(kDraftKey);
   if (!text) {
     if (corvane::Preferences::instance().containsKey(kDraftKey))
-      qDebug().noquote() << "[AddCardioPage] The cardio draft is not a text and is ignored.";
+      qCDebug(lcWorkout).noquote() << "[AddCardioPage] The cardio draft is not a text and is ignored.";
     co_return;
   }
   // A hand-edited draft: each value of another kind is passed over with a line on the console, the rest
@@ -131,11 +118,11 @@ QCoro::Task<> AddCardioPageState::_loadDraft() {
   try {
     draft = corvane::fromJson(text->toUtf8()).toMap();
   } catch (const std::exception& e) {
-    qDebug().noquote() << "[AddCardioPage] The cardio draft is not a JSON object and is ignored:" << e.what();
+    qCDebug(lcWorkout).noquote() << "[AddCardioPage] The cardio draft is not a JSON object and is ignored:" << e.what();
     co_return;
   }
   const auto wrongKind = [](const char* key) {
-    qDebug().noquote() << "[AddCardioPage] The cardio draft's" << key << "is of another kind and is ignored.";
+    qCDebug(lcWorkout).noquote() << "[AddCardioPage] The cardio draft's" << key << "is of another kind and is ignored.";
   };
   const Value& exercise = draft.value("exercise");
   if (exercise.isString())
@@ -173,7 +160,7 @@ QCoro::Task<> AddCardioPageState::_clearDraft() {
   co_return;
 }
 
-void AddCardioPageState::save() { startDetached(_save(), "saving the cardio entry"); }
+void AddCardioPageState::save() { startDetached(this, _save(), lcWorkout, "[ExerciseForm] saving the cardio entry"); }
 
 QCoro::Task<> AddCardioPageState::_save() {
   if (!_selectedExercise || _selectedExercise->isEmpty()) {
@@ -184,10 +171,12 @@ QCoro::Task<> AddCardioPageState::_save() {
   const QString& notes = _notesController->text();
   CardioExercise entry{id, *_selectedExercise, _duration, notes.isEmpty() ? std::nullopt : std::optional(notes)};
   if (!_index)
-    startDetached(engine()->addCardioExercise(std::move(entry)), "adding the cardio entry");
+    startDetached(this, engine()->addCardioExercise(std::move(entry)), lcWorkout,
+                  "[ExerciseForm] adding the cardio entry");
   else
-    startDetached(engine()->updateCardioExercise(*_index, std::move(entry)), "changing the cardio entry");
-  startDetached(_clearDraft(), "removing the cardio draft");
+    startDetached(this, engine()->updateCardioExercise(*_index, std::move(entry)), lcWorkout,
+                  "[ExerciseForm] changing the cardio entry");
+  startDetached(this, _clearDraft(), lcWorkout, "[ExerciseForm] removing the cardio draft");
   close();
 }
 
@@ -207,7 +196,7 @@ QList<ExerciseFormState::Line> AddCardioPageState::_buildLastExerciseInfo() cons
       lines << Line{QString(), AppLocalizations::notes_label(notes.toString())};
     return lines;
   } catch (const std::exception& e) {
-    qDebug().noquote() << "Error building cardio info: " + QString::fromUtf8(e.what());
+    qCDebug(lcWorkout).noquote() << "Error building cardio info: " + QString::fromUtf8(e.what());
     return {Line{QString(), qtTrId("errorDisplayingData")}};
   }
 }

@@ -1,6 +1,8 @@
 #include "add_exercise_page.h"
 
 #include "app_localizations.h"
+#include "app_logging.h"
+#include "detached_task.h"
 #include "dialog_service.h"
 #include "exercise_history.h"
 #include "holder_scope.h"
@@ -10,7 +12,6 @@
 #include <corvane/preferences.h>
 
 #include <QDebug>
-#include <QJSValue>
 
 #include <cmath>
 
@@ -38,8 +39,6 @@ const QString kDraftSets = QStringLiteral("temp_draft_sets");
 
 const char* const kSaveTag = "[_saveTemporaryDraft] ";
 const char* const kLeaveTag = "[AddExercisePage.onLeave] ";
-
-QDebug trace() { return qDebug().noquote().nospace(); }
 
 std::optional<double> numberOf(const QVariant& v) {
   if (!v.isValid() || v.isNull()) return std::nullopt;
@@ -72,37 +71,18 @@ QString AddExercisePageState::unitLabel() const {
 // ---- opening ----
 
 std::optional<Exercise> AddExercisePageState::exerciseArgument(const QVariant& value) {
-  const QVariant v = value.metaType() == QMetaType::fromType<QJSValue>() ? value.value<QJSValue>().toVariant() : value;
-  if (v.metaType() != QMetaType::fromType<QVariantMap>()) return std::nullopt;
-  const QVariantMap map = v.toMap();
-  Exercise exercise;
-  exercise.id = map.value("id").toString();
-  exercise.name = map.value("name").toString();
-  for (const QVariant& entry : map.value("sets").toList()) {
-    const QVariantMap set = entry.toMap();
-    ExerciseSet s;
-    s.repetitions = set.value("repetitions").toLongLong();
-    s.weight = numberOf(set.value("weight"));
-    s.isBodyWeight = set.value("isBodyWeight").toBool();
-    s.additionalWeight = numberOf(set.value("additionalWeight"));
-    if (const auto rpe = numberOf(set.value("rpe"))) s.rpe = static_cast<int64_t>(*rpe);
-    s.isUnilateral = set.value("isUnilateral").toBool();
-    exercise.sets.push_back(s);
-  }
-  return exercise;
+  if (value.metaType() != QMetaType::fromType<Exercise>()) return std::nullopt;
+  return value.value<Exercise>();
 }
 
 void AddExercisePageState::open(const QVariant& exercise, const QVariant& index) {
-  const QVariant given =
-      exercise.metaType() == QMetaType::fromType<QJSValue>() ? exercise.value<QJSValue>().toVariant() : exercise;
-  const QVariant at = index.metaType() == QMetaType::fromType<QJSValue>() ? index.value<QJSValue>().toVariant() : index;
   std::optional<int> position;
-  if (const auto n = numberOf(at)) position = static_cast<int>(*n);
-  std::optional<Exercise> edited = exerciseArgument(given);
-  if (!edited && given.isValid() && !given.isNull() && position && *position >= 0 &&
+  if (const auto n = numberOf(index)) position = static_cast<int>(*n);
+  std::optional<Exercise> edited = exerciseArgument(exercise);
+  if (!edited && exercise.isValid() && !exercise.isNull() && position && *position >= 0 &&
       static_cast<size_t>(*position) < engine()->exercises().size())
-    edited = engine()->exercises()[*position];  // an argument of another form: the engine's own exercise
-  startDetached(_open(std::move(edited), position), "opening");
+    edited = engine()->exercises()[*position];  // an argument of another kind: the engine's own exercise
+  startDetached(this, _open(std::move(edited), position), lcWorkout, "[ExerciseForm] opening");
 }
 
 QCoro::Task<> AddExercisePageState::_open(std::optional<Exercise> exercise, std::optional<int> index) {
@@ -129,7 +109,7 @@ QCoro::Task<> AddExercisePageState::_open(std::optional<Exercise> exercise, std:
   try {
     restored = co_await _loadTemporaryDraft();
   } catch (const std::exception& e) {
-    qDebug().noquote() << "[AddExercisePage] The temporary draft cannot be read:" << e.what();
+    qCDebug(lcWorkout).noquote() << "[AddExercisePage] The temporary draft cannot be read:" << e.what();
   }
   if (!self) co_return;
   if (!restored) {
@@ -201,7 +181,7 @@ void AddExercisePageState::selectSuggestion(const QString& entry) {
   _markTemporaryDraftAsChanged();
   emit changed();
   emit searchFocusReleased();
-  startDetached(_saveTemporaryDraft(), "storing the temporary draft");
+  startDetached(this, _saveTemporaryDraft(), lcWorkout, "[ExerciseForm] storing the temporary draft");
 }
 
 void AddExercisePageState::searchTextEdited(const QString& text) {
@@ -240,7 +220,7 @@ void AddExercisePageState::setShowAllGroups(bool on) {
   _updateFilteredExercises();
   _markTemporaryDraftAsChanged();
   emit changed();
-  if (!editing()) startDetached(_saveTemporaryDraft(), "storing the temporary draft");
+  if (!editing()) startDetached(this, _saveTemporaryDraft(), lcWorkout, "[ExerciseForm] storing the temporary draft");
 }
 
 void AddExercisePageState::setGroupSelected(const QString& key, bool selected) {
@@ -250,7 +230,7 @@ void AddExercisePageState::setGroupSelected(const QString& key, bool selected) {
   _updateFilteredExercises();
   _markTemporaryDraftAsChanged();
   emit changed();
-  if (!editing()) startDetached(_saveTemporaryDraft(), "storing the temporary draft");
+  if (!editing()) startDetached(this, _saveTemporaryDraft(), lcWorkout, "[ExerciseForm] storing the temporary draft");
 }
 
 // ---- sets ----
@@ -352,7 +332,7 @@ void AddExercisePageState::changeSet(int row, const ExerciseSet& set) {
 void AddExercisePageState::afterChange() {
   refreshSetRows();
   _markTemporaryDraftAsChanged();
-  if (!editing()) startDetached(_saveTemporaryDraft(), "storing the temporary draft");
+  if (!editing()) startDetached(this, _saveTemporaryDraft(), lcWorkout, "[ExerciseForm] storing the temporary draft");
 }
 
 void AddExercisePageState::setBodyWeight(int row, bool on) {
@@ -429,7 +409,8 @@ void AddExercisePageState::_markTemporaryDraftAsChanged() {
 QCoro::Task<> AddExercisePageState::_saveTemporaryDraft(bool showMessage) {
   if (editing()) co_return;
   QPointer<AddExercisePageState> self(this);
-  trace() << kSaveTag << "Attempting to save draft. showMessage: " << (showMessage ? "true" : "false");
+  qCDebug(lcWorkout).noquote().nospace() << kSaveTag << "Attempting to save draft. showMessage: "
+                                         << (showMessage ? "true" : "false");
   ValueList sets;
   for (const ExerciseSet& set : _sets) sets.emplace_back(QString::fromUtf8(corvane::toJson(set.toMap())));
   // One write of the four keys. Saved after every keystroke, it goes to the disk on the store's writer
@@ -440,27 +421,28 @@ QCoro::Task<> AddExercisePageState::_saveTemporaryDraft(bool showMessage) {
        {kDraftShowAll, _showAllGroups},
        {kDraftSets, std::move(sets)}},
       showMessage ? corvane::Durability::Synced : corvane::Durability::Deferred);
-  trace() << kSaveTag << "Draft data written to the preferences store.";
+  qCDebug(lcWorkout).noquote().nospace() << kSaveTag << "Draft data written to the preferences store.";
   if (!isShown()) {
-    trace() << kSaveTag << "The screen is no longer shown: no notice can be shown.";
+    qCDebug(lcWorkout).noquote().nospace() << kSaveTag << "The screen is no longer shown: no notice can be shown.";
     co_return;
   }
-  trace() << kSaveTag << "The screen is shown.";
+  qCDebug(lcWorkout).noquote().nospace() << kSaveTag << "The screen is shown.";
   _temporaryDraftChanged = false;
   emit changed();
   if (!showMessage) {
-    trace() << kSaveTag << "No notice is shown.";
+    qCDebug(lcWorkout).noquote().nospace() << kSaveTag << "No notice is shown.";
     co_return;
   }
-  trace() << kSaveTag << "A notice will be shown.";
+  qCDebug(lcWorkout).noquote().nospace() << kSaveTag << "A notice will be shown.";
   co_await QCoro::sleepFor(0ms);  // right after the current frame
   const bool shown = self && self->isShown();
-  trace() << kSaveTag << "After the frame, the screen is shown: " << (shown ? "true" : "false");
+  qCDebug(lcWorkout).noquote().nospace() << kSaveTag
+                                         << "After the frame, the screen is shown: " << (shown ? "true" : "false");
   if (!shown) {
-    trace() << kSaveTag << "The screen is gone: no notice.";
+    qCDebug(lcWorkout).noquote().nospace() << kSaveTag << "The screen is gone: no notice.";
     co_return;
   }
-  trace() << kSaveTag << "Showing the notice.";
+  qCDebug(lcWorkout).noquote().nospace() << kSaveTag << "Showing the notice.";
   DialogService::instance().showMessage(qtTrId("draftSaved"));
 }
 
@@ -471,7 +453,8 @@ QCoro::Task<bool> AddExercisePageState::_loadTemporaryDraft() {
   // the console; what does read back is restored.
   const auto unreadable = [&](const QString& key, const char* kind) {
     if (preferences.containsKey(key))
-      qDebug().noquote() << "[AddExercisePage] The temporary draft's" << key << "is not" << kind << "and is ignored.";
+      qCDebug(lcWorkout).noquote() << "[AddExercisePage] The temporary draft's" << key << "is not" << kind
+                                   << "and is ignored.";
   };
   const std::optional<QString> name = preferences.getString(kDraftExercise);
   if (!name) unreadable(kDraftExercise, "a text");
@@ -491,8 +474,9 @@ QCoro::Task<bool> AddExercisePageState::_loadTemporaryDraft() {
     try {
       _sets.push_back(ExerciseSet::fromMap(corvane::fromJson(entry.toUtf8()).toMap()));
     } catch (const std::exception& e) {
-      qDebug().noquote() << "[AddExercisePage] A set of the temporary draft does not read back and is left out:"
-                         << entry << "-" << e.what();
+      qCDebug(lcWorkout).noquote()
+          << "[AddExercisePage] A set of the temporary draft does not read back and is left out:" << entry << "-"
+          << e.what();
     }
   }
   _temporaryDraftChanged = false;
@@ -505,11 +489,15 @@ QCoro::Task<> AddExercisePageState::_clearTemporaryDraft() {
   co_return;
 }
 
-void AddExercisePageState::saveDraft() { startDetached(_saveTemporaryDraft(true), "storing the temporary draft"); }
+void AddExercisePageState::saveDraft() {
+  startDetached(this, _saveTemporaryDraft(true), lcWorkout, "[ExerciseForm] storing the temporary draft");
+}
 
 // ---- saving and leaving ----
 
-void AddExercisePageState::saveAndClose() { startDetached(_saveAndClose(), "saving the exercise"); }
+void AddExercisePageState::saveAndClose() {
+  startDetached(this, _saveAndClose(), lcWorkout, "[ExerciseForm] saving the exercise");
+}
 
 QCoro::Task<> AddExercisePageState::_saveAndClose() {
   QPointer<AddExercisePageState> self(this);
@@ -521,19 +509,20 @@ QCoro::Task<> AddExercisePageState::_saveAndClose() {
   Exercise exercise{id, *_selectedExercise, _sets};
   SeanceProvider* seance = engine();
   if (!_index) {
-    startDetached(seance->addExercise(std::move(exercise)), "adding the exercise");
+    startDetached(this, seance->addExercise(std::move(exercise)), lcWorkout, "[ExerciseForm] adding the exercise");
     seance->finishAddingExercise();
   } else {
-    startDetached(seance->updateExercise(*_index, std::move(exercise)), "changing the exercise");
+    startDetached(this, seance->updateExercise(*_index, std::move(exercise)), lcWorkout,
+                  "[ExerciseForm] changing the exercise");
   }
-  startDetached(seance->saveDraftToAllStorages(), "saving the workout draft");
+  startDetached(this, seance->saveDraftToAllStorages(), lcWorkout, "[ExerciseForm] saving the workout draft");
   co_await _clearTemporaryDraft();
   if (!self) co_return;
   _temporaryDraftChanged = false;
   if (isShown()) close();
 }
 
-void AddExercisePageState::onLeft() { startDetached(_onLeave(), "leaving"); }
+void AddExercisePageState::onLeft() { startDetached(this, _onLeave(), lcWorkout, "[ExerciseForm] leaving"); }
 
 QCoro::Task<> AddExercisePageState::_onLeave() {
   if (_left) co_return;
@@ -542,12 +531,13 @@ QCoro::Task<> AddExercisePageState::_onLeave() {
   SeanceProvider* seance = engine();
   if (seance->isAddingExercise()) {
     seance->resetAddingExerciseStatus();
-    trace() << kLeaveTag << "Nouvel exercice abandonné, resetAddingExerciseStatus appelé.";
+    qCDebug(lcWorkout).noquote().nospace()
+        << kLeaveTag << "Nouvel exercice abandonné, resetAddingExerciseStatus appelé.";
   }
   if (_temporaryDraftChanged) {
-    trace() << kLeaveTag << "(AddExercise): Sauvegarde du brouillon temporaire...";
+    qCDebug(lcWorkout).noquote().nospace() << kLeaveTag << "(AddExercise): Sauvegarde du brouillon temporaire...";
     co_await _saveTemporaryDraft(false);
-    trace() << kLeaveTag << "(AddExercise): Brouillon temporaire sauvegardé.";
+    qCDebug(lcWorkout).noquote().nospace() << kLeaveTag << "(AddExercise): Brouillon temporaire sauvegardé.";
   }
 }
 
@@ -584,7 +574,7 @@ QList<ExerciseFormState::Line> AddExercisePageState::_buildLastExerciseInfo() co
     }
     return lines;
   } catch (const std::exception& e) {
-    qDebug().noquote() << "Error building exercise info: " + QString::fromUtf8(e.what());
+    qCDebug(lcWorkout).noquote() << "Error building exercise info: " + QString::fromUtf8(e.what());
     return {Line{QString(), qtTrId("errorDisplayingData")}};
   }
 }

@@ -42,8 +42,8 @@ class AddExercisePageState : public ExerciseFormState {
  public:
   explicit AddExercisePageState(QObject* parent = nullptr);
 
-  // Opening, once, with the screen's arguments: `exercise` (the map form of the exercise to change, or
-  // nothing to add one) and `index` (its position in the engine's list, or nothing).
+  // Opening, once, with the screen's arguments: `exercise` (the exercise to change, or nothing to add one)
+  // and `index` (its position in the engine's list, or nothing).
   Q_INVOKABLE void open(const QVariant& exercise = {}, const QVariant& index = {});
   // The same, awaited as it is by tests (the restore of a new exercise's draft included).
   QCoro::Task<> _open(std::optional<Exercise> exercise, std::optional<int> index);
@@ -117,7 +117,7 @@ class AddExercisePageState : public ExerciseFormState {
   // ---- history ----
   QList<Line> _buildLastExerciseInfo() const override;
 
-  // A screen argument from QML: the exercise's map form (numbers of either kind), or none.
+  // A screen argument from QML: the exercise it holds, or none.
   static std::optional<Exercise> exerciseArgument(const QVariant& value);
 
  signals:

@@ -1,6 +1,7 @@
 #include "exercise_form.h"
 
 #include "app_localizations.h"
+#include "app_logging.h"
 #include "dialog_service.h"
 #include "exercise_history.h"
 #include "navigator.h"
@@ -55,16 +56,6 @@ void ExerciseFormState::onPopped(PageRoute* route) {
   onLeft();
 }
 
-void ExerciseFormState::startDetached(QCoro::Task<> task, const char* what) {
-  [](QCoro::Task<> task, QString what) -> QCoro::Task<> {
-    try {
-      co_await std::move(task);
-    } catch (const std::exception& e) {
-      qWarning().noquote() << "[ExerciseForm]" << what << "failed:" << e.what();
-    }
-  }(std::move(task), QString::fromUtf8(what));
-}
-
 void ExerciseFormState::viewHistory() { _fetchLastExerciseData(); }
 
 void ExerciseFormState::hideHistory() {
@@ -95,7 +86,7 @@ QCoro::Task<> ExerciseFormState::_fetchLastExerciseData() {
         DialogService::instance().showMessage(AppLocalizations::no_data_found(*name));
       }
     } catch (const std::exception& e) {
-      qDebug().noquote() << prefix + QString::fromUtf8(e.what());
+      qCDebug(lcWorkout).noquote() << prefix + QString::fromUtf8(e.what());
       if (self && isShown())
         DialogService::instance().showMessage(AppLocalizations::error(QString::fromUtf8(e.what())));
     }

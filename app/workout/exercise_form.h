@@ -72,8 +72,6 @@ class ExerciseFormState : public QObject {
   void close();
   // The page was taken off its navigator.
   virtual void onLeft() {}
-  // Starts an operation without waiting for it; its failure is written to the console.
-  static void startDetached(QCoro::Task<> task, const char* what);
 
  private:
   virtual QString historyListKey() const = 0;

@@ -1,5 +1,7 @@
 #include "exercise_history.h"
 
+#include "seance_document.h"
+
 #include <corvane/date_time.h>
 #include <corvane/document_store.h>
 
@@ -18,8 +20,7 @@ constexpr int kLargestPage = 500;
 
 QCoro::Task<std::optional<ValueMap>> ExerciseHistory::findLast(QString uid, QString listKey, QString name,
                                                                int firstPage) {
-  const corvane::Query newestFirst =
-      corvane::DocumentStore::instance().collection("users").doc(uid).collection("seances").orderBy("date", true);
+  const corvane::Query newestFirst = seancesOf(uid).orderBy("date", true);
   std::optional<corvane::DocumentSnapshot> last;
   for (int pageSize = std::max(1, firstPage);; pageSize = std::min(pageSize * 2, kLargestPage)) {
     const corvane::Query page =

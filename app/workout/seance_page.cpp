@@ -1,6 +1,8 @@
 #include "seance_page.h"
 
 #include "app_localizations.h"
+#include "app_logging.h"
+#include "detached_task.h"
 #include "dialog_service.h"
 #include "holder_scope.h"
 #include "router.h"
@@ -9,12 +11,9 @@
 
 #include <corvane/auth_client.h>
 #include <corvane/document_store.h>
-#include <corvane/preferences.h>
 
 #include <QDebug>
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTimer>
 
 #include <algorithm>
@@ -28,11 +27,6 @@ namespace {
 const QString kAddExercisePage = QStringLiteral("workout/AddExercisePage.qml");
 const QString kAddCardioPage = QStringLiteral("workout/AddCardioPage.qml");
 const QString kTonnagePage = QStringLiteral("workout/TonnageStatsPage.qml");
-
-// A record's map form as the properties of a pushed page.
-QVariantMap toVariantMap(const corvane::ValueMap& map) {
-  return QJsonDocument::fromJson(corvane::toJson(corvane::Value(map))).object().toVariantMap();
-}
 
 QString twoDigits(qint64 n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
@@ -71,16 +65,6 @@ PageRoute* SeancePageState::route() const { return _route; }
 // The screen's page is the top-most of its navigator and none of the screen's dialogs is above it.
 bool SeancePageState::isTopMost() const { return _route && navigator()->top() == _route && _openDialogs == 0; }
 
-void SeancePageState::detach(QCoro::Task<> task, const char* what) {
-  [](QCoro::Task<> t, const char* name) -> QCoro::Task<> {
-    try {
-      co_await std::move(t);
-    } catch (const std::exception& e) {
-      qWarning().noquote() << "[SeancePage]" << name << "failed:" << e.what();
-    }
-  }(std::move(task), what);
-}
-
 // ---- opening and the route ----
 
 void SeancePageState::attach(QQuickItem* page) {
@@ -94,7 +78,7 @@ void SeancePageState::attach(QQuickItem* page) {
   }
   if (_isInitialized) return;
   _isInitialized = true;
-  detach(_initSeanceState(), "opening");
+  startDetached(this, _initSeanceState(), lcWorkout, "[SeancePage] opening");
 }
 
 QCoro::Task<> SeancePageState::_initSeanceState() {
@@ -127,11 +111,11 @@ QCoro::Task<> SeancePageState::_initSeanceState() {
         }
       }
       if (changed) refreshPhaseCards();
-      detach(_checkAndShowResumeExerciseDialog(seance), "resume offer");
+      startDetached(this, _checkAndShowResumeExerciseDialog(seance), lcWorkout, "[SeancePage] resume offer");
     });
   } catch (const std::exception& e) {
-    qDebug().noquote() << "Error initializing seance: " + QString::fromUtf8(e.what());
-    qDebug().noquote() << "Stacktrace: (not available)";
+    qCDebug(lcWorkout).noquote() << "Error initializing seance: " + QString::fromUtf8(e.what());
+    qCDebug(lcWorkout).noquote() << "Stacktrace: (not available)";
     if (!self) co_return;
     _isLoading = false;
     emit loadingChanged();
@@ -167,25 +151,28 @@ QCoro::Task<std::optional<bool>> SeancePageState::_ask(QString title, QString te
 
 void SeancePageState::didPopNext() {
   SeanceProvider* seance = engine();
-  QTimer::singleShot(0, this, [this, seance] { detach(_checkAndShowResumeExerciseDialog(seance), "resume offer"); });
+  QTimer::singleShot(0, this, [this, seance] {
+    startDetached(this, _checkAndShowResumeExerciseDialog(seance), lcWorkout, "[SeancePage] resume offer");
+  });
 }
 
 void SeancePageState::didPop() {
   if (_isLoading || _isEditing) return;
   SeanceProvider* seance = engine();
   // The page goes away with its state; the save belongs to the engine.
-  detach(
+  startDetached(
+      this,
       [](SeanceProvider* s) -> QCoro::Task<> {
-        qDebug() << "Saving the draft on leaving the workout screen...";
+        qCDebug(lcWorkout) << "Saving the draft on leaving the workout screen...";
         co_await s->saveDraftToAllStorages();
-        qDebug() << "Draft saved on leaving the workout screen.";
+        qCDebug(lcWorkout) << "Draft saved on leaving the workout screen.";
       }(seance),
-      "draft save on leaving");
+      lcWorkout, "[SeancePage] draft save on leaving");
 }
 
 // ---- the frame ----
 
-void SeancePageState::saveDraft() { detach(_saveDraftAction(), "draft save"); }
+void SeancePageState::saveDraft() { startDetached(this, _saveDraftAction(), lcWorkout, "[SeancePage] draft save"); }
 
 QCoro::Task<> SeancePageState::_saveDraftAction() {
   QPointer<SeancePageState> self(this);
@@ -196,9 +183,9 @@ QCoro::Task<> SeancePageState::_saveDraftAction() {
 
 void SeancePageState::saveButtonClicked() {
   if (_isEditing)
-    detach(_saveSeance(engine()), "save");
+    startDetached(this, _saveSeance(engine()), lcWorkout, "[SeancePage] save");
   else
-    detach(_confirmSaveAndClose(engine()), "save");
+    startDetached(this, _confirmSaveAndClose(engine()), lcWorkout, "[SeancePage] save");
 }
 
 void SeancePageState::bodyScrolled() {
@@ -248,21 +235,19 @@ QCoro::Task<> SeancePageState::_saveSeance(SeanceProvider* seance) {
   const bool merge = _isEditing;
   try {
     if (!seance->seanceId()) throw std::runtime_error("the workout has no identifier");
-    const corvane::DocumentReference document =
-        corvane::DocumentStore::instance().collection("users").doc(user->uid).collection("seances").doc(
-            *seance->seanceId());
+    const corvane::DocumentReference document = seancesOf(user->uid).doc(*seance->seanceId());
     const corvane::ValueMap data = buildSeanceDocument(*seance, user->email);
     co_await document.set(data, corvane::SetOptions{merge});
     co_await seance->setSeanceInProgress(false);
-    corvane::Preferences::instance().remove(QStringLiteral("draft_seance"));
+    seance->clearLocalDraft();
     if (!self) co_return;
     co_await seance->resetSeance();
     if (!self) co_return;
     AppRouter::router()->go(QStringLiteral("/home"));
     if (self) DialogService::instance().showMessage(qtTrId("workoutSavedSuccessfully"));
   } catch (const std::exception& e) {
-    qDebug().noquote() << "Error saving seance: " + QString::fromUtf8(e.what());
-    qDebug().noquote() << "Stacktrace: (not available)";
+    qCDebug(lcWorkout).noquote() << "Error saving seance: " + QString::fromUtf8(e.what());
+    qCDebug(lcWorkout).noquote() << "Stacktrace: (not available)";
     if (self) DialogService::instance().showMessage(qtTrId("saveError").arg(QString::fromUtf8(e.what())));
   }
 }
@@ -276,7 +261,9 @@ void SeancePageState::inputChanged() {
   _inputSavePending = true;
   if (_inputSaveRunning) return;
   _inputSaveRunning = true;
-  QTimer::singleShot(0, this, [this] { detach(_saveDraftAfterInput(), "draft save after typing"); });
+  QTimer::singleShot(0, this, [this] {
+    startDetached(this, _saveDraftAfterInput(), lcWorkout, "[SeancePage] draft save after typing");
+  });
 }
 
 QCoro::Task<> SeancePageState::_saveDraftAfterInput() {
@@ -298,13 +285,15 @@ void SeancePageState::choosePreset(int index) {
   if (index < 0 || index >= _presets.size()) return;
   SeanceProvider* seance = engine();
   seance->updateSelectedPreset(_presets[index].toMap().value("key").toString());
-  if (!_isEditing) detach(seance->saveDraftToAllStorages(), "draft save after the preset");
+  if (!_isEditing)
+    startDetached(this, seance->saveDraftToAllStorages(), lcWorkout, "[SeancePage] draft save after the preset");
 }
 
 void SeancePageState::toggleMuscleGroup(const QString& key) {
   SeanceProvider* seance = engine();
   seance->toggleMuscleGroup(key);
-  if (!_isEditing) detach(seance->saveDraftToAllStorages(), "draft save after a muscle group");
+  if (!_isEditing)
+    startDetached(this, seance->saveDraftToAllStorages(), lcWorkout, "[SeancePage] draft save after a muscle group");
 }
 
 void SeancePageState::selectDate(const QDate& day) {
@@ -312,20 +301,24 @@ void SeancePageState::selectDate(const QDate& day) {
   const std::optional<LocalDateTime> picked = LocalDateTime::fromLocal(day.year(), day.month(), day.day());
   SeanceProvider* seance = engine();
   if (!picked || *picked == seance->seanceDate()) return;
-  detach(seance->updateSeanceDate(*picked), "date change");
+  startDetached(this, seance->updateSeanceDate(*picked), lcWorkout, "[SeancePage] date change");
 }
 
-void SeancePageState::startPhase(int index) { detach(engine()->startPhase(index), "phase start"); }
+void SeancePageState::startPhase(int index) {
+  startDetached(this, engine()->startPhase(index), lcWorkout, "[SeancePage] phase start");
+}
 
 void SeancePageState::finishPhase(int index) {
-  detach(engine()->stopPhase(index), "phase end");
+  startDetached(this, engine()->stopPhase(index), lcWorkout, "[SeancePage] phase end");
   if (index < 0 || static_cast<size_t>(index) >= _phaseTileControllers.size()) return;
   _phaseTileControllers[index] = false;
   if (index == 0 && _phaseTileControllers.size() >= 2) _phaseTileControllers[1] = true;
   refreshPhaseCards();
 }
 
-void SeancePageState::resetPhase(int index) { detach(_resetPhase(index), "phase reset"); }
+void SeancePageState::resetPhase(int index) {
+  startDetached(this, _resetPhase(index), lcWorkout, "[SeancePage] phase reset");
+}
 
 QCoro::Task<> SeancePageState::_resetPhase(int index) {
   const std::optional<bool> confirmed =
@@ -349,7 +342,7 @@ QTime SeancePageState::initialTime(int index, bool start) const {
 }
 
 void SeancePageState::applyPickedTime(int index, bool start, int hour, int minute) {
-  detach(_selectTime(index, start, hour, minute), "phase time");
+  startDetached(this, _selectTime(index, start, hour, minute), lcWorkout, "[SeancePage] phase time");
 }
 
 QCoro::Task<> SeancePageState::_selectTime(int index, bool start, int hour, int minute) {
@@ -375,7 +368,7 @@ QCoro::Task<> SeancePageState::_selectTime(int index, bool start, int hour, int 
 void SeancePageState::push(const QString& page, const QVariantMap& properties) {
   // A screen not built into this program yet pushes nothing.
   if (!QFile::exists(":/qt/qml/Vorbel/" + page)) {
-    qWarning().noquote() << "[SeancePage] No page" << page << "in this program";
+    qCWarning(lcWorkout).noquote() << "[SeancePage] No page" << page << "in this program";
     return;
   }
   navigator()->push(QUrl(page), properties);
@@ -386,15 +379,18 @@ void SeancePageState::addExercise() { push(kAddExercisePage, {}); }
 void SeancePageState::editExercise(int index) {
   const auto& exercises = engine()->exercises();
   if (index < 0 || static_cast<size_t>(index) >= exercises.size()) return;
-  push(kAddExercisePage, {{"exercise", toVariantMap(exercises[index].toMap())}, {"index", index}});
+  push(kAddExercisePage, {{"exercise", QVariant::fromValue(exercises[index])}, {"index", index}});
 }
 
-void SeancePageState::deleteExercise(int index) { detach(_confirmDeleteExercise(index), "exercise deletion"); }
+void SeancePageState::deleteExercise(int index) {
+  startDetached(this, _confirmDeleteExercise(index), lcWorkout, "[SeancePage] exercise deletion");
+}
 
 QCoro::Task<> SeancePageState::_confirmDeleteExercise(int index) {
   const std::optional<bool> confirmed = co_await _ask(qtTrId("confirmDeletion"), qtTrId("deleteExerciseQuestion"),
                                                       qtTrId("cancel"), qtTrId("deleteLabel"), true);
-  if (confirmed.value_or(false)) detach(engine()->removeExercise(index), "exercise deletion");
+  if (confirmed.value_or(false))
+    startDetached(this, engine()->removeExercise(index), lcWorkout, "[SeancePage] exercise deletion");
 }
 
 void SeancePageState::addCardio() { push(kAddCardioPage, {}); }
@@ -402,15 +398,18 @@ void SeancePageState::addCardio() { push(kAddCardioPage, {}); }
 void SeancePageState::editCardio(int index) {
   const auto& cardio = engine()->cardioExercises();
   if (index < 0 || static_cast<size_t>(index) >= cardio.size()) return;
-  push(kAddCardioPage, {{"cardio", toVariantMap(cardio[index].toMap())}, {"index", index}});
+  push(kAddCardioPage, {{"cardio", QVariant::fromValue(cardio[index])}, {"index", index}});
 }
 
-void SeancePageState::deleteCardio(int index) { detach(_confirmDeleteCardio(index), "cardio deletion"); }
+void SeancePageState::deleteCardio(int index) {
+  startDetached(this, _confirmDeleteCardio(index), lcWorkout, "[SeancePage] cardio deletion");
+}
 
 QCoro::Task<> SeancePageState::_confirmDeleteCardio(int index) {
   const std::optional<bool> confirmed = co_await _ask(qtTrId("confirmDeletion"), qtTrId("deleteCardioQuestion"),
                                                       qtTrId("cancel"), qtTrId("deleteLabel"), true);
-  if (confirmed.value_or(false)) detach(engine()->removeCardioExercise(index), "cardio deletion");
+  if (confirmed.value_or(false))
+    startDetached(this, engine()->removeCardioExercise(index), lcWorkout, "[SeancePage] cardio deletion");
 }
 
 void SeancePageState::showTonnage() { push(kTonnagePage, {}); }

@@ -143,8 +143,6 @@ class SeancePageState : public QObject, public RouteAware {
   void rebuild();
   void refreshPhaseCards();
   void push(const QString& page, const QVariantMap& properties);
-  // Runs an operation without waiting; what escapes it is logged.
-  static void detach(QCoro::Task<> task, const char* what);
   // A confirmation above the screen (the cancelling button first): none when the screen went away meanwhile.
   QCoro::Task<std::optional<bool>> _ask(QString title, QString text, QString cancelText, QString confirmText,
                                         bool destructive = false, bool dismissible = true);

@@ -30,12 +30,6 @@ class TestEditorScreens : public QObject {
     if (!found) qFatal("no item named %s", qPrintable(name));
     return found;
   }
-  // The delegate a view shows for a row, none when it has none.
-  static QQuickItem* delegateAt(QQuickItem* view, int row) {
-    QQuickItem* delegate = nullptr;
-    QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, delegate), Q_ARG(int, row));
-    return delegate;
-  }
   QImage shoot(const QString& file) {
     QTest::qWait(500);  // transitions and the theme's colour animation
     QImage picture = view_->grabWindow();
@@ -137,9 +131,7 @@ class TestEditorScreens : public QObject {
     QCOMPARE(state->items()->size(), 10);
     QQuickItem* list = item("seanceList");
     QTRY_VERIFY(list->property("contentHeight").toReal() > list->height() + 200);
-    QMetaObject::invokeMethod(list, "positionViewAtEnd");
-    QTest::qWait(100);
-    const qreal scrolled = list->property("contentY").toReal();
+    const qreal scrolled = scrollToEnd(list);
     QVERIFY(scrolled > 100);
     QPointer<QQuickItem> card = delegateAt(list, 9);
     QVERIFY(card);

@@ -34,12 +34,6 @@ class TestExportCalendarScreen : public QObject {
     QTest::mouseClick(view_.get(), Qt::LeftButton, {},
                       target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
   }
-  // The delegate a view shows for a row, none when it has none.
-  static QQuickItem* delegateAt(QQuickItem* view, int row) {
-    QQuickItem* delegate = nullptr;
-    QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, delegate), Q_ARG(int, row));
-    return delegate;
-  }
   QImage shoot(const QString& file) {
     QTest::qWait(500);  // transitions and the theme's colour animation
     QImage picture = view_->grabWindow();
@@ -124,9 +118,7 @@ class TestExportCalendarScreen : public QObject {
     auto* state = findFirst<ExportCalendarPageState>(view_->rootObject());
     QQuickItem* list = item("seanceList");
     QTRY_VERIFY(list->property("contentHeight").toReal() > list->height() + 200);
-    QMetaObject::invokeMethod(list, "positionViewAtEnd");
-    QTest::qWait(100);
-    const qreal scrolled = list->property("contentY").toReal();
+    const qreal scrolled = scrollToEnd(list);
     QVERIFY(scrolled > 100);
     QPointer<QQuickItem> row = delegateAt(list, 13);
     QVERIFY(row);

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 
 using corvane::Clock;
 using corvane::LocalDateTime;
@@ -148,6 +149,28 @@ class SeanceDraftTest : public QObject {
     const ValueMap local = corvane::fromJson(env.localDraft()->toUtf8()).toMap();
     QCOMPARE(local.value("notes").toString(), QString("cloud"));
     QVERIFY(timersRunning(*provider));
+  }
+
+  // The engine's lines are the area vorbel.seance's: on the console by default, off by a logging rule,
+  // with the draft loaded all the same.
+  void traceLinesFollowTheLoggingRules_data() {
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("default") << QString() << true;
+    QTest::newRow("area off") << "vorbel.seance.debug=false" << false;
+    QTest::newRow("other area off") << "vorbel.workout.debug=false" << true;
+  }
+  void traceLinesFollowTheLoggingRules() {
+    QFETCH(QString, rules);
+    QFETCH(bool, shown);
+    QLoggingCategory::setFilterRules(rules);
+    Environment env;
+    env.signIn();
+    env.preferences().setString("draft_seance", localDraft({{"notes", "local"}}));
+    auto provider = startedProvider();
+    QLoggingCategory::setFilterRules(QString());
+    QCOMPARE(TraceLog::has("Draft loaded from SharedPreferences."), shown);
+    QCOMPARE(provider->notesController()->text(), QString("local"));
   }
 
   void localDraftIsCopiedToTheCloud() {

@@ -514,17 +514,11 @@ class AddExercisePageTest : public QObject {
     QVERIFY(!world.shown(state.get()));
   }
 
-  // The screen's arguments as QML hands them: map forms with whole numbers where loads are decimals.
-  void argumentsFromQml() {
-    World world;
-    await(world.seance->addExercise(Exercise{"id-1", "Row", {{8, 50.0, false, {}, 7, false}}}));
-    const QVariantMap sets{
-        {"repetitions", 8}, {"weight", 50},         {"isBodyWeight", false}, {"additionalWeight", QVariant()},
-        {"rpe", 7},         {"isUnilateral", false}};
-    const std::optional<Exercise> read =
-        State::exerciseArgument(QVariantMap{{"id", "id-1"}, {"name", "Row"}, {"sets", QVariantList{sets}}});
-    QVERIFY(read);
-    QCOMPARE(*read, world.seance->exercises()[0]);
+  // The screen's argument is the exercise itself; anything else is none.
+  void exerciseArgument() {
+    const Exercise row{"id-1", "Row", {{8, 50.0, false, {}, 7, false}}};
+    QCOMPARE(State::exerciseArgument(QVariant::fromValue(row)), std::optional(row));
+    QCOMPARE(State::exerciseArgument(QVariantMap{{"id", "id-1"}, {"name", "Row"}}), std::nullopt);
     QCOMPARE(State::exerciseArgument(QVariant()), std::nullopt);
   }
 };

@@ -37,6 +37,17 @@ class SeanceScreenTest : public QObject {
     return page ? page->property("state").value<SeancePageState*>() : nullptr;
   }
 
+  // The real root in the view, on screen.
+  static void showRoot(QQuickView& view) {
+    view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(720, 1100);
+    view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/core/Main.qml")));
+    QVERIFY2(view.errors().isEmpty(), qPrintable(view.errors().value(0).toString()));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+  }
+
   // A picker's buttons show their texts as the catalogue writes them, never in the style's capitals.
   static void verifyCatalogueCase(QObject* picker) {
     auto* footer = picker->property("footer").value<QObject*>();
@@ -88,13 +99,8 @@ class SeanceScreenTest : public QObject {
       await(seance->updatePhaseEndTime(0, at(1, 18, 12)));
     }
 
-    view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.resize(720, 1100);
-    view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/core/Main.qml")));
-    QVERIFY2(view.errors().isEmpty(), qPrintable(view.errors().value(0).toString()));
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    showRoot(view);
+    if (QTest::currentTestFailed()) return;
     AppRouter::router()->go("/home");
     AppRouter::router()->go("/seance", QVariantMap{{"isEditing", editing}});
     QTRY_VERIFY(pageState(view) && !pageState(view)->isLoading());
@@ -208,13 +214,8 @@ class SeanceScreenTest : public QObject {
     AppRouter::setSignedInUser(corvane::AuthClient::instance().currentUser());
     SeanceProvider* seance = scope->lookup<SeanceProvider>();
     waitForStart(*seance);
-    view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.resize(720, 1100);
-    view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/core/Main.qml")));
-    QVERIFY2(view.errors().isEmpty(), qPrintable(view.errors().value(0).toString()));
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    showRoot(view);
+    if (QTest::currentTestFailed()) return;
     QTRY_COMPARE(AppRouter::router()->location(), QString("/home"));
     AppRouter::router()->go("/seance");
     QTRY_VERIFY(pageState(view) && !pageState(view)->isLoading());
