@@ -1,9 +1,11 @@
 #include "home_page.h"
 
 #include "app_localizations.h"
+#include "app_logging.h"
 #include "dialog_service.h"
 #include "holder_scope.h"
 #include "router.h"
+#include "seance_document.h"
 #include "seance_provider.h"
 
 #include <corvane/date_time.h>
@@ -34,17 +36,12 @@ QCoro::Task<> HomePageState::_loadLastThreeSeances() {
     co_return;
   }
   try {
-    const corvane::Query newest = corvane::DocumentStore::instance()
-                                      .collection("users")
-                                      .doc(_user->uid)
-                                      .collection("seances")
-                                      .orderBy("date", true)
-                                      .limit(3);
+    const corvane::Query newest = seancesOf(_user->uid).orderBy("date", true).limit(3);
     corvane::QuerySnapshot result = co_await newest.get();
     if (!self) co_return;
     _seances = std::move(result.docs);
   } catch (const std::exception& e) {
-    qWarning().noquote() << "[HomePage] The last workouts cannot be read:" << e.what();
+    qCWarning(lcHome).noquote() << "[HomePage] The last workouts cannot be read:" << e.what();
   }
   if (!self) co_return;
   _loading = false;
@@ -62,10 +59,7 @@ QString HomePageState::_buildLastSeanceItem(const corvane::DocumentSnapshot& doc
   return shownType + " (" + when.toQDateTime().toString("dd/MM/yyyy") + ")";
 }
 
-QString HomePageState::_getLocalizedWorkoutType(const QString& type) const {
-  if (!HolderScope::exists()) return type;
-  return HolderScope::instance().lookup<SeanceProvider>()->getLocalizedPresetName(type, AppLocalizations::language());
-}
+QString HomePageState::_getLocalizedWorkoutType(const QString& type) const { return workoutTypeLabel(type); }
 
 void HomePageState::startNewSeance() {
   if (_starting) return;
@@ -76,7 +70,7 @@ void HomePageState::startNewSeance() {
     } catch (const std::exception& e) {
       // A local preferences failure ends the action, without navigation; a file that cannot be written
       // is named to the user.
-      qWarning().noquote() << "[HomePage] A new workout cannot be started:" << e.what();
+      qCWarning(lcHome).noquote() << "[HomePage] A new workout cannot be started:" << e.what();
       const auto* preferences = dynamic_cast<const corvane::PreferencesError*>(&e);
       if (self && preferences && !preferences->unwritableFile().isEmpty())
         DialogService::instance().showMessage(AppLocalizations::preferencesNotWritable(preferences->unwritableFile()));
