@@ -191,13 +191,6 @@ Page {
                 text: qsTrId("minutesCount").arg(formState.duration)
                 color: screen.theme.onSurface
             }
-            Label {
-                visible: formState.hasSelection
-                Layout.leftMargin: 16
-                text: qsTrId("notesOptional")
-                font.pixelSize: 12
-                color: screen.theme.onSurfaceVariant
-            }
             // The field's name stays above it once it holds text.
             Label {
                 objectName: "notesLabel"

@@ -155,14 +155,14 @@ class ToolsScreensTest : public QObject {
     QTest::qWait(300);
     window.grabWindow().save(QStringLiteral("tools_calculator_%1.png").arg(suffix));
 
-    // Brzycki refuses 37 repetitions under the field and hides the result.
+    // Brzycki refuses 37 repetitions under the field; the result shown before stays as it was.
     findNamed(page, "repsField")->setProperty("text", "37");
     QMetaObject::invokeMethod(findNamed(page, "repsField"), "textEdited");
     click(window, findNamed(page, "calculateButton"));
     QTRY_VERIFY(findNamed(page, "repsError")->property("visible").toBool());
     QCOMPARE(findNamed(page, "repsError")->property("text").toString(),
              QString("Brzycki works up to 36 repetitions: choose another formula"));
-    QVERIFY(!findNamed(page, "resultCard")->property("visible").toBool());
+    QVERIFY(findNamed(page, "resultCard")->property("visible").toBool());
     const QColor error = findNamed(page, "repsError")->property("color").value<QColor>();
     QVERIFY(dark ? error.red() > 200 && error.green() < 150 : near(error, theme.error));
     window.grabWindow().save(QStringLiteral("tools_calculator_refused_%1.png").arg(suffix));

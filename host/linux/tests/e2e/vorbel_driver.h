@@ -56,7 +56,7 @@ constexpr QPoint body{640, 400};
 constexpr QPoint saveButton{1180, 600};
 constexpr QPoint addExercise{330, 600};
 constexpr QPoint addCardio{960, 600};
-constexpr QPoint bodyWeightAtEnd{640, 358};
+constexpr QPoint bodyWeightAtEnd{640, 300};
 }  // namespace workout_screen
 
 // The program is slow under the sanitizers: every wait is long but bounded.
