@@ -13,6 +13,13 @@ set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${qt_t
 # unless DISPLAY says they draw on the X server that scripts/test starts (they skip without one). KEYRING
 # runs the test on a D-Bus session of its own with an unlocked keyring of its own (cmake/keyring_session.sh).
 # NO_RUN builds the program without registering a test, for the test's own helpers.
+# vorbel_relative_to_build(<variable> <path>): <path> (a generator expression such as $<TARGET_FILE:...>
+# may be given) relative to the build folder, for a test to find with corvane::testing::inBuildFolder
+# (build_tree.h). The relative path is the same in every clone, so a compile command that carries it is too.
+function(vorbel_relative_to_build variable path)
+  set(${variable} "$<PATH:RELATIVE_PATH,${path},${CMAKE_BINARY_DIR}>" PARENT_SCOPE)
+endfunction()
+
 set(VORBEL_KEYRING_SESSION ${CMAKE_CURRENT_LIST_DIR}/keyring_session.sh)
 function(vorbel_add_test name)
   cmake_parse_arguments(T "DISPLAY;KEYRING;NO_RUN" "TIMEOUT" "SOURCES;LIBS;INCLUDES;DEFINES;DEPENDS;ARGS;ENVIRONMENT"
@@ -20,7 +27,7 @@ function(vorbel_add_test name)
   set(target tst_${name})
   qt_add_executable(${target} ${T_SOURCES})
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${T_INCLUDES})
-  target_link_libraries(${target} PRIVATE Qt6::Core Qt6::Test ${T_LIBS})
+  target_link_libraries(${target} PRIVATE Qt6::Core Qt6::Test corvane_build_tree ${T_LIBS})
   if(T_DEFINES)
     target_compile_definitions(${target} PRIVATE ${T_DEFINES})
   endif()

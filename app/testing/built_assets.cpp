@@ -1,3 +1,5 @@
 #include "built_assets.h"
 
-QString builtAssetsDir() { return QStringLiteral(VORBEL_ASSETS_DIR); }
+#include "build_tree.h"
+
+QString builtAssetsDir() { return corvane::testing::inBuildFolder(VORBEL_ASSETS_DIR); }

@@ -1,4 +1,5 @@
 #include "app_localizations.h"
+#include "build_tree.h"
 
 #include <QFile>
 #include <QMap>
@@ -25,7 +26,7 @@ struct Catalogue {
 
 Catalogue readCatalogue(const QString& language) {
   Catalogue catalogue;
-  QFile file(QStringLiteral(L10N_SOURCE_DIR "/app_%1.ts").arg(language));
+  QFile file(corvane::testing::inBuildFolder(L10N_SOURCE_DIR) + QStringLiteral("/app_%1.ts").arg(language));
   if (!file.open(QIODevice::ReadOnly)) {
     catalogue.faults << file.fileName() + ": cannot be read";
     return catalogue;

@@ -1,5 +1,6 @@
 // A process killed at any moment while saving drafts leaves the last finished draft, or the one being
 // written, and never an unreadable one.
+#include "build_tree.h"
 #include "seance_test_access.h"
 
 #include <corvane/preferences.h>
@@ -22,7 +23,7 @@ class DraftKillTest : public QObject {
     for (int round = 0; round < 40; ++round) {
       const long long first = round * 1'000'000LL;
       QProcess writer;
-      writer.start(SEANCE_DRAFT_WRITER, {folder.path(), QString::number(first)});
+      writer.start(corvane::testing::inBuildFolder(SEANCE_DRAFT_WRITER), {folder.path(), QString::number(first)});
       QVERIFY2(writer.waitForStarted(), qPrintable(writer.errorString()));
       QVERIFY(writer.waitForReadyRead(20000));
       // Kill somewhere in the middle of the stream of saves.

@@ -5,6 +5,8 @@
 #include <corvane/corvane_desktop.h>
 #include <corvane/messenger.h>
 
+#include "build_tree.h"
+
 #include <QTest>
 
 #include <functional>
@@ -16,7 +18,8 @@ class LocaleHost {
 
   LocaleHost() {
     CorvaneDesktopEngineProperties properties{};
-    properties.aot_library_path = ENGINE_STUB_APP;
+    const QByteArray library = corvane::testing::inBuildFolder(ENGINE_STUB_APP).toLocal8Bit();
+    properties.aot_library_path = library.constData();
     engine_ = CorvaneDesktopEngineCreate(&properties);
     if (engine_) corvane::setMessenger(CorvaneDesktopEngineGetMessenger(engine_));
   }

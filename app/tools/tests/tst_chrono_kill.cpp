@@ -1,6 +1,7 @@
 // A process killed at any moment while the stopwatch writes its state leaves a whole preferences file:
 // every other key kept, the stopwatch's keys those of a finished or the current save, and the stopwatch
 // read back running from its first start.
+#include "build_tree.h"
 #include "chronometre_widget.h"
 
 #include <corvane/preferences.h>
@@ -24,7 +25,7 @@ class ChronoKillTest : public QObject {
     std::optional<qint64> firstStart;
     for (int round = 0; round < 40; ++round) {
       QProcess writer;
-      writer.start(CHRONO_WRITER, {folder.path()});
+      writer.start(corvane::testing::inBuildFolder(CHRONO_WRITER), {folder.path()});
       QVERIFY2(writer.waitForStarted(), qPrintable(writer.errorString()));
       QVERIFY(writer.waitForReadyRead(20000));
       QTest::qWait(static_cast<int>(random.bounded(1, 40)));

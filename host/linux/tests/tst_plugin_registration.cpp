@@ -1,5 +1,6 @@
 // RegisterAllPlugins: the five plug-ins, in the host's fixed order, each given the registrar of its own name.
 // This test provides the five registration functions itself, recording what they are given.
+#include "build_tree.h"
 #include "plugin_registrant.h"
 #include "view_controller.h"
 
@@ -29,7 +30,8 @@ class PluginRegistrationTest : public QObject {
  private slots:
   void registersTheFivePluginsInOrder() {
     CorvaneDesktopEngineProperties properties{};
-    properties.aot_library_path = TEST_APP_PATH;
+    const QByteArray library = corvane::testing::inBuildFolder(TEST_APP_PATH).toLocal8Bit();
+    properties.aot_library_path = library.constData();
     CorvaneDesktopEngineRef engine = CorvaneDesktopEngineCreate(&properties);
     QVERIFY(engine);
     calls.clear();
@@ -47,7 +49,8 @@ class PluginRegistrationTest : public QObject {
   }
 
   void hostEngineObjectRegistersTheSameWay() {
-    vorbel::ProjectDescription project(std::string(TEST_APP_PATH).substr(0, std::string(TEST_APP_PATH).rfind('/')));
+    const std::string library = corvane::testing::inBuildFolder(TEST_APP_PATH).toStdString();
+    vorbel::ProjectDescription project(library.substr(0, library.rfind('/')));
     vorbel::Engine engine(project);
     QVERIFY(engine.handle());
     calls.clear();

@@ -1,6 +1,8 @@
 // The real `vorbel` program, started from a temporary folder laid out like the bundle (the program and its
 // libraries, and "data" holding the test application library as app.so): exit codes, the error line, the
 // window and the arguments reaching the entry point as UTF-8, in order.
+#include "build_tree.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,13 +15,14 @@ namespace {
 // Lays out a bundle: every file beside the built program (the program and its libraries) and, unless told
 // otherwise, data/app.so from the test application library.
 bool layOutBundle(const QString& root, bool withApplication) {
-  const QDir bundle(QStringLiteral(VORBEL_BUNDLE_DIR));
+  const QDir bundle(corvane::testing::inBuildFolder(VORBEL_BUNDLE_DIR));
   for (const QFileInfo& file : bundle.entryInfoList(QDir::Files)) {
     if (!QFile::copy(file.absoluteFilePath(), root + u'/' + file.fileName())) return false;
     QFile::setPermissions(root + u'/' + file.fileName(), file.permissions());
   }
   if (!QDir(root).mkpath(QStringLiteral("data/corvane_assets"))) return false;
-  return !withApplication || QFile::copy(QStringLiteral(TEST_APP_PATH), root + QStringLiteral("/data/app.so"));
+  return !withApplication ||
+         QFile::copy(corvane::testing::inBuildFolder(TEST_APP_PATH), root + QStringLiteral("/data/app.so"));
 }
 
 struct Run {

@@ -4,6 +4,8 @@
 #include <corvane/corvane_desktop.h>
 #include <corvane/wait_for.h>
 
+#include "build_tree.h"
+
 #include <QCoreApplication>
 #include <QTest>
 
@@ -69,7 +71,7 @@ class ChannelsTest : public QObject {
  private slots:
   void init() {
     CorvaneDesktopEngineProperties properties{};
-    const QByteArray library = QByteArray(TEST_APP_PATH);
+    const QByteArray library = corvane::testing::inBuildFolder(TEST_APP_PATH).toLocal8Bit();
     properties.aot_library_path = library.constData();
     engine_ = CorvaneDesktopEngineCreate(&properties);
     QVERIFY(engine_);

@@ -2,6 +2,8 @@
 
 #include <corvane/messenger.h>
 
+#include "build_tree.h"
+
 #include <QtGlobal>
 
 namespace corvane::testing {
@@ -10,9 +12,10 @@ PluginTestEngine::PluginTestEngine(const std::vector<std::pair<const char*, Regi
   CorvaneDesktopEngineProperties properties{};
   properties.assets_path = "data/corvane_assets";
   properties.icu_data_path = "data/icudtl.dat";
-  properties.aot_library_path = CORVANE_TEST_APP;
+  const QByteArray library = inBuildFolder(CORVANE_TEST_APP).toLocal8Bit();
+  properties.aot_library_path = library.constData();
   engine_ = CorvaneDesktopEngineCreate(&properties);
-  if (!engine_) qFatal("the test engine cannot be created from %s", CORVANE_TEST_APP);
+  if (!engine_) qFatal("the test engine cannot be created from %s", library.constData());
   for (const auto& [name, registerPlugin] : plugins)
     registerPlugin(CorvaneDesktopEngineGetPluginRegistrar(engine_, name));
   setMessenger(CorvaneDesktopEngineGetMessenger(engine_));

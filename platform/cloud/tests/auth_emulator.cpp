@@ -1,5 +1,6 @@
 #include "auth_emulator.h"
 
+#include "build_tree.h"
 #include "rest/json_call.h"
 
 #include <corvane/random_id.h>
@@ -36,7 +37,8 @@ std::vector<int> freePorts(int count) {
 }  // namespace
 
 AuthEmulator::AuthEmulator() : projectId_("demo-vorbel-" + corvane::randomAlphanumeric(8).toLower()) {
-  if (!QFile::exists(FIREBASE_TOOLS)) qFatal("%s is missing: run scripts/test, which installs it", FIREBASE_TOOLS);
+  const QString firebase = corvane::testing::inBuildFolder(FIREBASE_TOOLS);
+  if (!QFile::exists(firebase)) qFatal("%s is missing: run scripts/test, which installs it", qPrintable(firebase));
   const std::vector<int> ports = freePorts(3);
   port_ = ports[0];
   const QJsonObject loopback{{"host", "127.0.0.1"}};
@@ -68,7 +70,7 @@ AuthEmulator::AuthEmulator() : projectId_("demo-vorbel-" + corvane::randomAlphan
     ::setpgid(0, 0);
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
   });
-  process_.start(FIREBASE_TOOLS, {"emulators:start", "--only", "auth", "--project", projectId_});
+  process_.start(firebase, {"emulators:start", "--only", "auth", "--project", projectId_});
   if (!process_.waitForStarted(10'000)) qFatal("firebase-tools does not start: %s", qPrintable(process_.errorString()));
 
   const QDeadlineTimer deadline(std::chrono::minutes(2));

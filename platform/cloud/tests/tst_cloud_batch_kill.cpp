@@ -2,6 +2,8 @@
 // at all: every document and its index rows hold the last batch that finished, or the one being committed.
 #include <corvane/value.h>
 
+#include "build_tree.h"
+
 #include <QDirIterator>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -63,7 +65,8 @@ class CloudBatchKillTest : public QObject {
     for (int round = 0; round < 15; ++round) {
       QProcess writer;
       writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-      writer.start(CLOUD_BATCH_WRITER, {home.path(), QString::number(round * 1'000'000LL)});
+      writer.start(corvane::testing::inBuildFolder(CLOUD_BATCH_WRITER),
+                   {home.path(), QString::number(round * 1'000'000LL)});
       QVERIFY2(writer.waitForStarted(), qPrintable(writer.errorString()));
       QVERIFY(writer.waitForReadyRead(60000));
       QTest::qWait(static_cast<int>(random.bounded(1, 200)));  // somewhere in a later batch

@@ -1,5 +1,6 @@
 #include "vorbel_driver.h"
 
+#include "build_tree.h"
 #include "x_display.h"
 
 #include <embedded/database.h>
@@ -46,7 +47,7 @@ Vorbel::Vorbel(const QString& home) {
   process_.setProcessChannelMode(QProcess::MergedChannels);
   process_.setStandardOutputFile(logFile_.fileName());
   process_.setWorkingDirectory(home);
-  process_.start(QStringLiteral(VORBEL_PROGRAM), QStringList{});
+  process_.start(corvane::testing::inBuildFolder(VORBEL_PROGRAM), QStringList{});
   process_.waitForStarted(kStartTimeout);
 }
 
