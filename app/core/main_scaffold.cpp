@@ -11,11 +11,14 @@ struct Prefix {
   const char* begin;
   int index;
 };
-// Tested in this order; anything else highlights item 0.
-constexpr std::array<Prefix, 6> kSelectedByPrefix = {{
+// Tested in this order; anything else highlights item 0. The import and the export are reached from the
+// saved-workouts editor and keep its item.
+constexpr std::array<Prefix, 8> kSelectedByPrefix = {{
     {"/home", 0},
     {"/seance", 1},
     {"/edit-seance", 1},
+    {"/import_seance", 1},
+    {"/export_calendar", 1},
     {"/outils", 2},
     {"/stats", 3},
     {"/account", 4},

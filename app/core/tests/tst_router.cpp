@@ -279,8 +279,8 @@ class TestRouter : public QObject {
     QTest::newRow("tools") << "/outils" << 2;
     QTest::newRow("stats") << "/stats" << 3;
     QTest::newRow("account") << "/account" << 4;
-    QTest::newRow("import") << "/import_seance" << 0;
-    QTest::newRow("calendar export") << "/export_calendar" << 0;
+    QTest::newRow("import, from the editor") << "/import_seance" << 1;
+    QTest::newRow("calendar export, from the editor") << "/export_calendar" << 1;
     QTest::newRow("by its beginning") << "/stats?period=30" << 3;
     QTest::newRow("other") << "/" << 0;
   }
@@ -299,8 +299,10 @@ class TestRouter : public QObject {
     QSignalSpy changed(&scaffold, &MainScaffoldState::selectedIndexChanged);
     router.go("/edit-seance");  // a screen navigating, not the bar
     QCOMPARE(scaffold.selectedIndex(), 1);
-    router.push("/import_seance");
-    QCOMPARE(scaffold.selectedIndex(), 0);
+    router.push("/import_seance");  // the editor's item stays
+    QCOMPARE(scaffold.selectedIndex(), 1);
+    router.go("/stats");
+    QCOMPARE(scaffold.selectedIndex(), 3);
     QCOMPARE(changed.count(), 2);
   }
 
