@@ -40,6 +40,14 @@ QString pathOf(const QString& root, const Value& name) {
   return text.mid(root.size());
 }
 
+// The request message of the method a path names; empty for one the service does not have.
+QString requestMessage(const QString& path) {
+  if (path == ":batchGet") return QStringLiteral("google.firestore.v1.BatchGetDocumentsRequest");
+  if (path == ":commit") return QStringLiteral("google.firestore.v1.CommitRequest");
+  if (path.endsWith(":runQuery")) return QStringLiteral("google.firestore.v1.RunQueryRequest");
+  return {};
+}
+
 void checkAccess(const QString& path, const QString& uid) {
   if (!corvane::cloud::isOwnedBy(path, uid))
     throw ServiceError{403, "PERMISSION_DENIED", "Missing or insufficient permissions."};
@@ -209,7 +217,14 @@ bool FirestoreStandIn::handleRequest(const QHttpServerRequest& request, QTcpSock
   requests.push_back(
       {fullPath.startsWith(prefix.chopped(1)) ? fullPath.mid(prefix.size() - 1) : fullPath, authorization, body});
 
-  if (!answers.empty() && answers.front().first == 0) {
+  // Read as the service reads it, whatever the answer: a request the service would refuse is refused even
+  // when the test has an answer of its own for it.
+  const QString& path = requests.back().path;
+  CheckedRequest checked;
+  if (const QString message = requestMessage(path); !message.isEmpty()) checked = checkRequest(message, request.body());
+  const bool canned = !answers.empty() && checked.refusal.isEmpty();
+
+  if (canned && answers.front().first == 0) {
     answers.pop_front();
     return true;  // never answered
   }
@@ -217,16 +232,16 @@ bool FirestoreStandIn::handleRequest(const QHttpServerRequest& request, QTcpSock
   auto answer = [&](int status, const QByteArray& json) {
     responder.write(json, "application/json", QHttpServerResponder::StatusCode(status));
   };
-  if (!answers.empty()) {
+  if (canned) {
     const auto [status, json] = answers.front();
     answers.pop_front();
     answer(status, json);
     return true;
   }
-  const QString& path = requests.back().path;
   try {
     if (request.method() != QHttpServerRequest::Method::Post || !fullPath.startsWith(prefix.chopped(1)))
       throw ServiceError{404, "NOT_FOUND", "Unknown resource."};
+    if (!checked.refusal.isEmpty()) throw invalid(checked.refusal);
     QString uid;
     if (!authorization.isEmpty()) {
       const auto token = tokens.find(QString::fromUtf8(authorization.mid(7)));
@@ -236,7 +251,7 @@ bool FirestoreStandIn::handleRequest(const QHttpServerRequest& request, QTcpSock
                            "cookie or other valid authentication credential."};
       uid = token->second;
     }
-    answer(200, corvane::toJson(serve(path, request.body(), uid)));
+    answer(200, corvane::toJson(serve(path, checked.message, uid)));
   } catch (const ServiceError& e) {
     const Value error = ValueMap{{"error", ValueMap{{"code", e.http}, {"message", e.message}, {"status", e.status}}}};
     // The streamed methods answer with a list of messages, an error among them.
@@ -249,15 +264,10 @@ bool FirestoreStandIn::handleRequest(const QHttpServerRequest& request, QTcpSock
   return true;
 }
 
-Value FirestoreStandIn::serve(const QString& path, const QByteArray& body, const QString& uid) {
-  const auto read = [&](const char* message) {
-    CheckedRequest checked = checkRequest(QStringLiteral("google.firestore.v1.") + message, body);
-    if (!checked.refusal.isEmpty()) throw invalid(checked.refusal);
-    return checked.message;
-  };
-  if (path == ":batchGet") return batchGet(read("BatchGetDocumentsRequest"), uid);
-  if (path == ":commit") return commit(read("CommitRequest"), uid);
-  if (path.endsWith(":runQuery")) return runQuery(path.chopped(9).mid(1), read("RunQueryRequest"), uid);
+Value FirestoreStandIn::serve(const QString& path, const Value& request, const QString& uid) {
+  if (path == ":batchGet") return batchGet(request, uid);
+  if (path == ":commit") return commit(request, uid);
+  if (path.endsWith(":runQuery")) return runQuery(path.chopped(9).mid(1), request, uid);
   throw ServiceError{404, "NOT_FOUND", "Unknown method."};
 }
 

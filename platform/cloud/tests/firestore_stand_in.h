@@ -39,6 +39,7 @@ class FirestoreStandIn : public QAbstractHttpServer {
   // The ID tokens the service accepts, each with the user it names; another bearer is UNAUTHENTICATED.
   std::map<QString, QString> tokens;
   // Answers given instead of the served ones, in order: HTTP status and body; status 0 answers nothing.
+  // A request the service would refuse is refused all the same, and leaves the answer for the next one.
   std::deque<std::pair<int, QByteArray>> answers;
   std::vector<FirestoreRequest> requests;
   // The stored documents by path ("users/u1/seances/s1").
@@ -50,7 +51,7 @@ class FirestoreStandIn : public QAbstractHttpServer {
 
  private:
   // Throws ServiceError for a refused request.
-  corvane::Value serve(const QString& path, const QByteArray& body, const QString& uid);
+  corvane::Value serve(const QString& path, const corvane::Value& request, const QString& uid);
   corvane::Value batchGet(const corvane::Value& body, const QString& uid);
   corvane::Value commit(const corvane::Value& body, const QString& uid);
   corvane::Value runQuery(const QString& parent, const corvane::Value& body, const QString& uid);
