@@ -10,6 +10,7 @@ canonical form} or {"error": why the service refuses it}.
 """
 import base64
 import json
+import os
 import subprocess
 import sys
 
@@ -27,6 +28,8 @@ class Refused(Exception):
 
 
 def message_classes(protos):
+    if not os.path.isfile(os.path.join(protos, "google/firestore/v1/firestore.proto")):
+        sys.exit(f"no Firestore .proto files in {protos}: scripts/test installs them")
     compiled = subprocess.run(
         ["protoc", "-I", protos, "--include_imports", "--descriptor_set_out=/dev/stdout",
          "google/firestore/v1/firestore.proto"], check=True, capture_output=True).stdout
