@@ -107,6 +107,10 @@ def check(request):
                           f"exceeds the maximum allowed size of {MAX_DOCUMENT_BYTES:,} bytes.")
 
 
+def refuse_bare_word(word):
+    raise ValueError(f"Unexpected token {word}.")
+
+
 def answer(line, classes):
     name, _, encoded = line.partition(" ")
     body = base64.b64decode(encoded)
@@ -114,8 +118,11 @@ def answer(line, classes):
         raise Refused(f"Request payload size exceeds the limit: {MAX_REQUEST_BYTES} bytes.")
     request = classes[name]()
     try:
-        json_format.Parse(body.decode("utf-8"), request, ignore_unknown_fields=False)
-    except (json_format.ParseError, UnicodeDecodeError) as e:
+        text = body.decode("utf-8")
+        # Python's JSON reader takes NaN and Infinity as bare words; JSON (and the service) does not.
+        json.loads(text, parse_constant=refuse_bare_word)
+        json_format.Parse(text, request, ignore_unknown_fields=False)
+    except (json_format.ParseError, UnicodeDecodeError, ValueError) as e:
         raise Refused(f"Invalid JSON payload received. {e}")
     check(request)
     return {"message": json_format.MessageToDict(request)}

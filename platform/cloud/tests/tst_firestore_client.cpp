@@ -132,6 +132,7 @@ class FirestoreClientTest : public QObject {
     QTest::newRow("unknown kind") << QByteArray(R"({"v": {"decimalValue": "1.5"}})")
                                   << R"(has no field named "decimalValue")";
     QTest::newRow("text as a number") << QByteArray(R"({"v": {"stringValue": 80}})") << "stringValue";
+    QTest::newRow("NaN as a bare word") << QByteArray(R"({"v": {"doubleValue": NaN}})") << "Unexpected token NaN";
     QTest::newRow("boolean as a text") << QByteArray(R"({"v": {"booleanValue": "true"}})") << "booleanValue";
     QTest::newRow("integer with a fraction") << QByteArray(R"({"v": {"integerValue": "1.5"}})") << "integerValue";
     QTest::newRow("timestamp in another form")
