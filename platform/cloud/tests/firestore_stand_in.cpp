@@ -1,6 +1,5 @@
 #include "firestore_stand_in.h"
 
-#include "embedded/store_path.h"
 #include "request_checker.h"
 #include "service_form.h"
 
@@ -49,7 +48,9 @@ QString requestMessage(const QString& path) {
 }
 
 void checkAccess(const QString& path, const QString& uid) {
-  if (!corvane::cloud::isOwnedBy(path, uid))
+  // The project's rules: match /users/{uid}/{document=**} for the signed-in user with that uid.
+  const QStringList segments = path.split(u'/');
+  if (uid.isEmpty() || segments.size() < 2 || segments[0] != "users" || segments[1] != uid)
     throw ServiceError{403, "PERMISSION_DENIED", "Missing or insufficient permissions."};
 }
 
