@@ -1,7 +1,7 @@
 #include "firestore_stand_in.h"
 
-#include "embedded/store_path.h"
-#include "rest/firestore_value.h"
+#include "request_checker.h"
+#include "service_form.h"
 
 #include <QDateTime>
 #include <QTcpServer>
@@ -15,7 +15,6 @@
 using corvane::Value;
 using corvane::ValueList;
 using corvane::ValueMap;
-namespace rest = corvane::cloud::rest;
 
 namespace cloud_test {
 
@@ -29,21 +28,35 @@ struct ServiceError {
 
 ServiceError invalid(const QString& message) { return {400, "INVALID_ARGUMENT", message}; }
 
-QString now() { return rest::toRfc3339({QDateTime::currentMSecsSinceEpoch() * 1000}); }
+QString now() { return serviceTimestamp({QDateTime::currentMSecsSinceEpoch() * 1000}); }
 
+// The path of a document's name: segments in pairs, none empty.
 QString pathOf(const QString& root, const Value& name) {
-  if (!name.isString() || !name.toString().startsWith(root)) throw invalid("Invalid resource name.");
-  return name.toString().mid(root.size());
+  const QString& text = name.toString();
+  const QStringList segments = text.mid(root.size()).split(u'/');
+  if (!text.startsWith(root) || segments.size() % 2 || segments.contains(QString()))
+    throw invalid("Invalid resource name: " + text);
+  return text.mid(root.size());
+}
+
+// The request message of the method a path names; empty for one the service does not have.
+QString requestMessage(const QString& path) {
+  if (path == ":batchGet") return QStringLiteral("google.firestore.v1.BatchGetDocumentsRequest");
+  if (path == ":commit") return QStringLiteral("google.firestore.v1.CommitRequest");
+  if (path.endsWith(":runQuery")) return QStringLiteral("google.firestore.v1.RunQueryRequest");
+  return {};
 }
 
 void checkAccess(const QString& path, const QString& uid) {
-  if (!corvane::cloud::isOwnedBy(path, uid))
+  // The project's rules: match /users/{uid}/{document=**} for the signed-in user with that uid.
+  const QStringList segments = path.split(u'/');
+  if (uid.isEmpty() || segments.size() < 2 || segments[0] != "users" || segments[1] != uid)
     throw ServiceError{403, "PERMISSION_DENIED", "Missing or insufficient permissions."};
 }
 
 Value documentJson(const QString& root, const QString& path, const ValueMap& fields) {
   return ValueMap{
-      {"name", root + path}, {"fields", rest::toFirestoreFields(fields)}, {"createTime", now()}, {"updateTime", now()}};
+      {"name", root + path}, {"fields", serviceFields(fields)}, {"createTime", now()}, {"updateTime", now()}};
 }
 
 // A field path: simple names and `quoted` ones (with \ escaping) joined by dots.
@@ -162,7 +175,7 @@ bool matches(const Value& filter, const ValueMap& document) {
   }
   const Value& field = filter["fieldFilter"];
   const Value* v = lookUp(document, fieldPath(field["field"]["fieldPath"].toString()));
-  const Value wanted = rest::fromFirestoreValue(field["value"]);
+  const Value wanted = storedValue(field["value"]);
   if (!v || kindRank(*v) != kindRank(wanted)) return false;
   const int c = compare(*v, wanted);
   const QString& op = field["op"].toString();
@@ -197,7 +210,7 @@ bool FirestoreStandIn::handleRequest(const QHttpServerRequest& request, QTcpSock
   const QString prefix = "/v1/" + documentsRoot_;
   const QString fullPath = request.url().path(QUrl::FullyDecoded);
   const QByteArray authorization = request.value("Authorization");
-  Value body;
+  Value body;  // as sent, for the tests to look at; the service reads it through the checker
   try {
     body = corvane::fromJson(request.body());
   } catch (const corvane::JsonError&) {
@@ -205,7 +218,14 @@ bool FirestoreStandIn::handleRequest(const QHttpServerRequest& request, QTcpSock
   requests.push_back(
       {fullPath.startsWith(prefix.chopped(1)) ? fullPath.mid(prefix.size() - 1) : fullPath, authorization, body});
 
-  if (!answers.empty() && answers.front().first == 0) {
+  // Read as the service reads it, whatever the answer: a request the service would refuse is refused even
+  // when the test has an answer of its own for it.
+  const QString& path = requests.back().path;
+  CheckedRequest checked;
+  if (const QString message = requestMessage(path); !message.isEmpty()) checked = checkRequest(message, request.body());
+  const bool canned = !answers.empty() && checked.refusal.isEmpty();
+
+  if (canned && answers.front().first == 0) {
     answers.pop_front();
     return true;  // never answered
   }
@@ -213,16 +233,16 @@ bool FirestoreStandIn::handleRequest(const QHttpServerRequest& request, QTcpSock
   auto answer = [&](int status, const QByteArray& json) {
     responder.write(json, "application/json", QHttpServerResponder::StatusCode(status));
   };
-  if (!answers.empty()) {
+  if (canned) {
     const auto [status, json] = answers.front();
     answers.pop_front();
     answer(status, json);
     return true;
   }
-  const QString& path = requests.back().path;
   try {
     if (request.method() != QHttpServerRequest::Method::Post || !fullPath.startsWith(prefix.chopped(1)))
       throw ServiceError{404, "NOT_FOUND", "Unknown resource."};
+    if (!checked.refusal.isEmpty()) throw invalid(checked.refusal);
     QString uid;
     if (!authorization.isEmpty()) {
       const auto token = tokens.find(QString::fromUtf8(authorization.mid(7)));
@@ -232,7 +252,7 @@ bool FirestoreStandIn::handleRequest(const QHttpServerRequest& request, QTcpSock
                            "cookie or other valid authentication credential."};
       uid = token->second;
     }
-    answer(200, corvane::toJson(serve(path, body, uid)));
+    answer(200, corvane::toJson(serve(path, checked.message, uid)));
   } catch (const ServiceError& e) {
     const Value error = ValueMap{{"error", ValueMap{{"code", e.http}, {"message", e.message}, {"status", e.status}}}};
     // The streamed methods answer with a list of messages, an error among them.
@@ -245,10 +265,10 @@ bool FirestoreStandIn::handleRequest(const QHttpServerRequest& request, QTcpSock
   return true;
 }
 
-Value FirestoreStandIn::serve(const QString& path, const Value& body, const QString& uid) {
-  if (path == ":batchGet") return batchGet(body, uid);
-  if (path == ":commit") return commit(body, uid);
-  if (path.endsWith(":runQuery")) return runQuery(path.chopped(9).mid(1), body, uid);
+Value FirestoreStandIn::serve(const QString& path, const Value& request, const QString& uid) {
+  if (path == ":batchGet") return batchGet(request, uid);
+  if (path == ":commit") return commit(request, uid);
+  if (path.endsWith(":runQuery")) return runQuery(path.chopped(9).mid(1), request, uid);
   throw ServiceError{404, "NOT_FOUND", "Unknown method."};
 }
 
@@ -280,7 +300,7 @@ Value FirestoreStandIn::commit(const Value& body, const QString& uid) {
     if (!update.isMap()) throw invalid("A write must be an update or a delete.");
     const QString path = pathOf(documentsRoot_, update["name"]);
     checkAccess(path, uid);
-    const ValueMap fields = rest::fromFirestoreFields(update["fields"]);
+    const ValueMap fields = storedFields(update["fields"]);
     if (!write["updateMask"].isMap()) {
       next[path] = fields;
     } else {
@@ -351,15 +371,14 @@ Value FirestoreStandIn::runQuery(const QString& parent, const Value& body, const
   // Compares a key with another (or with a cursor's leading values) in the ordering's directions.
   auto compareKeys = [&](const ValueList& a, const ValueList& b) {
     for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-      if (const int c = compare(a[i], b[i])) return orderBy[i]["direction"].toString() == "DESCENDING" ? -c : c;
+      if (const int c = compare(a[i], b[i])) return orderBy[i]["direction"] == Value("DESCENDING") ? -c : c;
     return 0;
   };
   std::sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) { return compareKeys(a.key, b.key) < 0; });
 
   if (const Value& start = query["startAt"]; start.isMap()) {
     ValueList cursor;
-    for (const Value& v : start["values"].toList())
-      cursor.push_back(v["referenceValue"].isString() ? v["referenceValue"] : rest::fromFirestoreValue(v));
+    for (const Value& v : start["values"].toList()) cursor.push_back(storedValue(v));
     const bool before = start["before"].isBool() && start["before"].toBool();
     std::erase_if(rows, [&](const Row& row) {
       const int c = compareKeys(row.key, cursor);

@@ -1,6 +1,7 @@
 // Documents through the document store client and the plug-in, to the embedded backend's database or (run
 // with CLOUD_DOCUMENTS=rest in the environment) to the REST client and the Firestore stand-in: one behaviour.
 #include "cloud_fixture.h"
+#include "service_form.h"
 
 #include <corvane/date_time.h>
 
@@ -32,6 +33,11 @@ QStringList ids(const corvane::QuerySnapshot& snapshot) {
   QStringList out;
   for (const auto& doc : snapshot.docs) out << doc.id;
   return out;
+}
+
+// The embedded store keeps the order of a map's keys; the cloud service keeps none.
+bool sameData(const ValueMap& a, const ValueMap& b) {
+  return kDocuments == Documents::Embedded ? a == b : sameValue(a, b);
 }
 
 Value nested(int depth) {
@@ -67,7 +73,7 @@ class CloudDocumentsTest : public QObject {
     const auto snapshot = await(doc.get());
     QVERIFY(snapshot.exists);
     QCOMPARE(snapshot.id, QStringLiteral("s1"));
-    QVERIFY(snapshot.data == data);  // order, integer and double apart, microseconds
+    QVERIFY(sameData(snapshot.data, data));  // integer and double apart, microseconds
     QVERIFY(snapshot["a"].isDouble());
     QCOMPARE(await(seances(uid_).where("empty", Query::Op::Equal, "").get()).size(), size_t(1));
 
@@ -126,10 +132,10 @@ class CloudDocumentsTest : public QObject {
     const auto doc = seances(uid_).doc("m");
     if (!stored.empty()) await(doc.set(stored));
     await(doc.set(written, SetOptions::merged()));
-    QVERIFY(await(doc.get()).data == expected);
+    QVERIFY(sameData(await(doc.get()).data, expected));
     // Without merge the data replaces the document whole.
     await(doc.set(written));
-    QVERIFY(await(doc.get()).data == written);
+    QVERIFY(sameData(await(doc.get()).data, written));
   }
 
   // A replace keeps the document's encoding as the call brought it and moves its index rows with its

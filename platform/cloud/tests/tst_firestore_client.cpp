@@ -3,8 +3,10 @@
 #include "firestore_stand_in.h"
 #include "rest/firestore_client.h"
 #include "rest/firestore_value.h"
+#include "service_form.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTcpServer>
 #include <QTest>
 
@@ -34,18 +36,6 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // JSON text with "$ROOT/" standing for the database's documents root.
 QByteArray rooted(QByteArray text) { return text.replace("$ROOT/", FirestoreStandIn::kDocumentsRoot); }
 Value json(const QByteArray& text) { return corvane::fromJson(rooted(text)); }
-
-// Value equality that takes NaN as equal to itself.
-bool same(const Value& a, const Value& b) {
-  if (a.isDouble() && b.isDouble() && std::isnan(a.toDouble())) return std::isnan(b.toDouble());
-  if (a.isList() && b.isList()) {
-    if (a.toList().size() != b.toList().size()) return false;
-    for (size_t i = 0; i < a.toList().size(); ++i)
-      if (!same(a.toList()[i], b.toList()[i])) return false;
-    return true;
-  }
-  return a == b;
-}
 
 QByteArray found(const char* path, const QByteArray& fields) {
   return rooted(QByteArray(R"([{"found": {"name": "$ROOT/)") + path + R"(", "fields": )") + fields +
@@ -115,8 +105,89 @@ class FirestoreClientTest : public QObject {
     succeed("set", ValueMap{{"path", "users/u1/seances/s1"}, {"data", ValueMap{{"v", value}}}});
     QVERIFY(server_->requests.back().body["writes"].toList()[0]["update"]["fields"]["v"] == form);
     const Value got = succeed("get", ValueMap{{"path", "users/u1/seances/s1"}});
-    QVERIFY(same(got["data"]["v"], value));
+    QVERIFY(sameValue(got["data"]["v"], value));
     QCOMPARE(got["data"]["v"].type(), value.type());
+  }
+
+  // What the stand-in answers is the service's text, not the client's: a whole double without a point,
+  // nine fraction digits, integers as texts, the fields of a map not in the order written.
+  void answersAreInTheServiceForm() {
+    server_->documents["users/u1/seances/s1"] =
+        ValueMap{{"a", 1.0}, {"b", Timestamp{1700000000123456}}, {"c", 5}, {"d", ValueMap{}}, {"e", ValueList{}}};
+    const Answer answer = post(":batchGet", rooted(R"({"documents": ["$ROOT/users/u1/seances/s1"]})"));
+    QCOMPARE(answer.status, 200);
+    QCOMPARE(toJson(answer.body.toList()[0]["found"]["fields"]),
+             QByteArray(R"({"e":{"arrayValue":{}},"d":{"mapValue":{}},"c":{"integerValue":"5"},)"
+                        R"("b":{"timestampValue":"2023-11-14T22:13:20.123456000Z"},"a":{"doubleValue":1}})"));
+    QVERIFY(answer.body.toList()[0]["readTime"].toString().endsWith("000Z"));
+  }
+
+  // A body the service would refuse is refused by the stand-in with the service's error, as a client fault
+  // would be, and changes nothing.
+  void theStandInRefusesWhatTheServiceRefuses_data() {
+    QTest::addColumn<QByteArray>("fields");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("unknown field") << QByteArray(R"({"v": {"integerValue": "1", "unit": "kg"}})")
+                                   << R"(has no field named "unit")";
+    QTest::newRow("unknown kind") << QByteArray(R"({"v": {"decimalValue": "1.5"}})")
+                                  << R"(has no field named "decimalValue")";
+    QTest::newRow("text as a number") << QByteArray(R"({"v": {"stringValue": 80}})") << "stringValue";
+    QTest::newRow("NaN as a bare word") << QByteArray(R"({"v": {"doubleValue": NaN}})") << "Unexpected token NaN";
+    QTest::newRow("boolean as a text") << QByteArray(R"({"v": {"booleanValue": "true"}})") << "booleanValue";
+    QTest::newRow("integer with a fraction") << QByteArray(R"({"v": {"integerValue": "1.5"}})") << "integerValue";
+    QTest::newRow("timestamp in another form")
+        << QByteArray(R"({"v": {"timestampValue": "2024-01-01 12:00"}})") << "timestampValue";
+    QTest::newRow("two kinds") << QByteArray(R"({"v": {"stringValue": "a", "integerValue": "1"}})")
+                               << "multiple \"value_type\"";
+    QTest::newRow("no kind") << QByteArray(R"({"v": {}})") << "one of its kinds";
+    QTest::newRow("array in an array") << QByteArray(R"({"v": {"arrayValue": {"values": [{"arrayValue": {}}]}}})")
+                                       << "cannot hold an array";
+    QTest::newRow("reserved name") << QByteArray(R"({"__v__": {"nullValue": null}})") << "reserved";
+    QTest::newRow("reserved name in a map")
+        << QByteArray(R"({"m": {"mapValue": {"fields": {"__id__": {"nullValue": null}}}}})") << "reserved";
+    QTest::newRow("empty name") << QByteArray(R"({"": {"nullValue": null}})") << "must not be empty";
+    QTest::newRow("name over 1,500 bytes")
+        << "{\"" + QByteArray(751, 'x').replace('x', "\xc3\xa9") + "\": {\"nullValue\": null}}"
+        << "1500 bytes";
+    QTest::newRow("21 levels of maps") << QByteArray(R"({"m": )") +
+                                              QByteArray(R"({"mapValue": {"fields": {"m": )").repeated(21) +
+                                              R"({"nullValue": null})" + QByteArray("}}}").repeated(21) + "}"
+                                       << "deeper than 20";
+    QTest::newRow("a document over 1 MiB") << "{\"t\": {\"stringValue\": \"" + QByteArray(1024 * 1024, 'x') + "\"}}"
+                                           << "exceeds the maximum";
+  }
+  void theStandInRefusesWhatTheServiceRefuses() {
+    QFETCH(QByteArray, fields);
+    QFETCH(QString, reason);
+    server_->documents["users/u1/seances/s1"] = ValueMap{{"v", 0}};
+    const Answer answer =
+        post(":commit",
+             rooted(R"({"writes": [{"update": {"name": "$ROOT/users/u1/seances/s1", "fields": )") + fields + "}}]}");
+    const Value& error = answer.body["error"];
+    QCOMPARE(answer.status, 400);
+    QCOMPARE(error["status"].toString(), QStringLiteral("INVALID_ARGUMENT"));
+    QVERIFY2(error["message"].toString().contains(reason), qPrintable(error["message"].toString()));
+    QVERIFY(server_->documents["users/u1/seances/s1"] == (ValueMap{{"v", 0}}));
+  }
+
+  // The limits of one request: 500 writes, 10 MiB; an unknown member of the request itself.
+  void theStandInRefusesRequestsOverTheLimits() {
+    const QByteArray write = rooted(R"({"delete": "$ROOT/users/u1/seances/s1"})");
+    QByteArray writes = write;
+    for (int i = 1; i < 500; ++i) writes += ',' + write;
+    QCOMPARE(post(":commit", "{\"writes\": [" + writes + "]}").status, 200);
+    QCOMPARE(post(":commit", "{\"writes\": [" + writes + ',' + write + "]}").status, 400);
+    const QByteArray large =
+        rooted("{\"update\": {\"name\": \"$ROOT/users/u1/seances/s1\", \"fields\": {\"t\": {\"stringValue\": \"") +
+        QByteArray(1000000, 'x') + "\"}}}}";
+    QByteArray elevenMillion = large;  // ten of them pass (aBatchIsOneCommit)
+    for (int i = 1; i < 11; ++i) elevenMillion += ',' + large;
+    QCOMPARE(post(":commit", "{\"writes\": [" + elevenMillion + "]}").status, 400);
+    QCOMPARE(post(":commit", "{\"writes\": [], \"transaction\": 1}").status, 400);
+    QCOMPARE(post(":batchGet", rooted(R"({"documents": ["$ROOT/users/u1/seances/s1"], "mask": true})")).status, 400);
+    QCOMPARE(
+        post("/users/u1:runQuery", R"({"structuredQuery": {"from": [{"collectionId": "s"}], "limit": "ten"}})").status,
+        400);
   }
 
   void valuesAreReadInEveryFormTheServiceSends_data() {
@@ -509,6 +580,20 @@ class FirestoreClientTest : public QObject {
                                                if (refresh) token_ = QStringLiteral("token-%1").arg(++refreshes_ + 1);
                                                co_return QString(token_);  // QCoro moves from an lvalue
                                              });
+  }
+
+  // A request of the test's own, straight to the stand-in.
+  struct Answer {
+    int status;
+    Value body;
+  };
+  Answer post(const QString& resource, const QByteArray& body) {
+    QNetworkRequest request(server_->root().resolved(QUrl("v1/" + kRoot.chopped(1) + resource)));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    request.setRawHeader("Authorization", "Bearer token-1");
+    std::unique_ptr<QNetworkReply> reply(network_.post(request, body));
+    if (!QTest::qWaitFor([&] { return reply->isFinished(); }, 60000)) qFatal("no answer to %s", qPrintable(resource));
+    return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), corvane::fromJson(reply->readAll())};
   }
 
   CallOutcome call(const QString& method, const Value& args) {
