@@ -21,7 +21,9 @@ AuthClient& auth() { return AuthClient::instance(); }
 
 }  // namespace
 
-AuthScreenState::AuthScreenState(QObject* parent) : QObject(parent) {}
+AuthScreenState::AuthScreenState(QObject* parent) : QObject(parent) {
+  if (const std::optional<AuthException>& reason = auth().signOutReason()) _errorMessage = messageForSignOut(*reason);
+}
 
 void AuthScreenState::setEmail(const QString& email) {
   if (email == _email) return;
@@ -49,16 +51,39 @@ QString AuthScreenState::validatePassword(const QString& text, bool isLogin) {
   return {};
 }
 
+namespace {
+
+// An error code and the catalogue id of its message.
+using CodeMessage = std::pair<const char*, const char*>;
+
+template <size_t N>
+QString messageIn(const CodeMessage (&table)[N], const QString& code, const char* otherwise) {
+  for (const auto& [errorCode, message] : table)
+    if (code == QLatin1String(errorCode)) return qtTrId(message);
+  return qtTrId(otherwise);
+}
+
+}  // namespace
+
 QString AuthScreenState::messageForCode(const QString& code) {
-  static const std::pair<const char*, const char*> table[] = {
+  static const CodeMessage table[] = {
       {"invalid-email", "invalidEmail"},       {"user-disabled", "accountDisabled"},
       {"user-not-found", "noAccountForEmail"}, {"wrong-password", "incorrectPassword"},
       {"email-already-in-use", "emailInUse"},  {"operation-not-allowed", "operationNotAllowed"},
       {"weak-password", "passwordTooShort"},
   };
-  for (const auto& [errorCode, message] : table)
-    if (code == QLatin1String(errorCode)) return qtTrId(message);
-  return qtTrId("errorTryAgain");
+  return messageIn(table, code, "errorTryAgain");
+}
+
+QString AuthScreenState::messageForSignOut(const AuthException& reason) {
+  if (!reason.damagedFile().isEmpty()) return AppLocalizations::databaseDamaged(reason.damagedFile());
+  static const CodeMessage table[] = {
+      {"user-disabled", "signedOutAccountDisabled"},
+      {"user-not-found", "signedOutAccountDeleted"},
+      {"invalid-user-token", "signedOutSignInRevoked"},
+      {"user-token-expired", "signedOutSignInRevoked"},
+  };
+  return messageIn(table, reason.code(), "signedOut");
 }
 
 QString AuthScreenState::linkTitle(const QString& instruction, const QString& email) {

@@ -56,6 +56,8 @@ class AuthScreenState : public QObject {
   static QString validatePassword(const QString& text, bool isLogin);
   // The message of a refused e-mail and password request.
   static QString messageForCode(const QString& code);
+  // What the error box says on arrival after the app was signed out without the user asking.
+  static QString messageForSignOut(const corvane::AuthException& reason);
   // The title of link mode: the link instruction (its catalogue text, with %1 for the address) up to and
   // including the address.
   Q_INVOKABLE static QString linkTitle(const QString& instruction, const QString& email);

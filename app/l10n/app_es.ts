@@ -188,6 +188,26 @@
         <extracomment>Shown by the sign-in screen.</extracomment>
         <translation>Esta cuenta ha sido deshabilitada</translation>
     </message>
+    <message id="signedOutAccountDisabled">
+        <source>You have been signed out: the account has been disabled. Please sign in again.</source>
+        <extracomment>Shown by the sign-in screen after the cloud service ended the session.</extracomment>
+        <translation>Se ha cerrado tu sesión: la cuenta ha sido deshabilitada. Por favor, inicia sesión de nuevo.</translation>
+    </message>
+    <message id="signedOutAccountDeleted">
+        <source>You have been signed out: the account no longer exists. Please sign in again.</source>
+        <extracomment>Shown by the sign-in screen after the cloud service ended the session.</extracomment>
+        <translation>Se ha cerrado tu sesión: la cuenta ya no existe. Por favor, inicia sesión de nuevo.</translation>
+    </message>
+    <message id="signedOutSignInRevoked">
+        <source>You have been signed out: the sign-in has expired or was revoked. Please sign in again.</source>
+        <extracomment>Shown by the sign-in screen after the cloud service ended the session.</extracomment>
+        <translation>Se ha cerrado tu sesión: el inicio de sesión ha caducado o ha sido revocado. Por favor, inicia sesión de nuevo.</translation>
+    </message>
+    <message id="signedOut">
+        <source>You have been signed out. Please sign in again.</source>
+        <extracomment>Shown by the sign-in screen after the cloud service ended the session.</extracomment>
+        <translation>Se ha cerrado tu sesión. Por favor, inicia sesión de nuevo.</translation>
+    </message>
     <message id="noAccountForEmail">
         <source>No account found with this email address</source>
         <extracomment>Shown by the sign-in screen.</extracomment>

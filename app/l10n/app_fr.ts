@@ -188,6 +188,26 @@
         <extracomment>Shown by the sign-in screen.</extracomment>
         <translation>Ce compte a été désactivé</translation>
     </message>
+    <message id="signedOutAccountDisabled">
+        <source>You have been signed out: the account has been disabled. Please sign in again.</source>
+        <extracomment>Shown by the sign-in screen after the cloud service ended the session.</extracomment>
+        <translation>Vous avez été déconnecté : le compte a été désactivé. Veuillez vous reconnecter.</translation>
+    </message>
+    <message id="signedOutAccountDeleted">
+        <source>You have been signed out: the account no longer exists. Please sign in again.</source>
+        <extracomment>Shown by the sign-in screen after the cloud service ended the session.</extracomment>
+        <translation>Vous avez été déconnecté : le compte n'existe plus. Veuillez vous reconnecter.</translation>
+    </message>
+    <message id="signedOutSignInRevoked">
+        <source>You have been signed out: the sign-in has expired or was revoked. Please sign in again.</source>
+        <extracomment>Shown by the sign-in screen after the cloud service ended the session.</extracomment>
+        <translation>Vous avez été déconnecté : la connexion a expiré ou a été révoquée. Veuillez vous reconnecter.</translation>
+    </message>
+    <message id="signedOut">
+        <source>You have been signed out. Please sign in again.</source>
+        <extracomment>Shown by the sign-in screen after the cloud service ended the session.</extracomment>
+        <translation>Vous avez été déconnecté. Veuillez vous reconnecter.</translation>
+    </message>
     <message id="noAccountForEmail">
         <source>No account found with this email address</source>
         <extracomment>Shown by the sign-in screen.</extracomment>

@@ -10,6 +10,7 @@
 
 using cloud_test::await;
 using corvane::AuthCredential;
+using corvane::AuthException;
 using corvane::User;
 
 namespace {
@@ -182,6 +183,53 @@ class TestAuthScreen : public QObject {
   void codesOutsideTheTableAskToTryAgain() {
     QCOMPARE(AuthScreenState::messageForCode("internal-error"), QStringLiteral("An error occurred. Please try again."));
     QCOMPARE(AuthScreenState::messageForCode("operation-not-allowed"), QStringLiteral("This operation is not allowed"));
+  }
+
+  // What the error box says after the app was signed out without the user asking, in the user's language.
+  void signOutReasonsInTheUsersLanguage_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("damagedFile");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("disabled") << "en"
+                              << "user-disabled"
+                              << ""
+                              << "You have been signed out: the account has been disabled. Please sign in again.";
+    QTest::newRow("deleted, Spanish") << "es"
+                                      << "user-not-found"
+                                      << ""
+                                      << "Se ha cerrado tu sesión: la cuenta ya no existe. Por favor, inicia sesión "
+                                         "de nuevo.";
+    QTest::newRow("revoked, French") << "fr"
+                                     << "invalid-user-token"
+                                     << ""
+                                     << "Vous avez été déconnecté : la connexion a expiré ou a été révoquée. Veuillez "
+                                        "vous reconnecter.";
+    QTest::newRow("expired") << "en"
+                             << "user-token-expired"
+                             << ""
+                             << "You have been signed out: the sign-in has expired or was revoked. Please sign in "
+                                "again.";
+    QTest::newRow("another code") << "en"
+                                  << "internal-error"
+                                  << ""
+                                  << "You have been signed out. Please sign in again.";
+    QTest::newRow("damaged database") << "en"
+                                      << "unavailable"
+                                      << "/data/cloud.sqlite"
+                                      << AppLocalizations::databaseDamaged("/data/cloud.sqlite");
+  }
+  void signOutReasonsInTheUsersLanguage() {
+    QFETCH(QString, language);
+    QFETCH(QString, code);
+    QFETCH(QString, damagedFile);
+    QFETCH(QString, message);
+    AppLocalizations::load(nullptr, QLocale(language));
+    AuthException reason(code, "The service's own text, in English.");
+    reason.setDamagedFile(damagedFile);
+    const QString shown = AuthScreenState::messageForSignOut(reason);
+    AppLocalizations::load(nullptr, QLocale("en"));
+    QCOMPARE(shown, message);
   }
 
   void signUpAndSignInSendTrimmedTexts() {

@@ -84,8 +84,10 @@ class TestStorageAlert : public QObject {
     QVERIFY(told.cancelText.isEmpty());  // one button: it only tells
     QVERIFY(!fixture.auth().currentUser());
 
-    // Signing in says what is wrong, not "try again"; the dialog is not shown twice.
+    // Signing in says what is wrong, not "try again"; the dialog is not shown twice. The user signed out
+    // once the damage was found meets the reason on the sign-in screen at once.
     AuthScreenState signIn;
+    QCOMPARE(signIn.errorMessage(), damage == "last page" ? AppLocalizations::databaseDamaged(path) : QString());
     signIn.setEmail("ana@example.com");
     signIn.setPassword("secret1");
     await(signIn._handleFormSubmit());

@@ -77,6 +77,7 @@ AuthClient& AuthClient::instance() {
 }
 
 void AuthClient::setCurrentUser(std::optional<User> user) {
+  if (user) signOutReason_.reset();
   const bool changed = (user.has_value() != currentUser_.has_value()) || (user && user->uid != currentUser_->uid);
   currentUser_ = std::move(user);
   if (changed) emit authStateChanged(currentUser_);
@@ -85,12 +86,14 @@ void AuthClient::setCurrentUser(std::optional<User> user) {
 QCoro::Task<> AuthClient::attach() {
   channels_->subscription.reset();
   channels_->state = std::make_unique<EventChannel>(messenger(), QString::fromLatin1(channel_names::kAuthState));
-  // A backend that finds its accounts unreadable later on (a damaged file) signs the app out.
+  // The service ending the session, or a backend that finds its accounts unreadable later on (a damaged
+  // file), signs the app out with an error event saying why.
   channels_->subscription = channels_->state->listen(
       {}, [this](const Value& user) { setCurrentUser(userFrom(user)); },
       [this](const ChannelError& error) {
-        qCWarning(lcAuthClient).noquote() << "The sign-in state cannot be kept:" << error.message();
-        reportIfDamaged(error);
+        qCWarning(lcAuthClient).noquote() << "Signed out:" << error.message();
+        signOutReason_ = toAuthException(error);
+        signOutReason_->setDamagedFile(reportIfDamaged(error));
         setCurrentUser(std::nullopt);
       });
   // A backend that cannot read its accounts leaves the app signed out; each later call reports why.
@@ -140,11 +143,13 @@ QCoro::Task<User> AuthClient::linkWithCredential(const AuthCredential& credentia
 
 QCoro::Task<> AuthClient::signOut() {
   co_await callAuth("signOut");
+  signOutReason_.reset();
   setCurrentUser(std::nullopt);
 }
 
 QCoro::Task<> AuthClient::deleteUser() {
   co_await callAuth("deleteUser");
+  signOutReason_.reset();
   setCurrentUser(std::nullopt);
 }
 

@@ -23,6 +23,9 @@ class CloudBackend : public QObject {
   // The signed-in user (a user map, or null when signed out) after it changed; before the reply of the
   // call that changed it.
   void userChanged(const corvane::Value& user);
+  // The service ended the signed-in session (the account was disabled or deleted, or its sign-in revoked):
+  // why, before userChanged reports the sign-out.
+  void signedOut(const corvane::cloud::CallError& reason);
   // The backend cannot serve any more calls (its store was found damaged); every later call fails with
   // this error.
   void failed(const corvane::cloud::CallError& error);

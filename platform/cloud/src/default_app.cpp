@@ -51,6 +51,7 @@ void DefaultApp::initialize(const CloudOptions& options) {
     backend_ = std::make_unique<rest::RestBackend>(restSettings(options, settings));
   options_ = options;
   connect(backend_.get(), &CloudBackend::userChanged, this, &DefaultApp::userChanged);
+  connect(backend_.get(), &CloudBackend::signedOut, this, &DefaultApp::signedOut);
   connect(backend_.get(), &CloudBackend::failed, this, &DefaultApp::backendFailed);
 }
 

@@ -27,6 +27,8 @@ class DefaultApp : public QObject {
  signals:
   // The backend's userChanged, whichever backend is current.
   void userChanged(const corvane::Value& user);
+  // The backend's signedOut.
+  void signedOut(const corvane::cloud::CallError& reason);
   // The backend's failed.
   void backendFailed(const corvane::cloud::CallError& error);
 

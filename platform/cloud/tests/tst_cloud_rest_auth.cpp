@@ -113,15 +113,23 @@ class CannedService {
 const QString kSignedOutDisabled =
     QStringLiteral("user-disabled: You have been signed out: the account has been disabled. Please sign in again.");
 
+QString codeAndMessage(const corvane::PlatformException& e) { return e.code() + ": " + e.message(); }
+
 // "code: message" of the PlatformException the task fails with, or "" when it succeeds.
 template <typename T>
 QString failureText(QCoro::Task<T> task) {
   try {
     await(std::move(task));
   } catch (const corvane::PlatformException& e) {
-    return e.code() + ": " + e.message();
+    return codeAndMessage(e);
   }
   return {};
+}
+
+// "code: message" of the reason the app was last signed out for, or "" when there is none.
+QString signOutReason() {
+  const std::optional<AuthException>& reason = auth().signOutReason();
+  return reason ? codeAndMessage(*reason) : QString();
 }
 
 }  // namespace
@@ -230,7 +238,9 @@ class CloudRestAuthTest : public AccountCases {
              QStringLiteral("user-not-found"));
     QStringList left;
     for (const auto& [path, data] : firestore_->documents) left << path;
-    QCOMPARE(left, (QStringList{"users/" + user.uid + "x/seances/s1", "users/other/seances/s1"}));
+    QStringList kept{"users/" + user.uid + "x/seances/s1", "users/other/seances/s1"};
+    kept.sort();  // in the stand-in's order, whatever the random uid
+    QCOMPARE(left, kept);
     const auto commits = std::count_if(firestore_->requests.begin(), firestore_->requests.end(),
                                        [](const FirestoreRequest& r) { return r.path == ":commit"; });
     QCOMPARE(int(commits), 3);  // 500 names, the 3 others, the user's own document
@@ -316,40 +326,41 @@ class CloudRestAuthTest : public AccountCases {
              QStringLiteral("user-not-found"));
   }
 
-  void revokedSessionSignsOut_data() {
+  void revokedSessionSignsOutAtTheNextStart_data() {
     QTest::addColumn<bool>("disable");
-    QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("account disabled") << true << "user-disabled"
-                                      << "the account has been disabled.";
-    QTest::newRow("account deleted") << false << "invalid-user-token"
-                                     << "the sign-in has expired or was revoked.";
+    QTest::newRow("account disabled") << true << kSignedOutDisabled;
+    QTest::newRow("account deleted")
+        << false
+        << "invalid-user-token: You have been signed out: the sign-in has expired or was revoked. Please sign "
+           "in again.";
   }
-  void revokedSessionSignsOut() {
+  // The service ended the session while the app was closed: the start checks it and signs out with the
+  // reason, which later calls give as well; the next sign-in clears it.
+  void revokedSessionSignsOutAtTheNextStart() {
     QFETCH(bool, disable);
-    QFETCH(QString, code);
     QFETCH(QString, reason);
     std::vector<std::optional<User>> states;
     QObject context;
     const User user = fixture_->signUp("ana@example.com");
-    auth().authStateChanges(&context, [&](const std::optional<User>& u) { states.push_back(u); });
+    auth().authStateChanges(&context, [&](const std::optional<User>& u) {
+      states.push_back(u);
+      if (!u) QCOMPARE(signOutReason(), reason);  // already there when the screens hear of it
+    });
     if (disable)
       emulator_->disable(user.uid);
     else
       emulator_->remove(user.uid);
-    restart();  // no ID token yet: the next call refreshes
-    QCOMPARE(auth().currentUser(), std::optional(user));
-
-    const AuthException e = authFailure(auth().linkWithCredential(googleCredential("g-ana", "ana@example.com")));
-    QCOMPARE(e.code(), code);
-    QCOMPARE(e.message(), "You have been signed out: " + reason + " Please sign in again.");
-    QVERIFY(!auth().currentUser());
+    restart();
     QTRY_VERIFY(!states.empty() && !states.back());
-    // Later calls say why as well, until the next sign-in or sign-out.
-    QCOMPARE(authFailure(auth().linkWithCredential(googleCredential("g-ana", "ana@example.com"))).message(),
-             e.message());
+    QVERIFY(!auth().currentUser());
+    QCOMPARE(signOutReason(), reason);
+    QCOMPARE(failureText(auth().linkWithCredential(googleCredential("g-ana", "ana@example.com"))), reason);
+
     restart();
     QVERIFY(!auth().currentUser());
+    fixture_->signUp("bob@example.com");
+    QCOMPARE(signOutReason(), QString());
   }
 
   // A document call the service refuses checks the account: one disabled meanwhile signs out at once, and
@@ -367,6 +378,7 @@ class CloudRestAuthTest : public AccountCases {
          R"({"error": {"code": 403, "message": "Missing or insufficient permissions.", "status": "PERMISSION_DENIED"}})"});
     QCOMPARE(failureCode(doc.get()), QStringLiteral("permission-denied"));
     QTRY_VERIFY(!auth().currentUser());
+    QCOMPARE(signOutReason(), kSignedOutDisabled);
     QCOMPARE(failureText(doc.get()), kSignedOutDisabled);
   }
 

@@ -75,6 +75,10 @@ class AuthClient : public QObject {
 
   // The signed-in user as last reported; none while signed out or before CloudApp::initializeApp.
   const std::optional<User>& currentUser() const { return currentUser_; }
+  // Why the app was signed out without the user asking: the service ended the session (the account was
+  // disabled or deleted, or its sign-in revoked), or the store found its file damaged (damagedFile() names
+  // it). Set before authStateChanged reports the sign-out; none again after a sign-in or a sign-out.
+  const std::optional<AuthException>& signOutReason() const { return signOutReason_; }
 
   // Each operation that signs a user in gives that user; currentUser() is already updated when it
   // returns. Failures arrive as AuthException.
@@ -107,6 +111,7 @@ class AuthClient : public QObject {
   QCoro::Task<User> passwordCall(const char* method, QString email, QString password);
 
   std::optional<User> currentUser_;
+  std::optional<AuthException> signOutReason_;
   struct Channels;
   std::unique_ptr<Channels> channels_;
 };

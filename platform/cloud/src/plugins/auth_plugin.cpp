@@ -60,14 +60,18 @@ class AuthPlugin {
       state_.send(user);
       idToken_.send(user);
     });
-    failure_ = QObject::connect(&DefaultApp::instance(), &DefaultApp::backendFailed, [this](const CallError& error) {
-      state_.fail(error);
-      idToken_.fail(error);
-    });
+    // A session that ends without a sign-out call reaches the listeners as an error event saying why.
+    const auto tell = [this](const CallError& reason) {
+      state_.fail(reason);
+      idToken_.fail(reason);
+    };
+    failure_ = QObject::connect(&DefaultApp::instance(), &DefaultApp::backendFailed, tell);
+    signedOut_ = QObject::connect(&DefaultApp::instance(), &DefaultApp::signedOut, tell);
   }
   ~AuthPlugin() {
     QObject::disconnect(connection_);
     QObject::disconnect(failure_);
+    QObject::disconnect(signedOut_);
   }
 
  private:
@@ -76,6 +80,7 @@ class AuthPlugin {
   UserStream idToken_;
   QMetaObject::Connection connection_;
   QMetaObject::Connection failure_;
+  QMetaObject::Connection signedOut_;
 };
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include <qcorosignal.h>
 
+#include <utility>
+
 Q_LOGGING_CATEGORY(lcRest, "corvane.cloud.rest")
 
 namespace corvane::cloud::rest {
@@ -130,6 +132,9 @@ void RestBackend::callAuth(const QString& method, const Value& args, CallReply r
 QCoro::Task<> RestBackend::answer(QString method, Value args, CallReply reply) {
   QPointer<RestBackend> self(this);
   if (!loaded_) co_await qCoro(this, &RestBackend::sessionLoaded);
+  // The restored session is checked once the app first asks: it listens to the sign-in state by then, so
+  // an ended session reaches it with its reason.
+  if (!std::exchange(checkedAtStart_, true)) checkAccount();
   const ValueMap map = args.isMap() ? args.toMap() : ValueMap{};
   CallOutcome outcome;
   try {
@@ -289,7 +294,13 @@ QCoro::Task<> RestBackend::refresh() {
     ++generation_;
     session_.reset();
     revoked = true;
-    QMetaObject::invokeMethod(this, &RestBackend::announce, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, reason = signedOutBy_->error()] {
+          emit signedOut(reason);
+          announce();
+        },
+        Qt::QueuedConnection);
   }
   refreshing_ = false;
   const std::optional<CallFailure> failure = lastRefreshFailure_;

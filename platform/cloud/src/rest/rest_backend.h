@@ -1,9 +1,9 @@
 // The backend of a configured cloud project, over its REST services: accounts through Identity Toolkit
 // and the secure token service (IdentityClient), the session kept across restarts in the secret service
 // (SessionStore); documents through Cloud Firestore (FirestoreClient). It answers the channels' calls with
-// the embedded backend's values and codes. The account is checked (its token refreshed) by the first call
-// after each start, which has no ID token yet, and after every document call the service refuses, so that
-// a disabled or deleted account signs out then rather than at the token's expiry.
+// the embedded backend's values and codes. The account is checked (its token refreshed) at each start and
+// after every document call the service refuses, so that a disabled or deleted account signs out then,
+// with signedOut saying why, rather than at the token's expiry.
 #pragma once
 
 #include "../cloud_backend.h"
@@ -87,6 +87,7 @@ class RestBackend : public CloudBackend {
   std::optional<Session> session_;
   QString announcedUid_;
   bool loaded_ = false;
+  bool checkedAtStart_ = false;
   bool refreshing_ = false;
   std::optional<CallFailure> lastRefreshFailure_;
   // Why the service ended the last session, told to the calls that follow until the next sign-in or out.
