@@ -439,6 +439,21 @@ class CloudRestAuthTest : public AccountCases {
     await(auth().signOut());
   }
 
+  // The start checks the restored session before any call needs a token, with the one token request that
+  // the first call then shares.
+  void theStartChecksTheSessionWithOneRequest() {
+    CannedService service({CannedService::signedIn(),
+                           {200, R"({"id_token": "id-2", "refresh_token": "refresh-1", "expires_in": "3600"})"}});
+    start(service.deploymentSettings());
+    await(auth().signInWithEmailAndPassword("ana@example.com", "secret1"));
+    start(service.deploymentSettings());
+    QTRY_COMPARE(service.requests().size(), 2);
+    QVERIFY(service.requests()[1].startsWith("POST /v1/token?key=canned-key HTTP/1.1"));
+    QCOMPARE(await(backend().idToken(false)), QStringLiteral("id-2"));
+    QCOMPARE(service.requests().size(), 2);
+    await(auth().signOut());
+  }
+
   void badProjectSettingsAreRefused_data() {
     QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<QString>("mentions");
