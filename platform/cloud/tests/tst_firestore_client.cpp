@@ -596,10 +596,12 @@ class FirestoreClientTest : public QObject {
     return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), corvane::fromJson(reply->readAll())};
   }
 
+  // The wait is long: a 10 MB commit goes through the request checker and the sanitized JSON reader, which
+  // takes tens of seconds on a busy two-core machine.
   CallOutcome call(const QString& method, const Value& args) {
     std::optional<CallOutcome> outcome;
     client_->call(method, args, [&](CallOutcome o) { outcome = std::move(o); });
-    if (!QTest::qWaitFor([&] { return outcome.has_value(); }, 30'000)) qFatal("no reply to %s", qPrintable(method));
+    if (!QTest::qWaitFor([&] { return outcome.has_value(); }, 120'000)) qFatal("no reply to %s", qPrintable(method));
     return *outcome;
   }
   Value succeed(const QString& method, const Value& args) {
