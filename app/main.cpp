@@ -13,6 +13,7 @@
 #include <corvane/deployment_settings.h>
 #include <corvane/messenger.h>
 #include <corvane/platform_exception.h>
+#include <corvane/preferences.h>
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -57,6 +58,9 @@ void prepareRoot(QQuickView* view) {
 void runApp(QQuickView* view) {
   auto* scope = new HolderScope();
   scope->setParent(view);
+  // The host may end the process as soon as the view is gone: the preferences written while the interface
+  // was taken apart (the state of a screen shown at the end) are in their files by then.
+  QObject::connect(scope, &QObject::destroyed, [] { corvane::Preferences::instance().flush(); });
   view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
   view->setResizeMode(QQuickView::SizeRootObjectToView);
   view->setSource(rootUrl());

@@ -24,8 +24,9 @@
 #include <QThread>
 #include <QWindow>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
-
 #include <string>
 #include <vector>
 
@@ -125,14 +126,14 @@ int main(int argc, char** argv) {
 
   // The client area in physical pixels.
   const QSize client = window.size() * window.devicePixelRatio();
-  vorbel::ViewController controller(client.width(), client.height(), project);
-  if (!controller || !controller.view()) return 1;
-  vorbel::RegisterAllPlugins(*controller.engine());
+  auto controller = std::make_unique<vorbel::ViewController>(client.width(), client.height(), project);
+  if (!*controller || !controller->view()) return 1;
+  vorbel::RegisterAllPlugins(*controller->engine());
 
   // The view becomes the window's content and follows its size. It is shown with the window, on the engine's
   // first frame: shown before, it would draw a frame of its own that nobody sees (a blank one, before the
   // application's content) and hold up the first frame on screen.
-  QWindow* content = contentWindow(*controller.view());
+  QWindow* content = contentWindow(*controller->view());
   if (content) {
     content->setParent(&window);
     content->setGeometry(0, 0, window.width(), window.height());
@@ -159,11 +160,21 @@ int main(int argc, char** argv) {
   if (!raiseServer.listen(raiseServerName(dataFolder)))
     qWarning("Cannot listen for later starts: %s", qPrintable(raiseServer.errorString()));
 
-  controller.engine()->SetNextFrameCallback([&window, content] {
+  controller->engine()->SetNextFrameCallback([&window, content] {
     if (content) content->setVisible(true);
     window.show();
   });
-  controller.ForceRedraw();
-  // 1 when the start failed (the engine ends the loop so): the lock and the socket go as main returns.
-  return application.exec();
+  controller->ForceRedraw();
+  // 1 when the start failed (the engine ends the loop so).
+  const int code = application.exec();
+
+  // The window is gone. What is kept goes first: the interface with the application, whose last writes are
+  // on the disk when the view is gone, then the plug-ins (the store checkpoints and closes its file), then
+  // the socket and the lock. The process then ends without taking Qt apart and unloading every library:
+  // that only gave memory back, and took longer than all the rest.
+  controller.reset();
+  raiseServer.close();
+  lock.unlock();
+  std::fflush(nullptr);
+  std::_Exit(code);
 }
