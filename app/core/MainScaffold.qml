@@ -8,8 +8,11 @@ Item {
 
     required property PathRouter router
     required property var theme
-    // The room the bar and its raised button take at the bottom, kept free by the short messages.
-    readonly property real bottomInset: bar.height + bar.overhang
+    // The room the bar and its raised button take at the bottom, kept free by the short messages, and
+    // above them a page's floating button.
+    readonly property var page: pages.currentItem
+    readonly property real bottomInset: bar.height + Math.max(bar.overhang, page && page.floatingInset !== undefined
+                                                                            ? page.floatingInset : 0)
 
     MainScaffoldState {
         id: scaffoldState
@@ -36,6 +39,7 @@ Item {
         }
 
         NavigatorView {
+            id: pages
             anchors.fill: parent
             navigator: scaffold.router.shellNavigator
         }

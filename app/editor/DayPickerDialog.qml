@@ -30,10 +30,6 @@ Dialog {
         shownYear = moved.getFullYear()
         shownMonth = moved.getMonth()
     }
-    function selectable(day) {
-        const start = new Date(day.getFullYear(), day.getMonth(), day.getDate())
-        return start >= first && start <= last
-    }
 
     objectName: "dayPicker"
     anchors.centerIn: parent
@@ -100,31 +96,18 @@ Dialog {
                 color: dialog.theme.onSurfaceVariant
             }
         }
-        MonthGrid {
+        AppMonthGrid {
             id: grid
             Layout.fillWidth: true
             Layout.preferredWidth: dialog.availableWidth
+            theme: dialog.theme
             month: dialog.shownMonth
             year: dialog.shownYear
-            delegate: Label {
-                id: cell
-                required property var model
-                readonly property bool chosen: cell.model.year === dialog.selected.getFullYear()
-                                               && cell.model.month === dialog.selected.getMonth()
-                                               && cell.model.day === dialog.selected.getDate()
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                text: cell.model.day
-                opacity: cell.model.month === grid.month && dialog.selectable(cell.model.date) ? 1 : 0.3
-                color: chosen ? dialog.theme.onPrimary : dialog.theme.onSurface
-                background: Rectangle {
-                    radius: height / 2
-                    color: dialog.theme.primary
-                    visible: cell.chosen
-                }
-            }
+            chosenDate: dialog.selected
+            firstDate: dialog.first
+            lastDate: dialog.last
             onClicked: date => {
-                if (date.getMonth() === grid.month && dialog.selectable(date))
+                if (date.getMonth() === grid.month && grid.selectable(date))
                     dialog.selected = new Date(date.getFullYear(), date.getMonth(), date.getDate())
             }
         }

@@ -61,6 +61,9 @@ Page {
         IconTextButton {
             objectName: "pickButton"
             Layout.alignment: Qt.AlignHCenter
+            highlighted: true
+            Material.accent: screen.theme.primary
+            contentColor: screen.theme.onPrimary
             symbol: "folder_open"
             text: "Sélectionner Fichiers JSON (.json)"
             enabled: !importState.importing
@@ -147,6 +150,9 @@ Page {
         IconTextButton {
             objectName: "importButton"
             Layout.alignment: Qt.AlignHCenter
+            highlighted: true
+            Material.accent: screen.theme.primary
+            contentColor: screen.theme.onPrimary
             symbol: "upload"
             text: "Démarrer l'Importation"
             enabled: !importState.importing && importState.selectedFiles.length > 0

@@ -1,5 +1,6 @@
 // The home screen: the welcome, the new-workout button, the three newest saved workouts and the way to
 // the saved-workouts editor. Behaviour lives in HomePageState.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -163,12 +164,19 @@ Page {
                     Layout.rightMargin: 24
                     visible: modelData !== ""  // a document without data takes no room
                     Material.elevation: 2
+                    // The style would fill the card with the scaffold's own background: the card's surface and
+                    // an outline set it apart in every theme.
+                    background: Rectangle {
+                        color: screen.theme.cardColor
+                        radius: 4
+                        border.width: 1
+                        border.color: screen.theme.outlineVariant
+                    }
                     Label {
                         anchors.fill: parent
                         text: card.modelData
                         elide: Text.ElideRight
                     }
-                    background.layer.enabled: false
                     ElevationShadow {
                         source: card.background
                         elevation: card.enabled ? card.Material.elevation : 0

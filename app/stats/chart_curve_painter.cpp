@@ -2,12 +2,49 @@
 #include "chart_curve.h"
 
 #include <QDateTime>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QtCharts/QChart>
 #include <QtCharts/QDateTimeAxis>
 #include <QtCharts/QValueAxis>
 #include <QtCharts/QXYSeries>
+
+namespace {
+
+// The chart draws a value axis's title along the plot's height and cuts one longer than that ("Évolution de
+// la masse gra…"): the title is broken between words onto as many lines as it needs instead.
+QString titleLines(const QString& title, const QFont& font, qreal room) {
+  const QFontMetricsF metrics(font);
+  if (!(room > 0) || metrics.horizontalAdvance(title) <= room) return title.toHtmlEscaped();
+  QStringList lines;
+  for (const QString& word : title.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    if (!lines.isEmpty() && metrics.horizontalAdvance(lines.last() + QLatin1Char(' ') + word) <= room)
+      lines.last() += QLatin1Char(' ') + word;
+    else
+      lines << word;
+  }
+  for (QString& line : lines) line = line.toHtmlEscaped();
+  return lines.join(QStringLiteral("<br>"));
+}
+
+// Sets the title and keeps it broken to the plot's height, which is known once the chart is laid out.
+constexpr char kTitle[] = "vorbelTitle";
+// The text's own margins inside the room the chart gives the title.
+constexpr qreal kTitleMargins = 12;
+
+void setValueTitle(QChart* chart, QValueAxis* axis, const QString& title) {
+  const bool following = axis->property(kTitle).isValid();
+  axis->setProperty(kTitle, title);
+  const auto fit = [chart, axis] {
+    axis->setTitleText(
+        titleLines(axis->property(kTitle).toString(), axis->titleFont(), chart->plotArea().height() - kTitleMargins));
+  };
+  fit();
+  if (!following) QObject::connect(chart, &QChart::plotAreaChanged, axis, fit);
+}
+
+}  // namespace
 
 extern "C" Q_DECL_EXPORT void vorbelDrawChartCurve(QObject* target, const ChartCurve& curve) {
   auto* series = qobject_cast<QXYSeries*>(target);
@@ -32,7 +69,8 @@ extern "C" Q_DECL_EXPORT void vorbelDrawChartCurve(QObject* target, const ChartC
   series->setLightMarker(marker);
 
   // The axes are styled here, after the chart attached them: the chart's theme restyles an axis it attaches.
-  if (QChart* chart = series->chart()) chart->setLocale(curve.locale);
+  QChart* chart = series->chart();
+  if (chart) chart->setLocale(curve.locale);
   if (curve.points.isEmpty()) return;  // an empty range would leave the date axis without labels
   for (QAbstractAxis* axis : series->attachedAxes()) {
     axis->setLabelsColor(curve.text);
@@ -49,7 +87,7 @@ extern "C" Q_DECL_EXPORT void vorbelDrawChartCurve(QObject* target, const ChartC
       values->setTickAnchor(0);
       values->setTickInterval(curve.valueStep);
       values->setLabelFormat(curve.valueFormat);
-      values->setTitleText(curve.name);
+      if (chart) setValueTitle(chart, values, curve.name);  // an axis is attached through a chart
       values->setTitleBrush(curve.text);
     }
   }

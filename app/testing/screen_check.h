@@ -108,6 +108,49 @@ inline QList<TextReading> readTexts(const QImage& picture, QQuickItem* root, con
   return readings;
 }
 
+// How far an item's edge stands out from what lies around it: the strongest contrast between the pixels
+// just inside its left edge, half way down (an outline or its fill), and the one `outside` pixels to
+// its left, past its shadow.
+inline double edgeContrast(const QImage& picture, const QQuickItem* item, qreal outside = 8) {
+  const auto at = [&](qreal x) {
+    return picture.pixelColor(item->mapToScene(QPointF(x, item->height() / 2)).toPoint());
+  };
+  const QColor around = at(-outside);
+  return std::max({contrastRatio(at(0), around), contrastRatio(at(1), around), contrastRatio(at(3), around)});
+}
+
+// The contrast of a slider's track where it is not yet filled (its right end) with the page just above it.
+inline double trackContrast(const QImage& picture, const QQuickItem* slider) {
+  const auto* track = slider->property("background").value<QQuickItem*>();
+  const QPointF end = track->mapToScene(QPointF(track->width() - 3, track->height() / 2));
+  const QPointF above = track->mapToScene(QPointF(track->width() - 3, -12));
+  return contrastRatio(picture.pixelColor(end.toPoint()), picture.pixelColor(above.toPoint()));
+}
+
+// The part of an item the clipping items above it let show, in scene coordinates.
+inline QRectF shownRect(const QQuickItem* item) {
+  QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+  for (const QQuickItem* up = item->parentItem(); up; up = up->parentItem())
+    if (up->clip()) rect &= up->mapRectToScene(QRectF(0, 0, up->width(), up->height()));
+  return rect;
+}
+
+// Each visible button and field below the root that any part of the floating item lies over.
+inline QStringList under(QQuickItem* root, const QQuickItem* floating) {
+  QStringList found;
+  const QRectF over = floating->mapRectToScene(QRectF(0, 0, floating->width(), floating->height()));
+  std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
+    if (!item->isVisible() || item == floating) return;
+    const bool target =
+        item->inherits("QQuickAbstractButton") || item->inherits("QQuickTextField") || item->inherits("QQuickComboBox");
+    if (target && shownAndEnabled(item) && shownRect(item).intersects(over))
+      found << (item->objectName().isEmpty() ? item->property("text").toString() : item->objectName());
+    for (QQuickItem* child : item->childItems()) visit(child);
+  };
+  visit(root);
+  return found;
+}
+
 // The topmost item under a point of the scene that takes mouse presses (nothing when none does).
 inline QQuickItem* pressTarget(QQuickItem* item, QPointF scenePoint) {
   if (!item->isVisible() || !item->isEnabled() || item->opacity() < 0.01) return nullptr;
@@ -124,14 +167,16 @@ inline QQuickItem* pressTarget(QQuickItem* item, QPointF scenePoint) {
 }
 
 // Each visible button and field below the root whose centre a press would not reach, and what covers it.
+// One scrolled out of its list (its centre clipped away) is not on show, so not covered.
 inline QStringList coveredTargets(QQuickWindow* window, QQuickItem* root) {
   QStringList covered;
   std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
     if (!item->isVisible()) return;
     const bool target =
         item->inherits("QQuickAbstractButton") || item->inherits("QQuickTextField") || item->inherits("QQuickComboBox");
-    if (target && shownAndEnabled(item) && item->width() > 4 && item->height() > 4) {
-      const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    if (target && shownAndEnabled(item) && item->width() > 4 && item->height() > 4 &&
+        shownRect(item).contains(centre)) {
       const QRectF window_(QPointF(0, 0), window->size());
       QQuickItem* found = window_.contains(centre) ? pressTarget(window->contentItem(), centre) : item;
       bool reached = false;

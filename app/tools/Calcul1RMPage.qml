@@ -225,16 +225,16 @@ Item {
             Section {
                 objectName: "loadSection"
                 title: qsTrId("loadCalculator")
-                Slider {
+                AppSlider {
                     id: slider
                     objectName: "percentageSlider"
                     Layout.fillWidth: true
+                    theme: widget.theme
                     from: 40
                     to: 100
                     stepSize: 5
                     snapMode: Slider.SnapAlways
                     value: calc.percentage
-                    Material.accent: widget.theme.primary
                     onMoved: calc.percentage = value
                     ToolTip {
                         parent: slider.handle

@@ -29,7 +29,6 @@ Dialog {
         open()
     }
     function dayOnly(d) { return new Date(d.getFullYear(), d.getMonth(), d.getDate()) }
-    function allowed(d) { return dayOnly(d) >= dayOnly(firstDate) && dayOnly(d) <= dayOnly(lastDate) }
     function stepMonth(by) {
         const d = new Date(shownYear, shownMonth + by, 1)
         if (d > lastDate || new Date(d.getFullYear(), d.getMonth() + 1, 0) < firstDate) return
@@ -103,43 +102,21 @@ Dialog {
                 opacity: 0.6
             }
         }
-        MonthGrid {
+        AppMonthGrid {
             id: grid
             Layout.fillWidth: true
             Layout.leftMargin: 8
             Layout.rightMargin: 8
             Layout.preferredWidth: 7 * 44
             Layout.preferredHeight: 6 * 40
+            theme: picker.theme
             month: picker.shownMonth
             year: picker.shownYear
-            delegate: Item {
-                id: cell
-                required property var model
-                readonly property bool chosen: model.year === picker.selectedDate.getFullYear()
-                                               && model.month === picker.selectedDate.getMonth()
-                                               && model.day === picker.selectedDate.getDate()
-                readonly property bool enabledDay: model.month === grid.month && picker.allowed(model.date)
-                implicitWidth: 40
-                implicitHeight: 40
-                Rectangle {
-                    anchors.centerIn: parent
-                    width: 36
-                    height: 36
-                    radius: 18
-                    color: cell.chosen ? picker.theme.primary : "transparent"
-                    border.width: cell.model.today && !cell.chosen ? 1 : 0
-                    border.color: picker.theme.primary
-                }
-                Label {
-                    anchors.centerIn: parent
-                    text: cell.model.day
-                    visible: cell.model.month === grid.month
-                    opacity: cell.enabledDay ? 1 : 0.38
-                    color: cell.chosen ? picker.theme.onPrimary : picker.theme.onSurface
-                }
-            }
+            chosenDate: picker.selectedDate
+            firstDate: picker.firstDate
+            lastDate: picker.lastDate
             onClicked: (day) => {
-                if (day.getMonth() === grid.month && picker.allowed(day)) picker.selectedDate = day
+                if (day.getMonth() === grid.month && grid.selectable(day)) picker.selectedDate = day
             }
         }
     }

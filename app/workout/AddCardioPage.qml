@@ -166,10 +166,11 @@ Page {
                 Layout.fillWidth: true
                 Layout.leftMargin: 16
                 Layout.rightMargin: 16
-                Slider {
+                AppSlider {
                     id: slider
                     objectName: "durationSlider"
                     Layout.fillWidth: true
+                    theme: screen.theme
                     from: 1
                     to: 120
                     stepSize: 1

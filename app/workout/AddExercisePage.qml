@@ -19,6 +19,8 @@ Page {
     readonly property alias state: formState
     // The view of the navigator that shows the page (none outside one).
     readonly property var shownBy: StackView.view
+    // The room the save button takes above the page's foot: the shell shows short messages above it.
+    readonly property real floatingInset: saveAndClose.visible ? saveAndClose.height + saveAndClose.anchors.margins : 0
 
     background: null
 
@@ -67,7 +69,12 @@ Page {
     ScrollView {
         id: scroll
         anchors.fill: parent
+        // The rows end above the save button, which is always shown with them: it never covers a row's
+        // controls (a third row's delete button in a window 720 high), whatever the scroll.
+        anchors.bottomMargin: screen.floatingInset
         contentWidth: availableWidth
+        // The rows never scroll sideways: a bar that flashes at the foot would take the last row's presses.
+        ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
 
         ColumnLayout {
             width: scroll.availableWidth
@@ -371,11 +378,12 @@ Page {
                 }
             }
 
-            Item { Layout.preferredHeight: 88 }  // room for the floating button
+            Item { Layout.preferredHeight: 16 }
         }
     }
 
     IconTextButton {
+        id: saveAndClose
         objectName: "saveAndCloseButton"
         visible: formState.hasSelection
         anchors.right: parent.right

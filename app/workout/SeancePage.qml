@@ -14,6 +14,8 @@ Page {
     property bool isEditing: false
     property appTheme theme: ThemeProvider.themeData
     readonly property alias state: pageState
+    // The room the save button takes above the page's foot: the shell shows short messages above it.
+    readonly property real floatingInset: Math.max(saveChanges.room, saveAndClose.room)
 
     background: null
 
@@ -574,7 +576,8 @@ Page {
                 }
             }
 
-            Item { Layout.preferredHeight: 96 }
+            // Room for the save button below the last field: at the end of the scroll nothing lies under it.
+            Item { Layout.preferredHeight: screen.floatingInset + 16 }
         }
     }
 
@@ -583,6 +586,7 @@ Page {
         id: fab
         property bool shown: false
         property string tip
+        readonly property real room: shown ? height + anchors.margins : 0
         objectName: "saveButton"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
@@ -619,11 +623,13 @@ Page {
         onClicked: pageState.saveButtonClicked()
     }
     SaveButton {
+        id: saveChanges
         objectName: "saveChangesButton"
         shown: !pageState.isLoading && pageState.isEditing
         tip: qsTrId("saveChanges")
     }
     SaveButton {
+        id: saveAndClose
         objectName: "saveAndCloseButton"
         shown: !pageState.isLoading && !pageState.isEditing && pageState.hasDataToSave
     }

@@ -3,6 +3,7 @@
 // the app's own theme, read for contrast and for covered controls. Saves each picture as a PNG in the
 // working folder to be looked at.
 #include "account_screen.h"
+#include "add_cardio_page.h"
 #include "add_exercise_page.h"
 #include "app_assets.h"
 #include "auth_screen.h"
@@ -15,6 +16,9 @@
 #include "theme_provider.h"
 #include "unit_provider.h"
 #include "wheel.h"
+
+#include <corvane/date_time.h>
+#include <corvane/document_store.h>
 
 #include <QFont>
 #include <QGuiApplication>
@@ -91,6 +95,19 @@ class TestAuthScreens : public QObject {
 
   QImage shoot(const QString& file) {
     QTest::qWait(400);  // transitions and the theme's colour animation
+    // The root's colours reach the theme's and the bottom bar's raised button its item: both animate, and a
+    // loaded machine draws few frames.
+    const bool settled = QTest::qWaitFor(
+        [&] {
+          const AppTheme shown = fixture_->scope().lookup<ThemeProvider>()->shownTheme();
+          QObject* bar = findNamed(view_->rootObject(), "bottomBar");
+          return view_->rootObject()->property("primaryColor").value<QColor>() == shown.primary &&
+                 view_->rootObject()->property("backgroundColor").value<QColor>() == shown.scaffoldBackground &&
+                 (!bar || qAbs(bar->property("buttonX").toReal() -
+                               (bar->property("index").toInt() + 0.5) * bar->property("itemWidth").toReal()) < 0.5);
+        },
+        10000);
+    if (!settled) qWarning().noquote() << file << "is taken while the screen still moves";
     QImage picture = view_->grabWindow();
     picture.save(file);
     return picture;
@@ -117,6 +134,9 @@ class TestAuthScreens : public QObject {
     view_.reset();
     fixture_.reset();
   }
+  // A view that sets a property on a delegate's context the engine made internal warns, and the delegate
+  // never sees the property: no screen may do that.
+  void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("Cannot set property on internal context"))); }
 
   void signInScreenInItsModes() {
     QTRY_VERIFY(findFirst<AuthScreenState>(view_->rootObject()));
@@ -294,11 +314,32 @@ class TestAuthScreens : public QObject {
     });
     if (fixture_->auth().currentUser()) await(fixture_->auth().signOut());
     QTRY_VERIFY(findFirst<AuthScreenState>(view_->rootObject()));
-    fixture_->cloud.signUp("controls-" + themeName.left(3) + "@example.com", "secret1");
+    const corvane::User user = fixture_->cloud.signUp("controls-" + themeName.left(3) + "@example.com", "secret1");
     QTRY_COMPARE(AppRouter::router()->location(), QStringLiteral("/home"));
-    STEP(readable(themeName, "home", view_->contentItem()));
 
-    // The workout screen: the preset list, the date picker and the instructions.
+    // Home with two saved workouts: their cards stand out from the page.
+    for (const char* id : {"first", "second"})
+      await(corvane::DocumentStore::instance().collection("users").doc(user.uid).collection("seances").doc(id).set(
+          {{"date", corvane::Clock::now().toTimestamp()}, {"type", "legs"}}));
+    AppRouter::router()->go("/account");
+    AppRouter::router()->go("/home");
+    QTRY_COMPARE(findAllNamed(view_->rootObject(), "seanceCard").size(), 2);
+    QTest::qWait(600);
+    STEP(readable(themeName, "home", view_->contentItem()));
+    const QImage home = view_->grabWindow();
+    for (QObject* card : findAllNamed(view_->rootObject(), "seanceCard")) {
+      const double edge = screen_check::edgeContrast(home, qobject_cast<QQuickItem*>(card));
+      cards_[themeName] = edge;
+      QVERIFY2(edge >= 1.3, qPrintable(QStringLiteral("%1: a card's edge at %2").arg(themeName).arg(edge, 0, 'f', 2)));
+    }
+    for (const char* id : {"first", "second"})  // the editor below is read without them, as before
+      await(
+          corvane::DocumentStore::instance().collection("users").doc(user.uid).collection("seances").doc(id).remove());
+
+    // The workout screen: the preset list, the date picker and the instructions; it and the exercise form
+    // at the program's window size.
+    view_->resize(1280, 720);
+    const auto windowBack = qScopeGuard([&] { view_->resize(900, 900); });
     AppRouter::router()->go("/seance");
     QTRY_VERIFY(findNamed(view_->rootObject(), "presetBox"));
     QTest::qWait(600);
@@ -317,8 +358,41 @@ class TestAuthScreens : public QObject {
     QTest::qWait(600);
     STEP(readable(themeName, "exercise form", view_->contentItem()));
     STEP(dropDown(themeName, "set RPE", "rpeBox"));
-    click("backButton");  // leaves the form as a user does, so that no resume offer waits
+    STEP(nothingUnderTheSaveButtonAtTheEnd(themeName, "exercise form", "saveAndCloseButton", 3));
+    exercise->saveAndClose();
     QTRY_VERIFY(!fixture_->scope().lookup<SeanceProvider>()->isAddingExercise());
+    QTest::qWait(600);
+    STEP(readable(themeName, "workout screen with an exercise", view_->contentItem()));
+    STEP(nothingUnderTheSaveButtonAtTheEnd(themeName, "workout screen", "saveAndCloseButton", 1));
+    // A short message shows above the save button, not over it.
+    DialogService::instance().showMessage(QStringLiteral("Workout loaded successfully"), 3000);
+    QTRY_VERIFY(item("shortMessage")->isVisible());
+    shoot(QStringLiteral("controls_%1_workout_screen_message.png").arg(themeName).replace(' ', '_'));
+    QQuickItem* shown = nullptr;
+    for (QObject* found : findAllNamed(view_->rootObject(), "saveAndCloseButton"))
+      if (auto* button = qobject_cast<QQuickItem*>(found); button && screen_check::shownAndEnabled(button))
+        shown = button;
+    QVERIFY(shown);
+    const qreal messageFoot = item("shortMessage")->mapToScene(QPointF(0, item("shortMessage")->height())).y();
+    QVERIFY2(messageFoot <= shown->mapToScene(QPointF(0, 0)).y(),
+             qPrintable(QStringLiteral("the message ends at %1, the save button starts at %2")
+                            .arg(messageFoot)
+                            .arg(shown->mapToScene(QPointF(0, 0)).y())));
+    QTRY_VERIFY_WITH_TIMEOUT(!item("shortMessage")->isVisible(), 10000);
+    view_->resize(900, 900);
+
+    // The cardio form's duration slider: its track reads as a control (3:1).
+    AppRouter::router()->shellNavigator()->push(QUrl("workout/AddCardioPage.qml"), {});
+    QTRY_VERIFY(findFirst<AddCardioPageState>(view_->rootObject()));
+    findFirst<AddCardioPageState>(view_->rootObject())->selectSuggestion("Running");
+    QTRY_VERIFY(item("durationSlider")->isVisible());
+    QTest::qWait(600);
+    STEP(readable(themeName, "cardio form", view_->contentItem()));
+    const double track = screen_check::trackContrast(view_->grabWindow(), item("durationSlider"));
+    tracks_[themeName] = track;
+    QVERIFY2(track >= 3,
+             qPrintable(QStringLiteral("%1: the slider's track at %2").arg(themeName).arg(track, 0, 'f', 2)));
+    click("backButton");
     QTest::qWait(400);
 
     // The one-repetition maximum's formula.
@@ -368,6 +442,9 @@ class TestAuthScreens : public QObject {
       lines << "| " + cells.join(" | ") + " |";
     }
     qInfo().noquote() << "worst text contrast\n" + lines.join('\n');
+    for (const auto& [themeName, edge] : cards_)
+      qInfo().noquote() << themeName << "home card edge" << QString::number(edge, 'f', 2) << "slider track"
+                        << QString::number(tracks_[themeName], 'f', 2);
   }
 
   // A long address wraps inside the account screen's column: the column and its buttons stay on screen.
@@ -470,6 +547,35 @@ class TestAuthScreens : public QObject {
     QTRY_VERIFY(!popup->property("visible").toBool());
   }
 
+  // Scrolled to its end, the screen shows no button or field under its floating save button (the last
+  // set's delete button, "Add Cardio"), and each takes its own presses. Above the end a floating button
+  // floats over the rows that pass under it.
+  void nothingUnderTheSaveButtonAtTheEnd(const QString& themeName, const QString& name, const QString& button,
+                                         int rows) {
+    QQuickItem* save = nullptr;
+    for (QObject* found : findAllNamed(view_->rootObject(), button))
+      if (auto* shown = qobject_cast<QQuickItem*>(found); shown && screen_check::shownAndEnabled(shown)) save = shown;
+    QVERIFY2(save, qPrintable(name + ": no save button shown"));
+    QQuickItem* page = save->parentItem();
+    QVERIFY(findAllNamed(page, "setRow").size() + findAllNamed(page, "exerciseCard").size() >= rows);
+    QQuickItem* flickable = nullptr;
+    std::function<void(QQuickItem*)> find = [&](QQuickItem* item) {
+      if (!flickable && item->inherits("QQuickFlickable") && item->isVisible()) flickable = item;
+      for (QQuickItem* child : item->childItems()) find(child);
+    };
+    find(page);
+    QVERIFY(flickable);
+    flickable->setProperty("contentY", std::max(0.0, flickable->property("contentHeight").toReal() -
+                                                         flickable->property("height").toReal()));
+    shoot(QStringLiteral("controls_%1_%2_at_the_end.png").arg(themeName, name).replace(' ', '_'));
+    const QStringList under = screen_check::under(page, save);
+    QVERIFY2(under.isEmpty(), qPrintable(themeName + ", " + name + ": under the save button: " + under.join(", ")));
+    const QStringList covered = screen_check::coveredTargets(view_.get(), page);
+    QVERIFY2(covered.isEmpty(), qPrintable(themeName + ", " + name + ": " + covered.join("; ")));
+    flickable->setProperty("contentY", 0);
+    QTest::qWait(300);
+  }
+
   // Opens a dialog with the named button, checks it, and closes it with Escape.
   void dialog(const QString& themeName, const QString& name, const QString& button) {
     click(button);
@@ -547,6 +653,7 @@ class TestAuthScreens : public QObject {
   std::unique_ptr<AuthFixture> fixture_;
   std::unique_ptr<QQuickView> view_;
   std::map<QString, std::map<QString, double>> worst_;  // control -> theme -> worst contrast
+  std::map<QString, double> cards_, tracks_;            // theme -> a home card's edge, the cardio slider's track
 };
 
 VORBEL_DISPLAY_TEST_MAIN(TestAuthScreens)

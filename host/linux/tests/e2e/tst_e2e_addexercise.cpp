@@ -46,8 +46,9 @@ constexpr QPoint bodyWeight{157, 405};
 constexpr QPoint rpe{378, 405};
 constexpr QPoint saveAndClose{1173, 620};
 // The exercise form scrolled to its end with three rows: the third row is this far below the first row's
-// places at the top.
+// places at the top. The rows end above the floating button: with two rows "Add Set" is reached at the end.
 constexpr QPoint thirdRowAtEnd{0, 58};
+constexpr QPoint addSetBelowTwoRowsAtEnd{80, 544};
 // The cardio form, a name chosen: the duration slider at 45 minutes, "View History", "Save" below the
 // history card.
 constexpr QPoint slider45{465, 269};
@@ -152,7 +153,9 @@ class AddExerciseEndToEndTest : public QObject {
       STEP(vorbel.clickAndSettle(row(at::bodyWeight, 1)));
       STEP(fill(vorbel, row(at::repetitions, 1), QStringLiteral("12")));
       STEP(fill(vorbel, row(at::load, 1), QStringLiteral("10")));
-      STEP(vorbel.clickAndSettle(row(at::addSetBelowNoRow, 2)));
+      vorbel.scroll(at::body, 30);
+      QVERIFY(vorbel.waitUntilStill());
+      STEP(vorbel.clickAndSettle(at::addSetBelowTwoRowsAtEnd));
       vorbel.scroll(at::body, 30);
       QVERIFY(vorbel.waitUntilStill());
       STEP(fill(vorbel, at::repetitions + at::thirdRowAtEnd, QStringLiteral("6")));
