@@ -80,7 +80,7 @@ Page {
             Label {
                 objectName: "noFiles"
                 anchors.centerIn: parent
-                visible: importState.selectedFiles.length === 0
+                visible: importState.selectedFiles.count === 0
                 text: "Aucun fichier sélectionné."
                 color: screen.theme.onSurface
             }
@@ -89,12 +89,13 @@ Page {
                 objectName: "fileList"
                 anchors.fill: parent
                 clip: true
-                visible: importState.selectedFiles.length > 0
+                visible: importState.selectedFiles.count > 0
                 model: importState.selectedFiles
                 ScrollBar.vertical: ScrollBar {}
                 delegate: ItemDelegate {
                     id: row
-                    required property var modelData
+                    required property string name
+                    required property string sizeText
                     width: ListView.view.width
                     contentItem: RowLayout {
                         spacing: 16
@@ -109,12 +110,12 @@ Page {
                             spacing: 2
                             Label {
                                 Layout.fillWidth: true
-                                text: row.modelData.name
+                                text: row.name
                                 elide: Text.ElideMiddle
                                 color: screen.theme.onSurface
                             }
                             Label {
-                                text: row.modelData.sizeText
+                                text: row.sizeText
                                 color: screen.theme.onSurfaceVariant
                             }
                         }
@@ -149,7 +150,7 @@ Page {
             Layout.alignment: Qt.AlignHCenter
             symbol: "upload"
             text: "Démarrer l'Importation"
-            enabled: !importState.importing && importState.selectedFiles.length > 0
+            enabled: !importState.importing && importState.selectedFiles.count > 0
             onClicked: importState.importFiles()
         }
     }
