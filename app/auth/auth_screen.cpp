@@ -1,6 +1,7 @@
 #include "auth_screen.h"
 
 #include "app_localizations.h"
+#include "assign_changed.h"
 #include "dialog_service.h"
 
 #include <QLoggingCategory>
@@ -26,15 +27,11 @@ AuthScreenState::AuthScreenState(QObject* parent) : QObject(parent) {
 }
 
 void AuthScreenState::setEmail(const QString& email) {
-  if (email == _email) return;
-  _email = email;
-  emit changed();
+  if (assignChanged(_email, email)) emit emailChanged();
 }
 
 void AuthScreenState::setPassword(const QString& password) {
-  if (password == _password) return;
-  _password = password;
-  emit changed();
+  if (assignChanged(_password, password)) emit passwordChanged();
 }
 
 QString AuthScreenState::linkEmail() const { return _pendingEmail.value_or(QStringLiteral("your email")); }
@@ -98,38 +95,53 @@ void AuthScreenState::signInWithGoogle() { _signInWithGoogle(); }
 void AuthScreenState::forgotPassword() { _resetPassword(); }
 
 void AuthScreenState::switchMode() {
-  _isLogin = !_isLogin;
-  _errorMessage.clear();
-  _pendingGoogleCredential.reset();
-  _pendingEmail.reset();
+  _setLogin(!_isLogin);
+  _setErrorMessage({});
+  _dropPendingCredential();
   _resetForm();
-  _email.clear();
-  _password.clear();
-  emit changed();
+  setEmail({});
+  setPassword({});
 }
 
 bool AuthScreenState::_validateForm() {
-  _emailError = validateEmail(_email);
-  _passwordError = validatePassword(_password, _isLogin);
-  emit changed();
+  _setErrors(validateEmail(_email), validatePassword(_password, _isLogin));
   return _emailError.isEmpty() && _passwordError.isEmpty();
 }
 
-void AuthScreenState::_resetForm() {
-  _emailError.clear();
-  _passwordError.clear();
+void AuthScreenState::_resetForm() { _setErrors({}, {}); }
+
+void AuthScreenState::_dropPendingCredential() { _setPending(std::nullopt, std::nullopt); }
+
+void AuthScreenState::_setPending(std::optional<AuthCredential> credential, std::optional<QString> email) {
+  const bool wasLinkMode = isLinkMode();
+  const QString wasLinkEmail = linkEmail();
+  _pendingGoogleCredential = std::move(credential);
+  _pendingEmail = std::move(email);
+  if (isLinkMode() != wasLinkMode) emit isLinkModeChanged();
+  if (linkEmail() != wasLinkEmail) emit linkEmailChanged();
 }
 
-void AuthScreenState::_dropPendingCredential() {
-  _pendingGoogleCredential.reset();
-  _pendingEmail.reset();
+void AuthScreenState::_setErrors(const QString& email, const QString& password) {
+  if (assignChanged(_emailError, email)) emit emailErrorChanged();
+  if (assignChanged(_passwordError, password)) emit passwordErrorChanged();
+}
+
+void AuthScreenState::_setLogin(bool login) {
+  if (assignChanged(_isLogin, login)) emit isLoginChanged();
+}
+
+void AuthScreenState::_setLoading(bool loading) {
+  if (assignChanged(_isLoading, loading)) emit isLoadingChanged();
+}
+
+void AuthScreenState::_setErrorMessage(const QString& message) {
+  if (assignChanged(_errorMessage, message)) emit errorMessageChanged();
 }
 
 void AuthScreenState::_finish(const QString& errorMessage, bool leaveLinkMode) {
-  _errorMessage = errorMessage;
+  _setErrorMessage(errorMessage);
   if (leaveLinkMode) _dropPendingCredential();
-  _isLoading = false;
-  emit changed();
+  _setLoading(false);
 }
 
 QCoro::Task<> AuthScreenState::_handleFormSubmit() {
@@ -143,9 +155,8 @@ QCoro::Task<> AuthScreenState::_handleFormSubmit() {
 
 QCoro::Task<> AuthScreenState::_submit() {
   if (!_validateForm()) co_return;
-  _isLoading = true;
-  _errorMessage.clear();
-  emit changed();
+  _setLoading(true);
+  _setErrorMessage({});
 
   QPointer<AuthScreenState> self(this);
   const QString email = _email.trimmed();
@@ -168,9 +179,8 @@ QCoro::Task<> AuthScreenState::_submit() {
 QCoro::Task<> AuthScreenState::_signInAndLink() {
   if (!_pendingGoogleCredential) co_return;
   const AuthCredential credential = *_pendingGoogleCredential;
-  _isLoading = true;
-  _errorMessage.clear();
-  emit changed();
+  _setLoading(true);
+  _setErrorMessage({});
 
   QPointer<AuthScreenState> self(this);
   QString message;
@@ -228,11 +238,9 @@ QCoro::Task<> AuthScreenState::_resetPassword() {
 }
 
 void AuthScreenState::_enterLinkMode(AuthCredential credential, std::optional<QString> email) {
-  _pendingGoogleCredential = std::move(credential);
-  _pendingEmail = std::move(email);
-  _errorMessage = AppLocalizations::link_account_instruction(linkEmail());
-  _isLogin = true;
-  if (_pendingEmail) _email = *_pendingEmail;
-  _password.clear();
-  emit changed();
+  _setPending(std::move(credential), std::move(email));
+  _setErrorMessage(AppLocalizations::link_account_instruction(linkEmail()));
+  _setLogin(true);
+  if (_pendingEmail) setEmail(*_pendingEmail);
+  setPassword({});
 }

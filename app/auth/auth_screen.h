@@ -21,18 +21,18 @@ class AuthScreenState : public QObject {
   QML_ELEMENT
 
   // The two text fields, as typed.
-  Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY changed)
-  Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY changed)
+  Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY emailChanged)
+  Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
   // The fields' validation messages; empty while valid or not validated since the last reset.
-  Q_PROPERTY(QString emailError READ emailError NOTIFY changed)
-  Q_PROPERTY(QString passwordError READ passwordError NOTIFY changed)
-  Q_PROPERTY(bool isLogin READ isLogin NOTIFY changed)
-  Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
+  Q_PROPERTY(QString emailError READ emailError NOTIFY emailErrorChanged)
+  Q_PROPERTY(QString passwordError READ passwordError NOTIFY passwordErrorChanged)
+  Q_PROPERTY(bool isLogin READ isLogin NOTIFY isLoginChanged)
+  Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
   // The error box's text; empty: no box.
-  Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
-  Q_PROPERTY(bool isLinkMode READ isLinkMode NOTIFY changed)
+  Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
+  Q_PROPERTY(bool isLinkMode READ isLinkMode NOTIFY isLinkModeChanged)
   // The address shown in link mode: the pending one, or "your email".
-  Q_PROPERTY(QString linkEmail READ linkEmail NOTIFY changed)
+  Q_PROPERTY(QString linkEmail READ linkEmail NOTIFY linkEmailChanged)
 
  public:
   explicit AuthScreenState(QObject* parent = nullptr);
@@ -83,12 +83,25 @@ class AuthScreenState : public QObject {
   void _enterLinkMode(corvane::AuthCredential credential, std::optional<QString> email);
 
  signals:
-  void changed();
+  void emailChanged();
+  void passwordChanged();
+  void emailErrorChanged();
+  void passwordErrorChanged();
+  void isLoginChanged();
+  void isLoadingChanged();
+  void errorMessageChanged();
+  void isLinkModeChanged();
+  void linkEmailChanged();
 
  private:
   bool _validateForm();
   void _resetForm();
   void _dropPendingCredential();
+  void _setPending(std::optional<corvane::AuthCredential> credential, std::optional<QString> email);
+  void _setErrors(const QString& email, const QString& password);
+  void _setLogin(bool login);
+  void _setLoading(bool loading);
+  void _setErrorMessage(const QString& message);
   // Ends a request: the error box's text (empty: none), link mode left when asked, loading ended.
   void _finish(const QString& errorMessage, bool leaveLinkMode);
 

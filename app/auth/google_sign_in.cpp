@@ -213,10 +213,9 @@ void RedirectServer::missingHandler(const QHttpServerRequest& request, QTcpSocke
 using namespace google_sign_in;
 
 QCoro::Task<> AuthScreenState::_signInWithGoogleForWindows() {
-  _isLoading = true;
-  _errorMessage.clear();
+  _setLoading(true);
+  _setErrorMessage({});
   _dropPendingCredential();
-  emit changed();
 
   QPointer<AuthScreenState> self(this);
   const QString state = randomUrlSafe(32);
@@ -281,7 +280,6 @@ QCoro::Task<> AuthScreenState::_signInWithGoogleForWindows() {
   if (server) server->close();
   server.reset();
   if (!self) co_return;
-  if (message) self->_errorMessage = *message;
-  self->_isLoading = false;
-  emit self->changed();
+  if (message) self->_setErrorMessage(*message);
+  self->_setLoading(false);
 }

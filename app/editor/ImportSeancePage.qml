@@ -83,7 +83,7 @@ Page {
             Label {
                 objectName: "noFiles"
                 anchors.centerIn: parent
-                visible: importState.selectedFiles.length === 0
+                visible: importState.selectedFiles.count === 0
                 text: "Aucun fichier sélectionné."
                 color: screen.theme.onSurface
             }
@@ -92,12 +92,13 @@ Page {
                 objectName: "fileList"
                 anchors.fill: parent
                 clip: true
-                visible: importState.selectedFiles.length > 0
+                visible: importState.selectedFiles.count > 0
                 model: importState.selectedFiles
                 ScrollBar.vertical: ScrollBar {}
                 delegate: ItemDelegate {
                     id: row
-                    required property var modelData
+                    required property string name
+                    required property string sizeText
                     width: ListView.view.width
                     contentItem: RowLayout {
                         spacing: 16
@@ -112,12 +113,12 @@ Page {
                             spacing: 2
                             Label {
                                 Layout.fillWidth: true
-                                text: row.modelData.name
+                                text: row.name
                                 elide: Text.ElideMiddle
                                 color: screen.theme.onSurface
                             }
                             Label {
-                                text: row.modelData.sizeText
+                                text: row.sizeText
                                 color: screen.theme.onSurfaceVariant
                             }
                         }
@@ -155,7 +156,7 @@ Page {
             contentColor: screen.theme.onPrimary
             symbol: "upload"
             text: "Démarrer l'Importation"
-            enabled: !importState.importing && importState.selectedFiles.length > 0
+            enabled: !importState.importing && importState.selectedFiles.count > 0
             onClicked: importState.importFiles()
         }
     }

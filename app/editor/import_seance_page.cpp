@@ -1,6 +1,7 @@
 #include "import_seance_page.h"
 
 #include "app_logging.h"
+#include "assign_changed.h"
 #include "import_file_reader.h"
 #include "router.h"
 #include "seance_document.h"
@@ -87,17 +88,18 @@ QCoro::Task<> flush(PendingBatch& pending, Counts& counts, QString fileName) {
 
 }  // namespace
 
-ImportSeancePageState::ImportSeancePageState(QObject* parent) : QObject(parent) {}
+SelectedFileModel::SelectedFileModel(QObject* parent)
+    : RecordListModel({field("name", &SelectedFile::name),
+                       field("path", &SelectedFile::path),
+                       field("size", &SelectedFile::size),
+                       {"sizeText",
+                        [](const SelectedFile& file) {
+                          return QVariant(QString::number(double(file.size) / 1024.0, 'f', 2) + " KB");
+                        }}},
+                      parent) {}
 
-QVariantList ImportSeancePageState::selectedFiles() const {
-  QVariantList files;
-  for (const SelectedFile& file : _selectedFiles)
-    files << QVariantMap{{"name", file.name},
-                         {"path", file.path},
-                         {"size", file.size},
-                         {"sizeText", QString::number(file.size / 1024.0, 'f', 2) + " KB"}};
-  return files;
-}
+ImportSeancePageState::ImportSeancePageState(QObject* parent)
+    : QObject(parent), _selectedFiles(new SelectedFileModel(this)) {}
 
 void ImportSeancePageState::filesPicked(const QList<QUrl>& files) {
   std::vector<SelectedFile> chosen;
@@ -109,14 +111,12 @@ void ImportSeancePageState::filesPicked(const QList<QUrl>& files) {
 }
 
 void ImportSeancePageState::setSelectedFiles(std::vector<SelectedFile> files) {
-  _selectedFiles = std::move(files);
-  _status.clear();
-  emit changed();
+  _selectedFiles->assign(std::move(files));
+  setStatus({}, _progress);
 }
 
 void ImportSeancePageState::pickFailed(const QString& failure) {
-  _status = "Error picking files: " + failure;
-  emit changed();
+  setStatus("Error picking files: " + failure, _progress);
 }
 
 bool ImportSeancePageState::pickerReady() {
@@ -138,9 +138,12 @@ QString ImportSeancePageState::_filePickerProblem(QQmlEngine& engine) {
 }
 
 void ImportSeancePageState::setStatus(const QString& status, double progress) {
-  _status = status;
-  _progress = progress;
-  emit changed();
+  if (assignChanged(_status, status)) emit statusChanged();
+  if (assignChanged(_progress, progress)) emit progressChanged();
+}
+
+void ImportSeancePageState::setImporting(bool importing) {
+  if (assignChanged(_importing, importing)) emit importingChanged();
 }
 
 void ImportSeancePageState::back() { AppRouter::router()->pop(); }
@@ -152,7 +155,7 @@ void ImportSeancePageState::importFiles() {
 
 QCoro::Task<> ImportSeancePageState::_importFiles() {
   QPointer<ImportSeancePageState> self(this);
-  if (_selectedFiles.empty()) {
+  if (_selectedFiles->size() == 0) {
     setStatus("Please select JSON files first.", _progress);
     co_return;
   }
@@ -167,12 +170,12 @@ QCoro::Task<> ImportSeancePageState::_importFiles() {
     co_return;
   }
 
-  _importing = true;
+  setImporting(true);
   setStatus("Starting import...", 0);
   Counts counts;
   _commits = 0;
   // The files of this run: a new choice made meanwhile does not change what is imported.
-  const std::vector<SelectedFile> files = _selectedFiles;
+  const std::vector<SelectedFile> files = _selectedFiles->rows();
 
   try {
     const corvane::CollectionReference seances = seancesOf(user->uid);
@@ -238,7 +241,6 @@ QCoro::Task<> ImportSeancePageState::_importFiles() {
                                      .arg(counts.errors.size());
   if (self) {
     _commits = counts.commits;
-    _importing = false;
-    emit changed();
+    setImporting(false);
   }
 }

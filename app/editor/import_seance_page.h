@@ -2,37 +2,44 @@
 // gates, the batched writes and the status line that follows the import file by file.
 #pragma once
 
+#include "record_list_model.h"
+
 #include <QtQml/qqmlregistration.h>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QUrl>
-#include <QVariantList>
 
 #include <qcorotask.h>
 
 class QQmlEngine;
 
+struct SelectedFile {
+  QString name;
+  QString path;
+  qint64 size = 0;  // in bytes
+  bool operator==(const SelectedFile&) const = default;
+};
+
+// Roles: name, path, size and sizeText ("12.34 KB").
+class SelectedFileModel : public RecordListModel<SelectedFile> {
+ public:
+  explicit SelectedFileModel(QObject* parent = nullptr);
+};
+
 class ImportSeancePageState : public QObject {
   Q_OBJECT
   QML_ELEMENT
 
-  // One map per chosen file: "name", "path", "size" (bytes) and "sizeText" ("12.34 KB").
-  Q_PROPERTY(QVariantList selectedFiles READ selectedFiles NOTIFY changed)
-  Q_PROPERTY(bool importing READ importing NOTIFY changed)
-  Q_PROPERTY(QString status READ status NOTIFY changed)
-  Q_PROPERTY(double progress READ progress NOTIFY changed)
+  Q_PROPERTY(RecordModel* selectedFiles READ selectedFiles CONSTANT)
+  Q_PROPERTY(bool importing READ importing NOTIFY importingChanged)
+  Q_PROPERTY(QString status READ status NOTIFY statusChanged)
+  Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
 
  public:
-  struct SelectedFile {
-    QString name;
-    QString path;
-    qint64 size = 0;
-  };
-
   explicit ImportSeancePageState(QObject* parent = nullptr);
 
-  QVariantList selectedFiles() const;
+  SelectedFileModel* selectedFiles() const { return _selectedFiles; }
   bool importing() const { return _importing; }
   const QString& status() const { return _status; }
   double progress() const { return _progress; }
@@ -58,12 +65,15 @@ class ImportSeancePageState : public QObject {
   int commits() const { return _commits; }
 
  signals:
-  void changed();
+  void importingChanged();
+  void statusChanged();
+  void progressChanged();
 
  private:
   void setStatus(const QString& status, double progress);
+  void setImporting(bool importing);
 
-  std::vector<SelectedFile> _selectedFiles;
+  SelectedFileModel* _selectedFiles;
   bool _importing = false;
   QString _status;
   double _progress = 0;

@@ -149,20 +149,20 @@ Page {
             Label {
                 objectName: "noWorkouts"
                 Layout.leftMargin: 24
-                visible: !homeState.loading && homeState.lastSeanceItems.length === 0
+                visible: !homeState.loading && homeState.lastSeances.count === 0
                 text: qsTrId("noWorkoutsFound")
             }
 
             Repeater {
-                model: homeState.loading ? [] : homeState.lastSeanceItems
+                model: homeState.lastSeances
                 delegate: Pane {
                     id: card
-                    required property string modelData
+                    required property string title
                     objectName: "seanceCard"
                     Layout.fillWidth: true
                     Layout.leftMargin: 24
                     Layout.rightMargin: 24
-                    visible: modelData !== ""  // a document without data takes no room
+                    visible: title !== ""  // a document without data takes no room
                     Material.elevation: 2
                     // The style would fill the card with the scaffold's own background: the card's surface and
                     // an outline set it apart in every theme.
@@ -174,7 +174,7 @@ Page {
                     }
                     Label {
                         anchors.fill: parent
-                        text: card.modelData
+                        text: card.title
                         elide: Text.ElideRight
                     }
                     ElevationShadow {

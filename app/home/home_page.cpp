@@ -2,6 +2,7 @@
 
 #include "app_localizations.h"
 #include "app_logging.h"
+#include "detached_task.h"
 #include "dialog_service.h"
 #include "holder_scope.h"
 #include "router.h"
@@ -13,39 +14,40 @@
 
 #include <QDebug>
 #include <QPointer>
+#include <QScopeGuard>
 
 #include <algorithm>
 
 using corvane::Value;
 
-HomePageState::HomePageState(QObject* parent) : QObject(parent), _user(corvane::AuthClient::instance().currentUser()) {
+HomePageState::HomePageState(QObject* parent)
+    : QObject(parent),
+      _user(corvane::AuthClient::instance().currentUser()),
+      _lastSeances(
+          new RecordListModel<QString>({{"title", [](const QString& line) { return QVariant(line); }}}, this)) {
   _loadLastThreeSeances();
-}
-
-QStringList HomePageState::lastSeanceItems() const {
-  QStringList items;
-  for (const corvane::DocumentSnapshot& document : _seances) items << _buildLastSeanceItem(document);
-  return items;
 }
 
 QCoro::Task<> HomePageState::_loadLastThreeSeances() {
   QPointer<HomePageState> self(this);
   if (!_user) {
     _loading = false;
-    emit changed();
+    emit loadingChanged();
     co_return;
   }
   try {
     const corvane::Query newest = seancesOf(_user->uid).orderBy("date", true).limit(3);
     corvane::QuerySnapshot result = co_await newest.get();
     if (!self) co_return;
-    _seances = std::move(result.docs);
+    std::vector<QString> lines;
+    for (const corvane::DocumentSnapshot& document : result.docs) lines.push_back(_buildLastSeanceItem(document));
+    _lastSeances->assign(std::move(lines));
   } catch (const std::exception& e) {
     qCWarning(lcHome).noquote() << "[HomePage] The last workouts cannot be read:" << e.what();
   }
   if (!self) co_return;
   _loading = false;
-  emit changed();
+  emit loadingChanged();
 }
 
 QString HomePageState::_buildLastSeanceItem(const corvane::DocumentSnapshot& document) const {
@@ -64,19 +66,22 @@ QString HomePageState::_getLocalizedWorkoutType(const QString& type) const { ret
 void HomePageState::startNewSeance() {
   if (_starting) return;
   _starting = true;
-  [](QPointer<HomePageState> self) -> QCoro::Task<> {
-    try {
-      co_await self->_startNewSeance();
-    } catch (const std::exception& e) {
-      // A local preferences failure ends the action, without navigation; a file that cannot be written
-      // is named to the user.
-      qCWarning(lcHome).noquote() << "[HomePage] A new workout cannot be started:" << e.what();
-      const auto* preferences = dynamic_cast<const corvane::PreferencesError*>(&e);
-      if (self && preferences && !preferences->unwritableFile().isEmpty())
-        DialogService::instance().showMessage(AppLocalizations::preferencesNotWritable(preferences->unwritableFile()));
-    }
+  // A local preferences failure ends the action, without navigation; a file that cannot be written is
+  // named to the user.
+  startDetached<HomePageState>(this, _startNewSeanceOnce(), lcHome, "[HomePage] starting a new workout",
+                               [](HomePageState*, const std::exception& e) {
+                                 const auto* preferences = dynamic_cast<const corvane::PreferencesError*>(&e);
+                                 if (preferences && !preferences->unwritableFile().isEmpty())
+                                   DialogService::instance().showMessage(
+                                       AppLocalizations::preferencesNotWritable(preferences->unwritableFile()));
+                               });
+}
+
+QCoro::Task<> HomePageState::_startNewSeanceOnce() {
+  const auto release = qScopeGuard([self = QPointer<HomePageState>(this)] {
     if (self) self->_starting = false;
-  }(this);
+  });
+  co_await _startNewSeance();
 }
 
 bool HomePageState::_holdsEnteredContent(const SeanceProvider& seance) {

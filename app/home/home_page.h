@@ -2,6 +2,8 @@
 // saved workouts of the signed-in user, loaded once when the screen is created.
 #pragma once
 
+#include "record_list_model.h"
+
 #include <corvane/auth_client.h>
 #include <corvane/document_store.h>
 
@@ -21,16 +23,18 @@ class HomePageState : public QObject {
   Q_OBJECT
   QML_ELEMENT
 
-  Q_PROPERTY(bool loading READ loading NOTIFY changed)
+  Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
   // One line per saved workout on show, newest first ("Legs (05/03/2024)"); empty for a document without data.
-  Q_PROPERTY(QStringList lastSeanceItems READ lastSeanceItems NOTIFY changed)
+  // One role: "title".
+  Q_PROPERTY(RecordModel* lastSeances READ lastSeances CONSTANT)
 
  public:
   // Takes the signed-in user once and starts loading the list.
   explicit HomePageState(QObject* parent = nullptr);
 
   bool loading() const { return _loading; }
-  QStringList lastSeanceItems() const;
+  RecordListModel<QString>* lastSeances() const { return _lastSeances; }
+  QStringList lastSeanceItems() const { return {_lastSeances->rows().begin(), _lastSeances->rows().end()}; }
 
   // The buttons: a new workout (ignored while the previous press still runs), the saved-workouts editor.
   Q_INVOKABLE void startNewSeance();
@@ -39,18 +43,20 @@ class HomePageState : public QObject {
   // The operations, awaited as they are by tests.
   QCoro::Task<> _loadLastThreeSeances();
   QCoro::Task<> _startNewSeance();
+  // The same, the button free again once it ends, whatever the outcome.
+  QCoro::Task<> _startNewSeanceOnce();
   QString _buildLastSeanceItem(const corvane::DocumentSnapshot& document) const;
   QString _getLocalizedWorkoutType(const QString& type) const;
 
  signals:
-  void changed();
+  void loadingChanged();
 
  private:
   // Whether the workout holds anything the user entered, which a reset would lose.
   static bool _holdsEnteredContent(const SeanceProvider& seance);
 
   std::optional<corvane::User> _user;
-  std::vector<corvane::DocumentSnapshot> _seances;
+  RecordListModel<QString>* _lastSeances;
   bool _loading = true;
   bool _starting = false;
 };

@@ -59,7 +59,8 @@ ChartView {
 
     Connections {
         target: chart.state
-        function onChanged() { chart.refill() }
+        function onChartDataChanged() { chart.refill() }
+        function onSelectedPeriodLocalChanged() { chart.refill() }
     }
     onLineColorChanged: refill()
     onTextColorChanged: refill()

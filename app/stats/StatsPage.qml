@@ -90,7 +90,9 @@ Page {
                     model: statsState.cards
                     delegate: Pane {
                         id: card
-                        required property var modelData
+                        required property string title
+                        required property string value
+                        required property string subtitle
                         objectName: "statCard"
                         Layout.preferredWidth: grid.cardWidth
                         Layout.preferredHeight: grid.cardWidth / 1.3
@@ -107,7 +109,7 @@ Page {
                                 Layout.fillWidth: true
                                 horizontalAlignment: Text.AlignHCenter
                                 wrapMode: Text.Wrap
-                                text: card.modelData.title
+                                text: card.title
                                 font.pixelSize: 14
                                 font.weight: Font.Medium
                             }
@@ -115,14 +117,14 @@ Page {
                                 Layout.fillWidth: true
                                 horizontalAlignment: Text.AlignHCenter
                                 wrapMode: Text.Wrap
-                                text: card.modelData.value
+                                text: card.value
                                 font.pixelSize: 18
                             }
                             Label {
                                 Layout.fillWidth: true
                                 horizontalAlignment: Text.AlignHCenter
                                 wrapMode: Text.Wrap
-                                text: card.modelData.subtitle
+                                text: card.subtitle
                                 font.pixelSize: 10
                                 opacity: 0.8
                             }

@@ -1,6 +1,7 @@
 #include "stats_page.h"
 
 #include "app_logging.h"
+#include "assign_changed.h"
 #include "dialog_service.h"
 #include "holder_scope.h"
 #include "router.h"
@@ -40,13 +41,21 @@ StatsRow StatsRow::fromDocument(const corvane::ValueMap& document) {
   return row;
 }
 
-StatsPageState::StatsPageState(QObject* parent) : QObject(parent) { _loadStats(); }
+StatsCardModel::StatsCardModel(QObject* parent)
+    : RecordListModel({field("title", &StatsCard::title), field("value", &StatsCard::value),
+                       field("subtitle", &StatsCard::subtitle)},
+                      parent) {}
+
+StatsPageState::StatsPageState(QObject* parent) : QObject(parent), _cards(new StatsCardModel(this)) { _loadStats(); }
 
 void StatsPageState::selectPeriod(const QString& period) {
-  _selectedPeriod = period;
-  _isLoading = true;
-  emit changed();
+  if (assignChanged(_selectedPeriod, period)) emit selectedPeriodChanged();
+  setLoading(true);
   _loadStats();
+}
+
+void StatsPageState::setLoading(bool loading) {
+  if (assignChanged(_isLoading, loading)) emit loadingChanged();
 }
 
 void StatsPageState::openWeightStats() {
@@ -74,8 +83,8 @@ QCoro::Task<> StatsPageState::_loadStats() {
     if (!self || generation != self->_loadGeneration) co_return;
     qCDebug(lcStats).noquote() << QStringLiteral("Error loading stats: ") + QString::fromUtf8(e.what());
   }
-  _isLoading = false;
-  emit changed();
+  showCards();
+  setLoading(false);
 }
 
 std::vector<StatsCard> StatsPageState::buildCards(const std::vector<StatsRow>& rows, const QString& period,
@@ -117,18 +126,11 @@ std::vector<StatsCard> StatsPageState::buildCards(const std::vector<StatsRow>& r
   return cards;
 }
 
-std::vector<StatsCard> StatsPageState::cards() const {
-  // The unit as it is now; the cards follow a change of it at their next build.
+void StatsPageState::showCards() {
+  // The unit as it is now; the cards follow a change of it at their next load.
   const QString unit =
       HolderScope::exists() ? HolderScope::instance().lookup<UnitProvider>()->getLocalizedUnit() : QStringLiteral("kg");
-  return buildCards(_stats, _selectedPeriod, unit);
-}
-
-QVariantList StatsPageState::cardList() const {
-  QVariantList list;
-  for (const StatsCard& card : cards())
-    list << QVariantMap{{"title", card.title}, {"value", card.value}, {"subtitle", card.subtitle}};
-  return list;
+  _cards->assign(buildCards(_stats, _selectedPeriod, unit));
 }
 
 QString StatsPageState::_formatDuration(int64_t seconds) {

@@ -2,12 +2,13 @@
 // months) summed up in six cards, each with a total and an average, and the way to the weight curves.
 #pragma once
 
+#include "record_list_model.h"
+
 #include <corvane/document_store.h>
 
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 
 #include <cstdint>
 #include <vector>
@@ -33,14 +34,20 @@ struct StatsCard {
   friend bool operator==(const StatsCard&, const StatsCard&) = default;
 };
 
+// Roles: title, value, subtitle.
+class StatsCardModel : public RecordListModel<StatsCard> {
+ public:
+  explicit StatsCardModel(QObject* parent = nullptr);
+};
+
 class StatsPageState : public QObject {
   Q_OBJECT
   QML_ELEMENT
 
-  Q_PROPERTY(QString selectedPeriod READ selectedPeriod NOTIFY changed)
-  Q_PROPERTY(bool loading READ loading NOTIFY changed)
-  // The cards in order, each a map of "title", "value" and "subtitle".
-  Q_PROPERTY(QVariantList cards READ cardList NOTIFY changed)
+  Q_PROPERTY(QString selectedPeriod READ selectedPeriod NOTIFY selectedPeriodChanged)
+  Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+  // The cards in order.
+  Q_PROPERTY(RecordModel* cards READ cards CONSTANT)
 
  public:
   // Starts loading the default period, "7days".
@@ -59,8 +66,7 @@ class StatsPageState : public QObject {
   // The cards of the rows for the period, with tonnage under the unit's label (shown as stored).
   static std::vector<StatsCard> buildCards(const std::vector<StatsRow>& rows, const QString& period,
                                            const QString& unit);
-  std::vector<StatsCard> cards() const;
-  QVariantList cardList() const;
+  StatsCardModel* cards() const { return _cards; }
 
   // Whole hours, "h" and two digits of minutes; seconds below a minute are dropped: 3725 gives 1h02.
   static QString _formatDuration(int64_t seconds);
@@ -71,12 +77,18 @@ class StatsPageState : public QObject {
   QCoro::Task<> _loadStats();
 
  signals:
-  void changed();
+  void selectedPeriodChanged();
+  void loadingChanged();
 
  private:
+  void setLoading(bool loading);
+  // The cards of the loaded rows, with the unit as it is now.
+  void showCards();
+
   QString _selectedPeriod = QStringLiteral("7days");
   bool _isLoading = true;
   std::vector<StatsRow> _stats;
+  StatsCardModel* _cards;
   // The newest load: an earlier one that ends after it is dropped.
   uint64_t _loadGeneration = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "app_localizations.h"
 #include "app_logging.h"
+#include "assign_changed.h"
 #include "chart_curve.h"
 #include "dialog_service.h"
 #include "router.h"
@@ -31,21 +32,27 @@ WeightRow WeightRow::fromDocument(const corvane::ValueMap& document) {
 WeightStatsPageState::WeightStatsPageState(QObject* parent) : QObject(parent) {}
 
 void WeightStatsPageState::setSelectedPeriod(const QString& period) {
-  if (_selectedPeriod == period) return;
-  _selectedPeriod = period;
-  emit changed();
+  if (assignChanged(_selectedPeriod, period)) emit selectedPeriodChanged();
+}
+
+void WeightStatsPageState::setSelectedPeriodLocal(const QString& period) {
+  if (assignChanged(_selectedPeriodLocal, period)) emit selectedPeriodLocalChanged();
+}
+
+void WeightStatsPageState::setLoading(bool loading) {
+  if (assignChanged(_isLoading, loading)) emit loadingChanged();
 }
 
 void WeightStatsPageState::initState() {
   if (_started) return;
   _started = true;
-  _selectedPeriodLocal = _selectedPeriod;
+  setSelectedPeriodLocal(_selectedPeriod);
   _loadChartData();
 }
 
 void WeightStatsPageState::selectPeriod(const QString& period) {
   if (period == _selectedPeriodLocal) return;
-  _selectedPeriodLocal = period;
+  setSelectedPeriodLocal(period);
   _loadChartData();
 }
 
@@ -76,12 +83,10 @@ double WeightStatsPageState::dateMax() const {
 QCoro::Task<> WeightStatsPageState::_loadChartData() {
   QPointer<WeightStatsPageState> self(this);
   const uint64_t generation = ++_loadGeneration;
-  _isLoading = true;
-  emit changed();
+  setLoading(true);
   const std::optional<corvane::User>& user = corvane::AuthClient::instance().currentUser();
   if (!user) {
-    _isLoading = false;
-    emit changed();
+    setLoading(false);
     co_return;
   }
   try {
@@ -101,13 +106,13 @@ QCoro::Task<> WeightStatsPageState::_loadChartData() {
         _maxFat = std::max(_maxFat.value_or(*row.fat), *row.fat);
       }
     }
+    emit chartDataChanged();
   } catch (const std::exception& e) {
     if (!self || generation != self->_loadGeneration) co_return;
     qCDebug(lcStats).noquote() << QStringLiteral("Error loading chart data for WeightStatsPage: ") +
                                       QString::fromUtf8(e.what());
   }
-  _isLoading = false;
-  emit changed();
+  setLoading(false);
   _scheduleDisclaimer();
 }
 
@@ -128,7 +133,7 @@ QCoro::Task<> WeightStatsPageState::_showDisclaimerDialog() {
   _disclaimerOpen = false;
   if (accepted) {
     _disclaimerAccepted = true;
-    emit changed();
+    emit disclaimerAcceptedChanged();
     co_return;
   }
   close();

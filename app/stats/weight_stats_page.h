@@ -34,13 +34,13 @@ class WeightStatsPageState : public QObject, public QQmlParserStatus {
   Q_INTERFACES(QQmlParserStatus)
 
   // The period handed over by the statistics screen; read once, when the screen starts.
-  Q_PROPERTY(QString selectedPeriod READ selectedPeriod WRITE setSelectedPeriod NOTIFY changed)
+  Q_PROPERTY(QString selectedPeriod READ selectedPeriod WRITE setSelectedPeriod NOTIFY selectedPeriodChanged)
   // The period shown and loaded.
-  Q_PROPERTY(QString selectedPeriodLocal READ selectedPeriodLocal NOTIFY changed)
-  Q_PROPERTY(bool loading READ loading NOTIFY changed)
-  Q_PROPERTY(bool disclaimerAccepted READ disclaimerAccepted NOTIFY changed)
-  Q_PROPERTY(bool hasWeight READ hasWeight NOTIFY changed)
-  Q_PROPERTY(bool hasFat READ hasFat NOTIFY changed)
+  Q_PROPERTY(QString selectedPeriodLocal READ selectedPeriodLocal NOTIFY selectedPeriodLocalChanged)
+  Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+  Q_PROPERTY(bool disclaimerAccepted READ disclaimerAccepted NOTIFY disclaimerAcceptedChanged)
+  Q_PROPERTY(bool hasWeight READ hasWeight NOTIFY chartDataChanged)
+  Q_PROPERTY(bool hasFat READ hasFat NOTIFY chartDataChanged)
 
  public:
   explicit WeightStatsPageState(QObject* parent = nullptr);
@@ -107,11 +107,18 @@ class WeightStatsPageState : public QObject, public QQmlParserStatus {
   QCoro::Task<> _showDisclaimerDialog();
 
  signals:
-  void changed();
+  void selectedPeriodChanged();
+  void selectedPeriodLocalChanged();
+  void loadingChanged();
+  void disclaimerAcceptedChanged();
+  // The loaded rows, their extremes with them.
+  void chartDataChanged();
   // The screen asked to be closed (the disclaimer was declined); the navigator has popped it.
   void closed();
 
  private:
+  void setSelectedPeriodLocal(const QString& period);
+  void setLoading(bool loading);
   // After the current event: asks the disclaimer when there is something to show and it is not accepted.
   void _scheduleDisclaimer();
 

@@ -305,24 +305,26 @@ Item {
                     model: calc.progressionPlan
                     delegate: Card {
                         id: weekCard
-                        required property var modelData
+                        required property int week
+                        required property int percentage
+                        required property real load
                         objectName: "progressionCard"
                         padding: 12
                         RowLayout {
                             anchors.fill: parent
                             Label {
                                 Layout.fillWidth: true
-                                text: qsTrId("week") + " " + weekCard.modelData.week
+                                text: qsTrId("week") + " " + weekCard.week
                                 font.bold: true
                                 color: widget.theme.onSurface
                             }
                             Label {
-                                text: weekCard.modelData.percentage + "% " + qsTrId("ofOneRm")
+                                text: weekCard.percentage + "% " + qsTrId("ofOneRm")
                                 color: widget.theme.onSurface
                             }
                             Label {
                                 Layout.leftMargin: 16
-                                text: calc.formatWeight(weekCard.modelData.load)
+                                text: calc.formatWeight(weekCard.load)
                                 font.bold: true
                                 color: widget.theme.onSurface
                             }
@@ -338,21 +340,24 @@ Item {
                     model: calc.powerliftingPlan
                     delegate: Card {
                         id: phaseCard
-                        required property var modelData
+                        required property string phase
+                        required property int weeks
+                        required property string load
+                        required property string reps
                         padding: 12
                         ColumnLayout {
                             anchors.fill: parent
-                            Label { text: phaseCard.modelData.phase; font.bold: true; color: widget.theme.onSurface }
+                            Label { text: phaseCard.phase; font.bold: true; color: widget.theme.onSurface }
                             Label {
-                                text: qsTrId("planDuration") + " " + phaseCard.modelData.weeks + " " + qsTrId("weeksLabel")
+                                text: qsTrId("planDuration") + " " + phaseCard.weeks + " " + qsTrId("weeksLabel")
                                 color: widget.theme.onSurface
                             }
                             Label {
-                                text: qsTrId("planLoad") + " " + phaseCard.modelData.load + " " + qsTrId("ofOneRm")
+                                text: qsTrId("planLoad") + " " + phaseCard.load + " " + qsTrId("ofOneRm")
                                 color: widget.theme.onSurface
                             }
                             Label {
-                                text: qsTrId("planReps") + " " + phaseCard.modelData.reps
+                                text: qsTrId("planReps") + " " + phaseCard.reps
                                 color: widget.theme.onSurface
                             }
                         }
@@ -367,17 +372,19 @@ Item {
                     model: calc.periodizationPlan
                     delegate: Card {
                         id: blockCard
-                        required property var modelData
+                        required property string block
+                        required property int weeks
+                        required property string load
                         padding: 12
                         ColumnLayout {
                             anchors.fill: parent
-                            Label { text: blockCard.modelData.block; font.bold: true; color: widget.theme.onSurface }
+                            Label { text: blockCard.block; font.bold: true; color: widget.theme.onSurface }
                             Label {
-                                text: qsTrId("planDuration") + " " + blockCard.modelData.weeks + " " + qsTrId("weeksLabel")
+                                text: qsTrId("planDuration") + " " + blockCard.weeks + " " + qsTrId("weeksLabel")
                                 color: widget.theme.onSurface
                             }
                             Label {
-                                text: qsTrId("planLoad") + " " + blockCard.modelData.load + " " + qsTrId("ofOneRm")
+                                text: qsTrId("planLoad") + " " + blockCard.load + " " + qsTrId("ofOneRm")
                                 color: widget.theme.onSurface
                             }
                         }

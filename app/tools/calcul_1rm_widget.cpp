@@ -1,10 +1,10 @@
 #include "calcul_1rm_widget.h"
 
+#include "assign_changed.h"
 #include "holder_scope.h"
 #include "unit_provider.h"
 
 #include <QRegularExpression>
-#include <QVariantMap>
 
 #include <cmath>
 
@@ -38,16 +38,43 @@ bool readsAsWhole(const QString& text, qint64* value) {
   return true;
 }
 
-QVariantMap progressionWeek(int week, int percentage, double load) {
-  return {{QStringLiteral("week"), week}, {QStringLiteral("percentage"), percentage}, {QStringLiteral("load"), load}};
-}
-
 }  // namespace
 
 Calcul1RMPageState::Calcul1RMPageState(QObject* parent)
-    : QObject(parent), _unit(HolderScope::instance().lookup<UnitProvider>()) {
-  connect(_unit, &UnitProvider::changed, this, &Calcul1RMPageState::changed);
+    : QObject(parent),
+      _unit(HolderScope::instance().lookup<UnitProvider>()),
+      _progressionPlan(new ProgressionWeekModel(this)),
+      _powerliftingPlan(new PowerliftingPhaseModel(this)),
+      _periodizationPlan(new PeriodizationBlockModel(this)) {
+  connect(_unit, &UnitProvider::changed, this, &Calcul1RMPageState::unitLabelChanged);
+  _powerliftingPlan->assign(powerliftingPhases());
+  _periodizationPlan->assign(periodizationBlocks());
   _generatePlans();
+}
+
+void Calcul1RMPageState::setWeightText(const QString& text) {
+  if (assignChanged(_weightText, text)) emit weightTextChanged();
+}
+
+void Calcul1RMPageState::setRepsText(const QString& text) {
+  if (assignChanged(_repsText, text)) emit repsTextChanged();
+}
+
+void Calcul1RMPageState::setErrors(const QString& weight, const QString& reps) {
+  if (assignChanged(_weightError, weight)) emit weightErrorChanged();
+  if (assignChanged(_repsError, reps)) emit repsErrorChanged();
+}
+
+void Calcul1RMPageState::setOneRepMax(double value) {
+  if (assignChanged(_oneRepMax, value)) emit oneRepMaxChanged();
+}
+
+void Calcul1RMPageState::setShowResult(bool show) {
+  if (assignChanged(_showResult, show)) emit showResultChanged();
+}
+
+void Calcul1RMPageState::setCalculatedLoad(double load) {
+  if (assignChanged(_calculatedLoad, load)) emit calculatedLoadChanged();
 }
 
 QStringList Calcul1RMPageState::formulaKeys() const { return {kBrzycki, kEpley, kLombardi, kOConnor}; }
@@ -82,74 +109,41 @@ QString Calcul1RMPageState::validateReps(const QString& text, const QString& for
 void Calcul1RMPageState::setSelectedFormula(const QString& key) {
   if (key == _selectedFormula || !formulaKeys().contains(key)) return;
   _selectedFormula = key;
-  emit changed();
+  emit selectedFormulaChanged();
 }
 
 void Calcul1RMPageState::setPercentage(double value) {
-  _percentage = value;
-  _calculatedLoad = _oneRepMax * value / 100;
-  emit changed();
+  if (assignChanged(_percentage, value)) emit percentageChanged();
+  setCalculatedLoad(_oneRepMax * value / 100);
 }
 
 void Calcul1RMPageState::setLinearPlan(bool linear) {
-  _isLinearPlan = linear;
+  if (assignChanged(_isLinearPlan, linear)) emit isLinearPlanChanged();
   _generatePlans();
-  emit changed();
 }
 
 void Calcul1RMPageState::_calculate1RM() {
-  _weightError = validateWeight(_weightText);
-  _repsError = validateReps(_repsText, _selectedFormula);
-  if (!_weightError.isEmpty() || !_repsError.isEmpty()) {
-    emit changed();
-    return;
-  }
+  setErrors(validateWeight(_weightText), validateReps(_repsText, _selectedFormula));
+  if (!_weightError.isEmpty() || !_repsError.isEmpty()) return;
   double weight = 0;
   qint64 reps = 0;
   readsAsDecimal(_weightText, &weight);
   readsAsWhole(_repsText, &reps);
-  _oneRepMax = oneRepMaxBy(_selectedFormula, weight, reps).value_or(0);
-  _showResult = true;
+  setOneRepMax(oneRepMaxBy(_selectedFormula, weight, reps).value_or(0));
+  setShowResult(true);
   _generatePlans();
-  emit changed();
 }
 
 void Calcul1RMPageState::_resetForm() {
-  _weightText.clear();
-  _repsText.clear();
-  _weightError.clear();
-  _repsError.clear();
-  _showResult = false;
-  _oneRepMax = 0;
-  _percentage = 70;
-  emit changed();
+  setWeightText({});
+  setRepsText({});
+  setErrors({}, {});
+  setShowResult(false);
+  setOneRepMax(0);
+  if (assignChanged(_percentage, 70.0)) emit percentageChanged();
 }
 
 void Calcul1RMPageState::_generatePlans() {
-  _calculatedLoad = _percentage * _oneRepMax / 100;
-  _progressionPlan.clear();
-  if (_isLinearPlan) {
-    for (int week = 1; week <= 4; ++week) {
-      const int percentage = 65 + 5 * (week - 1);
-      _progressionPlan << progressionWeek(week, percentage, _oneRepMax * percentage / 100);
-    }
-  } else {
-    _progressionPlan << progressionWeek(1, 85, _oneRepMax * 0.85) << progressionWeek(2, 65, _oneRepMax * 0.65)
-                     << progressionWeek(3, 75, _oneRepMax * 0.75);
-  }
-  const auto phase = [](const char* name, int weeks, const char* load, const char* reps) {
-    return QVariantMap{{QStringLiteral("phase"), QString::fromUtf8(name)},
-                       {QStringLiteral("weeks"), weeks},
-                       {QStringLiteral("load"), QString::fromUtf8(load)},
-                       {QStringLiteral("reps"), QString::fromUtf8(reps)}};
-  };
-  _powerliftingPlan = {phase("Hypertrophie", 6, "60-75%", "8-12"), phase("Force", 3, "80-90%", "3-5"),
-                       phase("Compétition", 3, "90-100%", "1-3")};
-  const auto block = [](const char* name, int weeks, const char* load) {
-    return QVariantMap{{QStringLiteral("block"), QString::fromUtf8(name)},
-                       {QStringLiteral("weeks"), weeks},
-                       {QStringLiteral("load"), QString::fromUtf8(load)}};
-  };
-  _periodizationPlan = {block("Hypertrophie", 6, "60-75%"), block("Force", 4, "80-90%"),
-                        block("Spécialisation", 2, "90-100%")};
+  setCalculatedLoad(_percentage * _oneRepMax / 100);
+  _progressionPlan->assign(progressionWeeks(_oneRepMax, _isLinearPlan));
 }

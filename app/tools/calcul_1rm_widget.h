@@ -3,11 +3,12 @@
 // Nothing is kept: inputs and results live while the calculator shows.
 #pragma once
 
+#include "training_plans.h"
+
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 
 #include <optional>
 
@@ -18,25 +19,24 @@ class Calcul1RMPageState : public QObject {
   QML_ELEMENT
 
   // The two fields' texts, bound both ways by the form.
-  Q_PROPERTY(QString weightText MEMBER _weightText NOTIFY changed)
-  Q_PROPERTY(QString repsText MEMBER _repsText NOTIFY changed)
+  Q_PROPERTY(QString weightText READ weightText WRITE setWeightText NOTIFY weightTextChanged)
+  Q_PROPERTY(QString repsText READ repsText WRITE setRepsText NOTIFY repsTextChanged)
   // The keys of the validators' messages under the fields, empty when none; set when Calculate is pressed.
-  Q_PROPERTY(QString weightError READ weightError NOTIFY changed)
-  Q_PROPERTY(QString repsError READ repsError NOTIFY changed)
-  // The unit label after the weight field's label; a change of unit notifies `changed`.
-  Q_PROPERTY(QString unitLabel READ unitLabel NOTIFY changed)
+  Q_PROPERTY(QString weightError READ weightError NOTIFY weightErrorChanged)
+  Q_PROPERTY(QString repsError READ repsError NOTIFY repsErrorChanged)
+  // The unit label after the weight field's label; follows a change of unit.
+  Q_PROPERTY(QString unitLabel READ unitLabel NOTIFY unitLabelChanged)
   Q_PROPERTY(QStringList formulaKeys READ formulaKeys CONSTANT)
-  Q_PROPERTY(QString selectedFormula READ selectedFormula WRITE setSelectedFormula NOTIFY changed)
-  Q_PROPERTY(int selectedFormulaIndex READ selectedFormulaIndex NOTIFY changed)
-  Q_PROPERTY(double oneRepMax READ oneRepMax NOTIFY changed)
-  Q_PROPERTY(bool showResult READ showResult NOTIFY changed)
-  Q_PROPERTY(double percentage READ percentage WRITE setPercentage NOTIFY changed)
-  Q_PROPERTY(double calculatedLoad READ calculatedLoad NOTIFY changed)
-  Q_PROPERTY(bool isLinearPlan READ isLinearPlan WRITE setLinearPlan NOTIFY changed)
-  // Lists of maps: "week", "percentage", "load"; "phase", "weeks", "load", "reps"; "block", "weeks", "load".
-  Q_PROPERTY(QVariantList progressionPlan READ progressionPlan NOTIFY changed)
-  Q_PROPERTY(QVariantList powerliftingPlan READ powerliftingPlan NOTIFY changed)
-  Q_PROPERTY(QVariantList periodizationPlan READ periodizationPlan NOTIFY changed)
+  Q_PROPERTY(QString selectedFormula READ selectedFormula WRITE setSelectedFormula NOTIFY selectedFormulaChanged)
+  Q_PROPERTY(int selectedFormulaIndex READ selectedFormulaIndex NOTIFY selectedFormulaChanged)
+  Q_PROPERTY(double oneRepMax READ oneRepMax NOTIFY oneRepMaxChanged)
+  Q_PROPERTY(bool showResult READ showResult NOTIFY showResultChanged)
+  Q_PROPERTY(double percentage READ percentage WRITE setPercentage NOTIFY percentageChanged)
+  Q_PROPERTY(double calculatedLoad READ calculatedLoad NOTIFY calculatedLoadChanged)
+  Q_PROPERTY(bool isLinearPlan READ isLinearPlan WRITE setLinearPlan NOTIFY isLinearPlanChanged)
+  Q_PROPERTY(RecordModel* progressionPlan READ progressionPlan CONSTANT)
+  Q_PROPERTY(RecordModel* powerliftingPlan READ powerliftingPlan CONSTANT)
+  Q_PROPERTY(RecordModel* periodizationPlan READ periodizationPlan CONSTANT)
 
  public:
   // Brzycki's divisor turns negative from this many repetitions: its results mean nothing there.
@@ -44,6 +44,10 @@ class Calcul1RMPageState : public QObject {
 
   explicit Calcul1RMPageState(QObject* parent = nullptr);
 
+  const QString& weightText() const { return _weightText; }
+  void setWeightText(const QString& text);
+  const QString& repsText() const { return _repsText; }
+  void setRepsText(const QString& text);
   const QString& weightError() const { return _weightError; }
   const QString& repsError() const { return _repsError; }
   QStringList formulaKeys() const;
@@ -57,9 +61,9 @@ class Calcul1RMPageState : public QObject {
   double calculatedLoad() const { return _calculatedLoad; }
   bool isLinearPlan() const { return _isLinearPlan; }
   void setLinearPlan(bool linear);
-  const QVariantList& progressionPlan() const { return _progressionPlan; }
-  const QVariantList& powerliftingPlan() const { return _powerliftingPlan; }
-  const QVariantList& periodizationPlan() const { return _periodizationPlan; }
+  ProgressionWeekModel* progressionPlan() const { return _progressionPlan; }
+  PowerliftingPhaseModel* powerliftingPlan() const { return _powerliftingPlan; }
+  PeriodizationBlockModel* periodizationPlan() const { return _periodizationPlan; }
 
   QString unitLabel() const;
   // A maximum or a load as shown: in the selected unit, at most two decimals.
@@ -75,9 +79,24 @@ class Calcul1RMPageState : public QObject {
   void _generatePlans();
 
  signals:
-  void changed();
+  void weightTextChanged();
+  void repsTextChanged();
+  void weightErrorChanged();
+  void repsErrorChanged();
+  void unitLabelChanged();
+  void selectedFormulaChanged();
+  void oneRepMaxChanged();
+  void showResultChanged();
+  void percentageChanged();
+  void calculatedLoadChanged();
+  void isLinearPlanChanged();
 
  private:
+  void setErrors(const QString& weight, const QString& reps);
+  void setOneRepMax(double value);
+  void setShowResult(bool show);
+  void setCalculatedLoad(double load);
+
   UnitProvider* _unit;
   QString _weightText;
   QString _repsText;
@@ -89,7 +108,7 @@ class Calcul1RMPageState : public QObject {
   double _percentage = 70;
   double _calculatedLoad = 0;
   bool _isLinearPlan = true;
-  QVariantList _progressionPlan;
-  QVariantList _powerliftingPlan;
-  QVariantList _periodizationPlan;
+  ProgressionWeekModel* _progressionPlan;
+  PowerliftingPhaseModel* _powerliftingPlan;
+  PeriodizationBlockModel* _periodizationPlan;
 };

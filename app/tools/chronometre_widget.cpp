@@ -1,6 +1,7 @@
 #include "chronometre_widget.h"
 
 #include "app_logging.h"
+#include "assign_changed.h"
 #include "detached_task.h"
 #include "rest_timer_provider.h"
 
@@ -47,7 +48,7 @@ QCoro::Task<> ChronometreWidgetState::_loadChronoPreferences() {
 
   if (!running || !start) {
     _elapsedMilliseconds = elapsed;
-    emit changed();
+    publish();
     co_return;
   }
   const LocalDateTime startTime = LocalDateTime::fromMillisSinceEpoch(*start);
@@ -56,12 +57,12 @@ QCoro::Task<> ChronometreWidgetState::_loadChronoPreferences() {
   if (paused) {
     _isPaused = true;
     _elapsedMilliseconds = elapsed;
-    emit changed();
+    publish();
     co_return;
   }
   _isPaused = false;
   _elapsedMilliseconds = millisBetween(startTime, Clock::now()) + elapsed;
-  emit changed();
+  publish();
   _startChronometre(true);
 }
 
@@ -86,7 +87,7 @@ void ChronometreWidgetState::_startChronometre(bool resume) {
   }
   _isRunning = true;
   _isPaused = false;
-  emit changed();
+  publish();
   _timer.start();
   _startSave();
 }
@@ -94,7 +95,7 @@ void ChronometreWidgetState::_startChronometre(bool resume) {
 void ChronometreWidgetState::_tick() {
   if (!_startTime) return;
   _elapsedMilliseconds = millisBetween(*_startTime, Clock::now()) + _accumulatedMilliseconds;
-  emit changed();
+  publish();
   // Ten saves a second: the file is replaced on the store's writer thread, since a replace costs the
   // interface milliseconds even without a flush to the disk.
   _startSave(Durability::Deferred);
@@ -104,7 +105,7 @@ void ChronometreWidgetState::_pauseChronometre() {
   _timer.stop();
   _accumulatedMilliseconds = _elapsedMilliseconds;
   _isPaused = true;
-  emit changed();
+  publish();
   _startSave();
 }
 
@@ -115,8 +116,14 @@ void ChronometreWidgetState::_resetChronometre() {
   _elapsedMilliseconds = 0;
   _startTime.reset();
   _accumulatedMilliseconds = 0;
-  emit changed();
+  publish();
   _startSave();
+}
+
+void ChronometreWidgetState::publish() {
+  if (assignChanged(_shownTime, _formatChronoTime())) emit formattedTimeChanged();
+  if (assignChanged(_shownRunning, _isRunning)) emit isRunningChanged();
+  if (assignChanged(_shownPaused, _isPaused)) emit isPausedChanged();
 }
 
 void ChronometreWidgetState::_startSave(Durability durability) {

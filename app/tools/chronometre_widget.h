@@ -19,9 +19,9 @@ class ChronometreWidgetState : public QObject {
   Q_OBJECT
   QML_ELEMENT
 
-  Q_PROPERTY(QString formattedTime READ _formatChronoTime NOTIFY changed)
-  Q_PROPERTY(bool isRunning READ isRunning NOTIFY changed)
-  Q_PROPERTY(bool isPaused READ isPaused NOTIFY changed)
+  Q_PROPERTY(QString formattedTime READ _formatChronoTime NOTIFY formattedTimeChanged)
+  Q_PROPERTY(bool isRunning READ isRunning NOTIFY isRunningChanged)
+  Q_PROPERTY(bool isPaused READ isPaused NOTIFY isPausedChanged)
 
  public:
   // Starts reading the saved state back.
@@ -50,9 +50,13 @@ class ChronometreWidgetState : public QObject {
   bool tickerActive() const { return _timer.isActive(); }
 
  signals:
-  void changed();
+  void formattedTimeChanged();
+  void isRunningChanged();
+  void isPausedChanged();
 
  private:
+  // Signals each shown value that differs from what was last shown.
+  void publish();
   void _startSave(corvane::Durability durability = corvane::Durability::Synced);
 
   QTimer _timer;
@@ -61,4 +65,8 @@ class ChronometreWidgetState : public QObject {
   bool _isPaused = false;
   std::optional<corvane::LocalDateTime> _startTime;
   qint64 _accumulatedMilliseconds = 0;
+  // What the widget shows, as last signalled.
+  QString _shownTime = QStringLiteral("00:00:00.0");
+  bool _shownRunning = false;
+  bool _shownPaused = false;
 };

@@ -23,7 +23,7 @@ QString OutilsPageState::_getSelectedTitle() const {
 void OutilsPageState::select(Outil::Value tool) {
   if (tool == _selectedTool) return;
   _selectedTool = tool;
-  emit changed();
+  emit selectedToolChanged();
 }
 
 void OutilsPageState::select(int tool) {

@@ -23,8 +23,9 @@ class OutilsPageState : public QObject {
   QML_ELEMENT
 
   // The tool's index in the order of Outil (QML names no lower-case enumerators).
-  Q_PROPERTY(int selectedTool READ selectedToolIndex NOTIFY changed)
-  Q_PROPERTY(QString title READ _getSelectedTitle NOTIFY changed)
+  Q_PROPERTY(int selectedTool READ selectedToolIndex NOTIFY selectedToolChanged)
+  // The selected tool's name.
+  Q_PROPERTY(QString title READ _getSelectedTitle NOTIFY selectedToolChanged)
 
  public:
   explicit OutilsPageState(QObject* parent = nullptr);
@@ -37,7 +38,7 @@ class OutilsPageState : public QObject {
   Q_INVOKABLE void select(int tool);
 
  signals:
-  void changed();
+  void selectedToolChanged();
 
  private:
   Outil::Value _selectedTool = Outil::repos;

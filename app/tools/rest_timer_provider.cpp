@@ -1,6 +1,7 @@
 #include "rest_timer_provider.h"
 
 #include "app_logging.h"
+#include "assign_changed.h"
 #include "detached_task.h"
 
 #include <corvane/preferences.h>
@@ -82,7 +83,7 @@ QCoro::Task<> RestTimerProvider::_loadTimerState() {
     co_await _clearSavedState();
   }
   _loaded = true;
-  emit changed();
+  publish();
 }
 
 QCoro::Task<> RestTimerProvider::_saveTimerState() {
@@ -113,7 +114,7 @@ QCoro::Task<> RestTimerProvider::startRestTimer(int seconds) {
   _endTime = _startTime->addMicros(static_cast<int64_t>(seconds) * 1'000'000);
   _isRunning = true;
   co_await _saveTimerState();
-  emit changed();
+  publish();
 }
 
 QCoro::Task<> RestTimerProvider::stopRestTimer() {
@@ -121,14 +122,14 @@ QCoro::Task<> RestTimerProvider::stopRestTimer() {
   _startTime.reset();
   _endTime.reset();
   co_await _saveTimerState();
-  emit changed();
+  publish();
 }
 
 QCoro::Task<> RestTimerProvider::setNotificationsEnabled(bool value) {
   if (value == _notificationsEnabled) co_return;
   _notificationsEnabled = value;
   co_await _saveTimerState();
-  emit changed();
+  publish();
 }
 
 void RestTimerProvider::changeNotificationsEnabled(bool value) {
@@ -143,10 +144,18 @@ void RestTimerProvider::_startUiUpdateTimer() {
   _uiUpdateTimer->start();
 }
 
+void RestTimerProvider::publish() {
+  if (assignChanged(_shownInitialDuration, _initialDuration)) emit initialDurationChanged();
+  if (assignChanged(_shownRunning, _isRunning)) emit isRunningChanged();
+  if (assignChanged(_shownNotifications, _notificationsEnabled)) emit notificationsEnabledChanged();
+  if (assignChanged(_shownCountdown, isCountdownMode())) emit isCountdownModeChanged();
+  emit timeChanged();
+}
+
 void RestTimerProvider::_onTick() {
   if (_isRunning) {
-    emit changed();
+    publish();
   } else if (_startTime && _endTime && Clock::now() > *_endTime) {
-    emit changed();
+    publish();
   }
 }

@@ -25,11 +25,11 @@ class RestTimerProvider : public QObject {
   QML_SINGLETON
   HOLDER_SINGLETON_FACTORY(RestTimerProvider)
 
-  Q_PROPERTY(int initialDuration READ initialDuration NOTIFY changed)
-  Q_PROPERTY(bool isRunning READ isRunning NOTIFY changed)
-  Q_PROPERTY(bool notificationsEnabled READ notificationsEnabled NOTIFY changed)
-  // Read from the wall clock on every read; the ticker notifies once a second while they move.
-  Q_PROPERTY(bool isCountdownMode READ isCountdownMode NOTIFY changed)
+  Q_PROPERTY(int initialDuration READ initialDuration NOTIFY initialDurationChanged)
+  Q_PROPERTY(bool isRunning READ isRunning NOTIFY isRunningChanged)
+  Q_PROPERTY(bool notificationsEnabled READ notificationsEnabled NOTIFY notificationsEnabledChanged)
+  // Read from the wall clock on every read; the ticker tells once a second when it turns.
+  Q_PROPERTY(bool isCountdownMode READ isCountdownMode NOTIFY isCountdownModeChanged)
 
  public:
   using Millis = std::chrono::milliseconds;
@@ -59,7 +59,12 @@ class RestTimerProvider : public QObject {
   bool loaded() const { return _loaded; }
 
  signals:
-  void changed();
+  void initialDurationChanged();
+  void isRunningChanged();
+  void notificationsEnabledChanged();
+  void isCountdownModeChanged();
+  // The time to show moved: at each operation, and once a second while there is a time to show.
+  void timeChanged();
 
  private:
   RestTimerProvider();  // created by the holder scope only
@@ -69,6 +74,8 @@ class RestTimerProvider : public QObject {
   QCoro::Task<> _clearSavedState(corvane::Preferences* prefs = nullptr);
   void _startUiUpdateTimer();
   void _onTick();
+  // Signals each value that differs from what was last signalled, then the time.
+  void publish();
 
   std::optional<corvane::LocalDateTime> _startTime;
   std::optional<corvane::LocalDateTime> _endTime;
@@ -77,4 +84,9 @@ class RestTimerProvider : public QObject {
   bool _notificationsEnabled = true;
   QTimer* _uiUpdateTimer = nullptr;
   bool _loaded = false;
+  // The values as last signalled.
+  int _shownInitialDuration = 90;
+  bool _shownRunning = false;
+  bool _shownNotifications = true;
+  bool _shownCountdown = true;
 };

@@ -13,7 +13,7 @@ QString twoDigits(qint64 value) { return QStringLiteral("%1").arg(value, 2, 10, 
 
 TempsReposWidgetState::TempsReposWidgetState(QObject* parent)
     : QObject(parent), _holder(HolderScope::instance().lookup<RestTimerProvider>()) {
-  connect(_holder, &RestTimerProvider::changed, this, &TempsReposWidgetState::displayChanged);
+  connect(_holder, &RestTimerProvider::timeChanged, this, &TempsReposWidgetState::displayChanged);
   startDetached(this, _loadInitialValues(), lcTools, "[TempsReposWidgetState/_loadInitialValues]");
 }
 

@@ -83,7 +83,7 @@ Page {
                 onTextEdited: {
                     formState.searchTextEdited(text)
                     // A text no name contains would show the list as a bare strip under the field.
-                    if (formState.suggestions(text).length > 0)
+                    if (formState.suggestions.count > 0)
                         suggestionList.open()
                     else
                         suggestionList.close()
@@ -104,14 +104,14 @@ Page {
                         id: suggestionView
                         anchors.fill: parent
                         clip: true
-                        model: suggestionList.visible ? formState.suggestions(searchField.text) : []
+                        model: formState.suggestions
                         delegate: ItemDelegate {
-                            required property string modelData
+                            required property string entry
                             objectName: "suggestion"
                             width: ListView.view.width
-                            text: modelData
+                            text: entry
                             onClicked: {
-                                formState.selectSuggestion(modelData)
+                                formState.selectSuggestion(entry)
                                 suggestionList.close()
                                 searchField.focus = false
                             }

@@ -128,13 +128,13 @@ Page {
                         objectName: "suggestionView"
                         anchors.fill: parent
                         clip: true
-                        model: suggestionList.visible ? formState.suggestions(searchField.text) : []
+                        model: formState.suggestions
                         delegate: ItemDelegate {
-                            required property string modelData
+                            required property string entry
                             objectName: "suggestion"
                             width: ListView.view.width
-                            text: modelData
-                            onClicked: formState.selectSuggestion(modelData)
+                            text: entry
+                            onClicked: formState.selectSuggestion(entry)
                         }
                     }
                 }
@@ -203,12 +203,15 @@ Page {
                             Repeater {
                                 model: formState.groupRows
                                 delegate: CheckBox {
-                                    required property var modelData
-                                    objectName: "groupBox_" + modelData.key
-                                    text: modelData.name
-                                    checked: modelData.selected
+                                    id: groupBox
+                                    required property string key
+                                    required property string name
+                                    required property bool selected
+                                    objectName: "groupBox_" + key
+                                    text: name
+                                    checked: selected
                                     enabled: !formState.showAllGroups
-                                    onToggled: formState.setGroupSelected(modelData.key, checked)
+                                    onToggled: formState.setGroupSelected(groupBox.key, checked)
                                 }
                             }
                         }

@@ -143,18 +143,19 @@ Page {
                         objectName: "presetBox"
                         theme: screen.theme
                         Layout.fillWidth: true
-                        // The entries by their place: a list of maps as the model would have the view set
-                        // each key on the delegate's context, which it refuses (a warning per entry).
-                        model: pageState.presets.length
+                        model: pageState.presets
+                        textRole: "name"
                         currentIndex: pageState.selectedPresetIndex
-                        displayText: currentIndex < 0 ? qsTrId("workoutType") : pageState.presets[currentIndex].name
+                        displayText: currentIndex < 0 ? qsTrId("workoutType") : currentText
                         font.bold: currentIndex < 0
                         onActivated: (index) => pageState.choosePreset(index)
                         delegate: ItemDelegate {
                             id: presetItem
                             required property int index
-                            readonly property var preset: pageState.presets[index]
-                            objectName: "preset_" + preset.key
+                            required property string key
+                            required property string name
+                            required property string description
+                            objectName: "preset_" + key
                             width: presetBox.width
                             highlighted: presetBox.highlightedIndex === index
                             background: Rectangle {
@@ -163,7 +164,7 @@ Page {
                             contentItem: ColumnLayout {
                                 spacing: 2
                                 Label {
-                                    text: presetItem.preset.name
+                                    text: presetItem.name
                                     font.bold: true
                                     color: presetItem.index === presetBox.currentIndex ? screen.theme.primary
                                                                                        : screen.theme.onSurface
@@ -171,7 +172,7 @@ Page {
                                 Label {
                                     Layout.fillWidth: true
                                     visible: text !== ""
-                                    text: presetItem.preset.description
+                                    text: presetItem.description
                                     font.pixelSize: 12
                                     color: screen.theme.onSurfaceVariant
                                     wrapMode: Text.Wrap
@@ -201,15 +202,18 @@ Page {
                     Repeater {
                         model: musclesHeader.expanded ? pageState.muscleGroups : []
                         delegate: Switch {
-                            required property var modelData
-                            objectName: "muscle_" + modelData.key
+                            id: muscle
+                            required property string key
+                            required property string name
+                            required property bool selected
+                            objectName: "muscle_" + key
                             Layout.fillWidth: true
-                            text: modelData.name
-                            checked: modelData.on
+                            text: name
+                            checked: selected
                             Material.accent: screen.theme.primary
                             onToggled: {
-                                checked = Qt.binding(() => modelData.on)
-                                pageState.toggleMuscleGroup(modelData.key)
+                                checked = Qt.binding(() => muscle.selected)
+                                pageState.toggleMuscleGroup(muscle.key)
                             }
                         }
                     }

@@ -76,7 +76,9 @@ Page {
             model: tonnage.lines
             delegate: Pane {
                 id: line
-                required property var modelData
+                required property string name
+                required property string setsText
+                required property string tonnageText
                 width: ListView.view.width
                 Material.elevation: 1
                 Material.background: screen.theme.cardColor
@@ -85,17 +87,17 @@ Page {
                     ColumnLayout {
                         Layout.fillWidth: true
                         Label {
-                            text: line.modelData.name
+                            text: line.name
                             elide: Text.ElideRight
                             Layout.fillWidth: true
                         }
                         Label {
-                            text: line.modelData.setsText
+                            text: line.setsText
                             opacity: 0.7
                         }
                     }
                     Label {
-                        text: line.modelData.tonnageText
+                        text: line.tonnageText
                         font.bold: true
                     }
                 }

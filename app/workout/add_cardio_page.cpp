@@ -2,6 +2,7 @@
 
 #include "app_localizations.h"
 #include "app_logging.h"
+#include "assign_changed.h"
 #include "detached_task.h"
 #include "dialog_service.h"
 #include "exercise_history.h"
@@ -23,7 +24,7 @@ const QString kDraftKey = QStringLiteral("draft_cardio");
 }  // namespace
 
 AddCardioPageState::AddCardioPageState(QObject* parent)
-    : ExerciseFormState(parent), _searchController(new EditableText(this)), _notesController(new EditableText(this)) {
+    : ExerciseFormState(parent), _notesController(new EditableText(this)) {
   connect(_notesController, &EditableText::textChanged, this, [this] {
     if (!_filling) storeDraft();
   });
@@ -55,14 +56,15 @@ QCoro::Task<> AddCardioPageState::_open(std::optional<CardioExercise> cardio, st
   _opened = true;
   _cardio = std::move(cardio);
   _index = index;
+  refreshSuggestions();
   if (editing()) {
-    _selectedExercise = _cardio->name;
-    _duration = static_cast<int>(_cardio->duration);
+    emit editingChanged();
+    setSelectedExercise(_cardio->name);
+    storeDuration(static_cast<int>(_cardio->duration));
     _filling = true;
-    _searchController->setText(_cardio->name);
+    searchController()->setText(_cardio->name);
     _notesController->setText(_cardio->notes.value_or(QString()));
     _filling = false;
-    emit changed();
     co_await _saveDraft();
     co_return;
   }
@@ -80,24 +82,25 @@ QStringList AddCardioPageState::suggestions(const QString& query) const {
 }
 
 void AddCardioPageState::selectSuggestion(const QString& name) {
-  _selectedExercise = name;
-  _searchController->setText(name);
+  setSelectedExercise(name);
+  searchController()->setText(name);
   clearHistory();
-  emit changed();
   storeDraft();
 }
 
 void AddCardioPageState::searchTextEdited(const QString& text) {
-  _searchController->setText(text);
-  _selectedExercise = text.isEmpty() ? std::nullopt : std::optional(text);
-  emit changed();
+  searchController()->setText(text);
+  setSelectedExercise(text.isEmpty() ? std::nullopt : std::optional(text));
   storeDraft();
 }
 
 void AddCardioPageState::setDuration(double minutes) {
-  _duration = static_cast<int>(std::lround(minutes));
-  emit changed();
+  storeDuration(static_cast<int>(std::lround(minutes)));
   storeDraft();
+}
+
+void AddCardioPageState::storeDuration(int minutes) {
+  if (assignChanged(_duration, minutes)) emit durationChanged();
 }
 
 void AddCardioPageState::storeDraft() {
@@ -126,27 +129,26 @@ QCoro::Task<> AddCardioPageState::_loadDraft() {
   };
   const Value& exercise = draft.value("exercise");
   if (exercise.isString())
-    _selectedExercise = exercise.toString().isEmpty() ? std::nullopt : std::optional(exercise.toString());
+    setSelectedExercise(exercise.toString().isEmpty() ? std::nullopt : std::optional(exercise.toString()));
   else if (!exercise.isNull())
     wrongKind("exercise");
   const Value& duration = draft.value("duration");
   if (duration.isInt())
-    _duration = static_cast<int>(std::clamp<int64_t>(duration.toInt(), INT_MIN, INT_MAX));
+    storeDuration(static_cast<int>(std::clamp<int64_t>(duration.toInt(), INT_MIN, INT_MAX)));
   else if (!duration.isNull())
     wrongKind("duration");
   const Value& notes = draft.value("notes");
   _filling = true;
-  _searchController->setText(_selectedExercise.value_or(QString()));
+  searchController()->setText(selectedExerciseText());
   if (notes.isString())
     _notesController->setText(notes.toString());
   else if (!notes.isNull())
     wrongKind("notes");
   _filling = false;
-  emit changed();
 }
 
 QCoro::Task<> AddCardioPageState::_saveDraft() {
-  const ValueMap draft{{"exercise", _selectedExercise ? Value(*_selectedExercise) : Value()},
+  const ValueMap draft{{"exercise", selectedExercise() ? Value(*selectedExercise()) : Value()},
                        {"duration", _duration},
                        {"notes", _notesController->text()}};
   // Saved after every keystroke: written on the store's writer thread, without a sync.
@@ -163,13 +165,13 @@ QCoro::Task<> AddCardioPageState::_clearDraft() {
 void AddCardioPageState::save() { startDetached(this, _save(), lcWorkout, "[ExerciseForm] saving the cardio entry"); }
 
 QCoro::Task<> AddCardioPageState::_save() {
-  if (!_selectedExercise || _selectedExercise->isEmpty()) {
+  if (!selectedExercise() || selectedExercise()->isEmpty()) {
     DialogService::instance().showMessage(qtTrId("pleaseSelectExercise"));
     co_return;
   }
   const QString id = editing() ? _cardio->id : corvane::Clock::now().toStandardString();
   const QString& notes = _notesController->text();
-  CardioExercise entry{id, *_selectedExercise, _duration, notes.isEmpty() ? std::nullopt : std::optional(notes)};
+  CardioExercise entry{id, *selectedExercise(), _duration, notes.isEmpty() ? std::nullopt : std::optional(notes)};
   if (!_index)
     startDetached(this, engine()->addCardioExercise(std::move(entry)), lcWorkout,
                   "[ExerciseForm] adding the cardio entry");

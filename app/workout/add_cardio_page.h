@@ -20,11 +20,8 @@ class AddCardioPageState : public ExerciseFormState {
   Q_OBJECT
   QML_ELEMENT
 
-  Q_PROPERTY(bool editing READ editing NOTIFY changed)
-  Q_PROPERTY(QString selectedExercise READ selectedExerciseText NOTIFY changed)
-  Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY changed)
-  Q_PROPERTY(int duration READ duration NOTIFY changed)
-  Q_PROPERTY(EditableText* searchController READ searchController CONSTANT)
+  Q_PROPERTY(bool editing READ editing NOTIFY editingChanged)
+  Q_PROPERTY(int duration READ duration NOTIFY durationChanged)
   Q_PROPERTY(EditableText* notesController READ notesController CONSTANT)
 
  public:
@@ -38,14 +35,11 @@ class AddCardioPageState : public ExerciseFormState {
   QCoro::Task<> _open(std::optional<CardioExercise> cardio, std::optional<int> index);
 
   bool editing() const { return _cardio.has_value(); }
-  const std::optional<QString>& selectedExercise() const { return _selectedExercise; }
-  QString selectedExerciseText() const { return _selectedExercise.value_or(QString()); }
-  bool hasSelection() const { return _selectedExercise.has_value(); }
   int duration() const { return _duration; }
-  EditableText* searchController() const { return _searchController; }
   EditableText* notesController() const { return _notesController; }
 
-  Q_INVOKABLE QStringList suggestions(const QString& query) const;
+  // Every name of the catalogue containing the query, case folded (accents kept).
+  QStringList suggestions(const QString& query) const override;
   Q_INVOKABLE void selectSuggestion(const QString& name);
   Q_INVOKABLE void searchTextEdited(const QString& text);
   // The slider's value, rounded to whole minutes.
@@ -62,20 +56,22 @@ class AddCardioPageState : public ExerciseFormState {
 
   static std::optional<CardioExercise> cardioArgument(const QVariant& value);
 
+ signals:
+  void editingChanged();
+  void durationChanged();
+
  private:
   QString historyListKey() const override { return QStringLiteral("cardioExercises"); }
-  std::optional<QString> historyName() const override { return _selectedExercise; }
   QString historyErrorPrefix() const override { return QStringLiteral("Error fetching last cardio exercise: "); }
 
   SeanceProvider* engine() const;
   void storeDraft();  // starts a store of the draft without waiting
+  void storeDuration(int minutes);
 
   std::optional<CardioExercise> _cardio;
   std::optional<int> _index;
   bool _opened = false;
-  std::optional<QString> _selectedExercise;
   int _duration = kDefaultDuration;
-  EditableText* _searchController;
   EditableText* _notesController;
   bool _filling = false;  // the form is being filled: the notes listener stays quiet
 };

@@ -2,6 +2,7 @@
 
 #include "app_localizations.h"
 #include "app_logging.h"
+#include "assign_changed.h"
 #include "detached_task.h"
 #include "dialog_service.h"
 #include "exercise_history.h"
@@ -54,11 +55,14 @@ QString countEntry(qsizetype names) {
 }  // namespace
 
 AddExercisePageState::AddExercisePageState(QObject* parent)
-    : ExerciseFormState(parent), _searchController(new EditableText(this)), _setRows(new SetRowModel(this)) {
-  connect(this, &ExerciseFormState::changed, this, &AddExercisePageState::refreshGroupRows);
+    : ExerciseFormState(parent), _groupRows(new GroupRowModel(this)), _setRows(new SetRowModel(this)) {
   if (HolderScope::exists()) {
+    // The engine notifies a change of language (the boxes' names) with its others.
     connect(engine(), &SeanceProvider::changed, this, &AddExercisePageState::refreshGroupRows);
-    connect(HolderScope::instance().lookup<UnitProvider>(), &UnitProvider::changed, this, &ExerciseFormState::changed);
+    connect(HolderScope::instance().lookup<UnitProvider>(), &UnitProvider::changed, this, [this] {
+      emit unitLabelChanged();
+      refreshHistoryCard();
+    });
   }
 }
 
@@ -94,17 +98,18 @@ QCoro::Task<> AddExercisePageState::_open(std::optional<Exercise> exercise, std:
   if (!editing()) engine()->startAddingExercise();
   _normalizedExercises.clear();
   if (editing()) {
-    _selectedExercise = _exercise->name;
-    _searchController->setText(_exercise->name);
+    emit editingChanged();
+    setSelectedExercise(_exercise->name);
+    searchController()->setText(_exercise->name);
     _sets = _exercise->sets;
     for (size_t i = 0; i < _sets.size(); ++i) _createControllersForSet(static_cast<int>(i), _sets[i]);
     _updateFilteredExercises();
     refreshSetRows();
     emit setCountChanged();
-    emit changed();
+    refreshGroupRows();
     co_return;
   }
-  emit changed();
+  refreshGroupRows();
   bool restored = false;
   try {
     restored = co_await _loadTemporaryDraft();
@@ -120,12 +125,12 @@ QCoro::Task<> AddExercisePageState::_open(std::optional<Exercise> exercise, std:
   } else {
     _updateFilteredExercises();
     if (!isShown()) co_return;
-    _searchController->setText(*_selectedExercise);
+    searchController()->setText(*selectedExercise());
     for (size_t i = 0; i < _sets.size(); ++i) _createControllersForSet(static_cast<int>(i), _sets[i]);
   }
   refreshSetRows();
   emit setCountChanged();
-  emit changed();
+  refreshGroupRows();
 }
 
 // ---- search ----
@@ -155,6 +160,7 @@ void AddExercisePageState::_updateFilteredExercises() {
   _normalizedExercises.clear();
   _normalizedExercises.reserve(names.size());
   for (const QString& name : names) _normalizedExercises << normalizeSearchTerm(name);
+  refreshSuggestions();
 }
 
 QStringList AddExercisePageState::suggestions(const QString& query) const {
@@ -174,24 +180,22 @@ QStringList AddExercisePageState::suggestions(const QString& query) const {
 void AddExercisePageState::selectSuggestion(const QString& entry) {
   // The count entry, or anything else that is not a name on offer, chooses nothing.
   if (editing() || !_filteredExercises.contains(entry)) return;
-  _selectedExercise = entry;
-  _searchController->setText(entry);
+  setSelectedExercise(entry);
+  searchController()->setText(entry);
   emptySets();
   clearHistory();
   _markTemporaryDraftAsChanged();
-  emit changed();
   emit searchFocusReleased();
   startDetached(this, _saveTemporaryDraft(), lcWorkout, "[ExerciseForm] storing the temporary draft");
 }
 
 void AddExercisePageState::searchTextEdited(const QString& text) {
   if (editing()) return;
-  _searchController->setText(text);
-  if (_selectedExercise && text != *_selectedExercise) {
-    _selectedExercise.reset();
+  searchController()->setText(text);
+  if (selectedExercise() && text != *selectedExercise()) {
+    setSelectedExercise(std::nullopt);
     emptySets();
     clearHistory();
-    emit changed();
   }
   afterChange();
 }
@@ -202,12 +206,13 @@ QStringList AddExercisePageState::groupKeys() const {
 }
 
 void AddExercisePageState::refreshGroupRows() {
-  QVariantList rows;
-  for (const QString& key : groupKeys())
-    rows << QVariantMap{{"key", key}, {"name", groupName(key)}, {"selected", _selectedMuscleGroups.contains(key)}};
-  if (rows == _groupRows) return;
-  _groupRows = std::move(rows);
-  emit groupRowsChanged();
+  std::vector<GroupRow> rows;
+  for (const QString& key : groupKeys()) rows.push_back({key, groupName(key), _selectedMuscleGroups.contains(key)});
+  _groupRows->assign(std::move(rows));
+}
+
+void AddExercisePageState::storeShowAllGroups(bool on) {
+  if (assignChanged(_showAllGroups, on)) emit showAllGroupsChanged();
 }
 
 QString AddExercisePageState::groupName(const QString& key) const {
@@ -215,11 +220,11 @@ QString AddExercisePageState::groupName(const QString& key) const {
 }
 
 void AddExercisePageState::setShowAllGroups(bool on) {
-  _showAllGroups = on;
+  storeShowAllGroups(on);
   if (on) _selectedMuscleGroups.clear();
   _updateFilteredExercises();
+  refreshGroupRows();
   _markTemporaryDraftAsChanged();
-  emit changed();
   if (!editing()) startDetached(this, _saveTemporaryDraft(), lcWorkout, "[ExerciseForm] storing the temporary draft");
 }
 
@@ -228,8 +233,8 @@ void AddExercisePageState::setGroupSelected(const QString& key, bool selected) {
   if (selected && !_selectedMuscleGroups.contains(key)) _selectedMuscleGroups << key;
   if (!selected) _selectedMuscleGroups.removeAll(key);
   _updateFilteredExercises();
+  refreshGroupRows();
   _markTemporaryDraftAsChanged();
-  emit changed();
   if (!editing()) startDetached(this, _saveTemporaryDraft(), lcWorkout, "[ExerciseForm] storing the temporary draft");
 }
 
@@ -400,11 +405,7 @@ void AddExercisePageState::emptySets() {
 
 // ---- temporary draft ----
 
-void AddExercisePageState::_markTemporaryDraftAsChanged() {
-  if (_temporaryDraftChanged) return;
-  _temporaryDraftChanged = true;
-  emit changed();
-}
+void AddExercisePageState::_markTemporaryDraftAsChanged() { _temporaryDraftChanged = true; }
 
 QCoro::Task<> AddExercisePageState::_saveTemporaryDraft(bool showMessage) {
   if (editing()) co_return;
@@ -416,7 +417,7 @@ QCoro::Task<> AddExercisePageState::_saveTemporaryDraft(bool showMessage) {
   // One write of the four keys. Saved after every keystroke, it goes to the disk on the store's writer
   // thread, without a sync; the draft saved on request is synced before its notice.
   corvane::Preferences::instance().setValues(
-      {{kDraftExercise, _selectedExercise.value_or(QString())},
+      {{kDraftExercise, selectedExerciseText()},
        {kDraftGroups, ValueList(_selectedMuscleGroups.begin(), _selectedMuscleGroups.end())},
        {kDraftShowAll, _showAllGroups},
        {kDraftSets, std::move(sets)}},
@@ -428,7 +429,6 @@ QCoro::Task<> AddExercisePageState::_saveTemporaryDraft(bool showMessage) {
   }
   qCDebug(lcWorkout).noquote().nospace() << kSaveTag << "The screen is shown.";
   _temporaryDraftChanged = false;
-  emit changed();
   if (!showMessage) {
     qCDebug(lcWorkout).noquote().nospace() << kSaveTag << "No notice is shown.";
     co_return;
@@ -459,14 +459,14 @@ QCoro::Task<bool> AddExercisePageState::_loadTemporaryDraft() {
   const std::optional<QString> name = preferences.getString(kDraftExercise);
   if (!name) unreadable(kDraftExercise, "a text");
   if (!name || name->isEmpty()) co_return false;
-  _selectedExercise = *name;
+  setSelectedExercise(*name);
   const std::optional<QStringList> groups = preferences.getStringList(kDraftGroups);
   if (!groups) unreadable(kDraftGroups, "a list of texts");
   _selectedMuscleGroups = groups.value_or(QStringList());
   _selectedMuscleGroups.removeDuplicates();
   const std::optional<bool> showAll = preferences.getBool(kDraftShowAll);
   if (!showAll) unreadable(kDraftShowAll, "a boolean");
-  _showAllGroups = showAll.value_or(false);
+  storeShowAllGroups(showAll.value_or(false));
   _sets.clear();
   const std::optional<QStringList> sets = preferences.getStringList(kDraftSets);
   if (!sets) unreadable(kDraftSets, "a list of texts");
@@ -489,6 +489,10 @@ QCoro::Task<> AddExercisePageState::_clearTemporaryDraft() {
   co_return;
 }
 
+void AddExercisePageState::setSearchError(const QString& error) {
+  if (assignChanged(_searchError, error)) emit searchErrorChanged();
+}
+
 void AddExercisePageState::saveDraft() {
   startDetached(this, _saveTemporaryDraft(true), lcWorkout, "[ExerciseForm] storing the temporary draft");
 }
@@ -501,12 +505,11 @@ void AddExercisePageState::saveAndClose() {
 
 QCoro::Task<> AddExercisePageState::_saveAndClose() {
   QPointer<AddExercisePageState> self(this);
-  const bool valid = editing() || _selectedExercise || !_searchController->text().isEmpty();
-  _searchError = valid ? QString() : qtTrId("selectOrEnterExercise");
-  emit changed();
-  if (!valid || !_selectedExercise) co_return;
+  const bool valid = editing() || selectedExercise() || !searchController()->text().isEmpty();
+  setSearchError(valid ? QString() : qtTrId("selectOrEnterExercise"));
+  if (!valid || !selectedExercise()) co_return;
   const QString id = editing() ? _exercise->id : corvane::Clock::now().toStandardString();
-  Exercise exercise{id, *_selectedExercise, _sets};
+  Exercise exercise{id, *selectedExercise(), _sets};
   SeanceProvider* seance = engine();
   if (!_index) {
     startDetached(this, seance->addExercise(std::move(exercise)), lcWorkout, "[ExerciseForm] adding the exercise");

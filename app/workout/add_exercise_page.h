@@ -5,6 +5,7 @@
 
 #include "exercise_form.h"
 #include "exercise_model.h"
+#include "seance_cards.h"
 #include "seance_provider.h"
 #include "set_row_model.h"
 
@@ -12,7 +13,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <QVariantMap>
 
 #include <optional>
 #include <vector>
@@ -23,21 +23,15 @@ class AddExercisePageState : public ExerciseFormState {
   Q_OBJECT
   QML_ELEMENT
 
-  Q_PROPERTY(bool editing READ editing NOTIFY changed)
-  Q_PROPERTY(QString selectedExercise READ selectedExerciseText NOTIFY changed)
-  Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY changed)
-  Q_PROPERTY(EditableText* searchController READ searchController CONSTANT)
-  Q_PROPERTY(QString searchError READ searchError NOTIFY changed)
-  Q_PROPERTY(bool showAllGroups READ showAllGroups NOTIFY changed)
-  Q_PROPERTY(QStringList groupKeys READ groupKeys NOTIFY changed)
-  // One map per box of the filter section, in the catalogue's order: "key", "name" and "selected".
-  Q_PROPERTY(QVariantList groupRows READ groupRows NOTIFY groupRowsChanged)
-  Q_PROPERTY(QStringList selectedMuscleGroups READ selectedMuscleGroups NOTIFY changed)
-  Q_PROPERTY(QStringList filteredExercises READ filteredExercises NOTIFY changed)
+  Q_PROPERTY(bool editing READ editing NOTIFY editingChanged)
+  Q_PROPERTY(QString searchError READ searchError NOTIFY searchErrorChanged)
+  Q_PROPERTY(bool showAllGroups READ showAllGroups NOTIFY showAllGroupsChanged)
+  // A box per muscle group of the filter section, in the catalogue's order.
+  Q_PROPERTY(RecordModel* groupRows READ groupRows CONSTANT)
   Q_PROPERTY(int setCount READ setCount NOTIFY setCountChanged)
   // A row per set with its fields.
   Q_PROPERTY(RecordModel* setRows READ setRows CONSTANT)
-  Q_PROPERTY(QString unitLabel READ unitLabel NOTIFY changed)
+  Q_PROPERTY(QString unitLabel READ unitLabel NOTIFY unitLabelChanged)
 
  public:
   explicit AddExercisePageState(QObject* parent = nullptr);
@@ -49,14 +43,10 @@ class AddExercisePageState : public ExerciseFormState {
   QCoro::Task<> _open(std::optional<Exercise> exercise, std::optional<int> index);
 
   bool editing() const { return _exercise.has_value(); }
-  const std::optional<QString>& selectedExercise() const { return _selectedExercise; }
-  QString selectedExerciseText() const { return _selectedExercise.value_or(QString()); }
-  bool hasSelection() const { return _selectedExercise.has_value(); }
-  EditableText* searchController() const { return _searchController; }
   const QString& searchError() const { return _searchError; }
   bool showAllGroups() const { return _showAllGroups; }
   QStringList groupKeys() const;
-  const QVariantList& groupRows() const { return _groupRows; }
+  GroupRowModel* groupRows() const { return _groupRows; }
   const QStringList& selectedMuscleGroups() const { return _selectedMuscleGroups; }
   const QStringList& filteredExercises() const { return _filteredExercises; }
   const QStringList& normalizedExercises() const { return _normalizedExercises; }
@@ -69,8 +59,9 @@ class AddExercisePageState : public ExerciseFormState {
   static QString normalizeSearchTerm(const QString& text);
   static QString removeDiacritics(const QString& text);
   void _updateFilteredExercises();
-  // The suggestions for the field's text.
-  Q_INVOKABLE QStringList suggestions(const QString& query) const;
+  // The whole list, or its first names and a count entry when it is long; for a query, every name that
+  // contains it, accents and case folded.
+  QStringList suggestions(const QString& query) const override;
   Q_INVOKABLE void selectSuggestion(const QString& entry);
   // Every change of the search field's text by the user.
   Q_INVOKABLE void searchTextEdited(const QString& text);
@@ -121,14 +112,16 @@ class AddExercisePageState : public ExerciseFormState {
   static std::optional<Exercise> exerciseArgument(const QVariant& value);
 
  signals:
+  void editingChanged();
+  void searchErrorChanged();
+  void showAllGroupsChanged();
   void setCountChanged();
-  void groupRowsChanged();
+  void unitLabelChanged();
   // The search field gives up the keyboard focus (a suggestion was chosen).
   void searchFocusReleased();
 
  private:
   QString historyListKey() const override { return QStringLiteral("exercises"); }
-  std::optional<QString> historyName() const override { return _selectedExercise; }
   QString historyErrorPrefix() const override { return QStringLiteral("Error fetching last exercise: "); }
 
   SeanceProvider* engine() const;
@@ -142,22 +135,22 @@ class AddExercisePageState : public ExerciseFormState {
   void _onAddWeightChanged(EditableText* field);
   int rowOf(const std::vector<EditableText*>& list, EditableText* field) const;
   void onLeft() override;
-  // Rebuilds the filter boxes' rows, telling only when they differ: the engine notifies every second
+  // Reads the filter boxes again; only a box that differs is signalled: the engine notifies every second
   // while a phase runs, and boxes built again would lose a press.
   void refreshGroupRows();
+  void setSearchError(const QString& error);
+  void storeShowAllGroups(bool on);  // the value alone, without the side effects of the box
 
   std::optional<Exercise> _exercise;
   std::optional<int> _index;
   bool _opened = false;
   bool _left = false;
 
-  std::optional<QString> _selectedExercise;
   QStringList _selectedMuscleGroups;
   bool _showAllGroups = false;
   QStringList _filteredExercises;
   QStringList _normalizedExercises;
-  QVariantList _groupRows;
-  EditableText* _searchController;
+  GroupRowModel* _groupRows;
   QString _searchError;
 
   std::vector<ExerciseSet> _sets;

@@ -2,6 +2,7 @@
 
 #include "app_localizations.h"
 #include "app_logging.h"
+#include "assign_changed.h"
 #include "dialog_service.h"
 #include "exercise_history.h"
 #include "navigator.h"
@@ -14,16 +15,37 @@ using corvane::ValueMap;
 
 ExerciseFormState::ExerciseFormState(QObject* parent)
     : QObject(parent),
+      _searchController(new EditableText(this)),
+      _suggestions(new RecordListModel<QString>({{"entry", [](const QString& name) { return QVariant(name); }}}, this)),
       _historyCard(new RecordListModel<Line>(
           {RecordListModel<Line>::field("label", &Line::label), RecordListModel<Line>::field("text", &Line::text)},
           this)) {
-  // The card follows the record, the chosen name and the unit, all of which tell through `changed`.
-  connect(this, &ExerciseFormState::changed, this, [this] {
-    std::vector<Line> lines;
-    if (_lastExerciseData)
-      for (Line& line : _buildLastExerciseInfo()) lines.push_back(std::move(line));
-    _historyCard->assign(std::move(lines));
-  });
+  connect(_searchController, &EditableText::textChanged, this, &ExerciseFormState::refreshSuggestions);
+}
+
+void ExerciseFormState::refreshSuggestions() {
+  const QStringList names = suggestions(_searchController->text());
+  _suggestions->assign({names.begin(), names.end()});
+}
+
+void ExerciseFormState::setSelectedExercise(std::optional<QString> name) {
+  if (!assignChanged(_selectedExercise, std::move(name))) return;
+  emit selectedExerciseChanged();
+  refreshHistoryCard();
+}
+
+void ExerciseFormState::setHistory(std::optional<ValueMap> record) {
+  if (!record && !_lastExerciseData) return;
+  _lastExerciseData = std::move(record);
+  emit historyChanged();
+  refreshHistoryCard();
+}
+
+void ExerciseFormState::refreshHistoryCard() {
+  std::vector<Line> lines;
+  if (_lastExerciseData)
+    for (Line& line : _buildLastExerciseInfo()) lines.push_back(std::move(line));
+  _historyCard->assign(std::move(lines));
 }
 
 ExerciseFormState::~ExerciseFormState() { _shown = false; }
@@ -58,17 +80,13 @@ void ExerciseFormState::onPopped(PageRoute* route) {
 
 void ExerciseFormState::viewHistory() { _fetchLastExerciseData(); }
 
-void ExerciseFormState::hideHistory() {
-  _lastExerciseData.reset();
-  emit changed();
-}
+void ExerciseFormState::hideHistory() { clearHistory(); }
 
 QCoro::Task<> ExerciseFormState::_fetchLastExerciseData() {
-  const std::optional<QString> name = historyName();
+  const std::optional<QString> name = _selectedExercise;
   if (!name) co_return;
   QPointer<ExerciseFormState> self(this);
-  _lastExerciseData.reset();
-  emit changed();
+  clearHistory();
   const std::optional<corvane::User>& user = corvane::AuthClient::instance().currentUser();
   if (!user) {
     if (isShown()) DialogService::instance().showMessage(qtTrId("mustBeLoggedIn"));
@@ -77,11 +95,10 @@ QCoro::Task<> ExerciseFormState::_fetchLastExerciseData() {
     try {
       std::optional<ValueMap> record = co_await ExerciseHistory::findLast(user->uid, historyListKey(), *name);
       if (!self) co_return;
-      if (historyName() != name) {
+      if (_selectedExercise != name) {
         // Another name was chosen meanwhile: this record is not the one on show any more.
       } else if (record) {
-        _lastExerciseData = std::move(record);
-        emit changed();
+        setHistory(std::move(record));
       } else if (isShown()) {
         DialogService::instance().showMessage(AppLocalizations::no_data_found(*name));
       }
@@ -91,5 +108,4 @@ QCoro::Task<> ExerciseFormState::_fetchLastExerciseData() {
         DialogService::instance().showMessage(AppLocalizations::error(QString::fromUtf8(e.what())));
     }
   }
-  if (self && isShown()) emit changed();
 }

@@ -15,3 +15,13 @@ ExerciseCardModel::ExerciseCardModel(QObject* parent)
 
 CardioCardModel::CardioCardModel(QObject* parent)
     : RecordListModel({field("name", &CardioCard::name), field("durationText", &CardioCard::durationText)}, parent) {}
+
+PresetRowModel::PresetRowModel(QObject* parent)
+    : RecordListModel({field("key", &PresetRow::key), field("name", &PresetRow::name),
+                       field("description", &PresetRow::description)},
+                      parent) {}
+
+GroupRowModel::GroupRowModel(QObject* parent)
+    : RecordListModel(
+          {field("key", &GroupRow::key), field("name", &GroupRow::name), field("selected", &GroupRow::selected)},
+          parent) {}

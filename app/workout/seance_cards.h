@@ -1,5 +1,5 @@
-// The cards of the workout screen's sections: one per phase, per exercise and per cardio entry, each
-// holding the texts it shows.
+// The rows of the workout screen's lists: a card per phase, per exercise and per cardio entry, each
+// holding the texts it shows; the workout types offered; a switch per muscle group.
 #pragma once
 
 #include "record_list_model.h"
@@ -32,6 +32,21 @@ struct CardioCard {
   bool operator==(const CardioCard&) const = default;
 };
 
+struct PresetRow {
+  QString key;
+  QString name;
+  QString description;  // its groups named, empty for "custom"
+  bool operator==(const PresetRow&) const = default;
+};
+
+// A muscle group to switch on or off, here and in the exercise form's filter.
+struct GroupRow {
+  QString key;
+  QString name;  // in the interface's language
+  bool selected = false;
+  bool operator==(const GroupRow&) const = default;
+};
+
 // Roles: the fields by their names.
 class PhaseCardModel : public RecordListModel<PhaseCard> {
  public:
@@ -46,4 +61,14 @@ class ExerciseCardModel : public RecordListModel<ExerciseCard> {
 class CardioCardModel : public RecordListModel<CardioCard> {
  public:
   explicit CardioCardModel(QObject* parent = nullptr);
+};
+
+class PresetRowModel : public RecordListModel<PresetRow> {
+ public:
+  explicit PresetRowModel(QObject* parent = nullptr);
+};
+
+class GroupRowModel : public RecordListModel<GroupRow> {
+ public:
+  explicit GroupRowModel(QObject* parent = nullptr);
 };

@@ -2,6 +2,7 @@
 
 #include "app_localizations.h"
 #include "app_logging.h"
+#include "assign_changed.h"
 #include "detached_task.h"
 #include "dialog_service.h"
 #include "holder_scope.h"
@@ -34,12 +35,14 @@ QString twoDigits(qint64 n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1C
 
 SeancePageState::SeancePageState(QObject* parent)
     : QObject(parent),
+      _presets(new PresetRowModel(this)),
+      _muscleGroups(new GroupRowModel(this)),
       _phaseCards(new PhaseCardModel(this)),
       _exerciseCards(new ExerciseCardModel(this)),
       _cardioCards(new CardioCardModel(this)) {
   SeanceProvider* seance = engine();
-  connect(seance, &SeanceProvider::changed, this, &SeancePageState::rebuild);
-  rebuild();
+  connect(seance, &SeanceProvider::changed, this, &SeancePageState::refresh);
+  refresh();
 }
 
 SeancePageState::~SeancePageState() {
@@ -51,7 +54,7 @@ void SeancePageState::setIsEditing(bool editing) {
   if (editing == _isEditing) return;
   _isEditing = editing;
   emit isEditingChanged();
-  rebuild();
+  refresh();
 }
 
 SeanceProvider* SeancePageState::engine() const { return HolderScope::instance().lookup<SeanceProvider>(); }
@@ -100,7 +103,7 @@ QCoro::Task<> SeancePageState::_initSeanceState() {
     _phaseTileControllers.assign(seance->phases().size(), false);
     _isLoading = false;
     emit loadingChanged();
-    rebuild();
+    refresh();
     QTimer::singleShot(0, this, [this, seance] {
       const auto& phases = seance->phases();
       bool changed = false;
@@ -205,7 +208,7 @@ void SeancePageState::bodyScrolled() {
   }
   _scrollDebounceTimer->stop();
   _scrollDebounceTimer->start();
-  rebuild();  // a scroll rebuilds the screen
+  refreshHasDataToSave();  // a scroll decides the floating button again
 }
 
 bool SeancePageState::_hasDataToSave(const SeanceProvider& seance) const {
@@ -282,9 +285,9 @@ QCoro::Task<> SeancePageState::_saveDraftAfterInput() {
 }
 
 void SeancePageState::choosePreset(int index) {
-  if (index < 0 || index >= _presets.size()) return;
+  if (index < 0 || index >= _presets->size()) return;
   SeanceProvider* seance = engine();
-  seance->updateSelectedPreset(_presets[index].toMap().value("key").toString());
+  seance->updateSelectedPreset(_presets->at(index).key);
   if (!_isEditing)
     startDetached(this, seance->saveDraftToAllStorages(), lcWorkout, "[SeancePage] draft save after the preset");
 }
@@ -416,54 +419,76 @@ void SeancePageState::showTonnage() { push(kTonnagePage, {}); }
 
 // ---- what the sections show ----
 
-void SeancePageState::rebuild() {
-  SeanceProvider* seance = engine();
-  _hasDataShown = _hasDataToSave(*seance);
+void SeancePageState::refresh() {
+  const SeanceProvider* seance = engine();
+  refreshHasDataToSave();
+  if (assignChanged(_dateText, _formatDate(seance->seanceDate()))) emit dateTextChanged();
+  if (assignChanged(_seanceDay, seance->seanceDate().toQDateTime().date().startOfDay())) emit seanceDayChanged();
+  if (assignChanged(_totalDurationText, _formatDuration(seance->totalDuration()))) emit totalDurationTextChanged();
+  if (assignChanged(_unitLabel, HolderScope::instance().lookup<UnitProvider>()->getLocalizedUnit()))
+    emit unitLabelChanged();
+  refreshPresets();
+  refreshMuscleGroups();
+  refreshExerciseCards();
+  refreshCardioCards();
+  refreshPhaseCards();
+}
 
+void SeancePageState::refreshHasDataToSave() {
+  if (assignChanged(_hasDataShown, _hasDataToSave(*engine()))) emit hasDataToSaveChanged();
+}
+
+void SeancePageState::refreshPresets() {
+  const SeanceProvider* seance = engine();
   const QString language = AppLocalizations::language();
-  if (_presets.isEmpty() || language != _presetsLanguage) {
+  if (_presets->size() == 0 || language != _presetsLanguage) {
     _presetsLanguage = language;
-    _presets.clear();
+    std::vector<PresetRow> rows;
     for (const auto& [key, name] : seance->getAvailablePresets(language))
-      _presets << QVariantMap{
-          {"key", key}, {"name", name}, {"description", seance->getLocalizedPresetDescription(key, language)}};
-    emit presetsChanged();
+      rows.push_back({key, name, seance->getLocalizedPresetDescription(key, language)});
+    _presets->assign(std::move(rows));
   }
+  int index = -1;
+  if (const std::optional<QString>& preset = seance->selectedPreset())
+    for (int i = 0; i < _presets->size() && index < 0; ++i)
+      if (_presets->at(i).key == *preset) index = i;
+  if (assignChanged(_selectedPresetIndex, index)) emit selectedPresetIndexChanged();
+}
 
-  QVariantList groups;
+void SeancePageState::refreshMuscleGroups() {
+  const SeanceProvider* seance = engine();
+  const QString language = AppLocalizations::language();
+  std::vector<GroupRow> rows;
   for (const auto& [key, exercises] : seance->predefinedExercises()) {
     const bool* on = seance->muscleGroupStates().find(key);
-    groups << QVariantMap{
-        {"key", key}, {"name", seance->getLocalizedMuscleGroupName(key, language)}, {"on", on && *on}};
+    rows.push_back({key, seance->getLocalizedMuscleGroupName(key, language), on && *on});
   }
-  if (groups != _muscleGroups) {
-    _muscleGroups = std::move(groups);
-    emit muscleGroupsChanged();
-  }
+  _muscleGroups->assign(std::move(rows));
+}
 
-  const QString unit = unitLabel();
-  if (seance->exercises() != _shownExercises || unit != _shownUnit) {
-    _shownExercises = seance->exercises();
-    _shownUnit = unit;
-    const auto shown = [](double tonnage) { return QString::number(tonnage, 'f', 1); };
-    std::vector<ExerciseCard> cards;
-    for (const Exercise& exercise : _shownExercises)
-      cards.push_back({exercise.name, qtTrId("setCount").arg(exercise.sets.size()),
-                       qtTrId("tonnageValueUnit").arg(shown(exercise.totalTonnage()), unit)});
-    _exerciseCards->assign(std::move(cards));
-    _totalTonnageText = qtTrId("totalTonnageValueUnit").arg(shown(seance->totalTonnage()), unit);
-    emit exercisesChanged();
-  }
-  if (seance->cardioExercises() != _shownCardio) {
-    _shownCardio = seance->cardioExercises();
-    std::vector<CardioCard> cards;
-    for (const CardioExercise& cardio : _shownCardio)
-      cards.push_back(
-          {cardio.name, qtTrId("durationValue").arg(_formatDuration(std::chrono::minutes(cardio.duration)))});
-    _cardioCards->assign(std::move(cards));
-  }
-  refreshPhaseCards();
-  emit rebuilt();
+void SeancePageState::refreshExerciseCards() {
+  const SeanceProvider* seance = engine();
+  if (seance->exercises() == _shownExercises && _unitLabel == _shownUnit) return;
+  _shownExercises = seance->exercises();
+  _shownUnit = _unitLabel;
+  const auto shown = [](double tonnage) { return QString::number(tonnage, 'f', 1); };
+  std::vector<ExerciseCard> cards;
+  for (const Exercise& exercise : _shownExercises)
+    cards.push_back({exercise.name, qtTrId("setCount").arg(exercise.sets.size()),
+                     qtTrId("tonnageValueUnit").arg(shown(exercise.totalTonnage()), _shownUnit)});
+  _exerciseCards->assign(std::move(cards));
+  _totalTonnageText = qtTrId("totalTonnageValueUnit").arg(shown(seance->totalTonnage()), _shownUnit);
+  emit exercisesChanged();
+}
+
+void SeancePageState::refreshCardioCards() {
+  const SeanceProvider* seance = engine();
+  if (seance->cardioExercises() == _shownCardio) return;
+  _shownCardio = seance->cardioExercises();
+  std::vector<CardioCard> cards;
+  for (const CardioExercise& cardio : _shownCardio)
+    cards.push_back({cardio.name, qtTrId("durationValue").arg(_formatDuration(std::chrono::minutes(cardio.duration)))});
+  _cardioCards->assign(std::move(cards));
 }
 
 void SeancePageState::refreshPhaseCards() {
@@ -486,24 +511,6 @@ void SeancePageState::refreshPhaseCards() {
     });
   }
   _phaseCards->assign(std::move(cards));
-}
-
-QString SeancePageState::dateText() const { return _formatDate(engine()->seanceDate()); }
-
-QDateTime SeancePageState::seanceDay() const { return engine()->seanceDate().toQDateTime().date().startOfDay(); }
-
-QString SeancePageState::totalDurationText() const { return _formatDuration(engine()->totalDuration()); }
-
-int SeancePageState::selectedPresetIndex() const {
-  const std::optional<QString>& preset = engine()->selectedPreset();
-  if (!preset) return -1;
-  for (qsizetype i = 0; i < _presets.size(); ++i)
-    if (_presets[i].toMap().value("key").toString() == *preset) return static_cast<int>(i);
-  return -1;
-}
-
-QString SeancePageState::unitLabel() const {
-  return HolderScope::instance().lookup<UnitProvider>()->getLocalizedUnit();
 }
 
 // ---- formatting ----

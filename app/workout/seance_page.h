@@ -33,23 +33,23 @@ class SeancePageState : public QObject, public RouteAware {
   Q_PROPERTY(bool isEditing READ isEditing WRITE setIsEditing NOTIFY isEditingChanged)
   Q_PROPERTY(bool isLoading READ isLoading NOTIFY loadingChanged)
   Q_PROPERTY(bool isFabExtended READ isFabExtended NOTIFY fabExtendedChanged)
-  // Decided at each rebuild (engine notification or scroll), not at each keystroke.
-  Q_PROPERTY(bool hasDataToSave READ hasDataToSaveShown NOTIFY rebuilt)
-  Q_PROPERTY(QString dateText READ dateText NOTIFY rebuilt)
-  Q_PROPERTY(QDateTime seanceDay READ seanceDay NOTIFY rebuilt)  // its day, at midnight
-  Q_PROPERTY(QString totalDurationText READ totalDurationText NOTIFY rebuilt)
-  Q_PROPERTY(int selectedPresetIndex READ selectedPresetIndex NOTIFY rebuilt)
-  // {key, name, description} for the ten presets in their order.
-  Q_PROPERTY(QVariantList presets READ presets NOTIFY presetsChanged)
-  // {key, name, on} for each muscle group of the catalogue, in its order.
-  Q_PROPERTY(QVariantList muscleGroups READ muscleGroups NOTIFY muscleGroupsChanged)
+  // Decided at each refresh (engine notification or scroll), not at each keystroke.
+  Q_PROPERTY(bool hasDataToSave READ hasDataToSaveShown NOTIFY hasDataToSaveChanged)
+  Q_PROPERTY(QString dateText READ dateText NOTIFY dateTextChanged)
+  Q_PROPERTY(QDateTime seanceDay READ seanceDay NOTIFY seanceDayChanged)  // its day, at midnight
+  Q_PROPERTY(QString totalDurationText READ totalDurationText NOTIFY totalDurationTextChanged)
+  Q_PROPERTY(int selectedPresetIndex READ selectedPresetIndex NOTIFY selectedPresetIndexChanged)
+  // The ten presets in their order.
+  Q_PROPERTY(RecordModel* presets READ presets CONSTANT)
+  // A switch per muscle group of the catalogue, in its order.
+  Q_PROPERTY(RecordModel* muscleGroups READ muscleGroups CONSTANT)
   // A card per phase, exercise and cardio entry; a card changes only when what it shows changes, so the
   // phase ticker redraws the running phase's card alone. A phase card is collapsed until opening succeeds.
   Q_PROPERTY(RecordModel* phases READ phases CONSTANT)
   Q_PROPERTY(RecordModel* exerciseCards READ exerciseCards CONSTANT)
   Q_PROPERTY(QString totalTonnageText READ totalTonnageText NOTIFY exercisesChanged)
   Q_PROPERTY(RecordModel* cardioCards READ cardioCards CONSTANT)
-  Q_PROPERTY(QString unitLabel READ unitLabel NOTIFY rebuilt)
+  Q_PROPERTY(QString unitLabel READ unitLabel NOTIFY unitLabelChanged)
 
  public:
   explicit SeancePageState(QObject* parent = nullptr);
@@ -60,17 +60,17 @@ class SeancePageState : public QObject, public RouteAware {
   bool isLoading() const { return _isLoading; }
   bool isFabExtended() const { return _isFabExtended; }
   bool hasDataToSaveShown() const { return _hasDataShown; }
-  QString dateText() const;
-  QDateTime seanceDay() const;
-  QString totalDurationText() const;
-  int selectedPresetIndex() const;
-  const QVariantList& presets() const { return _presets; }
-  const QVariantList& muscleGroups() const { return _muscleGroups; }
+  const QString& dateText() const { return _dateText; }
+  const QDateTime& seanceDay() const { return _seanceDay; }
+  const QString& totalDurationText() const { return _totalDurationText; }
+  int selectedPresetIndex() const { return _selectedPresetIndex; }
+  PresetRowModel* presets() const { return _presets; }
+  GroupRowModel* muscleGroups() const { return _muscleGroups; }
   PhaseCardModel* phases() const { return _phaseCards; }
   ExerciseCardModel* exerciseCards() const { return _exerciseCards; }
   const QString& totalTonnageText() const { return _totalTonnageText; }
   CardioCardModel* cardioCards() const { return _cardioCards; }
-  QString unitLabel() const;
+  const QString& unitLabel() const { return _unitLabel; }
 
   // The navigator that holds the screen's page (the shell's unless a test sets one).
   void setNavigator(Navigator* navigator) { _navigator = navigator; }
@@ -130,9 +130,12 @@ class SeancePageState : public QObject, public RouteAware {
   void isEditingChanged();
   void loadingChanged();
   void fabExtendedChanged();
-  void rebuilt();
-  void presetsChanged();
-  void muscleGroupsChanged();
+  void hasDataToSaveChanged();
+  void dateTextChanged();
+  void seanceDayChanged();
+  void totalDurationTextChanged();
+  void selectedPresetIndexChanged();
+  void unitLabelChanged();
   void exercisesChanged();
 
  private:
@@ -140,7 +143,13 @@ class SeancePageState : public QObject, public RouteAware {
   Navigator* navigator() const;
   PageRoute* route() const;
   bool isTopMost() const;
-  void rebuild();
+  // Reads what the sections show from the engine again; each text, list or row signals only when it differs.
+  void refresh();
+  void refreshHasDataToSave();
+  void refreshPresets();
+  void refreshMuscleGroups();
+  void refreshExerciseCards();
+  void refreshCardioCards();
   void refreshPhaseCards();
   void push(const QString& page, const QVariantMap& properties);
   // A confirmation above the screen (the cancelling button first): none when the screen went away meanwhile.
@@ -164,9 +173,14 @@ class SeancePageState : public QObject, public RouteAware {
   bool _inputSavePending = false;
 
   bool _hasDataShown = false;
-  QVariantList _presets;
+  QString _dateText;
+  QDateTime _seanceDay;
+  QString _totalDurationText;
+  int _selectedPresetIndex = -1;
+  QString _unitLabel;
+  PresetRowModel* _presets;
   QString _presetsLanguage;
-  QVariantList _muscleGroups;
+  GroupRowModel* _muscleGroups;
   std::vector<Exercise> _shownExercises;
   std::vector<CardioExercise> _shownCardio;
   QString _shownUnit;

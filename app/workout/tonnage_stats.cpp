@@ -1,31 +1,36 @@
 #include "tonnage_stats.h"
 
+#include "assign_changed.h"
 #include "holder_scope.h"
 #include "router.h"
 #include "seance_provider.h"
 #include "unit_provider.h"
 
-TonnageStats::TonnageStats(QObject* parent) : QObject(parent) {
+#include <vector>
+
+TonnageLineModel::TonnageLineModel(QObject* parent)
+    : RecordListModel({field("name", &TonnageLine::name), field("setsText", &TonnageLine::setsText),
+                       field("tonnageText", &TonnageLine::tonnageText)},
+                      parent) {}
+
+TonnageStats::TonnageStats(QObject* parent) : QObject(parent), _lines(new TonnageLineModel(this)) {
   HolderScope& scope = HolderScope::instance();
-  connect(scope.lookup<SeanceProvider>(), &SeanceProvider::changed, this, &TonnageStats::changed);
-  connect(scope.lookup<UnitProvider>(), &UnitProvider::changed, this, &TonnageStats::changed);
+  connect(scope.lookup<SeanceProvider>(), &SeanceProvider::changed, this, &TonnageStats::refresh);
+  connect(scope.lookup<UnitProvider>(), &UnitProvider::changed, this, &TonnageStats::refresh);
+  refresh();
 }
 
-QString TonnageStats::totalText() const {
+void TonnageStats::refresh() {
   HolderScope& scope = HolderScope::instance();
-  return SeanceProvider::tonnageValueUnit(scope.lookup<SeanceProvider>()->totalTonnage(),
-                                          scope.lookup<UnitProvider>()->getLocalizedUnit());
-}
-
-QVariantList TonnageStats::lines() const {
-  HolderScope& scope = HolderScope::instance();
+  const SeanceProvider* seance = scope.lookup<SeanceProvider>();
   const QString unit = scope.lookup<UnitProvider>()->getLocalizedUnit();
-  QVariantList lines;
-  for (const Exercise& exercise : scope.lookup<SeanceProvider>()->exercises())
-    lines << QVariantMap{{"name", exercise.name},
-                         {"setsText", qtTrId("setsCount").arg(exercise.sets.size())},
-                         {"tonnageText", SeanceProvider::tonnageValueUnit(exercise.totalTonnage(), unit)}};
-  return lines;
+  if (assignChanged(_totalText, SeanceProvider::tonnageValueUnit(seance->totalTonnage(), unit)))
+    emit totalTextChanged();
+  std::vector<TonnageLine> lines;
+  for (const Exercise& exercise : seance->exercises())
+    lines.push_back({exercise.name, qtTrId("setsCount").arg(exercise.sets.size()),
+                     SeanceProvider::tonnageValueUnit(exercise.totalTonnage(), unit)});
+  _lines->assign(std::move(lines));
 }
 
 void TonnageStats::back() { AppRouter::router()->pop(); }

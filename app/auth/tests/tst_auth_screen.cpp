@@ -258,7 +258,7 @@ class TestAuthScreen : public QObject {
     state.setEmail(kAddress);
     state.setPassword(kPassword);
     QList<bool> loading{state.isLoading()};
-    connect(&state, &AuthScreenState::changed, this, [&] {
+    connect(&state, &AuthScreenState::isLoadingChanged, this, [&] {
       if (loading.isEmpty() || loading.last() != state.isLoading()) loading << state.isLoading();
     });
     await(state._handleFormSubmit());

@@ -171,7 +171,7 @@ class TestEditorScreens : public QObject {
                                   {"date": "yesterday", "type": "push", "muscleGroups": {}},
                                   {"date": "2023-05-03T18:00:00Z", "muscleGroups": {}}])"),
                         write("broken.json", "[{\"date\": NaN}]")});
-    QCOMPARE(state->selectedFiles().size(), 2);
+    QCOMPARE(state->selectedFiles()->size(), 2);
     QVERIFY(item("importButton")->isEnabled());
     QTest::mouseClick(view_.get(), Qt::LeftButton, {},
                       item("importButton")->mapToScene(QPointF(item("importButton")->width() / 2, 10)).toPoint());

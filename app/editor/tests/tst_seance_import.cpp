@@ -44,7 +44,7 @@ class World {
 
   // Writes the files a.json, b.json, ... and selects them.
   void select(const QList<QByteArray>& contents) {
-    std::vector<ImportSeancePageState::SelectedFile> files;
+    std::vector<SelectedFile> files;
     for (int i = 0; i < contents.size(); ++i) {
       const QString name = QString(QChar('a' + i)) + ".json";
       QFile file(dir.filePath(name));
@@ -309,7 +309,7 @@ class SeanceImportTest : public QObject {
     World world;
     world.select({arrayOf(1001, [](int i) { return validSeance(QString::number(i)); })});
     QStringList statuses;
-    QObject::connect(&world.state, &ImportSeancePageState::changed, [&] {
+    QObject::connect(&world.state, &ImportSeancePageState::statusChanged, [&] {
       if (statuses.isEmpty() || statuses.back() != world.state.status()) statuses << world.state.status();
     });
     QCOMPARE(world.run(), QString("Import finished. Processed: 1001, Imported: 1001."));

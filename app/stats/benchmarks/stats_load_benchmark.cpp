@@ -66,7 +66,7 @@ class StallMeter {
 template <class State>
 void runUntilLoaded(State& state) {
   QEventLoop loop;
-  QObject::connect(&state, &State::changed, &loop, [&] {
+  QObject::connect(&state, &State::loadingChanged, &loop, [&] {
     if (!state.loading()) loop.quit();
   });
   QTimer::singleShot(120000, &loop, [] { qFatal("the load never ended"); });
@@ -146,9 +146,9 @@ Figures measure(int count) {
     if (stats.rows().size() != size_t(count)) qFatal("%zu rows for %d workouts", stats.rows().size(), count);
 
     timer.restart();
-    const QVariantList shown = stats.cardList();
+    const std::vector<StatsCard> shown = StatsPageState::buildCards(stats.rows(), QStringLiteral("12months"), "kg");
     cards.push_back(timer.nsecsElapsed() / 1e6);
-    if (shown.size() != 6) qFatal("%d cards", int(shown.size()));
+    if (shown.size() != 6 || stats.cards()->size() != 6) qFatal("%d cards", int(shown.size()));
 
     timer.restart();
     WeightStatsPageState weight;

@@ -22,7 +22,7 @@ using Cards = QList<QStringList>;  // each card as title, value, subtitle
 
 Cards shown(const StatsPageState& page) {
   Cards cards;
-  for (const StatsCard& card : page.cards()) cards << QStringList{card.title, card.value, card.subtitle};
+  for (const StatsCard& card : page.cards()->rows()) cards << QStringList{card.title, card.value, card.subtitle};
   return cards;
 }
 
@@ -328,11 +328,15 @@ class StatsPageTest : public QObject {
     QCOMPARE(page.selectedPeriod(), "30days");
     QCOMPARE(page.rows().size(), size_t(2));
     // The current period chosen again loads again.
-    QSignalSpy changes(&page, &StatsPageState::changed);
+    QSignalSpy loadingChanges(&page, &StatsPageState::loadingChanged);
+    QSignalSpy periodChanges(&page, &StatsPageState::selectedPeriodChanged);
+    QSignalSpy cardChanges(page.cards(), &QAbstractItemModel::dataChanged);
     page.selectPeriod("30days");
     QVERIFY(page.loading());
     waitLoaded(page);
-    QCOMPARE(changes.size(), 2);
+    QCOMPARE(loadingChanges.size(), 2);
+    QCOMPARE(periodChanges.size(), 0);
+    QCOMPARE(cardChanges.size(), 0);  // the same workouts: the cards on show stay as they are
   }
 
   // More workouts than one answer carries, three to each instant: every one counted once.

@@ -166,7 +166,7 @@ class WeightStatsPageTest : public QObject {
     QTRY_VERIFY(page->disclaimerAccepted());
     QCOMPARE(page->chartData().size(), size_t(1));
 
-    QSignalSpy changes(page.get(), &WeightStatsPageState::changed);
+    QSignalSpy changes(page.get(), &WeightStatsPageState::loadingChanged);
     page->selectPeriod("30days");
     QCOMPARE(changes.size(), 0);
     page->selectPeriod("12months");

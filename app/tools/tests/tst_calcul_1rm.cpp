@@ -22,8 +22,7 @@ class Calcul1RMTest : public QObject {
 
   static QStringList loads(const Calcul1RMPageState& calc) {
     QStringList shown;
-    for (const QVariant& week : calc.progressionPlan())
-      shown << calc.formatWeight(week.toMap().value("load").toDouble());
+    for (const ProgressionWeek& week : calc.progressionPlan()->rows()) shown << calc.formatWeight(week.load);
     return shown;
   }
 
@@ -122,12 +121,12 @@ class Calcul1RMTest : public QObject {
     QCOMPARE(calc.formatWeight(calc.oneRepMax()), kilograms);
     // The plan follows the maximum: 65, 70, 75 and 80 per cent of it; the load line 70 per cent.
     QCOMPARE(calc.calculatedLoad(), calc.oneRepMax() * 70 / 100);
-    QCOMPARE(calc.progressionPlan().size(), 4);
-    QCOMPARE(calc.progressionPlan().at(3).toMap().value("load").toDouble(), calc.oneRepMax() * 80 / 100);
+    QCOMPARE(calc.progressionPlan()->size(), 4);
+    QCOMPARE(calc.progressionPlan()->at(3).load, calc.oneRepMax() * 80 / 100);
 
     // In pounds the weight is read as typed and the maximum shown as computed, under the pounds label;
     // the calculator follows the unit without a new calculation.
-    QSignalSpy changed(&calc, &Calcul1RMPageState::changed);
+    QSignalSpy changed(&calc, &Calcul1RMPageState::unitLabelChanged);
     unit->setUnit("lbs");
     QCOMPARE(changed.size(), 1);
     QCOMPARE(calc.unitLabel(), QString("lbs"));
@@ -236,8 +235,8 @@ class Calcul1RMTest : public QObject {
     QCOMPARE(calc.percentage(), 70.0);
     QCOMPARE(calc.formatWeight(calc.calculatedLoad()), QString("0"));
     QCOMPARE(loads(calc), (QStringList{"0", "0", "0", "0"}));
-    QCOMPARE(calc.powerliftingPlan().first().toMap().value("phase").toString(), QString("Hypertrophie"));
-    QCOMPARE(calc.periodizationPlan().last().toMap().value("block").toString(), QString("Spécialisation"));
+    QCOMPARE(calc.powerliftingPlan()->at(0).phase, QString("Hypertrophie"));
+    QCOMPARE(calc.periodizationPlan()->at(2).block, QString("Spécialisation"));
 
     calculate(calc, "O'Connor", "80", "10");  // a maximum of 100
     QCOMPARE(loads(calc), (QStringList{"65", "70", "75", "80"}));
@@ -245,7 +244,7 @@ class Calcul1RMTest : public QObject {
     QCOMPARE(calc.formatWeight(calc.calculatedLoad()), QString("85"));
     calc.setLinearPlan(false);
     QCOMPARE(loads(calc), (QStringList{"85", "65", "75"}));
-    QCOMPARE(calc.progressionPlan().first().toMap().value("percentage").toInt(), 85);
+    QCOMPARE(calc.progressionPlan()->at(0).percentage, 85);
 
     // A new formula leaves the maximum until Calculate.
     calc.setSelectedFormula("Epley");

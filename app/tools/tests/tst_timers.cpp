@@ -127,7 +127,7 @@ class TimersTest : public QObject {
   void restTimerTicksOnlyWhileItHasSomethingToShow() {
     Clock::reset();  // the ticker runs on real time
     Run run;
-    QSignalSpy changed(run.holder(), &RestTimerProvider::changed);
+    QSignalSpy changed(run.holder(), &RestTimerProvider::timeChanged);
     QTest::qWait(1300);
     QCOMPARE(changed.size(), 0);  // idle: no notification
     await(run.holder()->startRestTimer(1));
@@ -232,7 +232,7 @@ class TimersTest : public QObject {
   void stopwatchTicksTenTimesASecond() {
     Clock::reset();
     ChronometreWidgetState chrono;
-    QSignalSpy changed(&chrono, &ChronometreWidgetState::changed);
+    QSignalSpy changed(&chrono, &ChronometreWidgetState::formattedTimeChanged);
     chrono._toggleChronometre();
     QTest::qWait(1050);
     QVERIFY2(changed.size() >= 8 && changed.size() <= 13, qPrintable(QString::number(changed.size())));

@@ -81,6 +81,11 @@ class AddExercisePageTest : public QObject {
     QCOMPARE(state->suggestions("i"), QStringList({"Dip", u"Tirage Œuf"_qs}));
     QCOMPARE(state->suggestions("oeuf"), QStringList());  // œ matches only itself
     QCOMPARE(state->suggestions(u"ŒUF"_qs), QStringList{u"Tirage Œuf"_qs});
+    // The list on show follows the typed text and the filters.
+    state->searchTextEdited("i");
+    QCOMPARE(state->suggestionModel()->rows(), (std::vector<QString>{"Dip", u"Tirage Œuf"_qs}));
+    state->setGroupSelected("chest", true);
+    QCOMPARE(state->suggestionModel()->rows(), std::vector<QString>{"Dip"});
   }
 
   void longListsAreCutWithACountEntry_data() {
@@ -132,18 +137,24 @@ class AddExercisePageTest : public QObject {
     QCOMPARE(state->filteredExercises().size(), 4);
   }
 
-  // The engine notifies every second while a phase runs; the filter boxes are built again only on a change.
+  // The engine notifies every second while a phase runs; a filter box is signalled only when it changes,
+  // and only that box.
   void filterBoxesStayWhileTheEngineTicks() {
     World world;
     auto state = opened(world);
-    QSignalSpy rebuilt(state.get(), &State::groupRowsChanged);
+    QSignalSpy changedRows(state->groupRows(), &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(state->groupRows(), &QAbstractItemModel::modelReset);
+    const int boxes = state->groupRows()->size();
     await(world.seance->startPhase(1));
     SeanceProviderTestAccess::tick(*world.seance);
-    QCOMPARE(rebuilt.size(), 0);
+    QCOMPARE(changedRows.size(), 0);
     state->setGroupSelected("legs", true);
-    QCOMPARE(rebuilt.size(), 1);
-    QCOMPARE(state->groupRows().at(1).toMap().value("selected"), QVariant(true));
-    QCOMPARE(state->groupRows().at(1).toMap().value("key"), QVariant("legs"));
+    QCOMPARE(changedRows.size(), 1);
+    QCOMPARE(changedRows.at(0).at(0).toModelIndex().row(), 1);
+    QCOMPARE(state->groupRows()->size(), boxes);
+    QCOMPARE(reset.size(), 0);
+    QCOMPARE(state->groupRows()->at(1).key, QString("legs"));
+    QVERIFY(state->groupRows()->at(1).selected);
   }
 
   void typingChoosesNothingAndChoosingDropsTheSets() {

@@ -447,10 +447,9 @@ class SeancePageTest : public QObject {
     state->toggleMuscleGroup("chest");
     QTRY_COMPARE(TraceLog::count("Draft saved to SharedPreferences."), 2);
     QCOMPARE(seance->selectedPreset().value_or(""), QString("custom"));
-    const auto groups = state->muscleGroups();
-    const auto chest =
-        std::find_if(groups.begin(), groups.end(), [](const QVariant& g) { return g.toMap()["key"] == "chest"; });
-    QVERIFY(chest != groups.end() && chest->toMap()["on"].toBool());
+    const std::vector<GroupRow>& groups = state->muscleGroups()->rows();
+    const auto chest = std::find_if(groups.begin(), groups.end(), [](const GroupRow& g) { return g.key == "chest"; });
+    QVERIFY(chest != groups.end() && chest->selected);
   }
 
   // ---- texts ----
@@ -512,7 +511,7 @@ class SeancePageTest : public QObject {
     auto state = open();
     TonnageStats stats;
     QCOMPARE(stats.totalText(), QString("0.0 kg"));
-    QVERIFY(stats.lines().isEmpty());
+    QCOMPARE(stats.lines()->size(), 0);
     world.scope.lookup<UnitProvider>()->setUnit(unit);
     await(seance->addExercise(bench()));
     await(seance->addCardioExercise(CardioExercise{"c", "Rowing", 45, std::nullopt}));
@@ -522,7 +521,7 @@ class SeancePageTest : public QObject {
     QCOMPARE(shown.tonnageText, card);
     QCOMPARE(state->cardioCards()->at(0).durationText, QString("Duration: 00:45:00"));
     QCOMPARE(stats.totalText(), page);
-    QCOMPARE(stats.lines()[0].toMap()["setsText"].toString(), QString("2 sets"));
+    QCOMPARE(stats.lines()->at(0).setsText, QString("2 sets"));
 
     // Deleting the last entries empties the sections.
     Dialogs dialogs;
