@@ -68,7 +68,7 @@ struct AuthClient::Channels {
   std::unique_ptr<EventChannel::Subscription> subscription;
 };
 
-AuthClient::AuthClient() : channels_(std::make_unique<Channels>()) {}
+AuthClient::AuthClient() : _channels(std::make_unique<Channels>()) {}
 AuthClient::~AuthClient() = default;
 
 AuthClient& AuthClient::instance() {
@@ -77,16 +77,16 @@ AuthClient& AuthClient::instance() {
 }
 
 void AuthClient::setCurrentUser(std::optional<User> user) {
-  const bool changed = (user.has_value() != currentUser_.has_value()) || (user && user->uid != currentUser_->uid);
-  currentUser_ = std::move(user);
-  if (changed) emit authStateChanged(currentUser_);
+  const bool changed = (user.has_value() != _currentUser.has_value()) || (user && user->uid != _currentUser->uid);
+  _currentUser = std::move(user);
+  if (changed) emit authStateChanged(_currentUser);
 }
 
 QCoro::Task<> AuthClient::attach() {
-  channels_->subscription.reset();
-  channels_->state = std::make_unique<EventChannel>(messenger(), QString::fromLatin1(channel_names::kAuthState));
+  _channels->subscription.reset();
+  _channels->state = std::make_unique<EventChannel>(messenger(), QString::fromLatin1(channel_names::kAuthState));
   // A backend that finds its accounts unreadable later on (a damaged file) signs the app out.
-  channels_->subscription = channels_->state->listen(
+  _channels->subscription = _channels->state->listen(
       {}, [this](const Value& user) { setCurrentUser(userFrom(user)); },
       [this](const ChannelError& error) {
         qCWarning(lcAuthClient).noquote() << "The sign-in state cannot be kept:" << error.message();
@@ -150,7 +150,7 @@ QCoro::Task<> AuthClient::deleteUser() {
 
 QMetaObject::Connection AuthClient::authStateChanges(QObject* context,
                                                      std::function<void(const std::optional<User>&)> callback) {
-  QTimer::singleShot(0, context, [this, callback] { callback(currentUser_); });
+  QTimer::singleShot(0, context, [this, callback] { callback(_currentUser); });
   return connect(this, &AuthClient::authStateChanged, context, std::move(callback));
 }
 

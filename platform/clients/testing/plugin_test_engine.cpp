@@ -11,13 +11,13 @@ PluginTestEngine::PluginTestEngine(const std::vector<std::pair<const char*, Regi
   properties.assets_path = "data/corvane_assets";
   properties.icu_data_path = "data/icudtl.dat";
   properties.aot_library_path = CORVANE_TEST_APP;
-  engine_ = CorvaneDesktopEngineCreate(&properties);
-  if (!engine_) qFatal("the test engine cannot be created from %s", CORVANE_TEST_APP);
+  _engine = CorvaneDesktopEngineCreate(&properties);
+  if (!_engine) qFatal("the test engine cannot be created from %s", CORVANE_TEST_APP);
   for (const auto& [name, registerPlugin] : plugins)
-    registerPlugin(CorvaneDesktopEngineGetPluginRegistrar(engine_, name));
-  setMessenger(CorvaneDesktopEngineGetMessenger(engine_));
+    registerPlugin(CorvaneDesktopEngineGetPluginRegistrar(_engine, name));
+  setMessenger(CorvaneDesktopEngineGetMessenger(_engine));
 }
 
-PluginTestEngine::~PluginTestEngine() { CorvaneDesktopEngineDestroy(engine_); }
+PluginTestEngine::~PluginTestEngine() { CorvaneDesktopEngineDestroy(_engine); }
 
 }  // namespace corvane::testing
