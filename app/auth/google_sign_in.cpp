@@ -40,7 +40,7 @@ namespace {
 // The flow's levelled log: steps and error texts, never a token, a code, the state or a response body.
 Q_LOGGING_CATEGORY(_logger, "vorbel.auth.google_sign_in")
 
-std::chrono::milliseconds redirectTimeout_ = std::chrono::seconds(120);
+std::chrono::milliseconds _redirectTimeout = std::chrono::seconds(120);
 // A token endpoint that never answers must not hold the sign-in screen for ever.
 constexpr int kTokenRequestTimeoutMs = 30'000;
 
@@ -120,8 +120,8 @@ QCoro::Task<Tokens> exchangeCode(const DeploymentSettings& settings, const QStri
 
 QString scope() { return QStringLiteral("openid email profile ") + QLatin1String(kCalendarEventsScope); }
 
-std::chrono::milliseconds redirectTimeout() { return redirectTimeout_; }
-void setRedirectTimeout(std::chrono::milliseconds timeout) { redirectTimeout_ = timeout; }
+std::chrono::milliseconds redirectTimeout() { return _redirectTimeout; }
+void setRedirectTimeout(std::chrono::milliseconds timeout) { _redirectTimeout = timeout; }
 
 QString randomUrlSafe(int bytes) {
   QByteArray random(bytes, Qt::Uninitialized);
@@ -135,18 +135,18 @@ QString codeChallenge(const QString& verifier) {
 }
 
 FlowError::FlowError(QString message, Kind kind, std::optional<QString> loggedMessage)
-    : message_(std::move(message)), loggedMessage_(loggedMessage.value_or(message_)), kind_(kind) {
-  utf8_ = logged().toUtf8();
+    : _message(std::move(message)), _loggedMessage(loggedMessage.value_or(_message)), _kind(kind) {
+  _utf8 = logged().toUtf8();
 }
 
 QString FlowError::prefix() const {
-  return kind_ == Kind::Timeout ? QStringLiteral("TimeoutException: ") : QStringLiteral("Exception: ");
+  return _kind == Kind::Timeout ? QStringLiteral("TimeoutException: ") : QStringLiteral("Exception: ");
 }
-QString FlowError::shown() const { return prefix() + message_; }
-QString FlowError::logged() const { return prefix() + loggedMessage_; }
+QString FlowError::shown() const { return prefix() + _message; }
+QString FlowError::logged() const { return prefix() + _loggedMessage; }
 
 RedirectServer::RedirectServer(QString expectedState, QObject* parent)
-    : QAbstractHttpServer(parent), expectedState_(std::move(expectedState)) {}
+    : QAbstractHttpServer(parent), _expectedState(std::move(expectedState)) {}
 
 RedirectServer::~RedirectServer() = default;
 
@@ -161,26 +161,26 @@ void RedirectServer::bindLoopback(quint16 port) {
                                 .arg(port)
                           : QStringLiteral("The sign-in cannot listen on 127.0.0.1:%1: %2").arg(port).arg(reason));
   }
-  tcp_ = tcp;
-  bind(tcp_);
+  _tcp = tcp;
+  bind(_tcp);
 }
 
-QHostAddress RedirectServer::address() const { return tcp_ ? tcp_->serverAddress() : QHostAddress(); }
-quint16 RedirectServer::port() const { return tcp_ ? tcp_->serverPort() : 0; }
+QHostAddress RedirectServer::address() const { return _tcp ? _tcp->serverAddress() : QHostAddress(); }
+quint16 RedirectServer::port() const { return _tcp ? _tcp->serverPort() : 0; }
 
 void RedirectServer::close() {
-  if (!tcp_) return;
-  tcp_->close();
-  for (QTcpSocket* socket : tcp_->findChildren<QTcpSocket*>()) socket->abort();
+  if (!_tcp) return;
+  _tcp->close();
+  for (QTcpSocket* socket : _tcp->findChildren<QTcpSocket*>()) socket->abort();
 }
 
 bool RedirectServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
-  if (request.method() != QHttpServerRequest::Method::Get || request.url().path() != QLatin1String("/") || completed_) {
+  if (request.method() != QHttpServerRequest::Method::Get || request.url().path() != QLatin1String("/") || _completed) {
     makeResponder(request, socket).write(QHttpServerResponder::StatusCode::NotFound);
     return true;
   }
   const QUrlQuery query = request.query();
-  const bool stateMatches = query.hasQueryItem("state") && query.queryItemValue("state") == expectedState_;
+  const bool stateMatches = query.hasQueryItem("state") && query.queryItemValue("state") == _expectedState;
   qCInfo(_logger).noquote() << "Redirection reçue du navigateur" << (stateMatches ? "" : "(état refusé)");
   if (!stateMatches) {
     makeResponder(request, socket)
@@ -192,13 +192,13 @@ bool RedirectServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
       .write(page(qtTrId("authSuccessfulCloseWindow")).toUtf8(), QByteArrayLiteral("text/html; charset=utf-8"));
   socket->flush();
   socket->disconnectFromHost();
-  tcp_->close();  // no further connection
-  completed_ = true;
+  _tcp->close();  // no further connection
+  _completed = true;
   const QString code = query.queryItemValue("code", QUrl::FullyDecoded);
   if (code.isEmpty())
-    error_ = qtTrId("authCodeMissing");
+    _error = qtTrId("authCodeMissing");
   else
-    code_ = code;
+    _code = code;
   // Reported from the event loop: the flow may end and delete this server as soon as it hears.
   QMetaObject::invokeMethod(this, &RedirectServer::completed, Qt::QueuedConnection);
   return true;

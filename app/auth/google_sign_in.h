@@ -47,14 +47,14 @@ class FlowError : public std::exception {
   FlowError(QString message, Kind kind = Kind::Exception, std::optional<QString> loggedMessage = {});
   QString shown() const;
   QString logged() const;
-  const char* what() const noexcept override { return utf8_.constData(); }
+  const char* what() const noexcept override { return _utf8.constData(); }
 
  private:
   QString prefix() const;
-  QString message_;
-  QString loggedMessage_;
-  Kind kind_;
-  QByteArray utf8_;
+  QString _message;
+  QString _loggedMessage;
+  Kind _kind;
+  QByteArray _utf8;
 };
 
 // The loopback server of one attempt. It listens on 127.0.0.1 only and answers GET on the redirect path
@@ -77,10 +77,10 @@ class RedirectServer : public QAbstractHttpServer {
   // Stops listening and drops the connections still open.
   void close();
 
-  bool isCompleted() const { return completed_; }
+  bool isCompleted() const { return _completed; }
   // The code of a valid redirect; none when the redirect was refused (see error()).
-  const std::optional<QString>& code() const { return code_; }
-  const QString& error() const { return error_; }
+  const std::optional<QString>& code() const { return _code; }
+  const QString& error() const { return _error; }
 
  signals:
   void completed();
@@ -90,11 +90,11 @@ class RedirectServer : public QAbstractHttpServer {
   void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
 
  private:
-  QString expectedState_;
-  QTcpServer* tcp_ = nullptr;
-  bool completed_ = false;
-  std::optional<QString> code_;
-  QString error_;
+  QString _expectedState;
+  QTcpServer* _tcp = nullptr;
+  bool _completed = false;
+  std::optional<QString> _code;
+  QString _error;
 };
 
 }  // namespace google_sign_in

@@ -39,17 +39,17 @@ class TintedImageProvider : public QQuickImageProvider {
   QImage requestImage(const QString& id, QSize* size, const QSize& requestedSize) override {
     const std::pair<QString, QSize> key(id, requestedSize);
     {
-      QMutexLocker lock(&lastMutex_);
-      if (key == lastKey_) {
-        if (size) *size = last_.size();
-        return last_;
+      QMutexLocker lock(&_lastMutex);
+      if (key == _lastKey) {
+        if (size) *size = _last.size();
+        return _last;
       }
     }
     QImage image = make(id, requestedSize);
     if (size) *size = image.size();
-    QMutexLocker lock(&lastMutex_);
-    lastKey_ = key;
-    last_ = image;
+    QMutexLocker lock(&_lastMutex);
+    _lastKey = key;
+    _last = image;
     return image;
   }
 
@@ -67,9 +67,9 @@ class TintedImageProvider : public QQuickImageProvider {
     return image;
   }
 
-  QMutex lastMutex_;
-  std::pair<QString, QSize> lastKey_;
-  QImage last_;
+  QMutex _lastMutex;
+  std::pair<QString, QSize> _lastKey;
+  QImage _last;
 };
 }  // namespace
 

@@ -6,12 +6,12 @@ namespace {
 HolderScope* current = nullptr;
 }
 
-HolderScope::HolderScope() : previous_(current) { current = this; }
+HolderScope::HolderScope() : _previous(current) { current = this; }
 
 HolderScope::~HolderScope() {
-  while (!created_.empty()) created_.pop_back();
-  holders_.clear();
-  if (current == this) current = previous_;
+  while (!_created.empty()) _created.pop_back();
+  _holders.clear();
+  if (current == this) current = _previous;
 }
 
 HolderScope& HolderScope::instance() {

@@ -30,23 +30,23 @@ class HolderScope : public QObject {
   // The holder of type T, created with its constructor without arguments on the first call.
   template <class T>
   T* lookup() {
-    auto it = holders_.find(std::type_index(typeid(T)));
-    if (it != holders_.end()) return static_cast<T*>(it->second);
+    auto it = _holders.find(std::type_index(typeid(T)));
+    if (it != _holders.end()) return static_cast<T*>(it->second);
     auto* holder = new T();
-    holders_.emplace(std::type_index(typeid(T)), holder);
-    created_.emplace_back(holder);
+    _holders.emplace(std::type_index(typeid(T)), holder);
+    _created.emplace_back(holder);
     return holder;
   }
   // Whether the holder of type T has been created (for tests and diagnostics; creates nothing).
   template <class T>
   bool has() const {
-    return holders_.count(std::type_index(typeid(T))) != 0;
+    return _holders.count(std::type_index(typeid(T))) != 0;
   }
 
  private:
-  std::unordered_map<std::type_index, QObject*> holders_;
-  std::vector<std::unique_ptr<QObject>> created_;
-  HolderScope* previous_ = nullptr;
+  std::unordered_map<std::type_index, QObject*> _holders;
+  std::vector<std::unique_ptr<QObject>> _created;
+  HolderScope* _previous = nullptr;
 };
 
 // Put in a holder's class body after QML_ELEMENT and QML_SINGLETON (written out, so that moc sees them):

@@ -29,10 +29,10 @@ constexpr std::array<Prefix, 8> kSelectedByPrefix = {{
 MainScaffoldState::MainScaffoldState(QObject* parent) : QObject(parent) {}
 
 void MainScaffoldState::setRouter(PathRouter* router) {
-  if (router_ == router) return;
-  if (router_) disconnect(router_, nullptr, this, nullptr);
-  router_ = router;
-  if (router_) connect(router_, &PathRouter::changed, this, &MainScaffoldState::updateSelectedIndex);
+  if (_router == router) return;
+  if (_router) disconnect(_router, nullptr, this, nullptr);
+  _router = router;
+  if (_router) connect(_router, &PathRouter::changed, this, &MainScaffoldState::updateSelectedIndex);
   emit routerChanged();
   updateSelectedIndex();
 }
@@ -45,13 +45,13 @@ int MainScaffoldState::_calculateSelectedIndex(const QString& location) {
 }
 
 void MainScaffoldState::_onItemTapped(int index) {
-  if (!router_ || index < 0 || index >= static_cast<int>(kItemLocations.size())) return;
-  router_->go(QString::fromLatin1(kItemLocations[index]));
+  if (!_router || index < 0 || index >= static_cast<int>(kItemLocations.size())) return;
+  _router->go(QString::fromLatin1(kItemLocations[index]));
 }
 
 void MainScaffoldState::updateSelectedIndex() {
-  const int index = router_ ? _calculateSelectedIndex(router_->location()) : 0;
-  if (index == selectedIndex_) return;
-  selectedIndex_ = index;
+  const int index = _router ? _calculateSelectedIndex(_router->location()) : 0;
+  if (index == _selectedIndex) return;
+  _selectedIndex = index;
   emit selectedIndexChanged();
 }

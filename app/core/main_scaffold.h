@@ -16,9 +16,9 @@ class MainScaffoldState : public QObject {
  public:
   explicit MainScaffoldState(QObject* parent = nullptr);
 
-  PathRouter* router() const { return router_; }
+  PathRouter* router() const { return _router; }
   void setRouter(PathRouter* router);
-  int selectedIndex() const { return selectedIndex_; }
+  int selectedIndex() const { return _selectedIndex; }
 
   // The bar item of a location, by the beginning of its full text.
   static int _calculateSelectedIndex(const QString& location);
@@ -32,6 +32,6 @@ class MainScaffoldState : public QObject {
  private:
   void updateSelectedIndex();
 
-  QPointer<PathRouter> router_;
-  int selectedIndex_ = 0;
+  QPointer<PathRouter> _router;
+  int _selectedIndex = 0;
 };

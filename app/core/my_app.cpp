@@ -16,17 +16,17 @@ MyApp::MyApp(QObject* parent) : QObject(parent) {}
 void MyApp::classBegin() {
   PopupWheelDelivery::install();
   HolderScope& scope = HolderScope::instance();
-  languageProvider_ = scope.lookup<LanguageProvider>();
-  themeProvider_ = scope.lookup<ThemeProvider>();
-  connect(languageProvider_, &LanguageProvider::changed, this, &MyApp::updateLocale);
+  _languageProvider = scope.lookup<LanguageProvider>();
+  _themeProvider = scope.lookup<ThemeProvider>();
+  connect(_languageProvider, &LanguageProvider::changed, this, &MyApp::updateLocale);
   connect(&corvane::SystemLanguages::instance(), &corvane::SystemLanguages::changed, this, &MyApp::updateLocale);
-  connect(themeProvider_, &ThemeProvider::changed, this, &MyApp::themeChanged);
+  connect(_themeProvider, &ThemeProvider::changed, this, &MyApp::themeChanged);
   updateLocale();
 }
 
 PathRouter* MyApp::router() const { return AppRouter::router(); }
 
-AppTheme MyApp::theme() const { return themeProvider_->shownTheme(); }
+AppTheme MyApp::theme() const { return _themeProvider->shownTheme(); }
 
 const QStringList& MyApp::supportedLocales() {
   static const QStringList locales = {QStringLiteral("en"), QStringLiteral("es"), QStringLiteral("fr")};
@@ -47,11 +47,11 @@ QLocale MyApp::effectiveLocale(std::optional<QLocale> chosen, const QStringList&
 
 void MyApp::updateLocale() {
   const std::optional<QLocale> chosen =
-      languageProvider_->isSystemLanguage() ? std::nullopt : std::optional(QLocale(languageProvider_->locale()));
+      _languageProvider->isSystemLanguage() ? std::nullopt : std::optional(QLocale(_languageProvider->locale()));
   const QLocale locale = effectiveLocale(chosen, corvane::SystemLanguages::instance().languages());
-  if (localeLoaded_ && locale == locale_) return;
-  locale_ = locale;
-  localeLoaded_ = true;
-  AppLocalizations::load(qmlEngine(this), locale_);
+  if (_localeLoaded && locale == _locale) return;
+  _locale = locale;
+  _localeLoaded = true;
+  AppLocalizations::load(qmlEngine(this), _locale);
   emit localeChanged();
 }

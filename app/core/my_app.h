@@ -33,7 +33,7 @@ class MyApp : public QObject, public QQmlParserStatus {
   PathRouter* router() const;
   QString title() const { return QStringLiteral("VorBel"); }
   AppTheme theme() const;
-  const QLocale& locale() const { return locale_; }
+  const QLocale& locale() const { return _locale; }
 
   // The interface languages, in order; the first one is taken when no other matches.
   static const QStringList& supportedLocales();
@@ -52,8 +52,8 @@ class MyApp : public QObject, public QQmlParserStatus {
  private:
   void updateLocale();
 
-  LanguageProvider* languageProvider_ = nullptr;
-  ThemeProvider* themeProvider_ = nullptr;
-  QLocale locale_;
-  bool localeLoaded_ = false;
+  LanguageProvider* _languageProvider = nullptr;
+  ThemeProvider* _themeProvider = nullptr;
+  QLocale _locale;
+  bool _localeLoaded = false;
 };

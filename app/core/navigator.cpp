@@ -3,7 +3,7 @@
 #include <utility>
 
 PageRoute::PageRoute(QUrl page, QVariantMap properties, QString location, QObject* parent)
-    : QObject(parent), page_(std::move(page)), properties_(std::move(properties)), location_(std::move(location)) {}
+    : QObject(parent), _page(std::move(page)), _properties(std::move(properties)), _location(std::move(location)) {}
 
 Navigator::Navigator(QObject* parent) : QObject(parent) {}
 
@@ -12,37 +12,37 @@ PageRoute* Navigator::push(const QUrl& page, const QVariantMap& properties) { re
 PageRoute* Navigator::push(const QUrl& page, const QVariantMap& properties, const QString& location) {
   PageRoute* previous = top();
   auto* route = new PageRoute(resolvePage(page), properties, location, this);
-  routes_.append(route);
+  _routes.append(route);
   emit pushed(route);
   emit depthChanged();
-  for (NavigatorObserver* observer : observers_) observer->didPush(route, previous);
+  for (NavigatorObserver* observer : _observers) observer->didPush(route, previous);
   return route;
 }
 
 bool Navigator::pop() {
-  if (routes_.size() < 2) return false;
-  PageRoute* route = routes_.takeLast();
+  if (_routes.size() < 2) return false;
+  PageRoute* route = _routes.takeLast();
   emit popped(route);
   emit depthChanged();
-  for (NavigatorObserver* observer : observers_) observer->didPop(route, top());
+  for (NavigatorObserver* observer : _observers) observer->didPop(route, top());
   route->deleteLater();
   return true;
 }
 
 PageRoute* Navigator::replaceAll(const QUrl& page, const QVariantMap& properties, const QString& location) {
-  const QList<PageRoute*> old = std::exchange(routes_, {});
+  const QList<PageRoute*> old = std::exchange(_routes, {});
   auto* route = new PageRoute(resolvePage(page), properties, location, this);
-  routes_.append(route);
+  _routes.append(route);
   emit replaced(route);
   if (old.size() != 1) emit depthChanged();
   remove(old);
-  for (NavigatorObserver* observer : observers_) observer->didPush(route, nullptr);
+  for (NavigatorObserver* observer : _observers) observer->didPush(route, nullptr);
   return route;
 }
 
 void Navigator::clear() {
-  if (routes_.isEmpty()) return;
-  const QList<PageRoute*> old = std::exchange(routes_, {});
+  if (_routes.isEmpty()) return;
+  const QList<PageRoute*> old = std::exchange(_routes, {});
   emit cleared();
   emit depthChanged();
   remove(old);
@@ -50,7 +50,7 @@ void Navigator::clear() {
 
 void Navigator::remove(const QList<PageRoute*>& gone) {
   for (PageRoute* route : gone) {
-    for (NavigatorObserver* observer : observers_) observer->didRemove(route);
+    for (NavigatorObserver* observer : _observers) observer->didRemove(route);
     route->deleteLater();
   }
 }
@@ -59,7 +59,7 @@ QUrl Navigator::resolvePage(const QUrl& page) { return QUrl(QStringLiteral("qrc:
 
 PageRoute* Navigator::routeOf(QQuickItem* item) const {
   for (; item; item = item->parentItem()) {
-    for (PageRoute* route : routes_) {
+    for (PageRoute* route : _routes) {
       if (route->item() == item) return route;
     }
   }
@@ -67,20 +67,20 @@ PageRoute* Navigator::routeOf(QQuickItem* item) const {
 }
 
 void RouteObserver::subscribe(RouteAware* subscriber, PageRoute* route) {
-  if (listeners_[route].insert(subscriber).second) subscriber->didPush();
+  if (_listeners[route].insert(subscriber).second) subscriber->didPush();
 }
 
 void RouteObserver::unsubscribe(RouteAware* subscriber) {
-  for (auto it = listeners_.begin(); it != listeners_.end();) {
+  for (auto it = _listeners.begin(); it != _listeners.end();) {
     it->second.erase(subscriber);
-    it = it->second.empty() ? listeners_.erase(it) : std::next(it);
+    it = it->second.empty() ? _listeners.erase(it) : std::next(it);
   }
 }
 
 // Copies, so that a subscriber may unsubscribe while it is told.
 std::vector<RouteAware*> RouteObserver::subscribersOf(PageRoute* route) const {
-  auto it = listeners_.find(route);
-  if (it == listeners_.end()) return {};
+  auto it = _listeners.find(route);
+  if (it == _listeners.end()) return {};
   return {it->second.begin(), it->second.end()};
 }
 
@@ -91,7 +91,7 @@ void RouteObserver::didPush(PageRoute* /*route*/, PageRoute* previous) {
 void RouteObserver::didPop(PageRoute* route, PageRoute* previous) {
   for (RouteAware* subscriber : subscribersOf(route)) subscriber->didPop();
   for (RouteAware* subscriber : subscribersOf(previous)) subscriber->didPopNext();
-  listeners_.erase(route);
+  _listeners.erase(route);
 }
 
-void RouteObserver::didRemove(PageRoute* route) { listeners_.erase(route); }
+void RouteObserver::didRemove(PageRoute* route) { _listeners.erase(route); }

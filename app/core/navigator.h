@@ -28,19 +28,19 @@ class PageRoute : public QObject {
  public:
   PageRoute(QUrl page, QVariantMap properties, QString location, QObject* parent);
 
-  const QUrl& page() const { return page_; }
-  const QVariantMap& properties() const { return properties_; }
-  const QString& location() const { return location_; }
+  const QUrl& page() const { return _page; }
+  const QVariantMap& properties() const { return _properties; }
+  const QString& location() const { return _location; }
 
   // The item the view built for this page.
-  QQuickItem* item() const { return item_; }
-  Q_INVOKABLE void attach(QQuickItem* item) { item_ = item; }
+  QQuickItem* item() const { return _item; }
+  Q_INVOKABLE void attach(QQuickItem* item) { _item = item; }
 
  private:
-  QUrl page_;
-  QVariantMap properties_;
-  QString location_;
-  QPointer<QQuickItem> item_;
+  QUrl _page;
+  QVariantMap _properties;
+  QString _location;
+  QPointer<QQuickItem> _item;
 };
 
 class NavigatorObserver {
@@ -69,7 +69,7 @@ class Navigator : public QObject {
   Q_INVOKABLE bool pop();
   // The page whose view item is `item` or holds it; null when none.
   Q_INVOKABLE PageRoute* routeOf(QQuickItem* item) const;
-  Q_INVOKABLE QList<PageRoute*> routes() const { return routes_; }
+  Q_INVOKABLE QList<PageRoute*> routes() const { return _routes; }
 
   // Pages are named by their QML file, relative to the Vorbel module's folder or absolute.
   static QUrl resolvePage(const QUrl& page);
@@ -79,10 +79,10 @@ class Navigator : public QObject {
   PageRoute* replaceAll(const QUrl& page, const QVariantMap& properties, const QString& location);
   // Removes every page (the shell went away).
   void clear();
-  PageRoute* top() const { return routes_.isEmpty() ? nullptr : routes_.last(); }
-  int depth() const { return static_cast<int>(routes_.size()); }
+  PageRoute* top() const { return _routes.isEmpty() ? nullptr : _routes.last(); }
+  int depth() const { return static_cast<int>(_routes.size()); }
 
-  void addObserver(NavigatorObserver* observer) { observers_.push_back(observer); }
+  void addObserver(NavigatorObserver* observer) { _observers.push_back(observer); }
 
  signals:
   void pushed(PageRoute* route);
@@ -94,8 +94,8 @@ class Navigator : public QObject {
  private:
   void remove(const QList<PageRoute*>& gone);
 
-  QList<PageRoute*> routes_;
-  std::vector<NavigatorObserver*> observers_;
+  QList<PageRoute*> _routes;
+  std::vector<NavigatorObserver*> _observers;
 };
 
 // What a subscriber of RouteObserver hears about its own page.
@@ -121,5 +121,5 @@ class RouteObserver : public NavigatorObserver {
 
  private:
   std::vector<RouteAware*> subscribersOf(PageRoute* route) const;
-  std::map<PageRoute*, std::set<RouteAware*>> listeners_;
+  std::map<PageRoute*, std::set<RouteAware*>> _listeners;
 };

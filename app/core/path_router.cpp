@@ -5,14 +5,14 @@ QString pathOf(const QString& location) { return QUrl(location).path(); }
 }  // namespace
 
 PathRouter::PathRouter(RouterConfig config, QObject* parent)
-    : QObject(parent), config_(std::move(config)), shellNavigator_(new Navigator(this)) {
-  for (NavigatorObserver* observer : config_.shellObservers) shellNavigator_->addObserver(observer);
+    : QObject(parent), _config(std::move(config)), _shellNavigator(new Navigator(this)) {
+  for (NavigatorObserver* observer : _config.shellObservers) _shellNavigator->addObserver(observer);
   // A page the shell pops may have been routed: the location follows the routed page now on top.
-  connect(shellNavigator_, &Navigator::popped, this, &PathRouter::followShell);
-  if (config_.refreshListenable) {
-    connect(config_.refreshListenable.get(), &ChangeNotifier::changed, this, &PathRouter::refresh);
+  connect(_shellNavigator, &Navigator::popped, this, &PathRouter::followShell);
+  if (_config.refreshListenable) {
+    connect(_config.refreshListenable.get(), &ChangeNotifier::changed, this, &PathRouter::refresh);
   }
-  show(resolve(config_.initialLocation), {}, false);
+  show(resolve(_config.initialLocation), {}, false);
 }
 
 PathRouter::~PathRouter() = default;
@@ -21,16 +21,16 @@ void PathRouter::go(const QString& location, const QVariant& extra) { show(resol
 
 void PathRouter::push(const QString& location, const QVariant& extra) { show(resolve(location), extra, true); }
 
-bool PathRouter::pop() { return inShell_ && errorText_.isEmpty() && shellNavigator_->pop(); }
+bool PathRouter::pop() { return _inShell && _errorText.isEmpty() && _shellNavigator->pop(); }
 
 void PathRouter::refresh() {
-  Target target = resolve(location_);
-  if (target.location == location_) return;
-  show(target, extra_, false);
+  Target target = resolve(_location);
+  if (target.location == _location) return;
+  show(target, _extra, false);
 }
 
 const RouteDef* PathRouter::match(const QString& path) const {
-  for (const RouteDef& route : config_.routes) {
+  for (const RouteDef& route : _config.routes) {
     if (route.path == path) return &route;
   }
   return nullptr;
@@ -39,10 +39,10 @@ const RouteDef* PathRouter::match(const QString& path) const {
 PathRouter::Target PathRouter::resolve(const QString& location) const {
   QString current = location;
   for (int redirects = 0;; ++redirects) {
-    std::optional<QString> next = config_.redirect ? config_.redirect(pathOf(current)) : std::nullopt;
+    std::optional<QString> next = _config.redirect ? _config.redirect(pathOf(current)) : std::nullopt;
     if (!next || *next == current) break;
-    if (redirects == config_.redirectLimit) {
-      return {current, nullptr, QStringLiteral("too many redirects: more than %1").arg(config_.redirectLimit)};
+    if (redirects == _config.redirectLimit) {
+      return {current, nullptr, QStringLiteral("too many redirects: more than %1").arg(_config.redirectLimit)};
     }
     current = *next;
   }
@@ -58,57 +58,57 @@ void PathRouter::show(const Target& target, const QVariant& extra, bool asPush) 
   }
   const RouteDef& route = *target.route;
   const QVariantMap properties = route.arguments ? route.arguments(extra) : QVariantMap();
-  const bool stayInShell = route.inShell && inShell_ && errorText_.isEmpty();
+  const bool stayInShell = route.inShell && _inShell && _errorText.isEmpty();
   const bool pushInShell = asPush && stayInShell;
-  location_ = target.location;
-  extra_ = extra;
-  errorText_.clear();
-  inShell_ = route.inShell;
+  _location = target.location;
+  _extra = extra;
+  _errorText.clear();
+  _inShell = route.inShell;
   if (route.inShell) {
-    topLevelPage_.clear();
+    _topLevelPage.clear();
     if (pushInShell) {
-      shellNavigator_->push(route.page, properties, location_);
-    } else if (stayInShell && isShown(location_, properties)) {
+      _shellNavigator->push(route.page, properties, _location);
+    } else if (stayInShell && isShown(_location, properties)) {
       keepOnlyShown();
     } else {
-      shellNavigator_->replaceAll(route.page, properties, location_);
+      _shellNavigator->replaceAll(route.page, properties, _location);
     }
   } else {
-    shellNavigator_->clear();
-    topLevelPage_ = Navigator::resolvePage(route.page);
+    _shellNavigator->clear();
+    _topLevelPage = Navigator::resolvePage(route.page);
   }
   emit changed();
 }
 
 bool PathRouter::isShown(const QString& location, const QVariantMap& properties) const {
-  const PageRoute* bottom = shellNavigator_->routes().value(0);
+  const PageRoute* bottom = _shellNavigator->routes().value(0);
   return bottom && bottom->location() == location && bottom->properties() == properties;
 }
 
 // Going to the screen already at the bottom keeps it and the pages its screen pushed itself, and pops
 // the routed pages above them.
 void PathRouter::keepOnlyShown() {
-  const QList<PageRoute*> routes = shellNavigator_->routes();
+  const QList<PageRoute*> routes = _shellNavigator->routes();
   int keep = 1;
   while (keep < routes.size() && routes[keep]->location().isEmpty()) ++keep;
-  while (shellNavigator_->depth() > keep) shellNavigator_->pop();
+  while (_shellNavigator->depth() > keep) _shellNavigator->pop();
 }
 
 void PathRouter::showError(const QString& location, const QString& error) {
-  location_ = location;
-  errorText_ = error;
-  inShell_ = false;
-  topLevelPage_.clear();
-  shellNavigator_->clear();
+  _location = location;
+  _errorText = error;
+  _inShell = false;
+  _topLevelPage.clear();
+  _shellNavigator->clear();
   emit changed();
 }
 
 void PathRouter::followShell() {
-  const QList<PageRoute*> routes = shellNavigator_->routes();
+  const QList<PageRoute*> routes = _shellNavigator->routes();
   for (auto it = routes.rbegin(); it != routes.rend(); ++it) {
     if ((*it)->location().isEmpty()) continue;
-    if ((*it)->location() != location_) {
-      location_ = (*it)->location();
+    if ((*it)->location() != _location) {
+      _location = (*it)->location();
       emit changed();
     }
     return;

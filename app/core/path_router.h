@@ -60,18 +60,18 @@ class PathRouter : public QObject {
   ~PathRouter() override;
 
   // The current location: the last one routed to (kept while the error page shows).
-  const QString& location() const { return location_; }
-  bool inShell() const { return inShell_; }
+  const QString& location() const { return _location; }
+  bool inShell() const { return _inShell; }
   // The page of the current top-level route; empty inside the shell and on the error page.
-  const QUrl& topLevelPage() const { return topLevelPage_; }
-  const QString& errorText() const { return errorText_; }
-  Navigator* shellNavigator() const { return shellNavigator_; }
+  const QUrl& topLevelPage() const { return _topLevelPage; }
+  const QString& errorText() const { return _errorText; }
+  Navigator* shellNavigator() const { return _shellNavigator; }
 
   // Replaces the whole location.
   Q_INVOKABLE void go(const QString& location, const QVariant& extra = {});
   // Goes to the initial location, which the redirect turns into the user's start screen: the way out of
   // the error page, signed in or not.
-  Q_INVOKABLE void goToStart() { go(config_.initialLocation); }
+  Q_INVOKABLE void goToStart() { go(_config.initialLocation); }
   // Pushes the location's screen above the current one (in the shell when both are in it).
   Q_INVOKABLE void push(const QString& location, const QVariant& extra = {});
   // Pops the shell's top page.
@@ -96,11 +96,11 @@ class PathRouter : public QObject {
   void showError(const QString& location, const QString& error);
   void followShell();
 
-  RouterConfig config_;
-  Navigator* shellNavigator_;
-  QString location_;
-  QVariant extra_;
-  bool inShell_ = false;
-  QUrl topLevelPage_;
-  QString errorText_;
+  RouterConfig _config;
+  Navigator* _shellNavigator;
+  QString _location;
+  QVariant _extra;
+  bool _inShell = false;
+  QUrl _topLevelPage;
+  QString _errorText;
 };

@@ -5,7 +5,7 @@
 using corvane::User;
 
 std::optional<User> AppRouter::_signedInUser;
-SignInStream AppRouter::signIn_;
+SignInStream AppRouter::_signIn;
 
 namespace {
 
@@ -39,7 +39,7 @@ GoRouterRefreshStream::GoRouterRefreshStream(const SignInStream& stream)
 void GoRouterRefreshStream::dispose() { disconnect(_subscription); }
 
 void AppRouter::init(const SignInStream& signIn) {
-  signIn_ = signIn;
+  _signIn = signIn;
   signIn(QCoreApplication::instance(), [](const std::optional<User>& user) {
     _signedInUser = user;
     router()->refresh();
@@ -47,7 +47,7 @@ void AppRouter::init(const SignInStream& signIn) {
 }
 
 PathRouter* AppRouter::router() {
-  static PathRouter* const router = new PathRouter(config(routeTable(), signIn_ ? signIn_ : authStateStream()));
+  static PathRouter* const router = new PathRouter(config(routeTable(), _signIn ? _signIn : authStateStream()));
   return router;
 }
 

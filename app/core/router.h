@@ -61,7 +61,7 @@ class AppRouter {
 
  private:
   static std::optional<corvane::User> _signedInUser;
-  static SignInStream signIn_;
+  static SignInStream _signIn;
 };
 
 // The application-wide observer of the shell's pages.

@@ -52,24 +52,24 @@ QString failureText(const std::exception& e) { return QString::fromUtf8(e.what()
 class CalendarClient {
  public:
   CalendarClient(QString accessToken, corvane::DeploymentSettings settings)
-      : accessToken_(std::move(accessToken)),
-        expiry_(QDateTime::currentDateTimeUtc().addSecs(3600)),
-        settings_(std::move(settings)) {
-    if (settings_.calendarId.isEmpty()) throw ExportError("The setting \"calendarId\" is missing.");
-    eventsUrl_ = settings_.googleApiUrl(QStringLiteral("calendar/v3/calendars/") +
-                                        QString::fromLatin1(QUrl::toPercentEncoding(settings_.calendarId)) +
+      : _accessToken(std::move(accessToken)),
+        _expiry(QDateTime::currentDateTimeUtc().addSecs(3600)),
+        _settings(std::move(settings)) {
+    if (_settings.calendarId.isEmpty()) throw ExportError("The setting \"calendarId\" is missing.");
+    _eventsUrl = _settings.googleApiUrl(QStringLiteral("calendar/v3/calendars/") +
+                                        QString::fromLatin1(QUrl::toPercentEncoding(_settings.calendarId)) +
                                         QStringLiteral("/events"));
   }
 
   // events.insert; throws std::runtime_error with the reason when the calendar refuses or cannot be reached.
   QCoro::Task<> insertEvent(const QJsonObject& event) {
-    if (QDateTime::currentDateTimeUtc() >= expiry_) throw std::runtime_error("The Google access token has expired.");
-    QNetworkRequest request(eventsUrl_);
-    request.setRawHeader("Authorization", "Bearer " + accessToken_.toUtf8());
+    if (QDateTime::currentDateTimeUtc() >= _expiry) throw std::runtime_error("The Google access token has expired.");
+    QNetworkRequest request(_eventsUrl);
+    request.setRawHeader("Authorization", "Bearer " + _accessToken.toUtf8());
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(kRequestTimeoutMs);
-    std::unique_ptr<QNetworkReply> reply(network_.post(request, QJsonDocument(event).toJson(QJsonDocument::Compact)));
+    std::unique_ptr<QNetworkReply> reply(_network.post(request, QJsonDocument(event).toJson(QJsonDocument::Compact)));
     co_await qCoro(reply.get()).waitForFinished();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status >= 200 && status < 300) co_return;
@@ -82,11 +82,11 @@ class CalendarClient {
   }
 
  private:
-  QString accessToken_;
-  QDateTime expiry_;
-  corvane::DeploymentSettings settings_;
-  QUrl eventsUrl_;
-  QNetworkAccessManager network_;
+  QString _accessToken;
+  QDateTime _expiry;
+  corvane::DeploymentSettings _settings;
+  QUrl _eventsUrl;
+  QNetworkAccessManager _network;
 };
 
 std::optional<qint64> integerOf(const Value& value) {

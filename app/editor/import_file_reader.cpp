@@ -43,7 +43,7 @@ QString libraryMessage(const nlohmann::detail::exception& e) {
 // Builds one element of the array while the parser walks its text. Depth 1 is the element itself.
 class ElementReader : public nlohmann::json_sax<Json> {
  public:
-  explicit ElementReader(bool keep) : keep_(keep) {}
+  explicit ElementReader(bool keep) : _keep(keep) {}
 
   bool isObject = false;
   ImportElement element;
@@ -70,7 +70,7 @@ class ElementReader : public nlohmann::json_sax<Json> {
 
   bool key(string_t& k) override {
     if (!building()) return true;
-    Frame& frame = frames_.back();
+    Frame& frame = _frames.back();
     QString key = QString::fromStdString(k);
     if (frame.map.contains(key)) return refuse(QStringLiteral("duplicate key \"%1\"").arg(key));
     frame.key = std::move(key);
@@ -93,7 +93,7 @@ class ElementReader : public nlohmann::json_sax<Json> {
   };
 
   // Inside an object element that is still being kept.
-  bool building() const { return !frames_.empty(); }
+  bool building() const { return !_frames.empty(); }
 
   bool scalar(Value value) {
     if (building()) add(std::move(value));
@@ -101,33 +101,33 @@ class ElementReader : public nlohmann::json_sax<Json> {
   }
 
   bool open(bool isMap) {
-    ++depth_;
-    if (depth_ == 1) {
+    ++_depth;
+    if (_depth == 1) {
       isObject = isMap;
-      if (isMap && keep_) frames_.push_back(Frame{});
+      if (isMap && _keep) _frames.push_back(Frame{});
     } else if (building()) {
-      if (depth_ - 1 > corvane::kMaxCloudNesting)
+      if (_depth - 1 > corvane::kMaxCloudNesting)
         return refuse(QStringLiteral("nested deeper than %1 levels").arg(corvane::kMaxCloudNesting));
-      frames_.push_back(Frame{isMap, {}, {}, {}});
+      _frames.push_back(Frame{isMap, {}, {}, {}});
     }
     return true;
   }
 
   bool close() {
-    if (depth_ == 1 && building()) {
-      element.object = std::move(frames_.back().map);
-      frames_.clear();
+    if (_depth == 1 && building()) {
+      element.object = std::move(_frames.back().map);
+      _frames.clear();
     } else if (building()) {
-      Frame frame = std::move(frames_.back());
-      frames_.pop_back();
+      Frame frame = std::move(_frames.back());
+      _frames.pop_back();
       add(frame.isMap ? Value(std::move(frame.map)) : Value(std::move(frame.list)));
     }
-    --depth_;
+    --_depth;
     return true;
   }
 
   void add(Value value) {
-    Frame& frame = frames_.back();
+    Frame& frame = _frames.back();
     if (frame.isMap)
       frame.map.insert(frame.key, std::move(value));
     else
@@ -137,13 +137,13 @@ class ElementReader : public nlohmann::json_sax<Json> {
   // Drops what was built of the element; the parser goes on to its end, keeping nothing.
   bool refuse(const QString& why) {
     if (element.error.isEmpty()) element.error = why;
-    frames_.clear();
+    _frames.clear();
     return true;
   }
 
-  const bool keep_;
-  int depth_ = 0;
-  std::vector<Frame> frames_;
+  const bool _keep;
+  int _depth = 0;
+  std::vector<Frame> _frames;
 };
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -359,26 +359,26 @@ struct ImportFileReader::State {
   }
 };
 
-ImportFileReader::ImportFileReader(const QString& path) : d_(std::make_unique<State>()) {
+ImportFileReader::ImportFileReader(const QString& path) : _d(std::make_unique<State>()) {
   auto file = std::make_unique<QFile>(path);
   if (!file->open(QIODevice::ReadOnly)) throw ImportFileError(file->errorString());
-  d_->device = std::move(file);
+  _d->device = std::move(file);
 }
 
-ImportFileReader::ImportFileReader(const QByteArray& text) : d_(std::make_unique<State>()) {
+ImportFileReader::ImportFileReader(const QByteArray& text) : _d(std::make_unique<State>()) {
   auto buffer = std::make_unique<QBuffer>();
   buffer->setData(text);
   buffer->open(QIODevice::ReadOnly);
-  d_->device = std::move(buffer);
+  _d->device = std::move(buffer);
 }
 
 ImportFileReader::~ImportFileReader() = default;
 ImportFileReader::ImportFileReader(ImportFileReader&&) noexcept = default;
 ImportFileReader& ImportFileReader::operator=(ImportFileReader&&) noexcept = default;
 
-std::vector<ImportElement> ImportFileReader::next(size_t count) { return d_->next(count); }
+std::vector<ImportElement> ImportFileReader::next(size_t count) { return _d->next(count); }
 
-bool ImportFileReader::atEnd() const { return d_->stage == State::Stage::Done; }
+bool ImportFileReader::atEnd() const { return _d->stage == State::Stage::Done; }
 
 std::vector<ImportElement> readImportElements(const QByteArray& text) {
   ImportFileReader reader(text);

@@ -49,7 +49,7 @@ class ImportFileReader {
 
  private:
   struct State;
-  std::unique_ptr<State> d_;
+  std::unique_ptr<State> _d;
 };
 
 // The object elements of a whole text; throws ImportFileError as next does, giving none.

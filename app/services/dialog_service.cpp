@@ -36,12 +36,12 @@ DialogService* DialogService::create(QQmlEngine*, QJSEngine*) {
 QCoro::Task<bool> DialogService::confirm(QString title, QString content, QString cancelText, QString confirmText,
                                          bool destructive, bool dismissible) {
   auto pending = std::make_shared<Pending>();
-  if (answerer_) {
-    pending->accepted = answerer_(Request{title, content, cancelText, confirmText, destructive, dismissible});
+  if (_answerer) {
+    pending->accepted = _answerer(Request{title, content, cancelText, confirmText, destructive, dismissible});
     pending->answered = true;
   } else {
-    const int id = nextId_++;
-    pending_[id] = pending;
+    const int id = _nextId++;
+    _pending[id] = pending;
     emit confirmRequested(id, title, content, cancelText, confirmText, destructive, dismissible);
   }
   // A named awaiter: GCC 12 destroys a temporary one in a co_await expression twice.
@@ -54,10 +54,10 @@ QCoro::Task<> DialogService::inform(QString title, QString content, QString clos
 }
 
 void DialogService::answer(int id, bool accepted) {
-  auto it = pending_.find(id);
-  if (it == pending_.end()) return;  // answered already
+  auto it = _pending.find(id);
+  if (it == _pending.end()) return;  // answered already
   auto pending = it->second;
-  pending_.erase(it);
+  _pending.erase(it);
   pending->answered = true;
   pending->accepted = accepted;
   if (pending->waiter) {
@@ -66,8 +66,8 @@ void DialogService::answer(int id, bool accepted) {
 }
 
 void DialogService::showMessage(const QString& text, int durationMs) {
-  lastMessage_ = text;
+  _lastMessage = text;
   emit messageRequested(text, durationMs);
 }
 
-void DialogService::setAnswerer(Answerer answerer) { answerer_ = std::move(answerer); }
+void DialogService::setAnswerer(Answerer answerer) { _answerer = std::move(answerer); }

@@ -51,7 +51,7 @@ class DialogService : public QObject {
 
   // Tests: answer every request at once with this function (null: back to the root).
   void setAnswerer(Answerer answerer);
-  const QString& lastMessage() const { return lastMessage_; }
+  const QString& lastMessage() const { return _lastMessage; }
 
  signals:
   void confirmRequested(int id, const QString& title, const QString& content, const QString& cancelText,
@@ -63,8 +63,8 @@ class DialogService : public QObject {
 
  private:
   DialogService() = default;
-  std::map<int, std::shared_ptr<Pending>> pending_;
-  int nextId_ = 1;
-  Answerer answerer_;
-  QString lastMessage_;
+  std::map<int, std::shared_ptr<Pending>> _pending;
+  int _nextId = 1;
+  Answerer _answerer;
+  QString _lastMessage;
 };

@@ -27,22 +27,22 @@ void StorageAlert::install() {
 }
 
 void StorageAlert::start() {
-  started_ = true;
-  const QVector<FileProblem> held = std::exchange(held_, {});
+  _started = true;
+  const QVector<FileProblem> held = std::exchange(_held, {});
   for (const FileProblem& problem : held) tell(problem);
 }
 
 void StorageAlert::take(const FileProblem& problem) {
-  if (started_)
+  if (_started)
     tell(problem);
   else
-    held_ << problem;
+    _held << problem;
 }
 
 void StorageAlert::tell(const FileProblem& problem) {
   const QString key = QString::number(int(problem.kind)) + u':' + problem.path;
-  if (told_.contains(key)) return;
-  told_.insert(key);
+  if (_told.contains(key)) return;
+  _told.insert(key);
   DialogService::instance().inform(title(problem), text(problem), qtTrId("close"));
 }
 

@@ -31,7 +31,7 @@ class StorageAlert : public QObject {
   void take(const corvane::FileProblem& problem);
   void tell(const corvane::FileProblem& problem);
 
-  bool started_ = false;
-  QVector<corvane::FileProblem> held_;
-  QSet<QString> told_;  // kind and path of each problem told in this run
+  bool _started = false;
+  QVector<corvane::FileProblem> _held;
+  QSet<QString> _told;  // kind and path of each problem told in this run
 };

@@ -3,19 +3,19 @@
 AuthFixture::AuthFixture() {
   AppLocalizations::load(nullptr, QLocale(QLocale::English));
   cloud.start();
-  scope_ = std::make_unique<HolderScope>();
+  _scope = std::make_unique<HolderScope>();
   DialogService& dialogs = DialogService::instance();
   dialogs.setAnswerer([this](const DialogService::Request& request) {
     confirmations.push_back(request);
     return confirmAnswer;
   });
-  QObject::connect(&dialogs, &DialogService::messageRequested, &context_,
+  QObject::connect(&dialogs, &DialogService::messageRequested, &_context,
                    [this](const QString& text) { messages << text; });
 }
 
 AuthFixture::~AuthFixture() {
   DialogService::instance().setAnswerer({});
-  scope_.reset();
+  _scope.reset();
 }
 
 corvane::AuthCredential googleCredential(const QString& subject, const QString& email) {

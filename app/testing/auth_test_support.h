@@ -29,7 +29,7 @@ class AuthFixture {
   ~AuthFixture();
 
   corvane::AuthClient& auth() { return corvane::AuthClient::instance(); }
-  HolderScope& scope() { return *scope_; }
+  HolderScope& scope() { return *_scope; }
 
   cloud_test::CloudFixture cloud;
   // What the next confirmation answers, and the confirmations asked so far.
@@ -38,9 +38,9 @@ class AuthFixture {
   QStringList messages;
 
  private:
-  PreferencesFolder preferences_;
-  std::unique_ptr<HolderScope> scope_;
-  QObject context_;
+  PreferencesFolder _preferences;
+  std::unique_ptr<HolderScope> _scope;
+  QObject _context;
 };
 
 // A Google credential the embedded backend accepts: an unsigned identity token for the test client.

@@ -5,7 +5,7 @@ namespace google_test {
 FakeGoogle::FakeGoogle() {
   auto* tcp = new QTcpServer(this);
   if (!tcp->listen(QHostAddress::LocalHost, 0)) qFatal("the fake Google server cannot listen");
-  port_ = tcp->serverPort();
+  _port = tcp->serverPort();
   bind(tcp);
 }
 
@@ -20,9 +20,9 @@ QByteArray FakeGoogle::config() const {
 }
 
 QString FakeGoogle::idTokenText() const {
-  if (idToken_.first != subject + u'\n' + email)
-    idToken_ = {subject + u'\n' + email, googleCredential(subject, email).idToken};
-  return idToken_.second;
+  if (_idToken.first != subject + u'\n' + email)
+    _idToken = {subject + u'\n' + email, googleCredential(subject, email).idToken};
+  return _idToken.second;
 }
 
 bool FakeGoogle::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
@@ -92,7 +92,7 @@ FakeBrowser::~FakeBrowser() {
 void FakeBrowser::load(const QUrl& url) {
   QNetworkRequest request(url);
   request.setTransferTimeout(10'000);
-  QNetworkReply* reply = network_.get(request);
+  QNetworkReply* reply = _network.get(request);
   connect(reply, &QNetworkReply::finished, this, [this, reply] {
     status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     shownUrl = reply->url();
@@ -110,14 +110,14 @@ void FakeBrowser::open(const QUrl& url) {
 
 LogCapture::LogCapture() {
   instance() = this;
-  previous_ = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  _previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
     instance()->lines << text;
-    instance()->previous_(type, context, text);
+    instance()->_previous(type, context, text);
   });
 }
 
 LogCapture::~LogCapture() {
-  qInstallMessageHandler(previous_);
+  qInstallMessageHandler(_previous);
   instance() = nullptr;
 }
 

@@ -49,8 +49,8 @@ class FakeGoogle : public QAbstractHttpServer {
 
   FakeGoogle();
 
-  QString host() const { return QStringLiteral("127.0.0.1:%1").arg(port_); }
-  QString apiRoot() const { return QStringLiteral("http://127.0.0.1:%1/apis/").arg(port_); }
+  QString host() const { return QStringLiteral("127.0.0.1:%1").arg(_port); }
+  QString apiRoot() const { return QStringLiteral("http://127.0.0.1:%1/apis/").arg(_port); }
   static constexpr const char* kClientSecret = "test-secret";
   static constexpr const char* kCalendarId = "doradu@group.calendar.example.com";
   // The deployment settings that point everything at this server.
@@ -75,14 +75,14 @@ class FakeGoogle : public QAbstractHttpServer {
   QString idTokenText() const;
 
  private:
-  mutable std::pair<QString, QString> idToken_;
+  mutable std::pair<QString, QString> _idToken;
 
  protected:
   bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
   void missingHandler(const QHttpServerRequest&, QTcpSocket*) override {}
 
  private:
-  quint16 port_ = 0;
+  quint16 _port = 0;
 };
 
 // The desktop's browser for http and https addresses while it lives: it loads each address it is given
@@ -111,7 +111,7 @@ class FakeBrowser : public QObject {
   void open(const QUrl& url);
 
  private:
-  QNetworkAccessManager network_;
+  QNetworkAccessManager _network;
 };
 
 // Collects every line written to the log while it lives.
@@ -124,7 +124,7 @@ class LogCapture {
 
  private:
   static LogCapture*& instance();
-  QtMessageHandler previous_ = nullptr;
+  QtMessageHandler _previous = nullptr;
 };
 
 }  // namespace google_test

@@ -1,18 +1,18 @@
 #include "preferences_folder.h"
 
-PreferencesFolder::PreferencesFolder() { corvane::Preferences::setDirectory(dir_.path()); }
+PreferencesFolder::PreferencesFolder() { corvane::Preferences::setDirectory(_dir.path()); }
 
 QJsonObject PreferencesFolder::written() const {
   corvane::Preferences::instance().flush();
-  QFile file(dir_.filePath(QStringLiteral("preferences.json")));
+  QFile file(_dir.filePath(QStringLiteral("preferences.json")));
   if (!file.open(QIODevice::ReadOnly)) return {};
   return QJsonDocument::fromJson(file.readAll()).object();
 }
 
-bool PreferencesFolder::fileExists() const { return QFile::exists(dir_.filePath(QStringLiteral("preferences.json"))); }
+bool PreferencesFolder::fileExists() const { return QFile::exists(_dir.filePath(QStringLiteral("preferences.json"))); }
 
 void PreferencesFolder::makeWritesFail() {
-  const QString blocker = dir_.filePath(QStringLiteral("blocker"));
+  const QString blocker = _dir.filePath(QStringLiteral("blocker"));
   QFile file(blocker);
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.close();
@@ -20,6 +20,6 @@ void PreferencesFolder::makeWritesFail() {
 }
 
 void PreferencesFolder::makeReadsFail() {
-  QVERIFY(QDir(dir_.path()).mkpath(QStringLiteral("unreadable/preferences.json")));
-  corvane::Preferences::setDirectory(dir_.filePath(QStringLiteral("unreadable")));
+  QVERIFY(QDir(_dir.path()).mkpath(QStringLiteral("unreadable/preferences.json")));
+  corvane::Preferences::setDirectory(_dir.filePath(QStringLiteral("unreadable")));
 }

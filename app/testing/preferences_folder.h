@@ -15,7 +15,7 @@ class PreferencesFolder {
   PreferencesFolder();
 
   corvane::Preferences& store() { return corvane::Preferences::instance(); }
-  QString path() const { return dir_.path(); }
+  QString path() const { return _dir.path(); }
 
   // The keys in the file once the deferred writes are in it (empty while nothing was written).
   QJsonObject written() const;
@@ -28,5 +28,5 @@ class PreferencesFolder {
   void makeReadsFail();
 
  private:
-  QTemporaryDir dir_;
+  QTemporaryDir _dir;
 };

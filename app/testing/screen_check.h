@@ -177,8 +177,8 @@ inline QStringList coveredTargets(QQuickWindow* window, QQuickItem* root) {
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     if (target && shownAndEnabled(item) && item->width() > 4 && item->height() > 4 &&
         shownRect(item).contains(centre)) {
-      const QRectF window_(QPointF(0, 0), window->size());
-      QQuickItem* found = window_.contains(centre) ? pressTarget(window->contentItem(), centre) : item;
+      const QRectF _window(QPointF(0, 0), window->size());
+      QQuickItem* found = _window.contains(centre) ? pressTarget(window->contentItem(), centre) : item;
       bool reached = false;
       for (QQuickItem* up = found; up && !reached; up = up->parentItem()) reached = up == item;
       for (QQuickItem* up = item; up && !reached; up = up->parentItem()) reached = up == found;  // a flickable

@@ -12,12 +12,12 @@ corvane::LocalDateTime at(int day, int h, int m, int s, int us) {
 
 TraceLog::TraceLog() {
   lines().clear();
-  previous_ =
+  _previous =
       qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& line) { lines() << line; });
 }
 
 TraceLog::~TraceLog() {
-  qInstallMessageHandler(previous_);
+  qInstallMessageHandler(_previous);
   if (QTest::currentTestFailed())
     for (const QString& line : lines()) fprintf(stderr, "  trace: %s\n", qPrintable(line));
 }
@@ -32,24 +32,24 @@ bool TraceLog::hasStartingWith(const QString& prefix) {
 }
 
 FakeTimers::FakeTimers()
-    : previous_(SeanceProviderTestAccess::exchangeTimerSource(
+    : _previous(SeanceProviderTestAccess::exchangeTimerSource(
           [this](QObject* owner, std::chrono::milliseconds interval, std::function<void()> fire) {
             // Started, so that the engine sees it running, but it calls nothing: advance() fires.
             auto* timer = new QTimer(owner);
             timer->setInterval(interval);
             timer->start();
-            timers_.push_back(
+            _timers.push_back(
                 {timer, interval, corvane::Clock::now().addMicros(corvane::Micros(interval).count()), std::move(fire)});
             return timer;
           })) {}
 
-FakeTimers::~FakeTimers() { SeanceProviderTestAccess::exchangeTimerSource(std::move(previous_)); }
+FakeTimers::~FakeTimers() { SeanceProviderTestAccess::exchangeTimerSource(std::move(_previous)); }
 
 void FakeTimers::advance(corvane::Micros by) {
   const corvane::LocalDateTime end = corvane::Clock::now().addMicros(by.count());
   for (;;) {
     Timer* next = nullptr;
-    for (Timer& t : timers_)
+    for (Timer& t : _timers)
       if (t.timer && t.timer->isActive() && t.due <= end && (!next || t.due < next->due)) next = &t;
     if (!next) break;
     corvane::Clock::advance(next->due - corvane::Clock::now());
@@ -63,12 +63,12 @@ void FakeTimers::advance(corvane::Micros by) {
 Environment::Environment() {
   AppAssets::setRoot(builtAssetsDir());
   corvane::Clock::setFixed(at(5, 10));
-  cloud_.start();
+  _cloud.start();
 }
 
 Environment::~Environment() { corvane::Clock::reset(); }
 
-QString Environment::signIn(const QString& email) { return cloud_.signUp(email).uid; }
+QString Environment::signIn(const QString& email) { return _cloud.signUp(email).uid; }
 
 void Environment::signOut() { await(corvane::AuthClient::instance().signOut()); }
 

@@ -43,7 +43,7 @@ class TraceLog {
   static void clear() { lines().clear(); }
 
  private:
-  QtMessageHandler previous_ = nullptr;
+  QtMessageHandler _previous = nullptr;
 };
 
 // The timers of the engines made while it exists, on the test's fixed clock: advance() moves the clock
@@ -65,8 +65,8 @@ class FakeTimers {
     corvane::LocalDateTime due;
     std::function<void()> fire;
   };
-  std::vector<Timer> timers_;
-  TimerSource previous_;
+  std::vector<Timer> _timers;
+  TimerSource _previous;
 };
 
 // One test's world. The clock stands at 5 March 2024 10:00 until a test moves it.
@@ -76,8 +76,8 @@ class Environment {
   ~Environment();
 
   corvane::Preferences& preferences() { return corvane::Preferences::instance(); }
-  QString preferencesPath() const { return preferences_.path(); }
-  cloud_test::CloudFixture& cloud() { return cloud_; }
+  QString preferencesPath() const { return _preferences.path(); }
+  cloud_test::CloudFixture& cloud() { return _cloud; }
 
   // Signs a new account in; its uid names the user's documents.
   QString signIn(const QString& email = "ana@example.com");
@@ -88,9 +88,9 @@ class Environment {
   std::optional<QString> localDraft();
 
  private:
-  PreferencesFolder preferences_;
-  cloud_test::CloudFixture cloud_;
-  TraceLog trace_;
+  PreferencesFolder _preferences;
+  cloud_test::CloudFixture _cloud;
+  TraceLog _trace;
 };
 
 // A screen's world: a holder scope over the Environment, a new account signed in, the application's router

@@ -16,9 +16,9 @@ class ProgressArc : public QQuickPaintedItem {
  public:
   explicit ProgressArc(QQuickItem* parent = nullptr);
 
-  QColor color() const { return color_; }
+  QColor color() const { return _color; }
   void setColor(const QColor& color);
-  qreal strokeWidth() const { return strokeWidth_; }
+  qreal strokeWidth() const { return _strokeWidth; }
   void setStrokeWidth(qreal width);
 
   void paint(QPainter* painter) override;
@@ -28,6 +28,6 @@ class ProgressArc : public QQuickPaintedItem {
   void strokeWidthChanged();
 
  private:
-  QColor color_;
-  qreal strokeWidth_ = 3;
+  QColor _color;
+  qreal _strokeWidth = 3;
 };

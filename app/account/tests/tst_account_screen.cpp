@@ -30,22 +30,22 @@ constexpr const char* kPassword = "secret1";
 class ShownAccountScreen {
  public:
   ShownAccountScreen() {
-    engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQmlComponent component(&engine_, QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/account/AccountScreen.qml")));
-    screen_.reset(qobject_cast<QQuickItem*>(component.create()));
-    if (!screen_) qFatal("%s", qPrintable(component.errorString()));
-    window_.resize(800, 900);
-    screen_->setParentItem(window_.contentItem());
-    screen_->setSize(window_.size());
-    window_.show();
+    _engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&_engine, QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/account/AccountScreen.qml")));
+    _screen.reset(qobject_cast<QQuickItem*>(component.create()));
+    if (!_screen) qFatal("%s", qPrintable(component.errorString()));
+    _window.resize(800, 900);
+    _screen->setParentItem(_window.contentItem());
+    _screen->setSize(_window.size());
+    _window.show();
   }
 
-  QQuickItem* screen() { return screen_.get(); }
-  QObject* dialog(const char* name) { return screen_->property(name).value<QObject*>(); }
+  QQuickItem* screen() { return _screen.get(); }
+  QObject* dialog(const char* name) { return _screen->property(name).value<QObject*>(); }
   // A control of the screen or of its dialogs (whose rows a Repeater makes: searched by the item tree).
   QObject* find(const QString& name) {
     for (QObject* root :
-         {static_cast<QObject*>(screen_.get()), dialog("languageDialog"), dialog("unitDialog"), dialog("themeDialog")})
+         {static_cast<QObject*>(_screen.get()), dialog("languageDialog"), dialog("unitDialog"), dialog("themeDialog")})
       if (QObject* found = findNamed(root, name)) return found;
     qFatal("no control named %s", qPrintable(name));
   }
@@ -54,17 +54,17 @@ class ShownAccountScreen {
   // The holder as the screen's QML sees it.
   template <class T>
   T* holder(const char* name) {
-    return engine_.singletonInstance<T*>(qmlTypeId("Vorbel", 1, 0, name));
+    return _engine.singletonInstance<T*>(qmlTypeId("Vorbel", 1, 0, name));
   }
   bool open(const char* name) {
     return dialog(name)->property("opened").toBool() || dialog(name)->property("visible").toBool();
   }
-  AccountScreenState* state() { return screen_->property("state").value<AccountScreenState*>(); }
+  AccountScreenState* state() { return _screen->property("state").value<AccountScreenState*>(); }
 
  private:
-  QQmlEngine engine_;
-  QQuickWindow window_;
-  std::unique_ptr<QQuickItem> screen_;
+  QQmlEngine _engine;
+  QQuickWindow _window;
+  std::unique_ptr<QQuickItem> _screen;
 };
 
 corvane::DocumentReference userDocument(const QString& uid) {
@@ -77,8 +77,8 @@ class TestAccountScreen : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() { fixture_ = std::make_unique<AuthFixture>(); }
-  void cleanup() { fixture_.reset(); }
+  void init() { _fixture = std::make_unique<AuthFixture>(); }
+  void cleanup() { _fixture.reset(); }
 
   void versionComesFromThePackage() {
     AccountScreenState state;
@@ -94,7 +94,7 @@ class TestAccountScreen : public QObject {
     QCOMPARE(shown.text("userName"), QStringLiteral("Anonymous User"));
     QCOMPARE(shown.text("userEmail"), QStringLiteral("Email: No email"));
 
-    fixture_->cloud.signUp(kAddress, kPassword);
+    _fixture->cloud.signUp(kAddress, kPassword);
     QTRY_COMPARE(shown.text("userEmail"), QStringLiteral("Email: ana@example.com"));
     QCOMPARE(shown.text("userName"), QStringLiteral("Anonymous User"));  // no display name
   }
@@ -105,62 +105,62 @@ class TestAccountScreen : public QObject {
                           {"/account", QUrl("account/AccountScreen.qml"), true, {}}});
     AppRouter::init();
     PathRouter* router = AppRouter::router();
-    fixture_->cloud.signUp(kAddress, kPassword);
+    _fixture->cloud.signUp(kAddress, kPassword);
     QTRY_COMPARE(router->location(), QStringLiteral("/home"));
     router->go("/account");
     QCOMPARE(router->location(), QStringLiteral("/account"));
 
     AccountScreenState state;
     await(state._signOut());
-    QVERIFY(!fixture_->auth().currentUser());
+    QVERIFY(!_fixture->auth().currentUser());
     QTRY_COMPARE(router->location(), QStringLiteral("/login"));
   }
 
   void deletionAsksFirst() {
-    fixture_->cloud.signUp(kAddress, kPassword);
-    fixture_->confirmAnswer = false;
+    _fixture->cloud.signUp(kAddress, kPassword);
+    _fixture->confirmAnswer = false;
 
     AccountScreenState state;
     await(state._showDeleteAccountDialog());
-    QCOMPARE(fixture_->confirmations.size(), size_t(1));
-    const DialogService::Request& asked = fixture_->confirmations.front();
+    QCOMPARE(_fixture->confirmations.size(), size_t(1));
+    const DialogService::Request& asked = _fixture->confirmations.front();
     QCOMPARE(asked.title, QStringLiteral("Delete Account"));
     QVERIFY(asked.content.startsWith("Are you sure you want to permanently delete your account?"));
     QCOMPARE(asked.cancelText, QStringLiteral("Cancel"));
     QCOMPARE(asked.confirmText, QStringLiteral("Delete"));
     QVERIFY(asked.destructive);  // drawn in the error colour
-    QVERIFY(fixture_->auth().currentUser());
-    QVERIFY(fixture_->messages.isEmpty());
+    QVERIFY(_fixture->auth().currentUser());
+    QVERIFY(_fixture->messages.isEmpty());
   }
 
   // The account goes with the user's saved workouts and draft; another user's stay.
   void confirmedDeletionRemovesTheAccountAndItsData() {
-    const User other = fixture_->cloud.signUp("bob@example.com", kPassword);
+    const User other = _fixture->cloud.signUp("bob@example.com", kPassword);
     await(userDocument(other.uid).collection("seances").doc("b1").set({{"type", "legs"}}));
-    await(fixture_->auth().signOut());
-    const User user = fixture_->cloud.signUp(kAddress, kPassword);
+    await(_fixture->auth().signOut());
+    const User user = _fixture->cloud.signUp(kAddress, kPassword);
     await(userDocument(user.uid).collection("seances").doc("s1").set({{"type", "legs"}}));
     await(userDocument(user.uid).collection("drafts").doc("current_draft").set({{"notes", "knee"}}));
 
     AccountScreenState state;
     await(state._showDeleteAccountDialog());
-    QCOMPARE(fixture_->messages, QStringList{"Your account has been successfully deleted"});
-    QVERIFY(!fixture_->auth().currentUser());
-    QCOMPARE(cloud_test::failureCode(fixture_->auth().signInWithEmailAndPassword(kAddress, kPassword)),
+    QCOMPARE(_fixture->messages, QStringList{"Your account has been successfully deleted"});
+    QVERIFY(!_fixture->auth().currentUser());
+    QCOMPARE(cloud_test::failureCode(_fixture->auth().signInWithEmailAndPassword(kAddress, kPassword)),
              QStringLiteral("user-not-found"));
-    QCOMPARE(fixture_->cloud.storedPaths(), QStringList{"users/" + other.uid + "/seances/b1"});
+    QCOMPARE(_fixture->cloud.storedPaths(), QStringList{"users/" + other.uid + "/seances/b1"});
   }
 
   void deletionNeedsARecentSignIn() {
-    const User user = fixture_->cloud.signUp(kAddress, kPassword);
-    fixture_->cloud.sql("UPDATE session SET signed_in_at = 0");
+    const User user = _fixture->cloud.signUp(kAddress, kPassword);
+    _fixture->cloud.sql("UPDATE session SET signed_in_at = 0");
 
     AccountScreenState state;
     await(state._showDeleteAccountDialog());
-    QCOMPARE(fixture_->messages, QStringList{"You must have logged in recently to delete your account."});
-    QCOMPARE(fixture_->auth().currentUser(), std::optional(user));
-    await(fixture_->auth().signOut());
-    QCOMPARE(await(fixture_->auth().signInWithEmailAndPassword(kAddress, kPassword)).uid, user.uid);
+    QCOMPARE(_fixture->messages, QStringList{"You must have logged in recently to delete your account."});
+    QCOMPARE(_fixture->auth().currentUser(), std::optional(user));
+    await(_fixture->auth().signOut());
+    QCOMPARE(await(_fixture->auth().signInWithEmailAndPassword(kAddress, kPassword)).uid, user.uid);
   }
 
   // The sign-out takes the user to the sign-in screen and this screen goes: the message shows there.
@@ -169,18 +169,18 @@ class TestAccountScreen : public QObject {
                           {"/home", QUrl("account/AccountScreen.qml"), true, {}},
                           {"/account", QUrl("account/AccountScreen.qml"), true, {}}});
     AppRouter::init();
-    fixture_->cloud.signUp(kAddress, kPassword);
+    _fixture->cloud.signUp(kAddress, kPassword);
     QTRY_COMPARE(AppRouter::router()->location(), QStringLiteral("/home"));
     QPointer<AccountScreenState> state = new AccountScreenState;
-    QObject::connect(&fixture_->auth(), &AuthClient::authStateChanged, state, [&] { delete state.data(); });
+    QObject::connect(&_fixture->auth(), &AuthClient::authStateChanged, state, [&] { delete state.data(); });
     await(state->_showDeleteAccountDialog());
     QVERIFY(!state);
     QTRY_COMPARE(AppRouter::router()->location(), QStringLiteral("/login"));
-    QCOMPARE(fixture_->messages, QStringList{"Your account has been successfully deleted"});
+    QCOMPARE(_fixture->messages, QStringList{"Your account has been successfully deleted"});
   }
 
   void deletionConfirmedAsTheScreenGoesStillDeletes() {
-    fixture_->cloud.signUp(kAddress, kPassword);
+    _fixture->cloud.signUp(kAddress, kPassword);
     QPointer<AccountScreenState> state = new AccountScreenState;
     DialogService::instance().setAnswerer([&](const DialogService::Request&) {
       delete state.data();
@@ -188,16 +188,16 @@ class TestAccountScreen : public QObject {
     });
     await(state->_showDeleteAccountDialog());
     QVERIFY(!state);
-    QCOMPARE(fixture_->messages, QStringList{"Your account has been successfully deleted"});
-    QVERIFY(!fixture_->auth().currentUser());
-    QCOMPARE(cloud_test::failureCode(fixture_->auth().signInWithEmailAndPassword(kAddress, kPassword)),
+    QCOMPARE(_fixture->messages, QStringList{"Your account has been successfully deleted"});
+    QVERIFY(!_fixture->auth().currentUser());
+    QCOMPARE(cloud_test::failureCode(_fixture->auth().signInWithEmailAndPassword(kAddress, kPassword)),
              QStringLiteral("user-not-found"));
   }
 
   void websiteWithoutAddressCannotBeOpened() {
     AccountScreenState state;
     await(state._openWebsite());
-    QCOMPARE(fixture_->messages, QStringList{"Could not launch URL"});
+    QCOMPARE(_fixture->messages, QStringList{"Could not launch URL"});
   }
 
   void languageDialog() {
@@ -274,7 +274,7 @@ class TestAccountScreen : public QObject {
   }
 
  private:
-  std::unique_ptr<AuthFixture> fixture_;
+  std::unique_ptr<AuthFixture> _fixture;
 };
 
 QTEST_MAIN(TestAccountScreen)

@@ -31,8 +31,8 @@ class TestAuthScreen : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() { fixture_ = std::make_unique<AuthFixture>(); }
-  void cleanup() { fixture_.reset(); }
+  void init() { _fixture = std::make_unique<AuthFixture>(); }
+  void cleanup() { _fixture.reset(); }
 
   void fieldRules_data() {
     QTest::addColumn<QString>("email");
@@ -82,7 +82,7 @@ class TestAuthScreen : public QObject {
     QCOMPARE(state.emailError(), emailError);
     QCOMPARE(state.passwordError(), passwordError);
     // An invalid form sends nothing: no account appears, nobody is signed in.
-    if (!emailError.isEmpty() || !passwordError.isEmpty()) QVERIFY(!fixture_->auth().currentUser());
+    if (!emailError.isEmpty() || !passwordError.isEmpty()) QVERIFY(!_fixture->auth().currentUser());
   }
 
   void requestErrorsShowTheirMessage_data() {
@@ -118,14 +118,14 @@ class TestAuthScreen : public QObject {
     await(state._handleFormSubmit());
     QCOMPARE(state.errorMessage(), message);
     QVERIFY(!state.isLoading());
-    QVERIFY(!fixture_->auth().currentUser());
+    QVERIFY(!_fixture->auth().currentUser());
   }
 
   void disabledAccountIsReported() {
     existingAccount();
-    fixture_->cloud.stop();
-    fixture_->cloud.sql("UPDATE accounts SET disabled = 1");
-    fixture_->cloud.start();
+    _fixture->cloud.stop();
+    _fixture->cloud.sql("UPDATE accounts SET disabled = 1");
+    _fixture->cloud.start();
 
     AuthScreenState state;
     state.setEmail(kAddress);
@@ -145,24 +145,24 @@ class TestAuthScreen : public QObject {
   void storeFailureLeavesNobodySignedIn() {
     QFETCH(bool, damaged);
     existingAccount();
-    fixture_->cloud.stop();
+    _fixture->cloud.stop();
     if (damaged) {
-      QFile file(fixture_->cloud.databasePath());
+      QFile file(_fixture->cloud.databasePath());
       QVERIFY(file.open(QIODevice::ReadWrite));
       file.write(QByteArray(16, 'x'));  // over the file's header
     } else {
-      fixture_->cloud.sql(
+      _fixture->cloud.sql(
           "CREATE TRIGGER refuse_session BEFORE INSERT ON session BEGIN SELECT RAISE(ABORT, 'refused'); END");
     }
-    fixture_->cloud.start();
+    _fixture->cloud.start();
 
-    QSignalSpy signedIn(&fixture_->auth(), &corvane::AuthClient::authStateChanged);
+    QSignalSpy signedIn(&_fixture->auth(), &corvane::AuthClient::authStateChanged);
     AuthScreenState state;
     state.setEmail(kAddress);
     state.setPassword(kPassword);
     await(state._handleFormSubmit());
     if (damaged) {
-      QVERIFY2(state.errorMessage().contains(fixture_->cloud.databasePath()), qPrintable(state.errorMessage()));
+      QVERIFY2(state.errorMessage().contains(_fixture->cloud.databasePath()), qPrintable(state.errorMessage()));
       QVERIFY2(state.errorMessage().contains(QStringLiteral("kept as it is")), qPrintable(state.errorMessage()));
     } else {
       QCOMPARE(state.errorMessage(), QStringLiteral("An error occurred. Please try again."));
@@ -170,14 +170,14 @@ class TestAuthScreen : public QObject {
     QVERIFY(!state.isLoading());
     QCOMPARE(state.email(), QString(kAddress));
     QCOMPARE(state.password(), QString(kPassword));
-    QVERIFY(!fixture_->auth().currentUser());
+    QVERIFY(!_fixture->auth().currentUser());
     QCOMPARE(signedIn.count(), 0);
     if (damaged) return;
 
-    fixture_->cloud.stop();
-    fixture_->cloud.sql("DROP TRIGGER refuse_session");
-    fixture_->cloud.start();
-    QVERIFY(!fixture_->auth().currentUser());
+    _fixture->cloud.stop();
+    _fixture->cloud.sql("DROP TRIGGER refuse_session");
+    _fixture->cloud.start();
+    QVERIFY(!_fixture->auth().currentUser());
   }
 
   void codesOutsideTheTableAskToTryAgain() {
@@ -240,17 +240,17 @@ class TestAuthScreen : public QObject {
     await(state._handleFormSubmit());
     QCOMPARE(state.errorMessage(), QString());
     QVERIFY(!state.isLoading());
-    const std::optional<User> created = fixture_->auth().currentUser();
+    const std::optional<User> created = _fixture->auth().currentUser();
     QVERIFY(created);
     QCOMPARE(created->email, std::optional<QString>(kAddress));
 
-    await(fixture_->auth().signOut());
+    await(_fixture->auth().signOut());
     AuthScreenState again;
     again.setEmail(" ana@example.com");
     again.setPassword("secret1  ");
     await(again._handleFormSubmit());
     QCOMPARE(again.errorMessage(), QString());
-    QCOMPARE(fixture_->auth().currentUser()->uid, created->uid);
+    QCOMPARE(_fixture->auth().currentUser()->uid, created->uid);
   }
 
   void loadingLastsForTheRequest() {
@@ -267,8 +267,8 @@ class TestAuthScreen : public QObject {
 
   // Enter pressed again and again while a sign-in runs: one request, whose answer is the screen's.
   void submitWhileARequestRunsDoesNothing() {
-    fixture_->cloud.signUp(kAddress, kPassword);
-    await(fixture_->auth().signOut());
+    _fixture->cloud.signUp(kAddress, kPassword);
+    await(_fixture->auth().signOut());
     AuthScreenState state;
     state.setEmail(kAddress);
     state.setPassword("wrong-password");
@@ -286,7 +286,7 @@ class TestAuthScreen : public QObject {
     state.setPassword(kPassword);
     await(state._handleFormSubmit());
     QCOMPARE(state.errorMessage(), QString());
-    QVERIFY(fixture_->auth().currentUser());
+    QVERIFY(_fixture->auth().currentUser());
   }
 
   void screenGoneDuringARequestIsLeftAlone() {
@@ -349,10 +349,10 @@ class TestAuthScreen : public QObject {
     QVERIFY(!state.isLinkMode());
     QVERIFY(!state.isLoading());
     QCOMPARE(state.errorMessage(), QString());
-    QCOMPARE(fixture_->messages, QStringList{"Google account linked successfully!"});
+    QCOMPARE(_fixture->messages, QStringList{"Google account linked successfully!"});
     // The Google account now signs in to the same account.
-    await(fixture_->auth().signOut());
-    QCOMPARE(await(fixture_->auth().signInWithCredential(google)).uid, account.uid);
+    await(_fixture->auth().signOut());
+    QCOMPARE(await(_fixture->auth().signInWithCredential(google)).uid, account.uid);
   }
 
   void linkGoesThroughWhenTheScreenCloses() {
@@ -365,15 +365,15 @@ class TestAuthScreen : public QObject {
     // The router closes the screen as soon as someone is signed in.
     QPointer<AuthScreenState> shown(state);
     QObject router;
-    connect(&fixture_->auth(), &corvane::AuthClient::authStateChanged, &router, [&](const std::optional<User>& user) {
+    connect(&_fixture->auth(), &corvane::AuthClient::authStateChanged, &router, [&](const std::optional<User>& user) {
       if (user) delete shown.data();
     });
     await(state->_handleFormSubmit());
     QVERIFY(!shown);
-    QVERIFY(fixture_->messages.isEmpty());
+    QVERIFY(_fixture->messages.isEmpty());
 
-    await(fixture_->auth().signOut());
-    QCOMPARE(await(fixture_->auth().signInWithCredential(google)).uid, account.uid);
+    await(_fixture->auth().signOut());
+    QCOMPARE(await(_fixture->auth().signInWithCredential(google)).uid, account.uid);
   }
 
   void failedLinkSignInLeavesLinkMode_data() {
@@ -411,7 +411,7 @@ class TestAuthScreen : public QObject {
     await(state._handleFormSubmit());
     QCOMPARE(state.errorMessage(), QStringLiteral("Failed to link Google account: invalid-credential"));
     QVERIFY(!state.isLinkMode());
-    QVERIFY(fixture_->auth().currentUser());  // the password sign-in stands
+    QVERIFY(_fixture->auth().currentUser());  // the password sign-in stands
   }
 
   void modeSwitchStartsAfresh() {
@@ -453,25 +453,25 @@ class TestAuthScreen : public QObject {
     QFETCH(QString, email);
     QFETCH(QString, message);
     QFETCH(int, mails);
-    fixture_->cloud.signUp(kAddress, kPassword);
+    _fixture->cloud.signUp(kAddress, kPassword);
 
     AuthScreenState state;
     state.setEmail(email);
     await(state._resetPassword());
-    QCOMPARE(fixture_->messages, QStringList{message});
-    QCOMPARE(outboxMails(fixture_->cloud).size(), mails);
+    QCOMPARE(_fixture->messages, QStringList{message});
+    QCOMPARE(outboxMails(_fixture->cloud).size(), mails);
     QCOMPARE(state.errorMessage(), QString());  // the error box is not used
   }
 
  private:
   // An account with the test's address and password, signed out.
   User existingAccount() {
-    const User user = fixture_->cloud.signUp(kAddress, kPassword);
-    await(fixture_->auth().signOut());
+    const User user = _fixture->cloud.signUp(kAddress, kPassword);
+    await(_fixture->auth().signOut());
     return user;
   }
 
-  std::unique_ptr<AuthFixture> fixture_;
+  std::unique_ptr<AuthFixture> _fixture;
 };
 
 QTEST_MAIN(TestAuthScreen)

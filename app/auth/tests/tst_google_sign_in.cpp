@@ -39,31 +39,31 @@ class TestGoogleSignIn : public QObject {
 
  private slots:
   void init() {
-    fixture_ = std::make_unique<AuthFixture>();
-    google_ = std::make_unique<FakeGoogle>();
-    fixture_->cloud.writeConfig(google_->config());
-    fixture_->cloud.start({{"SecureStoragePlugin", SecureStoragePluginRegisterWithRegistrar},
+    _fixture = std::make_unique<AuthFixture>();
+    _google = std::make_unique<FakeGoogle>();
+    _fixture->cloud.writeConfig(_google->config());
+    _fixture->cloud.start({{"SecureStoragePlugin", SecureStoragePluginRegisterWithRegistrar},
                            {"UrlLauncherPlugin", UrlLauncherPluginRegisterWithRegistrar}});
     await(corvane::SecureStorage().remove(kTokenKey));
-    browser_ = std::make_unique<google_test::FakeBrowser>();
+    _browser = std::make_unique<google_test::FakeBrowser>();
     google_sign_in::setRedirectTimeout(std::chrono::seconds(20));
-    log_ = std::make_unique<google_test::LogCapture>();
+    _log = std::make_unique<google_test::LogCapture>();
   }
   void cleanup() {
     // Whatever happened, the attempt has closed its server.
     QVERIFY(!port8080Listens());
     // Nothing secret ever reaches the log.
-    const QString log = log_->all();
-    log_.reset();
+    const QString log = _log->all();
+    _log.reset();
     for (const QString& secret :
-         {google_->code, QString(QUrl::toPercentEncoding(google_->code)), google_->accessToken, google_->idTokenText()})
+         {_google->code, QString(QUrl::toPercentEncoding(_google->code)), _google->accessToken, _google->idTokenText()})
       QVERIFY2(!log.contains(secret), qPrintable(log));
-    for (const QUrl& url : browser_->opened)
+    for (const QUrl& url : _browser->opened)
       for (const char* key : {"state", "code_challenge"})
         QVERIFY2(!log.contains(QUrlQuery(url).queryItemValue(key)), qPrintable(log));
-    browser_.reset();
-    google_.reset();
-    fixture_.reset();
+    _browser.reset();
+    _google.reset();
+    _fixture.reset();
   }
 
   void signsInThroughTheBrowserAndKeepsTheAccessToken() {
@@ -72,12 +72,12 @@ class TestGoogleSignIn : public QObject {
     QCOMPARE(state.errorMessage(), QString());
     QVERIFY(!state.isLoading());
     QVERIFY(!state.isLinkMode());
-    QCOMPARE(fixture_->auth().currentUser()->email, std::optional<QString>(google_->email));
-    QCOMPARE(storedToken(), std::optional<QString>(google_->accessToken));
+    QCOMPARE(_fixture->auth().currentUser()->email, std::optional<QString>(_google->email));
+    QCOMPARE(storedToken(), std::optional<QString>(_google->accessToken));
 
     // The consent page, opened through the launcher.
-    QCOMPARE(browser_->opened.size(), size_t(1));
-    const QUrl consent = browser_->opened[0];
+    QCOMPARE(_browser->opened.size(), size_t(1));
+    const QUrl consent = _browser->opened[0];
     QCOMPARE(consent.scheme(), QStringLiteral("http"));  // the loopback stand-in; Google's own host is https
     QCOMPARE(consent.path(), QStringLiteral("/o/oauth2/v2/auth"));
     const QUrlQuery asked(consent);
@@ -91,27 +91,27 @@ class TestGoogleSignIn : public QObject {
     QVERIFY(QByteArray::fromBase64(attemptState.toLatin1(), QByteArray::Base64UrlEncoding).size() >= 16);
 
     // The browser's page after the redirect.
-    QTRY_VERIFY(browser_->finished);
-    QCOMPARE(browser_->shownUrl.host(), QStringLiteral("localhost"));
-    QCOMPARE(browser_->status, 200);
-    QCOMPARE(browser_->contentType, QByteArray("text/html; charset=utf-8"));
-    QCOMPARE(browser_->shownBody,
+    QTRY_VERIFY(_browser->finished);
+    QCOMPARE(_browser->shownUrl.host(), QStringLiteral("localhost"));
+    QCOMPARE(_browser->status, 200);
+    QCOMPARE(_browser->contentType, QByteArray("text/html; charset=utf-8"));
+    QCOMPARE(_browser->shownBody,
              QByteArray("<html><body>Authentication successful! You can close this window.</body></html>"));
 
     // The token request: form-encoded, with the code as Google sent it and the PKCE verifier.
-    QCOMPARE(google_->tokenRequests.size(), size_t(1));
-    const google_test::RecordedRequest& token = google_->tokenRequests[0];
+    QCOMPARE(_google->tokenRequests.size(), size_t(1));
+    const google_test::RecordedRequest& token = _google->tokenRequests[0];
     QCOMPARE(token.method, QStringLiteral("Post"));
     QCOMPARE(token.header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
     const QUrlQuery form = token.form();
     QCOMPARE(form.queryItemValue("client_id", QUrl::FullyDecoded), QString(cloud_test::kClientId));
     QCOMPARE(form.queryItemValue("client_secret", QUrl::FullyDecoded), QString(FakeGoogle::kClientSecret));
-    QCOMPARE(form.queryItemValue("code", QUrl::FullyDecoded), google_->code);
+    QCOMPARE(form.queryItemValue("code", QUrl::FullyDecoded), _google->code);
     QCOMPARE(form.queryItemValue("redirect_uri", QUrl::FullyDecoded), QStringLiteral("http://localhost:8080"));
     QCOMPARE(form.queryItemValue("grant_type", QUrl::FullyDecoded), QStringLiteral("authorization_code"));
     const QString verifier = form.queryItemValue("code_verifier", QUrl::FullyDecoded);
     QVERIFY(verifier.size() >= 43);
-    QCOMPARE(google_sign_in::codeChallenge(verifier), google_->challenge);
+    QCOMPARE(google_sign_in::codeChallenge(verifier), _google->challenge);
   }
 
   void eachAttemptHasAFreshState() {
@@ -119,13 +119,13 @@ class TestGoogleSignIn : public QObject {
       AuthScreenState state;
       await(state._signInWithGoogle());
       QCOMPARE(state.errorMessage(), QString());
-      await(fixture_->auth().signOut());
+      await(_fixture->auth().signOut());
     }
-    QCOMPARE(browser_->opened.size(), size_t(2));
-    QVERIFY(QUrlQuery(browser_->opened[0]).queryItemValue("state") !=
-            QUrlQuery(browser_->opened[1]).queryItemValue("state"));
-    QVERIFY(QUrlQuery(browser_->opened[0]).queryItemValue("code_challenge") !=
-            QUrlQuery(browser_->opened[1]).queryItemValue("code_challenge"));
+    QCOMPARE(_browser->opened.size(), size_t(2));
+    QVERIFY(QUrlQuery(_browser->opened[0]).queryItemValue("state") !=
+            QUrlQuery(_browser->opened[1]).queryItemValue("state"));
+    QVERIFY(QUrlQuery(_browser->opened[0]).queryItemValue("code_challenge") !=
+            QUrlQuery(_browser->opened[1]).queryItemValue("code_challenge"));
   }
 
   void failedAttemptsSayWhyAndSignNobodyIn_data() {
@@ -162,25 +162,25 @@ class TestGoogleSignIn : public QObject {
     QFETCH(QByteArray, tokenBody);
     QFETCH(QString, message);
     QFETCH(int, browserStatus);
-    google_->consent = Consent(consent);
-    if (tokenStatus) google_->tokenAnswer = {tokenStatus, tokenBody};
+    _google->consent = Consent(consent);
+    if (tokenStatus) _google->tokenAnswer = {tokenStatus, tokenBody};
     google_sign_in::setRedirectTimeout(std::chrono::milliseconds(1500));
 
     AuthScreenState state;
     await(state._signInWithGoogle());
     QCOMPARE(state.errorMessage(), message);
     QVERIFY(!state.isLoading());
-    QVERIFY(!fixture_->auth().currentUser());
+    QVERIFY(!_fixture->auth().currentUser());
     QCOMPARE(storedToken(), std::nullopt);
-    QTRY_VERIFY(browser_->finished);
-    QCOMPARE(browser_->status, browserStatus);
-    if (browserStatus == 400) QVERIFY(!browser_->shownBody.contains("successful"));
-    QCOMPARE(google_->tokenRequests.size(), size_t(Consent(consent) == Consent::Grant ? 1 : 0));
+    QTRY_VERIFY(_browser->finished);
+    QCOMPARE(_browser->status, browserStatus);
+    if (browserStatus == 400) QVERIFY(!_browser->shownBody.contains("successful"));
+    QCOMPARE(_google->tokenRequests.size(), size_t(Consent(consent) == Consent::Grant ? 1 : 0));
   }
 
   void strayRequestsLeaveTheAttemptRunning() {
     // Before the real redirect, the browser asks for a favicon and something forges a redirect.
-    browser_->onOpen = [this](const QUrl& consent) {
+    _browser->onOpen = [this](const QUrl& consent) {
       const QString state = QUrlQuery(consent).queryItemValue("state");
       auto* stray = new QNetworkAccessManager(this);
       auto ask = [stray](const QString& url) {
@@ -193,13 +193,13 @@ class TestGoogleSignIn : public QObject {
       QCOMPARE(ask("http://localhost:8080/?code=forged&state=guess"), 400);
       QCOMPARE(ask("http://localhost:8080/?code=forged"), 400);
       QCOMPARE(ask("http://localhost:8080/?code=forged&state=" + state + "x"), 400);
-      browser_->load(consent);
+      _browser->load(consent);
     };
     AuthScreenState state;
     await(state._signInWithGoogle());
     QCOMPARE(state.errorMessage(), QString());
-    QCOMPARE(fixture_->auth().currentUser()->email, std::optional<QString>(google_->email));
-    QCOMPARE(google_->tokenRequests[0].form().queryItemValue("code", QUrl::FullyDecoded), google_->code);
+    QCOMPARE(_fixture->auth().currentUser()->email, std::optional<QString>(_google->email));
+    QCOMPARE(_google->tokenRequests[0].form().queryItemValue("code", QUrl::FullyDecoded), _google->code);
   }
 
   void aBusyPortEndsTheAttemptBeforeTheBrowser() {
@@ -211,12 +211,12 @@ class TestGoogleSignIn : public QObject {
                                        "Exception: Port 8080 of 127.0.0.1 is already in use by another "
                                        "program; close it and try again.");
     QVERIFY(!state.isLoading());
-    QVERIFY(browser_->opened.empty());
+    QVERIFY(_browser->opened.empty());
     squatter.close();
   }
 
   void withoutAClientTheLogNamesTheMissingSettings() {
-    fixture_->cloud.writeConfig(QByteArray("{\"oauthClientId\": \"") + cloud_test::kClientId + "\"}");
+    _fixture->cloud.writeConfig(QByteArray("{\"oauthClientId\": \"") + cloud_test::kClientId + "\"}");
     AuthScreenState state;
     await(state._signInWithGoogle());
     const QString expected =
@@ -224,13 +224,13 @@ class TestGoogleSignIn : public QObject {
         "oauthAuthorizationHost, oauthTokenHost missing from " +
         corvane::DeploymentSettings::filePath() + ".";
     QCOMPARE(state.errorMessage(), kErrorPrefix + expected);
-    QVERIFY(log_->lines.contains("Google Sign-In Windows Generic Error: " + expected));
-    QVERIFY(browser_->opened.empty());
+    QVERIFY(_log->lines.contains("Google Sign-In Windows Generic Error: " + expected));
+    QVERIFY(_browser->opened.empty());
   }
 
   void anExistingPasswordAccountIsLinkedAfterItsPasswordSignIn() {
-    const corvane::User account = fixture_->cloud.signUp(google_->email, "secret1");
-    await(fixture_->auth().signOut());
+    const corvane::User account = _fixture->cloud.signUp(_google->email, "secret1");
+    await(_fixture->auth().signOut());
 
     AuthScreenState state;
     state.setPassword("typed before");
@@ -238,43 +238,43 @@ class TestGoogleSignIn : public QObject {
     QVERIFY(state.isLinkMode());
     QVERIFY(!state.isLoading());
     QVERIFY(state.isLogin());
-    QCOMPARE(state.email(), google_->email);
+    QCOMPARE(state.email(), _google->email);
     QCOMPARE(state.password(), QString());
-    QCOMPARE(state.errorMessage(), AppLocalizations::link_account_instruction(google_->email));
-    QCOMPARE(state.pendingGoogleCredential()->idToken, google_->idTokenText());
-    QVERIFY(!fixture_->auth().currentUser());
-    QCOMPARE(storedToken(), std::optional<QString>(google_->accessToken));
+    QCOMPARE(state.errorMessage(), AppLocalizations::link_account_instruction(_google->email));
+    QCOMPARE(state.pendingGoogleCredential()->idToken, _google->idTokenText());
+    QVERIFY(!_fixture->auth().currentUser());
+    QCOMPARE(storedToken(), std::optional<QString>(_google->accessToken));
 
     // The password sign-in of link mode links the Google account to it.
     state.setPassword("secret1");
     await(state._handleFormSubmit());
-    QCOMPARE(fixture_->messages, QStringList{"Google account linked successfully!"});
+    QCOMPARE(_fixture->messages, QStringList{"Google account linked successfully!"});
     QVERIFY(!state.isLinkMode());
-    await(fixture_->auth().signOut());
+    await(_fixture->auth().signOut());
 
     // From now on the Google sign-in reaches the same account.
     AuthScreenState again;
     await(again._signInWithGoogle());
     QCOMPARE(again.errorMessage(), QString());
-    QCOMPARE(fixture_->auth().currentUser()->uid, account.uid);
+    QCOMPARE(_fixture->auth().currentUser()->uid, account.uid);
   }
 
   void theScreenMayCloseDuringTheAttempt() {
     auto* state = new AuthScreenState;
-    browser_->onOpen = [this, state](const QUrl& url) {
+    _browser->onOpen = [this, state](const QUrl& url) {
       delete state;
-      browser_->load(url);
+      _browser->load(url);
     };
     QCoro::Task<> attempt = state->_signInWithGoogle();
     await(std::move(attempt));  // runs to its end without the screen
-    QCOMPARE(fixture_->auth().currentUser()->email, std::optional<QString>(google_->email));
+    QCOMPARE(_fixture->auth().currentUser()->email, std::optional<QString>(_google->email));
   }
 
  private:
-  std::unique_ptr<AuthFixture> fixture_;
-  std::unique_ptr<FakeGoogle> google_;
-  std::unique_ptr<google_test::FakeBrowser> browser_;
-  std::unique_ptr<google_test::LogCapture> log_;
+  std::unique_ptr<AuthFixture> _fixture;
+  std::unique_ptr<FakeGoogle> _google;
+  std::unique_ptr<google_test::FakeBrowser> _browser;
+  std::unique_ptr<google_test::LogCapture> _log;
 };
 
 QTEST_MAIN(TestGoogleSignIn)

@@ -60,7 +60,7 @@ class TestAuthScreens : public QObject {
   }
 
   QQuickItem* item(const QString& name) {
-    auto* found = qobject_cast<QQuickItem*>(findNamed(view_->rootObject(), name));
+    auto* found = qobject_cast<QQuickItem*>(findNamed(_view->rootObject(), name));
     if (!found) qFatal("no item named %s", qPrintable(name));
     return found;
   }
@@ -99,16 +99,16 @@ class TestAuthScreens : public QObject {
     // loaded machine draws few frames.
     const bool settled = QTest::qWaitFor(
         [&] {
-          const AppTheme shown = fixture_->scope().lookup<ThemeProvider>()->shownTheme();
-          QObject* bar = findNamed(view_->rootObject(), "bottomBar");
-          return view_->rootObject()->property("primaryColor").value<QColor>() == shown.primary &&
-                 view_->rootObject()->property("backgroundColor").value<QColor>() == shown.scaffoldBackground &&
+          const AppTheme shown = _fixture->scope().lookup<ThemeProvider>()->shownTheme();
+          QObject* bar = findNamed(_view->rootObject(), "bottomBar");
+          return _view->rootObject()->property("primaryColor").value<QColor>() == shown.primary &&
+                 _view->rootObject()->property("backgroundColor").value<QColor>() == shown.scaffoldBackground &&
                  (!bar || qAbs(bar->property("buttonX").toReal() -
                                (bar->property("index").toInt() + 0.5) * bar->property("itemWidth").toReal()) < 0.5);
         },
         10000);
     if (!settled) qWarning().noquote() << file << "is taken while the screen still moves";
-    QImage picture = view_->grabWindow();
+    QImage picture = _view->grabWindow();
     picture.save(file);
     return picture;
   }
@@ -117,34 +117,34 @@ class TestAuthScreens : public QObject {
   void initTestCase() {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("draws under X (xvfb-run) only");
     AppAssets::setRoot(builtAssetsDir());
-    fixture_ = std::make_unique<AuthFixture>();
+    _fixture = std::make_unique<AuthFixture>();
     DialogService::instance().setAnswerer({});  // the root shows the dialogs
     AppRouter::init();
 
-    view_ = std::make_unique<QQuickView>();
-    view_->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    view_->setResizeMode(QQuickView::SizeRootObjectToView);
-    view_->resize(900, 900);
-    view_->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/core/Main.qml")));
-    QVERIFY2(view_->errors().isEmpty(), qPrintable(view_->errors().value(0).toString()));
-    view_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
+    _view = std::make_unique<QQuickView>();
+    _view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    _view->setResizeMode(QQuickView::SizeRootObjectToView);
+    _view->resize(900, 900);
+    _view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/core/Main.qml")));
+    QVERIFY2(_view->errors().isEmpty(), qPrintable(_view->errors().value(0).toString()));
+    _view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(_view.get()));
   }
   void cleanupTestCase() {
-    view_.reset();
-    fixture_.reset();
+    _view.reset();
+    _fixture.reset();
   }
   // A view that sets a property on a delegate's context the engine made internal warns, and the delegate
   // never sees the property: no screen may do that.
   void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("Cannot set property on internal context"))); }
 
   void signInScreenInItsModes() {
-    QTRY_VERIFY(findFirst<AuthScreenState>(view_->rootObject()));
-    AuthScreenState* state = findFirst<AuthScreenState>(view_->rootObject());
-    const AppTheme theme = fixture_->scope().lookup<ThemeProvider>()->themeData();
+    QTRY_VERIFY(findFirst<AuthScreenState>(_view->rootObject()));
+    AuthScreenState* state = findFirst<AuthScreenState>(_view->rootObject());
+    const AppTheme theme = _fixture->scope().lookup<ThemeProvider>()->themeData();
 
     // Sign-in, with the form open and a refused request in the error box.
-    QTest::mouseClick(view_.get(), Qt::LeftButton, {},
+    QTest::mouseClick(_view.get(), Qt::LeftButton, {},
                       item("otherLoginOptions")->mapToScene(QPointF(20, 20)).toPoint());
     state->setEmail("ana@example.com");
     state->setPassword("secret1");
@@ -164,7 +164,7 @@ class TestAuthScreens : public QObject {
     QVERIFY(item("forgotPassword")->isVisible());
 
     // Sign-up, with the fields' messages after an empty submit.
-    QTest::mouseClick(view_.get(), Qt::LeftButton, {},
+    QTest::mouseClick(_view.get(), Qt::LeftButton, {},
                       item("modeSwitch")->mapToScene(QPointF(item("modeSwitch")->width() / 2, 10)).toPoint());
     QVERIFY(!state->isLogin());
     await(state->_handleFormSubmit());
@@ -187,42 +187,42 @@ class TestAuthScreens : public QObject {
   }
 
   void accountScreenAndItsDialogs() {
-    fixture_->cloud.signUp("ana@example.com", "secret1");
+    _fixture->cloud.signUp("ana@example.com", "secret1");
     QTRY_VERIFY(AppRouter::router()->location() != QStringLiteral("/login"));
     AppRouter::router()->go("/account");
-    QTRY_VERIFY(findFirst<AccountScreenState>(view_->rootObject()));
+    QTRY_VERIFY(findFirst<AccountScreenState>(_view->rootObject()));
     QTRY_COMPARE(item("version")->property("text").toString(), QStringLiteral("Version: 1.0.7+19"));
     shoot("account.png");
 
-    QTest::mouseClick(view_.get(), Qt::LeftButton, {}, item("themeButton")->mapToScene(QPointF(20, 20)).toPoint());
+    QTest::mouseClick(_view.get(), Qt::LeftButton, {}, item("themeButton")->mapToScene(QPointF(20, 20)).toPoint());
     shoot("account_theme_dialog.png");
-    QTest::keyClick(view_.get(), Qt::Key_Escape);
+    QTest::keyClick(_view.get(), Qt::Key_Escape);
     STEP(colourSchemesScrollWithTheWheel());
-    QTRY_VERIFY(!findNamed(view_->rootObject(), "themeDialog")->property("visible").toBool());
+    QTRY_VERIFY(!findNamed(_view->rootObject(), "themeDialog")->property("visible").toBool());
 
-    QTest::mouseClick(view_.get(), Qt::LeftButton, {}, item("languageButton")->mapToScene(QPointF(20, 20)).toPoint());
+    QTest::mouseClick(_view.get(), Qt::LeftButton, {}, item("languageButton")->mapToScene(QPointF(20, 20)).toPoint());
     shoot("account_language_dialog.png");
-    QTest::keyClick(view_.get(), Qt::Key_Escape);
+    QTest::keyClick(_view.get(), Qt::Key_Escape);
 
-    QTest::mouseClick(view_.get(), Qt::LeftButton, {},
+    QTest::mouseClick(_view.get(), Qt::LeftButton, {},
                       item("deleteButton")->mapToScene(QPointF(item("deleteButton")->width() / 2, 10)).toPoint());
     shoot("account_delete_dialog.png");
-    QTest::keyClick(view_.get(), Qt::Key_Escape);
+    QTest::keyClick(_view.get(), Qt::Key_Escape);
     QTest::qWait(300);
-    QVERIFY(fixture_->auth().currentUser());  // dismissing the question keeps the account
+    QVERIFY(_fixture->auth().currentUser());  // dismissing the question keeps the account
   }
 
   // A new user signs up, picks Spanish and pounds on the account screen, signs out and in again, and
   // finds both settings kept.
   void settingsOutlastSigningOut() {
-    UnitProvider* unit = fixture_->scope().lookup<UnitProvider>();  // the application's, from the start
-    await(fixture_->auth().signOut());
+    UnitProvider* unit = _fixture->scope().lookup<UnitProvider>();  // the application's, from the start
+    await(_fixture->auth().signOut());
     QTRY_COMPARE(AppRouter::router()->location(), QStringLiteral("/login"));
-    QTRY_VERIFY(findFirst<AuthScreenState>(view_->rootObject()));
+    QTRY_VERIFY(findFirst<AuthScreenState>(_view->rootObject()));
     click("otherLoginOptions");
     click("modeSwitch");
     signInThroughTheForm("new@example.com", "secret1");
-    QCOMPARE(fixture_->auth().currentUser()->email, std::optional<QString>("new@example.com"));
+    QCOMPARE(_fixture->auth().currentUser()->email, std::optional<QString>("new@example.com"));
 
     openAccountScreen();
     choose("languageButton", "language_es");
@@ -230,12 +230,12 @@ class TestAuthScreens : public QObject {
     shoot("account_spanish.png");
     click("signOutButton");
     QTRY_COMPARE(AppRouter::router()->location(), QStringLiteral("/login"));
-    QTRY_VERIFY(findFirst<AuthScreenState>(view_->rootObject()));
+    QTRY_VERIFY(findFirst<AuthScreenState>(_view->rootObject()));
     click("otherLoginOptions");
     signInThroughTheForm("new@example.com", "secret1");
     openAccountScreen();
 
-    QCOMPARE(fixture_->scope().lookup<LanguageProvider>()->locale(), QStringLiteral("es"));
+    QCOMPARE(_fixture->scope().lookup<LanguageProvider>()->locale(), QStringLiteral("es"));
     QCOMPARE(item("accountTitle")->property("text").toString(), QStringLiteral("Cuenta"));
     QCOMPARE(unit->unit(), QStringLiteral("lbs"));
   }
@@ -252,7 +252,7 @@ class TestAuthScreens : public QObject {
     QPalette dark = light;
     dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
     QGuiApplication::setPalette(dark);
-    ThemeProvider* theme = fixture_->scope().lookup<ThemeProvider>();
+    ThemeProvider* theme = _fixture->scope().lookup<ThemeProvider>();
     theme->setUseNextJsTheme(false);
     theme->setColorScheme(4);
     theme->setThemeMode(ThemeProvider::ThemeMode(mode));
@@ -263,26 +263,26 @@ class TestAuthScreens : public QObject {
     QVERIFY(theme->shownTheme().dark);
 
     const QString suffix = mode == ThemeProvider::Dark ? QStringLiteral("dark") : QStringLiteral("system");
-    if (fixture_->auth().currentUser()) await(fixture_->auth().signOut());
-    QTRY_VERIFY(findFirst<AuthScreenState>(view_->rootObject()));
+    if (_fixture->auth().currentUser()) await(_fixture->auth().signOut());
+    QTRY_VERIFY(findFirst<AuthScreenState>(_view->rootObject()));
     click("otherLoginOptions");
-    STEP(verifyDark(shoot("dark_sign_in_" + suffix + ".png"), view_->contentItem(), "sign-in"));
+    STEP(verifyDark(shoot("dark_sign_in_" + suffix + ".png"), _view->contentItem(), "sign-in"));
 
-    fixture_->cloud.signUp("dark-" + suffix + "@example.com", "secret1");
+    _fixture->cloud.signUp("dark-" + suffix + "@example.com", "secret1");
     QTRY_COMPARE(AppRouter::router()->location(), QStringLiteral("/home"));
-    STEP(verifyDark(shoot("dark_home_" + suffix + ".png"), view_->contentItem(), "home"));
+    STEP(verifyDark(shoot("dark_home_" + suffix + ".png"), _view->contentItem(), "home"));
 
     openAccountScreen();
-    STEP(verifyDark(shoot("dark_account_" + suffix + ".png"), view_->contentItem(), "account"));
+    STEP(verifyDark(shoot("dark_account_" + suffix + ".png"), _view->contentItem(), "account"));
     for (const char* button : {"languageButton", "unitButton", "themeButton", "deleteButton"}) {
       click(button);
       // Under a modal dialog only the window's overlay, which holds the dialog, is to be read.
       QQuickItem* overlay = nullptr;
-      for (QQuickItem* child : view_->contentItem()->childItems())
+      for (QQuickItem* child : _view->contentItem()->childItems())
         if (child->inherits("QQuickOverlay")) overlay = child;
       QVERIFY(overlay);
       STEP(verifyDark(shoot(QStringLiteral("dark_%1_%2.png").arg(button, suffix)), overlay, button));
-      QTest::keyClick(view_.get(), Qt::Key_Escape);
+      QTest::keyClick(_view.get(), Qt::Key_Escape);
       QTest::qWait(300);
     }
   }
@@ -302,9 +302,9 @@ class TestAuthScreens : public QObject {
     QFETCH(bool, ownTheme);
     QFETCH(int, mode);
     const QString themeName = QString::fromLatin1(QTest::currentDataTag());
-    fixture_->scope().lookup<LanguageProvider>()->setLocale(QStringLiteral("en"));  // the exercise names are English
+    _fixture->scope().lookup<LanguageProvider>()->setLocale(QStringLiteral("en"));  // the exercise names are English
     QTRY_COMPARE(qtTrId("bodyWeight"), QStringLiteral("Body Weight"));
-    ThemeProvider* theme = fixture_->scope().lookup<ThemeProvider>();
+    ThemeProvider* theme = _fixture->scope().lookup<ThemeProvider>();
     theme->setUseNextJsTheme(ownTheme);
     theme->setColorScheme(4);
     theme->setThemeMode(ThemeProvider::ThemeMode(mode));
@@ -312,9 +312,9 @@ class TestAuthScreens : public QObject {
       theme->setUseNextJsTheme(true);
       theme->setThemeMode(ThemeProvider::Light);
     });
-    if (fixture_->auth().currentUser()) await(fixture_->auth().signOut());
-    QTRY_VERIFY(findFirst<AuthScreenState>(view_->rootObject()));
-    const corvane::User user = fixture_->cloud.signUp("controls-" + themeName.left(3) + "@example.com", "secret1");
+    if (_fixture->auth().currentUser()) await(_fixture->auth().signOut());
+    QTRY_VERIFY(findFirst<AuthScreenState>(_view->rootObject()));
+    const corvane::User user = _fixture->cloud.signUp("controls-" + themeName.left(3) + "@example.com", "secret1");
     QTRY_COMPARE(AppRouter::router()->location(), QStringLiteral("/home"));
 
     // Home with two saved workouts: their cards stand out from the page.
@@ -323,13 +323,13 @@ class TestAuthScreens : public QObject {
           {{"date", corvane::Clock::now().toTimestamp()}, {"type", "legs"}}));
     AppRouter::router()->go("/account");
     AppRouter::router()->go("/home");
-    QTRY_COMPARE(findAllNamed(view_->rootObject(), "seanceCard").size(), 2);
+    QTRY_COMPARE(findAllNamed(_view->rootObject(), "seanceCard").size(), 2);
     QTest::qWait(600);
-    STEP(readable(themeName, "home", view_->contentItem()));
-    const QImage home = view_->grabWindow();
-    for (QObject* card : findAllNamed(view_->rootObject(), "seanceCard")) {
+    STEP(readable(themeName, "home", _view->contentItem()));
+    const QImage home = _view->grabWindow();
+    for (QObject* card : findAllNamed(_view->rootObject(), "seanceCard")) {
       const double edge = screen_check::edgeContrast(home, qobject_cast<QQuickItem*>(card));
-      cards_[themeName] = edge;
+      _cards[themeName] = edge;
       QVERIFY2(edge >= 1.3, qPrintable(QStringLiteral("%1: a card's edge at %2").arg(themeName).arg(edge, 0, 'f', 2)));
     }
     for (const char* id : {"first", "second"})  // the editor below is read without them, as before
@@ -338,38 +338,38 @@ class TestAuthScreens : public QObject {
 
     // The workout screen: the preset list, the date picker and the instructions; it and the exercise form
     // at the program's window size.
-    view_->resize(1280, 720);
-    const auto windowBack = qScopeGuard([&] { view_->resize(900, 900); });
+    _view->resize(1280, 720);
+    const auto windowBack = qScopeGuard([&] { _view->resize(900, 900); });
     AppRouter::router()->go("/seance");
-    QTRY_VERIFY(findNamed(view_->rootObject(), "presetBox"));
+    QTRY_VERIFY(findNamed(_view->rootObject(), "presetBox"));
     QTest::qWait(600);
-    STEP(readable(themeName, "workout screen", view_->contentItem()));
+    STEP(readable(themeName, "workout screen", _view->contentItem()));
     STEP(dropDown(themeName, "workout type (presets)", "presetBox"));
     STEP(dialog(themeName, "workout date picker", "selectDateButton"));
     STEP(dialog(themeName, "workout instructions", "instructionsButton"));
 
     // A set's RPE on the exercise form, over three sets.
     AppRouter::router()->shellNavigator()->push(QUrl("workout/AddExercisePage.qml"), {});
-    QTRY_VERIFY(findNamed(view_->rootObject(), "searchField"));
-    auto* exercise = findFirst<AddExercisePageState>(view_->rootObject());
+    QTRY_VERIFY(findNamed(_view->rootObject(), "searchField"));
+    auto* exercise = findFirst<AddExercisePageState>(_view->rootObject());
     QVERIFY(exercise);
     exercise->selectSuggestion("Bench Press");
     for (int i = 0; i < 3; ++i) exercise->addSet();
     QTest::qWait(600);
-    STEP(readable(themeName, "exercise form", view_->contentItem()));
+    STEP(readable(themeName, "exercise form", _view->contentItem()));
     STEP(dropDown(themeName, "set RPE", "rpeBox"));
     STEP(nothingUnderTheSaveButtonAtTheEnd(themeName, "exercise form", "saveAndCloseButton", 3));
     exercise->saveAndClose();
-    QTRY_VERIFY(!fixture_->scope().lookup<SeanceProvider>()->isAddingExercise());
+    QTRY_VERIFY(!_fixture->scope().lookup<SeanceProvider>()->isAddingExercise());
     QTest::qWait(600);
-    STEP(readable(themeName, "workout screen with an exercise", view_->contentItem()));
+    STEP(readable(themeName, "workout screen with an exercise", _view->contentItem()));
     STEP(nothingUnderTheSaveButtonAtTheEnd(themeName, "workout screen", "saveAndCloseButton", 1));
     // A short message shows above the save button, not over it.
     DialogService::instance().showMessage(QStringLiteral("Workout loaded successfully"), 3000);
     QTRY_VERIFY(item("shortMessage")->isVisible());
     shoot(QStringLiteral("controls_%1_workout_screen_message.png").arg(themeName).replace(' ', '_'));
     QQuickItem* shown = nullptr;
-    for (QObject* found : findAllNamed(view_->rootObject(), "saveAndCloseButton"))
+    for (QObject* found : findAllNamed(_view->rootObject(), "saveAndCloseButton"))
       if (auto* button = qobject_cast<QQuickItem*>(found); button && screen_check::shownAndEnabled(button))
         shown = button;
     QVERIFY(shown);
@@ -379,17 +379,17 @@ class TestAuthScreens : public QObject {
                             .arg(messageFoot)
                             .arg(shown->mapToScene(QPointF(0, 0)).y())));
     QTRY_VERIFY_WITH_TIMEOUT(!item("shortMessage")->isVisible(), 10000);
-    view_->resize(900, 900);
+    _view->resize(900, 900);
 
     // The cardio form's duration slider: its track reads as a control (3:1).
     AppRouter::router()->shellNavigator()->push(QUrl("workout/AddCardioPage.qml"), {});
-    QTRY_VERIFY(findFirst<AddCardioPageState>(view_->rootObject()));
-    findFirst<AddCardioPageState>(view_->rootObject())->selectSuggestion("Running");
+    QTRY_VERIFY(findFirst<AddCardioPageState>(_view->rootObject()));
+    findFirst<AddCardioPageState>(_view->rootObject())->selectSuggestion("Running");
     QTRY_VERIFY(item("durationSlider")->isVisible());
     QTest::qWait(600);
-    STEP(readable(themeName, "cardio form", view_->contentItem()));
-    const double track = screen_check::trackContrast(view_->grabWindow(), item("durationSlider"));
-    tracks_[themeName] = track;
+    STEP(readable(themeName, "cardio form", _view->contentItem()));
+    const double track = screen_check::trackContrast(_view->grabWindow(), item("durationSlider"));
+    _tracks[themeName] = track;
     QVERIFY2(track >= 3,
              qPrintable(QStringLiteral("%1: the slider's track at %2").arg(themeName).arg(track, 0, 'f', 2)));
     click("backButton");
@@ -397,43 +397,43 @@ class TestAuthScreens : public QObject {
 
     // The one-repetition maximum's formula.
     AppRouter::router()->go("/outils");
-    QTRY_VERIFY(findNamed(view_->rootObject(), "calculatorButton"));
+    QTRY_VERIFY(findNamed(_view->rootObject(), "calculatorButton"));
     click("calculatorButton");
-    QTRY_VERIFY(findNamed(view_->rootObject(), "formulaBox"));
+    QTRY_VERIFY(findNamed(_view->rootObject(), "formulaBox"));
     QTest::qWait(600);
-    STEP(readable(themeName, "tools: 1RM calculator", view_->contentItem()));
+    STEP(readable(themeName, "tools: 1RM calculator", _view->contentItem()));
     STEP(dropDown(themeName, "1RM formula", "formulaBox"));
 
     // The statistics' period.
     AppRouter::router()->go("/stats");
-    QTRY_VERIFY(findNamed(view_->rootObject(), "periodSelector"));
+    QTRY_VERIFY(findNamed(_view->rootObject(), "periodSelector"));
     QTest::qWait(600);
-    STEP(readable(themeName, "statistics", view_->contentItem()));
+    STEP(readable(themeName, "statistics", _view->contentItem()));
     STEP(dropDown(themeName, "statistics period", "periodSelector"));
 
     // The saved-workouts editor and its day picker.
     AppRouter::router()->go("/edit-seance");
-    QTRY_VERIFY(findNamed(view_->rootObject(), "selectDateButton"));
+    QTRY_VERIFY(findNamed(_view->rootObject(), "selectDateButton"));
     QTest::qWait(600);
-    STEP(readable(themeName, "saved-workouts editor", view_->contentItem()));
+    STEP(readable(themeName, "saved-workouts editor", _view->contentItem()));
     STEP(dialog(themeName, "editor day picker", "selectDateButton"));
 
     // The account screen's dialogs and the colour schemes (locked under the app's own theme).
     openAccountScreen();
-    STEP(readable(themeName, "account", view_->contentItem()));
+    STEP(readable(themeName, "account", _view->contentItem()));
     for (const char* button : {"languageButton", "unitButton", "deleteButton"})
       STEP(dialog(themeName, QString::fromLatin1(button).replace("Button", " dialog"), button));
     click("themeButton");
     QTest::qWait(400);
     STEP(readable(themeName, "theme dialog", overlay()));
     if (!ownTheme) STEP(dropDown(themeName, "colour scheme (53)", "colorScheme"));
-    QVERIFY(QMetaObject::invokeMethod(findNamed(view_->rootObject(), "themeDialog"), "close"));
+    QVERIFY(QMetaObject::invokeMethod(findNamed(_view->rootObject(), "themeDialog"), "close"));
     QTest::qWait(300);
   }
   void printTheContrastTable() {
     QStringList lines{QStringLiteral("| drop-down, menu or dialog | light | dark | own theme |"),
                       QStringLiteral("|---|---|---|---|")};
-    for (const auto& [name, byTheme] : worst_) {
+    for (const auto& [name, byTheme] : _worst) {
       QStringList cells{name};
       for (const char* themeName : {"light", "dark", "own theme"}) {
         const auto found = byTheme.find(QLatin1String(themeName));
@@ -442,9 +442,9 @@ class TestAuthScreens : public QObject {
       lines << "| " + cells.join(" | ") + " |";
     }
     qInfo().noquote() << "worst text contrast\n" + lines.join('\n');
-    for (const auto& [themeName, edge] : cards_)
+    for (const auto& [themeName, edge] : _cards)
       qInfo().noquote() << themeName << "home card edge" << QString::number(edge, 'f', 2) << "slider track"
-                        << QString::number(tracks_[themeName], 'f', 2);
+                        << QString::number(_tracks[themeName], 'f', 2);
   }
 
   // A long address wraps inside the account screen's column: the column and its buttons stay on screen.
@@ -457,11 +457,11 @@ class TestAuthScreens : public QObject {
     QFETCH(int, length);
     const QString domain = QStringLiteral("@example.com");
     const QString email = QString(length - domain.size(), QLatin1Char('l')) + domain;
-    fixture_->cloud.signUp(email, "secret1");
+    _fixture->cloud.signUp(email, "secret1");
     openAccountScreen();
     QTRY_VERIFY(item("userEmail")->property("text").toString().contains(domain));
     shoot(QStringLiteral("account_long_address_%1.png").arg(length));
-    const QRectF window(QPointF(0, 0), view_->size());
+    const QRectF window(QPointF(0, 0), _view->size());
     for (const char* name : {"userEmail", "signOutButton", "deleteButton", "version"}) {
       QQuickItem* shown = item(name);
       const QRectF rect = shown->mapRectToScene(QRectF(0, 0, shown->width(), shown->height()));
@@ -479,7 +479,7 @@ class TestAuthScreens : public QObject {
  private:
   // The window's overlay, which holds the open popups and dialogs.
   QQuickItem* overlay() {
-    for (QQuickItem* child : view_->contentItem()->childItems())
+    for (QQuickItem* child : _view->contentItem()->childItems())
       if (child->inherits("QQuickOverlay")) return child;
     qFatal("no overlay");
   }
@@ -500,10 +500,10 @@ class TestAuthScreens : public QObject {
                         .arg(reading.ratio, 0, 'f', 2)
                         .arg(reading.minimum);
     }
-    double& kept = worst_[name].emplace(themeName, worst).first->second;
+    double& kept = _worst[name].emplace(themeName, worst).first->second;
     kept = std::min(kept, worst);
     QVERIFY2(failures.isEmpty(), qPrintable(themeName + ", " + name + ": " + failures.join("; ")));
-    const QStringList covered = screen_check::coveredTargets(view_.get(), root);
+    const QStringList covered = screen_check::coveredTargets(_view.get(), root);
     QVERIFY2(covered.isEmpty(), qPrintable(themeName + ", " + name + ": " + covered.join("; ")));
   }
 
@@ -526,11 +526,11 @@ class TestAuthScreens : public QObject {
       QVERIFY(QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, entries[i]),
                                         Q_ARG(int, indexes[i])));
     QVERIFY(entries[1] && entries[2]);
-    QTest::mouseMove(view_.get(),
+    QTest::mouseMove(_view.get(),
                      entries[1]->mapToScene(QPointF(entries[1]->width() / 2, entries[1]->height() / 2)).toPoint());
     QTRY_COMPARE(combo->property("highlightedIndex").toInt(), hovered);
     STEP(readable(themeName, name, list->parentItem()));  // the open list, which covers what is below it
-    const QImage picture = view_->grabWindow();
+    const QImage picture = _view->grabWindow();
     const auto fill = [&](QQuickItem* entry) {
       return picture.pixelColor(entry->mapToScene(QPointF(4, entry->height() / 2)).toPoint());
     };
@@ -543,7 +543,7 @@ class TestAuthScreens : public QObject {
                    fill(entries[0]) != fill(entries[2]),
                qPrintable(name + ": the current entry looks like the others"));
     }
-    QTest::keyClick(view_.get(), Qt::Key_Escape);
+    QTest::keyClick(_view.get(), Qt::Key_Escape);
     QTRY_VERIFY(!popup->property("visible").toBool());
   }
 
@@ -553,7 +553,7 @@ class TestAuthScreens : public QObject {
   void nothingUnderTheSaveButtonAtTheEnd(const QString& themeName, const QString& name, const QString& button,
                                          int rows) {
     QQuickItem* save = nullptr;
-    for (QObject* found : findAllNamed(view_->rootObject(), button))
+    for (QObject* found : findAllNamed(_view->rootObject(), button))
       if (auto* shown = qobject_cast<QQuickItem*>(found); shown && screen_check::shownAndEnabled(shown)) save = shown;
     QVERIFY2(save, qPrintable(name + ": no save button shown"));
     QQuickItem* page = save->parentItem();
@@ -570,7 +570,7 @@ class TestAuthScreens : public QObject {
     shoot(QStringLiteral("controls_%1_%2_at_the_end.png").arg(themeName, name).replace(' ', '_'));
     const QStringList under = screen_check::under(page, save);
     QVERIFY2(under.isEmpty(), qPrintable(themeName + ", " + name + ": under the save button: " + under.join(", ")));
-    const QStringList covered = screen_check::coveredTargets(view_.get(), page);
+    const QStringList covered = screen_check::coveredTargets(_view.get(), page);
     QVERIFY2(covered.isEmpty(), qPrintable(themeName + ", " + name + ": " + covered.join("; ")));
     flickable->setProperty("contentY", 0);
     QTest::qWait(300);
@@ -581,13 +581,13 @@ class TestAuthScreens : public QObject {
     click(button);
     QTest::qWait(400);
     STEP(readable(themeName, name, overlay()));
-    QTest::keyClick(view_.get(), Qt::Key_Escape);
+    QTest::keyClick(_view.get(), Qt::Key_Escape);
     QTest::qWait(400);
   }
 
   void openAccountScreen() {
     AppRouter::router()->go("/account");
-    QTRY_VERIFY(findFirst<AccountScreenState>(view_->rootObject()));
+    QTRY_VERIFY(findFirst<AccountScreenState>(_view->rootObject()));
     QTest::qWait(400);
   }
   // Opens a dialog with its app-bar button and taps one of its rows.
@@ -599,11 +599,11 @@ class TestAuthScreens : public QObject {
   }
   void click(const QString& name) {
     QQuickItem* target = item(name);
-    QTest::mouseClick(view_.get(), Qt::LeftButton, {},
+    QTest::mouseClick(_view.get(), Qt::LeftButton, {},
                       target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
   }
   void type(const QString& text) {
-    for (const char key : text.toLatin1()) QTest::keyClick(view_.get(), key);
+    for (const char key : text.toLatin1()) QTest::keyClick(_view.get(), key);
   }
   // Types into the open form and submits with the password field's done key.
   void signInThroughTheForm(const QString& email, const QString& password) {
@@ -612,17 +612,17 @@ class TestAuthScreens : public QObject {
     type(email);
     click("passwordField");
     type(password);
-    QTest::keyClick(view_.get(), Qt::Key_Return);
+    QTest::keyClick(_view.get(), Qt::Key_Return);
     QTRY_VERIFY_WITH_TIMEOUT(AppRouter::router()->location() != QStringLiteral("/login"), 10000);
   }
 
   // The theme dialog's drop-down of 53 schemes, open above its modal dialog, follows the wheel both ways.
   void colourSchemesScrollWithTheWheel() {
-    ThemeProvider* theme = fixture_->scope().lookup<ThemeProvider>();
+    ThemeProvider* theme = _fixture->scope().lookup<ThemeProvider>();
     theme->setUseNextJsTheme(false);  // the list is locked under the app's own theme
     theme->setColorScheme(0);
     const auto restore = qScopeGuard([&] { theme->setUseNextJsTheme(true); });
-    QTRY_VERIFY(!findNamed(view_->rootObject(), "themeDialog")->property("visible").toBool());
+    QTRY_VERIFY(!findNamed(_view->rootObject(), "themeDialog")->property("visible").toBool());
     click("themeButton");
     QTest::qWait(400);
     click("colorScheme");
@@ -646,14 +646,14 @@ class TestAuthScreens : public QObject {
             QStringLiteral("from %1 to %2 after turning back").arg(scrolled).arg(list->property("contentY").toReal())),
         15000);
     QVERIFY(QMetaObject::invokeMethod(popup, "close"));
-    QVERIFY(QMetaObject::invokeMethod(findNamed(view_->rootObject(), "themeDialog"), "close"));
-    QTRY_VERIFY(!findNamed(view_->rootObject(), "themeDialog")->property("visible").toBool());
+    QVERIFY(QMetaObject::invokeMethod(findNamed(_view->rootObject(), "themeDialog"), "close"));
+    QTRY_VERIFY(!findNamed(_view->rootObject(), "themeDialog")->property("visible").toBool());
   }
 
-  std::unique_ptr<AuthFixture> fixture_;
-  std::unique_ptr<QQuickView> view_;
-  std::map<QString, std::map<QString, double>> worst_;  // control -> theme -> worst contrast
-  std::map<QString, double> cards_, tracks_;            // theme -> a home card's edge, the cardio slider's track
+  std::unique_ptr<AuthFixture> _fixture;
+  std::unique_ptr<QQuickView> _view;
+  std::map<QString, std::map<QString, double>> _worst;  // control -> theme -> worst contrast
+  std::map<QString, double> _cards, _tracks;            // theme -> a home card's edge, the cardio slider's track
 };
 
 VORBEL_DISPLAY_TEST_MAIN(TestAuthScreens)

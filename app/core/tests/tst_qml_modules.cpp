@@ -65,20 +65,20 @@ QList<QmlFile> applicationFiles() {
 class TestQmlModules : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<QQmlEngine> engine_;
+  std::unique_ptr<QQmlEngine> _engine;
 
  private slots:
   void init() {
-    engine_ = std::make_unique<QQmlEngine>();
-    engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    _engine = std::make_unique<QQmlEngine>();
+    _engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
   }
-  void cleanup() { engine_.reset(); }
+  void cleanup() { _engine.reset(); }
 
   void everyApplicationFileCompiles() {
     const QList<QmlFile> files = applicationFiles();
     QVERIFY2(files.size() > 30, qPrintable(QString::number(files.size())));
     for (const QmlFile& file : files) {
-      QQmlComponent component(engine_.get(), QUrl(file.url));
+      QQmlComponent component(_engine.get(), QUrl(file.url));
       QVERIFY2(component.isReady(), qPrintable(file.url + ": " + component.errorString()));
     }
   }
@@ -93,7 +93,7 @@ class TestQmlModules : public QObject {
         if (line != QLatin1String("import Vorbel")) imports << line;
       for (const QString& type : file.types) {
         if (type == QLatin1String("Component") || madeWith.count(type)) continue;  // nothing to make
-        QQmlComponent component(engine_.get());
+        QQmlComponent component(_engine.get());
         component.setData((imports.join('\n') + '\n' + type + QStringLiteral(" {}\n")).toUtf8(), QUrl(file.url));
         if (component.isError() && file.imports.contains(QStringLiteral("import Vorbel")) &&
             component.errorString().contains(QStringLiteral("is not a type")))
@@ -110,8 +110,8 @@ class TestQmlModules : public QObject {
   // Qt Quick Dialogs loads the implementation of a dialog the desktop does not offer as it opens: it is
   // there, and the file dialog opens with it.
   void theFileDialogOpens() {
-    QCOMPARE(ImportSeancePageState::_filePickerProblem(*engine_), QString());
-    QQmlComponent component(engine_.get());
+    QCOMPARE(ImportSeancePageState::_filePickerProblem(*_engine), QString());
+    QQmlComponent component(_engine.get());
     component.setData(R"qml(
       import QtQuick
       import QtQuick.Controls
@@ -135,11 +135,11 @@ class TestQmlModules : public QObject {
   // nothing: here an engine that finds no module outside the application's own. Last: such
   // an engine leaves the process's registered modules in disorder.
   void aPickerThatCannotOpenSaysSo() {
-    engine_->setImportPathList({QStringLiteral("qrc:/qt/qml")});
-    const QString problem = ImportSeancePageState::_filePickerProblem(*engine_);
+    _engine->setImportPathList({QStringLiteral("qrc:/qt/qml")});
+    const QString problem = ImportSeancePageState::_filePickerProblem(*_engine);
     QVERIFY(!problem.isEmpty());
     ImportSeancePageState state;
-    QQmlEngine::setContextForObject(&state, engine_->rootContext());
+    QQmlEngine::setContextForObject(&state, _engine->rootContext());
     QVERIFY(!state.pickerReady());
     QCOMPARE(state.status(), QStringLiteral("Error picking files: ") + problem);
   }

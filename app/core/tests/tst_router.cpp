@@ -34,17 +34,17 @@ class Subscriber : public RouteAware {
 class TestRouter : public QObject {
   Q_OBJECT
 
-  FakeSignIn signIn_;
-  std::unique_ptr<PathRouter> router_;
+  FakeSignIn _signIn;
+  std::unique_ptr<PathRouter> _router;
 
   PathRouter& makeRouter() {
-    router_ = std::make_unique<PathRouter>(AppRouter::config(testRoutes(), signIn_.stream()));
-    return *router_;
+    _router = std::make_unique<PathRouter>(AppRouter::config(testRoutes(), _signIn.stream()));
+    return *_router;
   }
 
  private slots:
   void init() { AppRouter::setSignedInUser(std::nullopt); }
-  void cleanup() { router_.reset(); }
+  void cleanup() { _router.reset(); }
 
   void startsOnLoginWhileSignedOut() {
     PathRouter& router = makeRouter();
@@ -140,18 +140,18 @@ class TestRouter : public QObject {
   // "/login", and nobody navigates for it.
   void refreshFollowsSignInAndSignOut() {
     AppRouter::setRoutes(testRoutes());
-    AppRouter::init(signIn_.stream());
+    AppRouter::init(_signIn.stream());
     PathRouter* router = AppRouter::router();
     QCOMPARE(router->location(), "/login");
 
-    signIn_.signIn("ana@example.com");
+    _signIn.signIn("ana@example.com");
     QCOMPARE(AppRouter::signedInUser(), user());
     QCOMPARE(router->location(), "/home");
     QVERIFY(router->inShell());
 
     router->go("/edit-seance");
     router->push("/import_seance");
-    signIn_.signOut();
+    _signIn.signOut();
     QCOMPARE(AppRouter::signedInUser(), std::nullopt);
     QCOMPARE(router->location(), "/login");
     QVERIFY(!router->inShell());
@@ -160,7 +160,7 @@ class TestRouter : public QObject {
     // Any router built on the stream refreshes on its events too.
     PathRouter& other = makeRouter();
     QSignalSpy changed(&other, &PathRouter::changed);
-    signIn_.signIn("ana@example.com");
+    _signIn.signIn("ana@example.com");
     QCOMPARE(other.location(), "/home");
     QCOMPARE(changed.count(), 1);
   }

@@ -33,8 +33,8 @@ QCoro::Task<> confirmInto(std::optional<bool>& answer, QString confirmText, bool
 class TestScreens : public QObject {
   Q_OBJECT
 
-  FakeSignIn signIn_;
-  PreferencesFolder preferences_;
+  FakeSignIn _signIn;
+  PreferencesFolder _preferences;
 
   static bool near(QColor a, QColor b) {
     return std::abs(a.red() - b.red()) <= 8 && std::abs(a.green() - b.green()) <= 8 &&
@@ -46,7 +46,7 @@ class TestScreens : public QObject {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("draws under X (xvfb-run) only");
     AppAssets::setRoot(builtAssetsDir());
     AppRouter::setRoutes(testRoutes());
-    AppRouter::init(signIn_.stream());
+    AppRouter::init(_signIn.stream());
   }
 
   void rootAndShell_data() {
@@ -56,7 +56,7 @@ class TestScreens : public QObject {
   }
   void rootAndShell() {
     QFETCH(bool, ownTheme);
-    signIn_.signOut();
+    _signIn.signOut();
     QQuickView view;
     auto* scope = new HolderScope();
     scope->setParent(&view);
@@ -81,7 +81,7 @@ class TestScreens : public QObject {
     signedOut.save(QStringLiteral("root_signed_out_%1.png").arg(suffix));
     QVERIFY(near(signedOut.pixelColor(5, 5), shown.scaffoldBackground));
 
-    signIn_.signIn("ana@example.com");
+    _signIn.signIn("ana@example.com");
     QTest::qWait(400);  // the bar's move
     QImage shell = view.grabWindow();
     shell.save(QStringLiteral("scaffold_signed_in_%1.png").arg(suffix));

@@ -10,11 +10,11 @@
 class TestSignIn : public QObject {
   Q_OBJECT
 
-  cloud_test::CloudFixture cloud_;
+  cloud_test::CloudFixture _cloud;
 
  private slots:
   void signingInAndOutIsLoggedAndRouted() {
-    cloud_.start();
+    _cloud.start();
     AppRouter::setRoutes(testRoutes());
     QTest::ignoreMessage(QtDebugMsg, "Utilisateur déconnecté");
     vorbel::logSignInStates(authStateStream());
@@ -23,7 +23,7 @@ class TestSignIn : public QObject {
     QCOMPARE(router->location(), "/login");
 
     QTest::ignoreMessage(QtDebugMsg, "Utilisateur connecté: ana@example.com");
-    cloud_.signUp(QStringLiteral("ana@example.com"));
+    _cloud.signUp(QStringLiteral("ana@example.com"));
     QTRY_COMPARE(router->location(), "/home");
     QVERIFY(router->inShell());
     QCOMPARE(AppRouter::signedInUser()->email, "ana@example.com");

@@ -30,24 +30,24 @@
 class TestStartup : public QObject {
   Q_OBJECT
 
-  FakeSignIn signIn_;
-  PreferencesFolder preferences_;
+  FakeSignIn _signIn;
+  PreferencesFolder _preferences;
 
  private slots:
   void initTestCase() {
     AppAssets::setRoot(builtAssetsDir());
     AppRouter::setRoutes(testRoutes());
-    AppRouter::init(signIn_.stream());
+    AppRouter::init(_signIn.stream());
   }
 
   void signInStatesAreLogged() {
     logSignInStates();
     QTest::ignoreMessage(QtDebugMsg, "Utilisateur déconnecté");
-    signIn_.signOut();
+    _signIn.signOut();
     QTest::ignoreMessage(QtDebugMsg, "Utilisateur connecté: ana@example.com");
-    signIn_.signIn("ana@example.com");
+    _signIn.signIn("ana@example.com");
     QTest::ignoreMessage(QtDebugMsg, "Utilisateur connecté: null");
-    emit signIn_.state(corvane::User{QStringLiteral("uid-2"), std::nullopt, QStringLiteral("Ana")});
+    emit _signIn.state(corvane::User{QStringLiteral("uid-2"), std::nullopt, QStringLiteral("Ana")});
   }
 
   void aFailingServiceIsLoggedAndTheNextInstalled() {
@@ -191,7 +191,7 @@ class TestStartup : public QObject {
   }
 
  private:
-  void logSignInStates() { vorbel::logSignInStates(signIn_.stream()); }
+  void logSignInStates() { vorbel::logSignInStates(_signIn.stream()); }
 
   static std::unique_ptr<QObject> loadRoot(QQmlEngine& engine) {
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -26,13 +26,13 @@ class TestEditorScreens : public QObject {
   Q_OBJECT
 
   QQuickItem* item(const QString& name) {
-    auto* found = qobject_cast<QQuickItem*>(findNamed(view_->rootObject(), name));
+    auto* found = qobject_cast<QQuickItem*>(findNamed(_view->rootObject(), name));
     if (!found) qFatal("no item named %s", qPrintable(name));
     return found;
   }
   QImage shoot(const QString& file) {
     QTest::qWait(500);  // transitions and the theme's colour animation
-    QImage picture = view_->grabWindow();
+    QImage picture = _view->grabWindow();
     picture.save(file);
     return picture;
   }
@@ -42,8 +42,8 @@ class TestEditorScreens : public QObject {
   }
   // The scheme-built light or dark theme (the application's own theme has one look in both modes).
   void setTheme(ThemeProvider::ThemeMode mode) {
-    fixture_->scope().lookup<ThemeProvider>()->setUseNextJsTheme(false);
-    fixture_->scope().lookup<ThemeProvider>()->setThemeMode(mode);
+    _fixture->scope().lookup<ThemeProvider>()->setUseNextJsTheme(false);
+    _fixture->scope().lookup<ThemeProvider>()->setThemeMode(mode);
     QTest::qWait(300);
   }
 
@@ -51,11 +51,11 @@ class TestEditorScreens : public QObject {
   void initTestCase() {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("draws under X (xvfb-run) only");
     AppAssets::setRoot(builtAssetsDir());
-    fixture_ = std::make_unique<AuthFixture>();
+    _fixture = std::make_unique<AuthFixture>();
     DialogService::instance().setAnswerer({});
     AppRouter::init();
-    const corvane::User admin = fixture_->cloud.signUp("admin@example.com", "secret1");
-    fixture_->cloud.writeConfig(
+    const corvane::User admin = _fixture->cloud.signUp("admin@example.com", "secret1");
+    _fixture->cloud.writeConfig(
         QStringLiteral(R"({"adminEmail": "admin@example.com", "adminUid": "%1"})").arg(admin.uid).toUtf8());
     const auto seances = corvane::DocumentStore::instance().collection("users").doc(admin.uid).collection("seances");
     const char* types[] = {"legs", "push", "pull", "custom", "fullBody"};
@@ -65,29 +65,29 @@ class TestEditorScreens : public QObject {
                        corvane::LocalDateTime::fromLocal(2024, 3, 1 + i / 3, 8 + 3 * (i % 3), 15, 0, 0)->toTimestamp()},
                       {"type", types[i % 5]}}));
 
-    view_ = std::make_unique<QQuickView>();
-    view_->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    view_->setResizeMode(QQuickView::SizeRootObjectToView);
-    view_->resize(800, 900);
-    view_->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/core/Main.qml")));
-    QVERIFY2(view_->errors().isEmpty(), qPrintable(view_->errors().value(0).toString()));
-    view_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
+    _view = std::make_unique<QQuickView>();
+    _view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    _view->setResizeMode(QQuickView::SizeRootObjectToView);
+    _view->resize(800, 900);
+    _view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/core/Main.qml")));
+    QVERIFY2(_view->errors().isEmpty(), qPrintable(_view->errors().value(0).toString()));
+    _view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(_view.get()));
     QTRY_VERIFY(AppRouter::router()->location() == QStringLiteral("/home"));
     for (const char* page : {"EditSeancePage", "ImportSeancePage"}) {
-      QQmlComponent component(view_->engine(), QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/editor/%1.qml").arg(page)));
+      QQmlComponent component(_view->engine(), QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/editor/%1.qml").arg(page)));
       QVERIFY2(component.isReady(), qPrintable(component.errorString()));
     }
   }
   void cleanupTestCase() {
-    view_.reset();
-    fixture_.reset();
+    _view.reset();
+    _fixture.reset();
   }
 
   void editorWithAndWithoutDayFilter() {
     AppRouter::router()->go("/edit-seance");
-    QTRY_VERIFY(findFirst<EditSeancePageState>(view_->rootObject()));
-    EditSeancePageState* state = findFirst<EditSeancePageState>(view_->rootObject());
+    QTRY_VERIFY(findFirst<EditSeancePageState>(_view->rootObject()));
+    EditSeancePageState* state = findFirst<EditSeancePageState>(_view->rootObject());
     QTRY_VERIFY(!state->loading());
     QVERIFY(item("importButton")->isVisible());
     QVERIFY(item("exportButton")->isVisible());
@@ -124,9 +124,9 @@ class TestEditorScreens : public QObject {
 
   // The next page goes below the rows on show: the list stays where it was scrolled to, with its delegates.
   void loadMoreKeepsThePosition() {
-    view_->resize(800, 600);  // room for fewer rows than a page holds
-    QTRY_COMPARE(view_->rootObject()->height(), 600.0);
-    EditSeancePageState* state = findFirst<EditSeancePageState>(view_->rootObject());
+    _view->resize(800, 600);  // room for fewer rows than a page holds
+    QTRY_COMPARE(_view->rootObject()->height(), 600.0);
+    EditSeancePageState* state = findFirst<EditSeancePageState>(_view->rootObject());
     QTRY_VERIFY(!state->loading());
     QCOMPARE(state->items()->size(), 10);
     QQuickItem* list = item("seanceList");
@@ -137,7 +137,7 @@ class TestEditorScreens : public QObject {
     QVERIFY(card);
 
     QQuickItem* button = item("loadMoreButton");
-    QTest::mouseClick(view_.get(), Qt::LeftButton, {},
+    QTest::mouseClick(_view.get(), Qt::LeftButton, {},
                       button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
     QTRY_COMPARE(state->items()->size(), 12);
     QTest::qWait(100);
@@ -145,16 +145,16 @@ class TestEditorScreens : public QObject {
     QCOMPARE(list->property("contentY").toReal(), scrolled);
     QPointer<QQuickItem> same = delegateAt(list, 9);
     QVERIFY(card && same == card);  // the row on show was not made again
-    view_->resize(800, 900);
+    _view->resize(800, 900);
   }
 
   void importReportWithErrors() {
     setTheme(ThemeProvider::Light);
-    EditSeancePageState* editor = findFirst<EditSeancePageState>(view_->rootObject());
+    EditSeancePageState* editor = findFirst<EditSeancePageState>(_view->rootObject());
     QVERIFY(editor);
     editor->openImport();
-    QTRY_VERIFY(findFirst<ImportSeancePageState>(view_->rootObject()));
-    ImportSeancePageState* state = findFirst<ImportSeancePageState>(view_->rootObject());
+    QTRY_VERIFY(findFirst<ImportSeancePageState>(_view->rootObject()));
+    ImportSeancePageState* state = findFirst<ImportSeancePageState>(_view->rootObject());
     QVERIFY(item("noFiles")->isVisible());
     QVERIFY(!item("importButton")->isEnabled());
     shoot("import_empty_light.png");
@@ -173,7 +173,7 @@ class TestEditorScreens : public QObject {
                         write("broken.json", "[{\"date\": NaN}]")});
     QCOMPARE(state->selectedFiles()->size(), 2);
     QVERIFY(item("importButton")->isEnabled());
-    QTest::mouseClick(view_.get(), Qt::LeftButton, {},
+    QTest::mouseClick(_view.get(), Qt::LeftButton, {},
                       item("importButton")->mapToScene(QPointF(item("importButton")->width() / 2, 10)).toPoint());
     QTRY_VERIFY(!state->importing() && state->status().startsWith("Import finished."));
     QVERIFY2(state->status().startsWith("Import finished. Processed: 3, Imported: 1.\nErrors encountered:\n"),
@@ -187,13 +187,13 @@ class TestEditorScreens : public QObject {
     }
     setTheme(ThemeProvider::Light);
     // Back to the editor, which keeps its list.
-    QTest::mouseClick(view_.get(), Qt::LeftButton, {}, item("backButton")->mapToScene(QPointF(20, 20)).toPoint());
+    QTest::mouseClick(_view.get(), Qt::LeftButton, {}, item("backButton")->mapToScene(QPointF(20, 20)).toPoint());
     QTRY_COMPARE(AppRouter::router()->shellNavigator()->depth(), 1);
   }
 
  private:
-  std::unique_ptr<AuthFixture> fixture_;
-  std::unique_ptr<QQuickView> view_;
+  std::unique_ptr<AuthFixture> _fixture;
+  std::unique_ptr<QQuickView> _view;
 };
 
 VORBEL_DISPLAY_TEST_MAIN(TestEditorScreens)

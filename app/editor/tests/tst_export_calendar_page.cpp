@@ -48,16 +48,16 @@ class TestExportCalendarPage : public QObject {
 
  private slots:
   void init() {
-    fixture_ = std::make_unique<AuthFixture>();
-    google_ = std::make_unique<google_test::FakeGoogle>();
-    fixture_->cloud.writeConfig(google_->config());
-    fixture_->cloud.start({{"SecureStoragePlugin", SecureStoragePluginRegisterWithRegistrar}});
+    _fixture = std::make_unique<AuthFixture>();
+    _google = std::make_unique<google_test::FakeGoogle>();
+    _fixture->cloud.writeConfig(_google->config());
+    _fixture->cloud.start({{"SecureStoragePlugin", SecureStoragePluginRegisterWithRegistrar}});
     await(corvane::SecureStorage().write(kTokenKey, kToken));
-    uid_ = fixture_->cloud.signUp("admin@example.com").uid;
+    _uid = _fixture->cloud.signUp("admin@example.com").uid;
   }
   void cleanup() {
-    google_.reset();
-    fixture_.reset();
+    _google.reset();
+    _fixture.reset();
   }
 
   void oneDecimalRoundsTheStoredValue_data() {
@@ -152,7 +152,7 @@ class TestExportCalendarPage : public QObject {
   }
 
   void withoutAUserNothingIsListed() {
-    await(fixture_->auth().signOut());
+    await(_fixture->auth().signOut());
     ExportCalendarPageState page;
     QVERIFY(!page.loading());
     QCOMPARE(page.rows()->size(), 0);
@@ -178,12 +178,12 @@ class TestExportCalendarPage : public QObject {
     await(page->_exportSelectedSeances());
     QCOMPARE(shown.value(0).value(1).toInt(), 5000);  // the report stays five seconds
     QVERIFY(!page->exporting());
-    QCOMPARE(fixture_->messages, QStringList{"2 séance(s) exportée(s) avec succès vers le calendrier \"Doradu\".\n"
+    QCOMPARE(_fixture->messages, QStringList{"2 séance(s) exportée(s) avec succès vers le calendrier \"Doradu\".\n"
                                              "Erreurs rencontrées:\nSéance gone non trouvée.\n"
                                              "Date invalide pour la séance undated."});
 
     // In the order of the list, newest first: "late", then "early".
-    QCOMPARE(google_->eventRequests.size(), size_t(2));
+    QCOMPARE(_google->eventRequests.size(), size_t(2));
     const QJsonObject expected[] = {
         {{"summary", "💪 Séance " + engine()->getLocalizedPresetName("pull", "en")},
          {"description", "Poids : 80.0 kg\nDurée totale : 1h 5min\n\nGroupes Musculaires :\nDos\nBiceps"},
@@ -195,7 +195,7 @@ class TestExportCalendarPage : public QObject {
          {"end", QJsonObject{{"date", "2024-03-07"}}}},
     };
     for (size_t i = 0; i < 2; ++i) {
-      const google_test::RecordedRequest& request = google_->eventRequests[i];
+      const google_test::RecordedRequest& request = _google->eventRequests[i];
       QCOMPARE(request.method, QStringLiteral("Post"));
       QCOMPARE(request.url.path(QUrl::FullyEncoded),
                QStringLiteral("/apis/calendar/v3/calendars/doradu%40group.calendar.example.com/events"));
@@ -212,13 +212,13 @@ class TestExportCalendarPage : public QObject {
   void aRefusedTokenFailsEveryWorkout() {
     addSeance("a", {{"date", at(3, 2, 9).toTimestamp()}});
     addSeance("b", {{"date", at(3, 1, 9).toTimestamp()}});
-    google_->eventStatus = [](int) { return 401; };
+    _google->eventStatus = [](int) { return 401; };
     auto page = loadedPage();
     page->setSelected("a", true);
     page->setSelected("b", true);
     await(page->_exportSelectedSeances());
-    QCOMPARE(google_->eventRequests.size(), size_t(2));
-    QCOMPARE(fixture_->messages,
+    QCOMPARE(_google->eventRequests.size(), size_t(2));
+    QCOMPARE(_fixture->messages,
              QStringList{"0 séance(s) exportée(s) avec succès vers le calendrier \"Doradu\".\nErreurs rencontrées:\n"
                          "Erreur séance a: HTTP 401 Unauthorized\nErreur séance b: HTTP 401 Unauthorized"});
   }
@@ -227,12 +227,12 @@ class TestExportCalendarPage : public QObject {
     addSeance("a", {{"date", at(3, 3, 9).toTimestamp()}});
     addSeance("b", {{"date", at(3, 2, 9).toTimestamp()}, {"notes", 12}});
     addSeance("c", {{"date", at(3, 1, 9).toTimestamp()}});
-    google_->eventStatus = [](int n) { return n == 0 ? 500 : 200; };
+    _google->eventStatus = [](int n) { return n == 0 ? 500 : 200; };
     auto page = loadedPage();
     for (const char* id : {"a", "b", "c"}) page->setSelected(id, true);
     await(page->_exportSelectedSeances());
-    QCOMPARE(google_->eventRequests.size(), size_t(2));  // "b" never reached the calendar
-    QCOMPARE(fixture_->messages,
+    QCOMPARE(_google->eventRequests.size(), size_t(2));  // "b" never reached the calendar
+    QCOMPARE(_fixture->messages,
              QStringList{"1 séance(s) exportée(s) avec succès vers le calendrier \"Doradu\".\nErreurs rencontrées:\n"
                          "Erreur séance a: HTTP 500 Internal Server Error\n"
                          "Erreur séance b: \"notes\" is not a text."});
@@ -245,8 +245,8 @@ class TestExportCalendarPage : public QObject {
     page->setSelected("a", true);
     await(page->_exportSelectedSeances());
     QVERIFY(!page->exporting());
-    QVERIFY(google_->eventRequests.empty());
-    QCOMPARE(fixture_->messages, QStringList{"Erreur d'exportation: Exception: Jeton d'accès Google non trouvé. "
+    QVERIFY(_google->eventRequests.empty());
+    QCOMPARE(_fixture->messages, QStringList{"Erreur d'exportation: Exception: Jeton d'accès Google non trouvé. "
                                              "Veuillez vous reconnecter via Google."});
   }
 
@@ -259,20 +259,20 @@ class TestExportCalendarPage : public QObject {
     await(page->_exportSelectedSeances());
     QCOMPARE(shown.value(0).value(1).toInt(), 4000);
     QVERIFY(!page->exporting());
-    QCOMPARE(fixture_->messages, QStringList{"Veuillez sélectionner au moins une séance à exporter."});
-    QVERIFY(google_->eventRequests.empty());
+    QCOMPARE(_fixture->messages, QStringList{"Veuillez sélectionner au moins une séance à exporter."});
+    QVERIFY(_google->eventRequests.empty());
   }
 
  private:
   static SeanceProvider* engine() { return HolderScope::instance().lookup<SeanceProvider>(); }
   corvane::CollectionReference seances() const {
-    return corvane::DocumentStore::instance().collection("users").doc(uid_).collection("seances");
+    return corvane::DocumentStore::instance().collection("users").doc(_uid).collection("seances");
   }
   void addSeance(const QString& id, const ValueMap& data) { await(seances().doc(id).set(data)); }
 
-  std::unique_ptr<AuthFixture> fixture_;
-  std::unique_ptr<google_test::FakeGoogle> google_;
-  QString uid_;
+  std::unique_ptr<AuthFixture> _fixture;
+  std::unique_ptr<google_test::FakeGoogle> _google;
+  QString _uid;
 };
 
 QTEST_MAIN(TestExportCalendarPage)

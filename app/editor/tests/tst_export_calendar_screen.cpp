@@ -22,7 +22,7 @@ class TestExportCalendarScreen : public QObject {
   // The visible item of that name, the index-th from the top.
   QQuickItem* item(const QString& name, int index = 0) {
     QList<QQuickItem*> found;
-    for (QObject* candidate : findAllNamed(view_->rootObject(), name))
+    for (QObject* candidate : findAllNamed(_view->rootObject(), name))
       if (auto* visual = qobject_cast<QQuickItem*>(candidate); visual && visual->isVisible()) found << visual;
     std::sort(found.begin(), found.end(), [](QQuickItem* a, QQuickItem* b) {
       return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y();
@@ -31,18 +31,18 @@ class TestExportCalendarScreen : public QObject {
     return found[index];
   }
   void click(QQuickItem* target) {
-    QTest::mouseClick(view_.get(), Qt::LeftButton, {},
+    QTest::mouseClick(_view.get(), Qt::LeftButton, {},
                       target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
   }
   QImage shoot(const QString& file) {
     QTest::qWait(500);  // transitions and the theme's colour animation
-    QImage picture = view_->grabWindow();
+    QImage picture = _view->grabWindow();
     picture.save(file);
     return picture;
   }
   // Whether a navigator's stack still runs a transition.
   bool navigatorBusy() {
-    const QObject* stack = findObject(view_->rootObject(), [](QObject* object) {
+    const QObject* stack = findObject(_view->rootObject(), [](QObject* object) {
       return object->inherits("QQuickStackView") && object->property("busy").toBool();
     });
     return stack != nullptr;
@@ -52,8 +52,8 @@ class TestExportCalendarScreen : public QObject {
   void initTestCase() {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("draws under X (xvfb-run) only");
     AppAssets::setRoot(builtAssetsDir());
-    fixture_ = std::make_unique<AuthFixture>();
-    const QString uid = fixture_->cloud.signUp("admin@example.com").uid;
+    _fixture = std::make_unique<AuthFixture>();
+    const QString uid = _fixture->cloud.signUp("admin@example.com").uid;
     const auto seances = corvane::DocumentStore::instance().collection("users").doc(uid).collection("seances");
     const char* types[] = {"pull", "legs", "push", "custom", "fullBody"};
     for (int day = 1; day <= 16; ++day)
@@ -62,25 +62,25 @@ class TestExportCalendarScreen : public QObject {
                       {"type", types[day % 5]}}));
     AppRouter::init();
 
-    view_ = std::make_unique<QQuickView>();
-    view_->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    view_->setResizeMode(QQuickView::SizeRootObjectToView);
-    view_->resize(700, 900);
-    view_->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/core/Main.qml")));
-    QVERIFY2(view_->errors().isEmpty(), qPrintable(view_->errors().value(0).toString()));
-    view_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
+    _view = std::make_unique<QQuickView>();
+    _view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    _view->setResizeMode(QQuickView::SizeRootObjectToView);
+    _view->resize(700, 900);
+    _view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/core/Main.qml")));
+    QVERIFY2(_view->errors().isEmpty(), qPrintable(_view->errors().value(0).toString()));
+    _view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(_view.get()));
     QTRY_COMPARE(AppRouter::router()->location(), QStringLiteral("/home"));
     AppRouter::router()->push("/export_calendar");
-    QTRY_VERIFY(findFirst<ExportCalendarPageState>(view_->rootObject()));
-    QTRY_VERIFY(!findFirst<ExportCalendarPageState>(view_->rootObject())->loading());
+    QTRY_VERIFY(findFirst<ExportCalendarPageState>(_view->rootObject()));
+    QTRY_VERIFY(!findFirst<ExportCalendarPageState>(_view->rootObject())->loading());
     // The push transition has ended before anything is clicked.
     QTRY_VERIFY_WITH_TIMEOUT(!navigatorBusy(), 10000);
     QTest::qWait(300);
   }
   void cleanupTestCase() {
-    view_.reset();
-    fixture_.reset();
+    _view.reset();
+    _fixture.reset();
   }
 
   void listWithTwoTickedWorkouts_data() {
@@ -92,10 +92,10 @@ class TestExportCalendarScreen : public QObject {
   void listWithTwoTickedWorkouts() {
     QFETCH(int, mode);
     QFETCH(QString, file);
-    ThemeProvider* themes = fixture_->scope().lookup<ThemeProvider>();
+    ThemeProvider* themes = _fixture->scope().lookup<ThemeProvider>();
     themes->setUseNextJsTheme(false);  // the app's own theme has no light and dark slots
     themes->setThemeMode(ThemeProvider::ThemeMode(mode));
-    auto* state = findFirst<ExportCalendarPageState>(view_->rootObject());
+    auto* state = findFirst<ExportCalendarPageState>(_view->rootObject());
     for (const SavedSeanceRow& row : state->rows()->rows()) state->setSelected(row.id, false);
 
     click(item("seanceCheck", 0));
@@ -106,16 +106,16 @@ class TestExportCalendarScreen : public QObject {
 
     // The rows' text stands out from the page in either theme.
     const AppTheme theme = mode == ThemeProvider::Dark ? themes->darkThemeData() : themes->themeData();
-    const QColor page = picture.pixelColor(view_->width() - 4, view_->height() / 2);
+    const QColor page = picture.pixelColor(_view->width() - 4, _view->height() / 2);
     QCOMPARE(page.lightnessF() < 0.5, mode == ThemeProvider::Dark);
     QVERIFY(std::abs(theme.onSurface.lightnessF() - page.lightnessF()) > 0.4);
   }
 
   // A ticked box changes its row alone: the list stays where it was scrolled to, with its delegates.
   void tickingKeepsThePosition() {
-    view_->resize(700, 600);  // room for fewer rows than a page holds
-    QTRY_COMPARE(view_->rootObject()->height(), 600.0);
-    auto* state = findFirst<ExportCalendarPageState>(view_->rootObject());
+    _view->resize(700, 600);  // room for fewer rows than a page holds
+    QTRY_COMPARE(_view->rootObject()->height(), 600.0);
+    auto* state = findFirst<ExportCalendarPageState>(_view->rootObject());
     QQuickItem* list = item("seanceList");
     QTRY_VERIFY(list->property("contentHeight").toReal() > list->height() + 200);
     const qreal scrolled = scrollToEnd(list);
@@ -132,7 +132,7 @@ class TestExportCalendarScreen : public QObject {
     QPointer<QQuickItem> same = delegateAt(list, 13);
     QVERIFY(row && same == row);
     QCOMPARE(findChildNamed(row, "seanceCheck")->property("checked").toBool(), !ticked);
-    view_->resize(700, 900);
+    _view->resize(700, 900);
   }
 
  private:
@@ -142,8 +142,8 @@ class TestExportCalendarScreen : public QObject {
     return found;
   }
 
-  std::unique_ptr<AuthFixture> fixture_;
-  std::unique_ptr<QQuickView> view_;
+  std::unique_ptr<AuthFixture> _fixture;
+  std::unique_ptr<QQuickView> _view;
 };
 
 VORBEL_DISPLAY_TEST_MAIN(TestExportCalendarScreen)

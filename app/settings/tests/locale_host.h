@@ -20,21 +20,21 @@ class LocaleHost {
     CorvaneDesktopEngineProperties properties{};
     const QByteArray library = corvane::testing::inBuildFolder(ENGINE_STUB_APP).toLocal8Bit();
     properties.aot_library_path = library.constData();
-    engine_ = CorvaneDesktopEngineCreate(&properties);
-    if (engine_) corvane::setMessenger(CorvaneDesktopEngineGetMessenger(engine_));
+    _engine = CorvaneDesktopEngineCreate(&properties);
+    if (_engine) corvane::setMessenger(CorvaneDesktopEngineGetMessenger(_engine));
   }
   ~LocaleHost() {
-    channel_.reset();
+    _channel.reset();
     corvane::setMessenger(nullptr);
-    if (engine_) CorvaneDesktopEngineDestroy(engine_);
+    if (_engine) CorvaneDesktopEngineDestroy(_engine);
   }
-  bool ready() const { return engine_ != nullptr; }
+  bool ready() const { return _engine != nullptr; }
 
   // Answers every "getSystemLocale" call; without it the channel has no handler.
   void answer(Answer answer) {
-    channel_ = std::make_unique<corvane::MethodChannel>(CorvaneDesktopEngineGetMessenger(engine_),
+    _channel = std::make_unique<corvane::MethodChannel>(CorvaneDesktopEngineGetMessenger(_engine),
                                                         QStringLiteral("corvane/locale"));
-    channel_->setMethodCallHandler(
+    _channel->setMethodCallHandler(
         [this, answer](const QString& method, const corvane::Value&, std::unique_ptr<corvane::MethodResult> result) {
           ++calls;
           if (method == QStringLiteral("getSystemLocale"))
@@ -47,6 +47,6 @@ class LocaleHost {
   int calls = 0;
 
  private:
-  CorvaneDesktopEngineRef engine_ = nullptr;
-  std::unique_ptr<corvane::MethodChannel> channel_;
+  CorvaneDesktopEngineRef _engine = nullptr;
+  std::unique_ptr<corvane::MethodChannel> _channel;
 };

@@ -41,7 +41,7 @@ class TestLanguageProvider : public QObject {
   Q_OBJECT
 
  private slots:
-  void cleanup() { scope_.reset(); }
+  void cleanup() { _scope.reset(); }
 
   void firstStartFollowsTheSystem() {
     PreferencesFolder folder;
@@ -244,14 +244,14 @@ class TestLanguageProvider : public QObject {
   // A holder whose first load has ended (the system's locale unreadable: it stays at "fr").
   LanguageProvider& loaded(LocaleHost& host) {
     host.answer([](corvane::MethodResult& r) { r.success(corvane::Value()); });
-    scope_ = std::make_unique<HolderScope>();
-    LanguageProvider& provider = *scope_->lookup<LanguageProvider>();
+    _scope = std::make_unique<HolderScope>();
+    LanguageProvider& provider = *_scope->lookup<LanguageProvider>();
     notified(provider);
     return provider;
   }
 
-  LocaleHost host_;
-  std::unique_ptr<HolderScope> scope_;
+  LocaleHost _host;
+  std::unique_ptr<HolderScope> _scope;
 };
 
 QTEST_MAIN(TestLanguageProvider)

@@ -23,28 +23,28 @@ Q_DECLARE_METATYPE(std::optional<bool>)
 // store links a new file under the name (the first) or renames one over the old file.
 class ReplacementCounter {
  public:
-  ReplacementCounter(const QString& folder, QByteArray name) : name_(std::move(name)) {
-    fd_ = inotify_init1(IN_NONBLOCK);
-    if (fd_ < 0 || inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_MOVED_TO | IN_CREATE) < 0)
+  ReplacementCounter(const QString& folder, QByteArray name) : _name(std::move(name)) {
+    _fd = inotify_init1(IN_NONBLOCK);
+    if (_fd < 0 || inotify_add_watch(_fd, QFile::encodeName(folder).constData(), IN_MOVED_TO | IN_CREATE) < 0)
       qFatal("cannot watch %s", qPrintable(folder));
   }
-  ~ReplacementCounter() { ::close(fd_); }
+  ~ReplacementCounter() { ::close(_fd); }
   int count() {
     alignas(inotify_event) char buffer[4096];
-    for (ssize_t length; (length = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+    for (ssize_t length; (length = ::read(_fd, buffer, sizeof buffer)) > 0;) {
       for (char* at = buffer; at < buffer + length;) {
         const auto* event = reinterpret_cast<const inotify_event*>(at);
-        if (event->len && name_ == event->name) ++count_;
+        if (event->len && _name == event->name) ++_count;
         at += sizeof(inotify_event) + event->len;
       }
     }
-    return count_;
+    return _count;
   }
 
  private:
-  QByteArray name_;
-  int fd_ = -1;
-  int count_ = 0;
+  QByteArray _name;
+  int _fd = -1;
+  int _count = 0;
 };
 
 using Setter = std::function<void(ThemeProvider&)>;

@@ -39,26 +39,26 @@ class StallMeter {
  public:
   StallMeter() {
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, &context_, [this] { busy_.start(); });
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &context_, [this] {
-      if (running_ && busy_.isValid()) longest_ = std::max(longest_, busy_.nsecsElapsed() / 1e6);
-      busy_.invalidate();
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, &_context, [this] { _busy.start(); });
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &_context, [this] {
+      if (_running && _busy.isValid()) _longest = std::max(_longest, _busy.nsecsElapsed() / 1e6);
+      _busy.invalidate();
     });
   }
   void start() {
-    longest_ = 0;
-    running_ = true;
+    _longest = 0;
+    _running = true;
   }
   double stop() {
-    running_ = false;
-    return longest_;
+    _running = false;
+    return _longest;
   }
 
  private:
-  QObject context_;  // the connections end with the meter
-  QElapsedTimer busy_;
-  bool running_ = false;
-  double longest_ = 0;
+  QObject _context;  // the connections end with the meter
+  QElapsedTimer _busy;
+  bool _running = false;
+  double _longest = 0;
 };
 
 // Runs the event loop (as the program does, waiting for events when there are none) until the screen

@@ -44,11 +44,11 @@ void saveMonth(const QString& uid) {
 class StatsScreensTest : public QObject {
   Q_OBJECT
 
-  QQuickView* view_ = nullptr;
+  QQuickView* _view = nullptr;
 
-  QQuickItem* named(const char* name) const { return qobject_cast<QQuickItem*>(findNamed(view_->rootObject(), name)); }
+  QQuickItem* named(const char* name) const { return qobject_cast<QQuickItem*>(findNamed(_view->rootObject(), name)); }
   QQuickItem* shownNamed(const char* name) const {
-    return qobject_cast<QQuickItem*>(findObject(view_->rootObject(), [&](QObject* object) {
+    return qobject_cast<QQuickItem*>(findObject(_view->rootObject(), [&](QObject* object) {
       auto* item = qobject_cast<QQuickItem*>(object);
       return object->objectName() == QLatin1String(name) && item && item->isVisible();
     }));
@@ -58,12 +58,12 @@ class StatsScreensTest : public QObject {
   }
   void shoot(const QString& file) {
     QTest::qWait(500);  // transitions and the dialog's fade
-    QVERIFY(view_->grabWindow().save(file));
+    QVERIFY(_view->grabWindow().save(file));
   }
   // The texts of the shown cards, each as title, value, subtitle.
   QList<QStringList> cardTexts() const {
     QList<QStringList> cards;
-    QList<QObject*> queue{view_->rootObject()};
+    QList<QObject*> queue{_view->rootObject()};
     QSet<QObject*> seen;
     while (!queue.isEmpty()) {
       QObject* object = queue.takeFirst();
@@ -105,7 +105,7 @@ class StatsScreensTest : public QObject {
     const QString suffix = dark ? "dark" : "light";
     Environment env;
     QQuickView view;
-    view_ = &view;
+    _view = &view;
     auto* scope = new HolderScope();
     scope->setParent(&view);
     ThemeProvider* theme = scope->lookup<ThemeProvider>();
@@ -182,7 +182,7 @@ class StatsScreensTest : public QObject {
     QTest::mouseClick(&view, Qt::LeftButton, {}, centreOf(shownNamed("backButton")));
     QTRY_COMPARE(AppRouter::router()->shellNavigator()->depth(), 1);
     QTRY_COMPARE(cardTexts().value(0), (QStringList{"Workouts", "12", "0.4/day"}));
-    view_ = nullptr;
+    _view = nullptr;
   }
 };
 

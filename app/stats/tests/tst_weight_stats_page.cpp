@@ -47,17 +47,17 @@ double msAgo(int64_t seconds) { return double(ago(seconds).micros / 1000); }
 class WeightStatsPageTest : public QObject {
   Q_OBJECT
 
-  QList<DialogService::Request> asked_;
-  bool answer_ = true;
+  QList<DialogService::Request> _asked;
+  bool _answer = true;
 
  private slots:
   void initTestCase() { AppLocalizations::load(nullptr, QLocale("en")); }
   void init() {
-    asked_.clear();
-    answer_ = true;
+    _asked.clear();
+    _answer = true;
     DialogService::instance().setAnswerer([this](const DialogService::Request& request) {
-      asked_ << request;
-      return answer_;
+      _asked << request;
+      return _answer;
     });
   }
   void cleanup() { DialogService::instance().setAnswerer(nullptr); }
@@ -78,12 +78,12 @@ class WeightStatsPageTest : public QObject {
     QVERIFY(page->loading());
     waitLoaded(*page);
     QTRY_VERIFY(page->disclaimerAccepted());
-    QCOMPARE(asked_.size(), 1);
-    QCOMPARE(asked_[0].title, "Medical Disclaimer");
-    QVERIFY(asked_[0].content.startsWith("This application is not a medical device."));
-    QCOMPARE(asked_[0].cancelText, "No");
-    QCOMPARE(asked_[0].confirmText, "Yes");
-    QVERIFY(!asked_[0].dismissible);
+    QCOMPARE(_asked.size(), 1);
+    QCOMPARE(_asked[0].title, "Medical Disclaimer");
+    QVERIFY(_asked[0].content.startsWith("This application is not a medical device."));
+    QCOMPARE(_asked[0].cancelText, "No");
+    QCOMPARE(_asked[0].confirmText, "Yes");
+    QVERIFY(!_asked[0].dismissible);
 
     QCOMPARE(page->chartData().size(), size_t(3));
     QVERIFY(page->hasWeight());
@@ -129,7 +129,7 @@ class WeightStatsPageTest : public QObject {
     QTest::qWait(100);
     QCOMPARE(page->chartData().size(), size_t(signedIn ? 1 : 0));
     QVERIFY(!page->hasWeight() && !page->hasFat());
-    QVERIFY(asked_.isEmpty());
+    QVERIFY(_asked.isEmpty());
   }
 
   // No at the disclaimer closes the screen; a new opening asks again.
@@ -140,17 +140,17 @@ class WeightStatsPageTest : public QObject {
     Navigator* navigator = AppRouter::router()->shellNavigator();
     navigator->push(QUrl("qrc:/stats.qml"), {});
     navigator->push(QUrl("qrc:/weight.qml"), {});
-    answer_ = false;
+    _answer = false;
     auto page = openedWith("7days");
     QSignalSpy closed(page.get(), &WeightStatsPageState::closed);
     QTRY_COMPARE(closed.size(), 1);
     QCOMPARE(navigator->depth(), 1);
     QVERIFY(!page->disclaimerAccepted());
 
-    answer_ = true;
+    _answer = true;
     auto again = openedWith("7days");
     QTRY_VERIFY(again->disclaimerAccepted());
-    QCOMPARE(asked_.size(), 2);
+    QCOMPARE(_asked.size(), 2);
     navigator->clear();
   }
 
@@ -176,7 +176,7 @@ class WeightStatsPageTest : public QObject {
     QCOMPARE(page->weightAxisMax(), 86.0);
     QCOMPARE(page->dateFormat(), "MMM");
     QTest::qWait(50);
-    QCOMPARE(asked_.size(), 1);
+    QCOMPARE(_asked.size(), 1);
     QCOMPARE(page->selectedPeriod(), "30days");  // the handed-over period stays as it was
   }
 

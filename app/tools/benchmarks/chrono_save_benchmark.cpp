@@ -36,22 +36,22 @@ class TimedApplication : public QCoreApplication {
  public:
   using QCoreApplication::QCoreApplication;
   bool notify(QObject* receiver, QEvent* event) override {
-    if (depth_++ > 0) {
+    if (_depth++ > 0) {
       const bool handled = QCoreApplication::notify(receiver, event);
-      --depth_;
+      --_depth;
       return handled;
     }
     QElapsedTimer timer;
     timer.start();
     const bool handled = QCoreApplication::notify(receiver, event);
     busyNs += timer.nsecsElapsed();
-    --depth_;
+    --_depth;
     return handled;
   }
   qint64 busyNs = 0;
 
  private:
-  int depth_ = 0;
+  int _depth = 0;
 };
 
 // The main thread's busy time per second of wall time over `seconds`.

@@ -28,13 +28,13 @@ class Calcul1RMTest : public QObject {
 
  private slots:
   void init() {
-    prefs_ = std::make_unique<PreferencesFolder>();
-    scope_ = std::make_unique<HolderScope>();
+    _prefs = std::make_unique<PreferencesFolder>();
+    _scope = std::make_unique<HolderScope>();
     AppLocalizations::load(nullptr, QLocale("en"));
   }
   void cleanup() {
-    scope_.reset();
-    prefs_.reset();
+    _scope.reset();
+    _prefs.reset();
   }
 
   void formulasGiveTheHandWorkedMaximum_data() {
@@ -264,8 +264,8 @@ class Calcul1RMTest : public QObject {
   }
 
  private:
-  std::unique_ptr<PreferencesFolder> prefs_;
-  std::unique_ptr<HolderScope> scope_;
+  std::unique_ptr<PreferencesFolder> _prefs;
+  std::unique_ptr<HolderScope> _scope;
 };
 
 QTEST_GUILESS_MAIN(Calcul1RMTest)

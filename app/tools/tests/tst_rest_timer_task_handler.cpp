@@ -74,8 +74,8 @@ class RestTimerTaskHandlerTest : public QObject {
  private slots:
   void init() {
     Clock::setFixed(kNow);
-    runner_ = std::make_unique<FakeRunner>();
-    ForegroundTaskRunner::install(runner_.get());
+    _runner = std::make_unique<FakeRunner>();
+    ForegroundTaskRunner::install(_runner.get());
   }
   void cleanup() {
     ForegroundTaskRunner::install(nullptr);
@@ -90,47 +90,47 @@ class RestTimerTaskHandlerTest : public QObject {
   }
 
   void countdownAheadKeepsTheServiceNotificationUntilItsEnd() {
-    runner_->data["endTimeMillis"] = qint64(kNow.millisSinceEpoch() + 95'000);
+    _runner->data["endTimeMillis"] = qint64(kNow.millisSinceEpoch() + 95'000);
     RestTimerTaskHandler::startCallback();
     TaskHandler* handler = ForegroundTaskRunner::taskHandler();
     QVERIFY(dynamic_cast<RestTimerTaskHandler*>(handler));
 
     await(handler->onStart());
-    QCOMPARE(runner_->calls, QStringList{"update VorBel: Rest Timer|Remaining: 01:35"});
+    QCOMPARE(_runner->calls, QStringList{"update VorBel: Rest Timer|Remaining: 01:35"});
     Clock::advance(std::chrono::milliseconds(94'500));
     await(handler->onRepeatEvent());
-    QCOMPARE(runner_->calls.last(), QString("update VorBel: Rest Timer|Remaining: 00:00"));  // under a second
+    QCOMPARE(_runner->calls.last(), QString("update VorBel: Rest Timer|Remaining: 00:00"));  // under a second
 
     // Past the end: the final notification is asked for, and its failure ends the event before the stop.
     Clock::advance(std::chrono::seconds(1));
     QVERIFY(failsWithTheClientsError(handler->onRepeatEvent()));
-    QVERIFY(!runner_->calls.contains("stop"));
+    QVERIFY(!_runner->calls.contains("stop"));
 
     await(handler->onDestroy());
-    QCOMPARE(runner_->calls.last(), QString("clear"));
+    QCOMPARE(_runner->calls.last(), QString("clear"));
   }
 
   void translatedTextsReplaceTheDefaults() {
-    runner_->data["endTimeMillis"] = qint64(kNow.millisSinceEpoch() + 61'000);
-    runner_->data["translated_notification_title"] = QString("VorBel : Temps de repos");
-    runner_->data["translated_notification_remaining"] = QString("Reste {time} ({time})");
+    _runner->data["endTimeMillis"] = qint64(kNow.millisSinceEpoch() + 61'000);
+    _runner->data["translated_notification_title"] = QString("VorBel : Temps de repos");
+    _runner->data["translated_notification_remaining"] = QString("Reste {time} ({time})");
     RestTimerTaskHandler handler;
     await(handler.onStart());
-    QCOMPARE(runner_->calls, QStringList{"update VorBel : Temps de repos|Reste 01:01 ({time})"});
+    QCOMPARE(_runner->calls, QStringList{"update VorBel : Temps de repos|Reste 01:01 ({time})"});
   }
 
   void endAlreadyPastOrMissing() {
     // Past: no update; the final notification at once, whose failure leaves the service running.
-    runner_->data["endTimeMillis"] = qint64(kNow.millisSinceEpoch() - 1);
+    _runner->data["endTimeMillis"] = qint64(kNow.millisSinceEpoch() - 1);
     RestTimerTaskHandler past;
     QVERIFY(failsWithTheClientsError(past.onStart()));
-    QVERIFY(runner_->calls.isEmpty());
+    QVERIFY(_runner->calls.isEmpty());
 
     // Missing: the service stops at once and nothing is shown.
-    runner_->data.clear();
+    _runner->data.clear();
     RestTimerTaskHandler missing;
     await(missing.onStart());
-    QCOMPARE(runner_->calls, QStringList{"stop"});
+    QCOMPARE(_runner->calls, QStringList{"stop"});
   }
 
   void remainingTextTemplates_data() {
@@ -159,7 +159,7 @@ class RestTimerTaskHandlerTest : public QObject {
   }
 
  private:
-  std::unique_ptr<FakeRunner> runner_;
+  std::unique_ptr<FakeRunner> _runner;
 };
 
 QTEST_GUILESS_MAIN(RestTimerTaskHandlerTest)

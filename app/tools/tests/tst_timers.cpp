@@ -39,12 +39,12 @@ class TimersTest : public QObject {
 
  private slots:
   void init() {
-    prefs_ = std::make_unique<PreferencesFolder>();
+    _prefs = std::make_unique<PreferencesFolder>();
     Clock::setFixed(kMorning);
   }
   void cleanup() {
     Clock::reset();
-    prefs_.reset();
+    _prefs.reset();
   }
 
   void restTimerStartsOnTheLastDurationAndCountsIntoOvertime() {
@@ -73,7 +73,7 @@ class TimersTest : public QObject {
     shown._handleResetTimer();
     QVERIFY(!run.holder()->isRunning());
     QCOMPARE(shown.formattedTime(), QString("01:30"));
-    const QJsonObject stored = prefs_->written();
+    const QJsonObject stored = _prefs->written();
     QVERIFY(!stored.contains("rest_timer_start_time") && !stored.contains("rest_timer_end_time"));
     QCOMPARE(stored.value("rest_timer_is_running"), QJsonValue(false));
     QCOMPARE(stored.value("rest_timer_initial_duration"), QJsonValue(90));
@@ -84,7 +84,7 @@ class TimersTest : public QObject {
     QCOMPARE(shown.formattedTime(), QString("00:00"));
     shown._handleStartTimer();
     QVERIFY(!run.holder()->isRunning());
-    QCOMPARE(prefs_->written(), stored);
+    QCOMPARE(_prefs->written(), stored);
   }
 
   void restTimerGoesOnAcrossScreensAndRestarts() {
@@ -100,7 +100,7 @@ class TimersTest : public QObject {
       advance(seconds(40));
       TempsReposWidgetState again;
       QCOMPARE(again.formattedTime(), QString("01:25"));
-      QCOMPARE(prefs_->written().value("rest_timer_end_time").toInteger(), kMorning.millisSinceEpoch() + 125'000);
+      QCOMPARE(_prefs->written().value("rest_timer_end_time").toInteger(), kMorning.millisSinceEpoch() + 125'000);
     }
     // Closed for 20 seconds, the countdown still ahead: it goes on.
     advance(seconds(20));
@@ -119,7 +119,7 @@ class TimersTest : public QObject {
     QVERIFY(run.holder()->isCountdownMode());
     TempsReposWidgetState shown;
     QCOMPARE(shown.formattedTime(), QString("02:05"));
-    const QJsonObject stored = prefs_->written();
+    const QJsonObject stored = _prefs->written();
     QVERIFY(!stored.contains("rest_timer_end_time"));
     QCOMPARE(stored.value("rest_timer_is_running"), QJsonValue(false));
   }
@@ -137,14 +137,14 @@ class TimersTest : public QObject {
   void notificationSwitchStoresItsFlagOnly() {
     Run run;
     await(run.holder()->setNotificationsEnabled(false));
-    QJsonObject stored = prefs_->written();
+    QJsonObject stored = _prefs->written();
     QCOMPARE(stored.value("rest_timer_notifications_enabled"), QJsonValue(false));
     QCOMPARE(stored.value("rest_timer_is_running"), QJsonValue(false));
     QVERIFY(!stored.contains("rest_timer_start_time"));
 
     await(run.holder()->startRestTimer(30));
     await(run.holder()->setNotificationsEnabled(true));
-    stored = prefs_->written();
+    stored = _prefs->written();
     QCOMPARE(stored.value("rest_timer_notifications_enabled"), QJsonValue(true));
     QCOMPARE(stored.value("rest_timer_start_time").toInteger(), kMorning.millisSinceEpoch());
     QCOMPARE(stored.value("rest_timer_is_running"), QJsonValue(true));
@@ -165,7 +165,7 @@ class TimersTest : public QObject {
     QVERIFY(chrono.isPaused() && !chrono.tickerActive());
     advance(seconds(100));
     QCOMPARE(chrono._formatChronoTime(), QString("00:00:03.7"));
-    QJsonObject stored = prefs_->written();
+    QJsonObject stored = _prefs->written();
     QCOMPARE(stored.value("chrono_is_paused"), QJsonValue(true));
     QCOMPARE(stored.value("chrono_elapsed_time"), QJsonValue(3750));
 
@@ -174,7 +174,7 @@ class TimersTest : public QObject {
     chrono._tick();
     QCOMPARE(chrono.elapsedMilliseconds(), 5000);
     // While it runs the keys give the elapsed time at any instant: (now - start) + elapsed.
-    stored = prefs_->written();
+    stored = _prefs->written();
     QCOMPARE(stored.value("chrono_is_running"), QJsonValue(true));
     QCOMPARE(stored.value("chrono_is_paused"), QJsonValue(false));
     QCOMPARE(Clock::now().millisSinceEpoch() - stored.value("chrono_start_time").toInteger() +
@@ -188,7 +188,7 @@ class TimersTest : public QObject {
 
     chrono._resetChronometre();
     QCOMPARE(chrono._formatChronoTime(), QString("00:00:00.0"));
-    stored = prefs_->written();
+    stored = _prefs->written();
     QCOMPARE(stored.value("chrono_is_running"), QJsonValue(false));
     QCOMPARE(stored.value("chrono_is_paused"), QJsonValue(false));
     QVERIFY(!stored.contains("chrono_start_time"));
@@ -240,15 +240,15 @@ class TimersTest : public QObject {
   }
 
   void storedRunningStateWithoutAStartShowsStopped() {
-    prefs_->store().setBool("chrono_is_running", true);
-    prefs_->store().setInt("chrono_elapsed_time", 4200);
+    _prefs->store().setBool("chrono_is_running", true);
+    _prefs->store().setInt("chrono_elapsed_time", 4200);
     ChronometreWidgetState chrono;
     QVERIFY(!chrono.isRunning());
     QCOMPARE(chrono._formatChronoTime(), QString("00:00:04.2"));
   }
 
  private:
-  std::unique_ptr<PreferencesFolder> prefs_;
+  std::unique_ptr<PreferencesFolder> _prefs;
 };
 
 QTEST_GUILESS_MAIN(TimersTest)

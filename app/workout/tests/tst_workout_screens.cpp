@@ -20,7 +20,7 @@ using corvane::ValueMap;
 class WorkoutScreensTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<Environment> env_;
+  std::unique_ptr<Environment> _env;
 
   static QPoint centre(QQuickItem* item) {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
@@ -72,9 +72,9 @@ class WorkoutScreensTest : public QObject {
   void initTestCase() {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("draws under X (xvfb-run) only");
     AppLocalizations::load(nullptr, QLocale(QLocale::English));
-    env_ = std::make_unique<Environment>();
+    _env = std::make_unique<Environment>();
     AppRouter::init();
-    const QString uid = env_->signIn();
+    const QString uid = _env->signIn();
     const auto set = [](int reps, corvane::Value weight, bool bodyWeight, corvane::Value rpe) {
       return ValueMap{{"repetitions", reps},    {"weight", weight},      {"isBodyWeight", bodyWeight},
                       {"additionalWeight", {}}, {"rpe", std::move(rpe)}, {"isUnilateral", false}};
@@ -89,7 +89,7 @@ class WorkoutScreensTest : public QObject {
          {"exercises", ValueList{bench}},
          {"cardioExercises", ValueList{running}}}));
   }
-  void cleanupTestCase() { env_.reset(); }
+  void cleanupTestCase() { _env.reset(); }
 
   void screens_data() {
     QTest::addColumn<bool>("dark");
@@ -111,7 +111,7 @@ class WorkoutScreensTest : public QObject {
 
     for (const char* key :
          {"temp_draft_exercise", "temp_draft_muscle_groups", "temp_draft_show_all", "temp_draft_sets", "draft_cardio"})
-      env_->preferences().remove(key);  // each theme starts from empty forms
+      _env->preferences().remove(key);  // each theme starts from empty forms
     navigator->push(QUrl("workout/AddExercisePage.qml"), {});
     QQuickItem* page = topPage();
     QVERIFY(page);

@@ -25,22 +25,22 @@ class World {
  public:
   World() {
     AppLocalizations::load(nullptr, QLocale(QLocale::English));
-    scope_ = std::make_unique<HolderScope>();
-    seance = scope_->lookup<SeanceProvider>();
+    _scope = std::make_unique<HolderScope>();
+    seance = _scope->lookup<SeanceProvider>();
     waitForStart(*seance);
     useCatalogue({{"chest", {"Bench Press", "Dip", "Fly", "Push-up"}}, {"legs", {"Squat", "Lunge"}}, {"back", {"Row"}}},
                  {"Running", "Treadmill", "Swim"});
-    QObject::connect(&DialogService::instance(), &DialogService::messageRequested, &context_,
+    QObject::connect(&DialogService::instance(), &DialogService::messageRequested, &_context,
                      [this](const QString& text) { messages << text; });
   }
   ~World() {
-    scope_.reset();
+    _scope.reset();
     AppAssets::setRoot(builtAssetsDir());
   }
 
   // Replaces the engine's catalogues by these (muscle group to names, in order).
   void useCatalogue(const QList<std::pair<QString, QStringList>>& groups, const QStringList& cardio = {}) {
-    QVERIFY(QDir(assets_.path()).mkpath("assets/lang"));
+    QVERIFY(QDir(_assets.path()).mkpath("assets/lang"));
     corvane::ValueMap exercises;
     for (const auto& [group, names] : groups) {
       corvane::ValueList list;
@@ -51,7 +51,7 @@ class World {
     for (const QString& name : cardio) cardioList.emplace_back(name);
     write("assets/lang/exo_en.json", corvane::toJson(exercises));
     write("assets/lang/cardio_en.json", corvane::toJson(cardioList));
-    AppAssets::setRoot(assets_.path());
+    AppAssets::setRoot(_assets.path());
     await(seance->loadExercises("en"));
   }
 
@@ -79,14 +79,14 @@ class World {
 
  private:
   void write(const QString& path, const QByteArray& bytes) {
-    QFile file(QDir(assets_.path()).filePath(path));
+    QFile file(QDir(_assets.path()).filePath(path));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
   }
 
-  std::unique_ptr<HolderScope> scope_;
-  QTemporaryDir assets_;
-  QObject context_;
+  std::unique_ptr<HolderScope> _scope;
+  QTemporaryDir _assets;
+  QObject _context;
 };
 
 // Names "<prefix> 1" to "<prefix> n".

@@ -66,25 +66,25 @@ QByteArray errorReply(const QString& code, const QString& message, Value details
 class ReplyAwaiter {
  public:
   ReplyAwaiter(CorvaneDesktopMessengerRef messenger, QByteArray channel, QByteArray message)
-      : state_(std::make_shared<State>()),
-        messenger_(messenger),
-        channel_(std::move(channel)),
-        message_(std::move(message)) {}
+      : _state(std::make_shared<State>()),
+        _messenger(messenger),
+        _channel(std::move(channel)),
+        _message(std::move(message)) {}
 
   bool await_ready() const noexcept { return false; }
   bool await_suspend(std::coroutine_handle<> waiter) {
-    state_->waiter = waiter;
-    auto* box = new std::shared_ptr<State>(state_);
-    if (!CorvaneDesktopMessengerSendWithReply(messenger_, channel_.constData(),
-                                              reinterpret_cast<const uint8_t*>(message_.constData()),
-                                              static_cast<size_t>(message_.size()), &ReplyAwaiter::onReply, box)) {
+    _state->waiter = waiter;
+    auto* box = new std::shared_ptr<State>(_state);
+    if (!CorvaneDesktopMessengerSendWithReply(_messenger, _channel.constData(),
+                                              reinterpret_cast<const uint8_t*>(_message.constData()),
+                                              static_cast<size_t>(_message.size()), &ReplyAwaiter::onReply, box)) {
       delete box;
-      state_->waiter = {};
+      _state->waiter = {};
       return false;  // not sent: resume at once, without a reply
     }
     return true;  // the messenger never replies inside the send call
   }
-  std::optional<QByteArray> await_resume() { return std::move(state_->reply); }
+  std::optional<QByteArray> await_resume() { return std::move(_state->reply); }
 
  private:
   struct State {
@@ -98,10 +98,10 @@ class ReplyAwaiter {
     if (auto waiter = std::exchange(state->waiter, {})) waiter.resume();
   }
 
-  std::shared_ptr<State> state_;
-  CorvaneDesktopMessengerRef messenger_;
-  QByteArray channel_;
-  QByteArray message_;
+  std::shared_ptr<State> _state;
+  CorvaneDesktopMessengerRef _messenger;
+  QByteArray _channel;
+  QByteArray _message;
 };
 
 // Reads a method reply: the result, or the ChannelError it carries.
@@ -162,34 +162,34 @@ class MethodResultImpl : public MethodResult {
  public:
   MethodResultImpl(CorvaneDesktopMessengerRef messenger, const CorvaneDesktopMessageResponseHandle* handle,
                    QString channel, QString method)
-      : messenger_(messenger), handle_(handle), channel_(std::move(channel)), method_(std::move(method)) {}
+      : _messenger(messenger), _handle(handle), _channel(std::move(channel)), _method(std::move(method)) {}
   ~MethodResultImpl() override {
-    if (!answered_) {
+    if (!_answered) {
       error(QStringLiteral("unanswered"),
-            QStringLiteral("The handler of \"%1\" on channel \"%2\" gave no answer").arg(method_, channel_), {});
+            QStringLiteral("The handler of \"%1\" on channel \"%2\" gave no answer").arg(_method, _channel), {});
     }
   }
   void success(Value result) override {
-    if (markAnswered()) respond(messenger_, handle_, successReply(std::move(result)));
+    if (markAnswered()) respond(_messenger, _handle, successReply(std::move(result)));
   }
   void error(const QString& code, const QString& message, Value details) override {
-    if (markAnswered()) respond(messenger_, handle_, errorReply(code, message, std::move(details)));
+    if (markAnswered()) respond(_messenger, _handle, errorReply(code, message, std::move(details)));
   }
 
  private:
   bool markAnswered() {
-    if (answered_) {
-      qCWarning(lcChannels).noquote() << "a second answer to" << method_ << "on" << channel_ << "is dropped";
+    if (_answered) {
+      qCWarning(lcChannels).noquote() << "a second answer to" << _method << "on" << _channel << "is dropped";
       return false;
     }
-    answered_ = true;
+    _answered = true;
     return true;
   }
 
-  CorvaneDesktopMessengerRef messenger_;
-  const CorvaneDesktopMessageResponseHandle* handle_;
-  QString channel_, method_;
-  bool answered_ = false;
+  CorvaneDesktopMessengerRef _messenger;
+  const CorvaneDesktopMessageResponseHandle* _handle;
+  QString _channel, _method;
+  bool _answered = false;
 };
 
 }  // namespace
@@ -197,11 +197,11 @@ class MethodResultImpl : public MethodResult {
 // ---- ChannelError ----------------------------------------------------------------------------------------
 
 ChannelError::ChannelError(QString code, QString message, Value details)
-    : code_(std::move(code)), message_(std::move(message)), details_(std::move(details)) {
-  what_ = (code_ + QStringLiteral(": ") + message_).toUtf8();
+    : _code(std::move(code)), _message(std::move(message)), _details(std::move(details)) {
+  _what = (_code + QStringLiteral(": ") + _message).toUtf8();
 }
 
-const char* ChannelError::what() const noexcept { return what_.constData(); }
+const char* ChannelError::what() const noexcept { return _what.constData(); }
 
 // ---- MethodChannel ---------------------------------------------------------------------------------------
 
@@ -231,7 +231,7 @@ struct MethodChannel::HandlerBox {
 };
 
 MethodChannel::MethodChannel(CorvaneDesktopMessengerRef messenger, QString name)
-    : messenger_(messenger), name_(std::move(name)) {}
+    : _messenger(messenger), _name(std::move(name)) {}
 
 MethodChannel::~MethodChannel() { setMethodCallHandler(nullptr); }
 
@@ -243,23 +243,23 @@ void MethodChannel::setMethodCallHandler(Handler handler) {
 }
 
 void MethodChannel::setEncodedCallHandler(EncodedHandler handler) {
-  const QByteArray channel = name_.toUtf8();
+  const QByteArray channel = _name.toUtf8();
   if (!handler) {
-    if (handler_) CorvaneDesktopMessengerSetCallback(messenger_, channel.constData(), nullptr, nullptr);
-    handler_.reset();
+    if (_handler) CorvaneDesktopMessengerSetCallback(_messenger, channel.constData(), nullptr, nullptr);
+    _handler.reset();
     return;
   }
-  auto box = std::make_unique<HandlerBox>(HandlerBox{std::move(handler), name_});
-  CorvaneDesktopMessengerSetCallback(messenger_, channel.constData(), &HandlerBox::onMessage, box.get());
-  handler_ = std::move(box);
+  auto box = std::make_unique<HandlerBox>(HandlerBox{std::move(handler), _name});
+  CorvaneDesktopMessengerSetCallback(_messenger, channel.constData(), &HandlerBox::onMessage, box.get());
+  _handler = std::move(box);
 }
 
 QCoro::Task<Value> MethodChannel::invoke(const QString& method, Value args) const {
   // Everything used after the wait is copied first: the caller's texts and this channel may be gone by then.
-  const QString channel = name_;
+  const QString channel = _name;
   const QString method_name = method;
   std::optional<QByteArray> reply =
-      co_await ReplyAwaiter(messenger_, channel.toUtf8(), encodeCall(method_name, std::move(args)));
+      co_await ReplyAwaiter(_messenger, channel.toUtf8(), encodeCall(method_name, std::move(args)));
   co_return readReply(reply, channel, method_name);
 }
 
@@ -283,18 +283,18 @@ struct SinkState {
 
 class EventSinkImpl : public EventSink {
  public:
-  explicit EventSinkImpl(std::shared_ptr<SinkState> state) : state_(std::move(state)) {}
-  void success(Value event) override { state_->send(ValueMap{{kEvent, std::move(event)}}); }
+  explicit EventSinkImpl(std::shared_ptr<SinkState> state) : _state(std::move(state)) {}
+  void success(Value event) override { _state->send(ValueMap{{kEvent, std::move(event)}}); }
   void error(const QString& code, const QString& message, Value details) override {
-    state_->send(ValueMap{{kError, errorValue(code, message, std::move(details))}});
+    _state->send(ValueMap{{kError, errorValue(code, message, std::move(details))}});
   }
   void endOfStream() override {
-    state_->send(ValueMap{{kEnd, true}});
-    state_->active = false;
+    _state->send(ValueMap{{kEnd, true}});
+    _state->active = false;
   }
 
  private:
-  std::shared_ptr<SinkState> state_;
+  std::shared_ptr<SinkState> _state;
 };
 
 // The application's side of one stream.
@@ -350,20 +350,20 @@ struct SubscriptionState {
 
 class SubscriptionImpl : public EventChannel::Subscription {
  public:
-  explicit SubscriptionImpl(std::shared_ptr<SubscriptionState> state) : state_(std::move(state)) {}
+  explicit SubscriptionImpl(std::shared_ptr<SubscriptionState> state) : _state(std::move(state)) {}
   ~SubscriptionImpl() override {
-    if (!state_->finished) {
-      state_->stopReceiving();
-      const QByteArray channel = state_->channel.toUtf8();
-      const QByteArray call = encodeCall(QStringLiteral("cancel"), state_->args, state_->stream);
-      CorvaneDesktopMessengerSendWithReply(state_->messenger, channel.constData(),
+    if (!_state->finished) {
+      _state->stopReceiving();
+      const QByteArray channel = _state->channel.toUtf8();
+      const QByteArray call = encodeCall(QStringLiteral("cancel"), _state->args, _state->stream);
+      CorvaneDesktopMessengerSendWithReply(_state->messenger, channel.constData(),
                                            reinterpret_cast<const uint8_t*>(call.constData()),
                                            static_cast<size_t>(call.size()), nullptr, nullptr);
     }
   }
 
  private:
-  std::shared_ptr<SubscriptionState> state_;
+  std::shared_ptr<SubscriptionState> _state;
 };
 
 }  // namespace
@@ -417,41 +417,41 @@ struct EventChannel::HandlerBox {
 };
 
 EventChannel::EventChannel(CorvaneDesktopMessengerRef messenger, QString name)
-    : messenger_(messenger), name_(std::move(name)) {}
+    : _messenger(messenger), _name(std::move(name)) {}
 
 EventChannel::~EventChannel() { setStreamHandler(std::nullopt); }
 
 void EventChannel::setStreamHandler(std::optional<StreamHandler> handler) {
-  const QByteArray channel = name_.toUtf8();
+  const QByteArray channel = _name.toUtf8();
   if (!handler) {
-    if (handler_) CorvaneDesktopMessengerSetCallback(messenger_, channel.constData(), nullptr, nullptr);
-    handler_.reset();
+    if (_handler) CorvaneDesktopMessengerSetCallback(_messenger, channel.constData(), nullptr, nullptr);
+    _handler.reset();
     return;
   }
   auto box = std::make_unique<HandlerBox>();
   box->handler = std::move(*handler);
-  box->name = name_;
-  CorvaneDesktopMessengerSetCallback(messenger_, channel.constData(), &HandlerBox::onMessage, box.get());
-  handler_ = std::move(box);
+  box->name = _name;
+  CorvaneDesktopMessengerSetCallback(_messenger, channel.constData(), &HandlerBox::onMessage, box.get());
+  _handler = std::move(box);
 }
 
 std::unique_ptr<EventChannel::Subscription> EventChannel::listen(Value args, OnEvent onEvent, OnError onError,
                                                                  OnDone onDone) {
   auto state = std::make_shared<SubscriptionState>();
-  state->messenger = messenger_;
-  state->channel = name_;
+  state->messenger = _messenger;
+  state->channel = _name;
   state->stream = QUuid::createUuid().toString(QUuid::WithoutBraces);
   state->args = args;
   state->on_event = std::move(onEvent);
   state->on_error = std::move(onError);
   state->on_done = std::move(onDone);
   // Events are received before listening starts, so that none sent during the listen is missed.
-  CorvaneDesktopMessengerSetCallback(messenger_, state->eventsChannel().constData(), &SubscriptionState::onMessage,
+  CorvaneDesktopMessengerSetCallback(_messenger, state->eventsChannel().constData(), &SubscriptionState::onMessage,
                                      state.get());
-  const QByteArray channel = name_.toUtf8();
+  const QByteArray channel = _name.toUtf8();
   const QByteArray call = encodeCall(QStringLiteral("listen"), std::move(args), state->stream);
   auto* box = new std::shared_ptr<SubscriptionState>(state);
-  if (!CorvaneDesktopMessengerSendWithReply(messenger_, channel.constData(),
+  if (!CorvaneDesktopMessengerSendWithReply(_messenger, channel.constData(),
                                             reinterpret_cast<const uint8_t*>(call.constData()),
                                             static_cast<size_t>(call.size()), &SubscriptionState::onListenReply, box)) {
     delete box;

@@ -73,17 +73,17 @@ class ChannelsTest : public QObject {
     CorvaneDesktopEngineProperties properties{};
     const QByteArray library = corvane::testing::inBuildFolder(TEST_APP_PATH).toLocal8Bit();
     properties.aot_library_path = library.constData();
-    engine_ = CorvaneDesktopEngineCreate(&properties);
-    QVERIFY(engine_);
-    messenger_ = CorvaneDesktopEngineGetMessenger(engine_);
+    _engine = CorvaneDesktopEngineCreate(&properties);
+    QVERIFY(_engine);
+    _messenger = CorvaneDesktopEngineGetMessenger(_engine);
   }
   void cleanup() {
-    if (engine_) QVERIFY(CorvaneDesktopEngineDestroy(engine_));
-    engine_ = nullptr;
+    if (_engine) QVERIFY(CorvaneDesktopEngineDestroy(_engine));
+    _engine = nullptr;
   }
 
   void methodCallGivesTheResult() {
-    MethodChannel host(messenger_, QStringLiteral("test/methods"));
+    MethodChannel host(_messenger, QStringLiteral("test/methods"));
     QString seen_method;
     Value seen_args;
     host.setMethodCallHandler([&](const QString& method, const Value& args, std::unique_ptr<MethodResult> result) {
@@ -92,7 +92,7 @@ class ChannelsTest : public QObject {
       result->success(ValueMap{
           {QStringLiteral("z"), 1}, {QStringLiteral("a"), corvane::Timestamp{1234567}}, {QStringLiteral("d"), 2.0}});
     });
-    MethodChannel app(messenger_, QStringLiteral("test/methods"));
+    MethodChannel app(_messenger, QStringLiteral("test/methods"));
     const Value args = ValueList{QStringLiteral("é"), int64_t{1} << 40, nullptr};
     const Value result = await(app.invoke(QStringLiteral("compute"), args));
     QCOMPARE(seen_method, QStringLiteral("compute"));
@@ -107,12 +107,12 @@ class ChannelsTest : public QObject {
   }
 
   void errorCarriesCodeMessageAndDetails() {
-    MethodChannel host(messenger_, QStringLiteral("test/methods"));
+    MethodChannel host(_messenger, QStringLiteral("test/methods"));
     host.setMethodCallHandler([](const QString&, const Value& args, std::unique_ptr<MethodResult> result) {
       result->error(QStringLiteral("not-found"), QStringLiteral("No such document"), args);
       result->success(1);  // a second answer is dropped
     });
-    MethodChannel app(messenger_, QStringLiteral("test/methods"));
+    MethodChannel app(_messenger, QStringLiteral("test/methods"));
     const Value details = ValueMap{{QStringLiteral("path"), QStringLiteral("users/u1")}};
     std::optional<ChannelError> error = callError(app, QStringLiteral("get"), details);
     QVERIFY(error);
@@ -123,7 +123,7 @@ class ChannelsTest : public QObject {
   }
 
   void callWithoutHandlerFailsWithNoHandler() {
-    MethodChannel locale(messenger_, QStringLiteral("corvane/locale"));
+    MethodChannel locale(_messenger, QStringLiteral("corvane/locale"));
     std::optional<ChannelError> error = callError(locale, QStringLiteral("getSystemLocale"));
     QVERIFY(error);
     QCOMPARE(error->code(), QStringLiteral("no-handler"));
@@ -131,23 +131,23 @@ class ChannelsTest : public QObject {
 
     // A handler removed (or its channel object gone) leaves the channel unhandled again.
     {
-      MethodChannel host(messenger_, QStringLiteral("test/gone"));
+      MethodChannel host(_messenger, QStringLiteral("test/gone"));
       host.setMethodCallHandler(
           [](const QString&, const Value&, std::unique_ptr<MethodResult> result) { result->success(true); });
-      MethodChannel app(messenger_, QStringLiteral("test/gone"));
+      MethodChannel app(_messenger, QStringLiteral("test/gone"));
       QCOMPARE(await(app.invoke(QStringLiteral("x"))), Value(true));
     }
-    MethodChannel app(messenger_, QStringLiteral("test/gone"));
+    MethodChannel app(_messenger, QStringLiteral("test/gone"));
     QCOMPARE(callError(app, QStringLiteral("x"))->code(), QStringLiteral("no-handler"));
   }
 
   void droppedResultAnswersUnanswered() {
-    MethodChannel host(messenger_, QStringLiteral("test/methods"));
+    MethodChannel host(_messenger, QStringLiteral("test/methods"));
     std::unique_ptr<MethodResult> kept;
     host.setMethodCallHandler([&](const QString& method, const Value&, std::unique_ptr<MethodResult> result) {
       if (method == QLatin1String("keep")) kept = std::move(result);  // answered later
     });
-    MethodChannel app(messenger_, QStringLiteral("test/methods"));
+    MethodChannel app(_messenger, QStringLiteral("test/methods"));
     std::optional<ChannelError> error = callError(app, QStringLiteral("drop"));
     QVERIFY(error);
     QCOMPARE(error->code(), QStringLiteral("unanswered"));
@@ -165,16 +165,16 @@ class ChannelsTest : public QObject {
   }
 
   void callWaitingWhenTheEngineGoesFailsAndLateAnswersAreHarmless() {
-    MethodChannel host(messenger_, QStringLiteral("test/methods"));
+    MethodChannel host(_messenger, QStringLiteral("test/methods"));
     std::unique_ptr<MethodResult> kept;
     host.setMethodCallHandler(
         [&](const QString&, const Value&, std::unique_ptr<MethodResult> result) { kept = std::move(result); });
-    MethodChannel app(messenger_, QStringLiteral("test/methods"));
+    MethodChannel app(_messenger, QStringLiteral("test/methods"));
     std::optional<QString> code;
     auto task = callForCode(app, QStringLiteral("slow"), code);
     QTRY_VERIFY(kept);
-    QVERIFY(CorvaneDesktopEngineDestroy(engine_));
-    engine_ = nullptr;
+    QVERIFY(CorvaneDesktopEngineDestroy(_engine));
+    _engine = nullptr;
     QCOMPARE(code, std::optional<QString>(QStringLiteral("no-handler")));
     kept->success(1);  // the messenger is gone: nothing happens
     kept.reset();
@@ -184,7 +184,7 @@ class ChannelsTest : public QObject {
   }
 
   void eventStreamDeliversEventsErrorsAndEnd() {
-    EventChannel host(messenger_, QStringLiteral("test/events"));
+    EventChannel host(_messenger, QStringLiteral("test/events"));
     Value listen_args;
     std::unique_ptr<EventSink> sink;
     host.setStreamHandler(EventChannel::StreamHandler{
@@ -195,7 +195,7 @@ class ChannelsTest : public QObject {
           return std::nullopt;
         },
         {}});
-    EventChannel app(messenger_, QStringLiteral("test/events"));
+    EventChannel app(_messenger, QStringLiteral("test/events"));
     Seen seen;
     auto subscription = listenInto(app, seen, QStringLiteral("user-1"));
     QTRY_VERIFY(sink);
@@ -217,7 +217,7 @@ class ChannelsTest : public QObject {
   }
 
   void cancellingStopsTheStreamAndSeveralListenersAreApart() {
-    EventChannel host(messenger_, QStringLiteral("test/events"));
+    EventChannel host(_messenger, QStringLiteral("test/events"));
     std::vector<std::unique_ptr<EventSink>> sinks;
     std::vector<Value> cancelled;
     host.setStreamHandler(
@@ -229,7 +229,7 @@ class ChannelsTest : public QObject {
                                       cancelled.push_back(args);
                                       return std::nullopt;
                                     }});
-    EventChannel app(messenger_, QStringLiteral("test/events"));
+    EventChannel app(_messenger, QStringLiteral("test/events"));
     Seen first, second;
     auto one = listenInto(app, first, QStringLiteral("one"));
     auto two = listenInto(app, second, QStringLiteral("two"));
@@ -258,13 +258,13 @@ class ChannelsTest : public QObject {
   }
 
   void refusedOrUnhandledListenReachesTheErrorCallback() {
-    EventChannel host(messenger_, QStringLiteral("test/events"));
+    EventChannel host(_messenger, QStringLiteral("test/events"));
     host.setStreamHandler(EventChannel::StreamHandler{
         [](const Value&, std::unique_ptr<EventSink>) -> std::optional<ChannelError> {
           return ChannelError(QStringLiteral("not-signed-in"), QStringLiteral("Sign in first"), QStringLiteral("d"));
         },
         {}});
-    EventChannel app(messenger_, QStringLiteral("test/events"));
+    EventChannel app(_messenger, QStringLiteral("test/events"));
     Seen refused;
     auto subscription = listenInto(app, refused);
     QTRY_COMPARE(refused.errors.size(), size_t{1});
@@ -272,7 +272,7 @@ class ChannelsTest : public QObject {
     QCOMPARE(refused.errors[0].message(), QStringLiteral("Sign in first"));
     QCOMPARE(refused.errors[0].details(), Value(QStringLiteral("d")));
 
-    EventChannel nobody(messenger_, QStringLiteral("test/nobody"));
+    EventChannel nobody(_messenger, QStringLiteral("test/nobody"));
     Seen unhandled;
     auto other = listenInto(nobody, unhandled);
     QTRY_COMPARE(unhandled.errors.size(), size_t{1});
@@ -281,7 +281,7 @@ class ChannelsTest : public QObject {
   }
 
   void malformedMessagesGetAnError() {
-    MethodChannel host(messenger_, QStringLiteral("test/methods"));
+    MethodChannel host(_messenger, QStringLiteral("test/methods"));
     host.setMethodCallHandler(
         [](const QString&, const Value&, std::unique_ptr<MethodResult> result) { result->success(); });
     const Value decoded = corvane::decodeCbor(sendBytes("test/methods", QByteArray("\xff\x00garbage", 9)));
@@ -291,7 +291,7 @@ class ChannelsTest : public QObject {
   // A handler given the arguments undecoded gets them as encodeCbor writes them, however the caller wrote
   // them, and may answer from another thread.
   void encodedHandlerGetsTheArgumentsBytesAndAnswersFromAnyThread() {
-    MethodChannel host(messenger_, QStringLiteral("test/encoded"));
+    MethodChannel host(_messenger, QStringLiteral("test/encoded"));
     std::vector<corvane::EncodedCall> calls;
     std::vector<std::thread> answering;
     host.setEncodedCallHandler([&](corvane::EncodedCall call, std::unique_ptr<MethodResult> result) {
@@ -299,7 +299,7 @@ class ChannelsTest : public QObject {
       answering.emplace_back(
           [args = call.args, result = std::move(result)] { result->success(corvane::decodeCbor(args)); });
     });
-    MethodChannel app(messenger_, QStringLiteral("test/encoded"));
+    MethodChannel app(_messenger, QStringLiteral("test/encoded"));
     const Value args = ValueMap{{QStringLiteral("path"), QStringLiteral("é/1")},
                                 {QStringLiteral("data"), ValueMap{{QStringLiteral("at"), corvane::Timestamp{-5}}}}};
     QCOMPARE(await(app.invoke(QStringLiteral("set"), args)), args);
@@ -325,7 +325,7 @@ class ChannelsTest : public QObject {
       bool done = false;
     } reply;
     if (!CorvaneDesktopMessengerSendWithReply(
-            messenger_, channel, reinterpret_cast<const uint8_t*>(message.constData()), message.size(),
+            _messenger, channel, reinterpret_cast<const uint8_t*>(message.constData()), message.size(),
             [](const uint8_t* data, size_t size, void* user_data) {
               auto* r = static_cast<Reply*>(user_data);
               r->data = QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
@@ -337,8 +337,8 @@ class ChannelsTest : public QObject {
     return reply.data;
   }
 
-  CorvaneDesktopEngineRef engine_ = nullptr;
-  CorvaneDesktopMessengerRef messenger_ = nullptr;
+  CorvaneDesktopEngineRef _engine = nullptr;
+  CorvaneDesktopMessengerRef _messenger = nullptr;
 };
 
 QTEST_GUILESS_MAIN(ChannelsTest)

@@ -68,7 +68,7 @@ struct AuthClient::Channels {
   std::unique_ptr<EventChannel::Subscription> subscription;
 };
 
-AuthClient::AuthClient() : channels_(std::make_unique<Channels>()) {}
+AuthClient::AuthClient() : _channels(std::make_unique<Channels>()) {}
 AuthClient::~AuthClient() = default;
 
 AuthClient& AuthClient::instance() {
@@ -77,23 +77,23 @@ AuthClient& AuthClient::instance() {
 }
 
 void AuthClient::setCurrentUser(std::optional<User> user) {
-  if (user) signOutReason_.reset();
-  const bool changed = (user.has_value() != currentUser_.has_value()) || (user && user->uid != currentUser_->uid);
-  currentUser_ = std::move(user);
-  if (changed) emit authStateChanged(currentUser_);
+  if (user) _signOutReason.reset();
+  const bool changed = (user.has_value() != _currentUser.has_value()) || (user && user->uid != _currentUser->uid);
+  _currentUser = std::move(user);
+  if (changed) emit authStateChanged(_currentUser);
 }
 
 QCoro::Task<> AuthClient::attach() {
-  channels_->subscription.reset();
-  channels_->state = std::make_unique<EventChannel>(messenger(), QString::fromLatin1(channel_names::kAuthState));
+  _channels->subscription.reset();
+  _channels->state = std::make_unique<EventChannel>(messenger(), QString::fromLatin1(channel_names::kAuthState));
   // The service ending the session, or a backend that finds its accounts unreadable later on (a damaged
   // file), signs the app out with an error event saying why.
-  channels_->subscription = channels_->state->listen(
+  _channels->subscription = _channels->state->listen(
       {}, [this](const Value& user) { setCurrentUser(userFrom(user)); },
       [this](const ChannelError& error) {
         qCWarning(lcAuthClient).noquote() << "Signed out:" << error.message();
-        signOutReason_ = toAuthException(error);
-        signOutReason_->setDamagedFile(reportIfDamaged(error));
+        _signOutReason = toAuthException(error);
+        _signOutReason->setDamagedFile(reportIfDamaged(error));
         setCurrentUser(std::nullopt);
       });
   // A backend that cannot read its accounts leaves the app signed out; each later call reports why.
@@ -143,19 +143,19 @@ QCoro::Task<User> AuthClient::linkWithCredential(const AuthCredential& credentia
 
 QCoro::Task<> AuthClient::signOut() {
   co_await callAuth("signOut");
-  signOutReason_.reset();
+  _signOutReason.reset();
   setCurrentUser(std::nullopt);
 }
 
 QCoro::Task<> AuthClient::deleteUser() {
   co_await callAuth("deleteUser");
-  signOutReason_.reset();
+  _signOutReason.reset();
   setCurrentUser(std::nullopt);
 }
 
 QMetaObject::Connection AuthClient::authStateChanges(QObject* context,
                                                      std::function<void(const std::optional<User>&)> callback) {
-  QTimer::singleShot(0, context, [this, callback] { callback(currentUser_); });
+  QTimer::singleShot(0, context, [this, callback] { callback(_currentUser); });
   return connect(this, &AuthClient::authStateChanged, context, std::move(callback));
 }
 

@@ -54,29 +54,29 @@ Value writeValue(const QString& kind, const DocumentReference& document, const V
 
 // ---- references ----
 
-QString DocumentReference::id() const { return lastSegment(path_); }
+QString DocumentReference::id() const { return lastSegment(_path); }
 
 CollectionReference DocumentReference::parent() const {
-  return CollectionReference(path_.left(path_.lastIndexOf('/')));
+  return CollectionReference(_path.left(_path.lastIndexOf('/')));
 }
 
 CollectionReference DocumentReference::collection(const QString& collectionPath) const {
-  return CollectionReference(join(path_, collectionPath));
+  return CollectionReference(join(_path, collectionPath));
 }
 
 QCoro::Task<DocumentSnapshot> DocumentReference::get() const {
-  Value args = ValueMap{{"path", path_}};
+  Value args = ValueMap{{"path", _path}};
   co_return snapshotFrom(co_await callStore("get", std::move(args)));
 }
 
 QCoro::Task<> DocumentReference::set(const ValueMap& data, SetOptions options) const {
   Value args = ValueMap{
-      {QStringLiteral("path"), path_}, {QStringLiteral("data"), data}, {QStringLiteral("merge"), options.merge}};
+      {QStringLiteral("path"), _path}, {QStringLiteral("data"), data}, {QStringLiteral("merge"), options.merge}};
   co_await callStore("set", std::move(args));
 }
 
 QCoro::Task<> DocumentReference::remove() const {
-  Value args = ValueMap{{"path", path_}};
+  Value args = ValueMap{{"path", _path}};
   co_await callStore("delete", std::move(args));
 }
 
@@ -94,38 +94,38 @@ DocumentReference CollectionReference::doc() const { return doc(randomAlphanumer
 
 Query Query::where(const QString& field, Op op, Value value) const {
   Query q = *this;
-  q.filters_.push_back({field, op, std::move(value)});
+  q._filters.push_back({field, op, std::move(value)});
   return q;
 }
 
 Query Query::orderBy(const QString& field, bool descending) const {
   Query q = *this;
-  q.orderField_ = field;
-  q.descending_ = descending;
+  q._orderField = field;
+  q._descending = descending;
   return q;
 }
 
 Query Query::limit(int count) const {
   Query q = *this;
-  q.limit_ = count;
+  q._limit = count;
   return q;
 }
 
 Query Query::startAfterDocument(const DocumentSnapshot& snapshot) const {
   Query q = *this;
-  q.startAfter_ = snapshot;
+  q._startAfter = snapshot;
   return q;
 }
 
 Value Query::toValue() const {
   ValueList filters;
-  for (const Filter& f : filters_)
+  for (const Filter& f : _filters)
     filters.push_back(ValueMap{{"field", f.field}, {"op", opName(f.op)}, {"value", f.value}});
-  ValueMap q{{"path", path_}, {"filters", std::move(filters)}};
-  q.insert("orderBy", orderField_ ? Value(*orderField_) : Value());
-  q.insert("descending", descending_);
-  q.insert("limit", limit_ ? Value(*limit_) : Value());
-  q.insert("startAfter", startAfter_ ? Value(ValueMap{{"id", startAfter_->id}, {"data", startAfter_->data}}) : Value());
+  ValueMap q{{"path", _path}, {"filters", std::move(filters)}};
+  q.insert("orderBy", _orderField ? Value(*_orderField) : Value());
+  q.insert("descending", _descending);
+  q.insert("limit", _limit ? Value(*_limit) : Value());
+  q.insert("startAfter", _startAfter ? Value(ValueMap{{"id", _startAfter->id}, {"data", _startAfter->data}}) : Value());
   return q;
 }
 
@@ -139,17 +139,17 @@ QCoro::Task<QuerySnapshot> Query::get() const {
 // ---- batches ----
 
 void WriteBatch::set(const DocumentReference& document, const ValueMap& data, SetOptions options) {
-  writes_.push_back(writeValue(QStringLiteral("set"), document, &data, options));
+  _writes.push_back(writeValue(QStringLiteral("set"), document, &data, options));
 }
 
 void WriteBatch::remove(const DocumentReference& document) {
-  writes_.push_back(writeValue(QStringLiteral("delete"), document, nullptr, {}));
+  _writes.push_back(writeValue(QStringLiteral("delete"), document, nullptr, {}));
 }
 
 QCoro::Task<> WriteBatch::commit() {
-  if (committed_) throw FirestoreException("failed-precondition", "This batch has already been committed.");
-  committed_ = true;
-  Value args = ValueMap{{"writes", writes_}};
+  if (_committed) throw FirestoreException("failed-precondition", "This batch has already been committed.");
+  _committed = true;
+  Value args = ValueMap{{"writes", _writes}};
   co_await callStore("commitBatch", std::move(args));
 }
 

@@ -42,7 +42,7 @@ QCoro::Task<std::optional<QString>> getSystemLocale() {
   co_return reply.toString();
 }
 
-SystemLanguages::SystemLanguages() : languages_(systemLanguages()) {
+SystemLanguages::SystemLanguages() : _languages(systemLanguages()) {
   if (QCoreApplication* application = QCoreApplication::instance()) application->installEventFilter(this);
 }
 
@@ -52,14 +52,14 @@ SystemLanguages& SystemLanguages::instance() {
 }
 
 void SystemLanguages::setSource(Source source) {
-  source_ = std::move(source);
+  _source = std::move(source);
   refresh();
 }
 
 void SystemLanguages::refresh() {
-  QStringList languages = source_ ? source_() : systemLanguages();
-  if (languages == languages_) return;
-  languages_ = std::move(languages);
+  QStringList languages = _source ? _source() : systemLanguages();
+  if (languages == _languages) return;
+  _languages = std::move(languages);
   emit changed();
 }
 

@@ -45,19 +45,19 @@ inline double medianMs(int runs, const std::function<void()>& run) { return inte
 // least on that disk. Run it among the work a ratio compares, to time it over the same stretch.
 class SyncProbe {
  public:
-  explicit SyncProbe(const QString& folder) : file_(QDir(folder).filePath(QStringLiteral("sync-latency-probe"))) {
-    if (!file_.open(QIODevice::ReadWrite | QIODevice::Truncate))
-      qFatal("cannot write %s", qPrintable(file_.fileName()));
+  explicit SyncProbe(const QString& folder) : _file(QDir(folder).filePath(QStringLiteral("sync-latency-probe"))) {
+    if (!_file.open(QIODevice::ReadWrite | QIODevice::Truncate))
+      qFatal("cannot write %s", qPrintable(_file.fileName()));
   }
-  ~SyncProbe() { file_.remove(); }
+  ~SyncProbe() { _file.remove(); }
   void operator()() {
     const QByteArray bytes(64, 'x');
-    if (!file_.seek(0) || file_.write(bytes) != bytes.size() || !file_.flush() || ::fsync(file_.handle()) != 0)
-      qFatal("cannot sync %s", qPrintable(file_.fileName()));
+    if (!_file.seek(0) || _file.write(bytes) != bytes.size() || !_file.flush() || ::fsync(_file.handle()) != 0)
+      qFatal("cannot sync %s", qPrintable(_file.fileName()));
   }
 
  private:
-  QFile file_;
+  QFile _file;
 };
 
 // One row of the figures that a goal concerns: Vorbel's figure, the reference's, their ratio and the

@@ -14,13 +14,13 @@ PluginTestEngine::PluginTestEngine(const std::vector<std::pair<const char*, Regi
   properties.icu_data_path = "data/icudtl.dat";
   const QByteArray library = inBuildFolder(CORVANE_TEST_APP).toLocal8Bit();
   properties.aot_library_path = library.constData();
-  engine_ = CorvaneDesktopEngineCreate(&properties);
-  if (!engine_) qFatal("the test engine cannot be created from %s", library.constData());
+  _engine = CorvaneDesktopEngineCreate(&properties);
+  if (!_engine) qFatal("the test engine cannot be created from %s", library.constData());
   for (const auto& [name, registerPlugin] : plugins)
-    registerPlugin(CorvaneDesktopEngineGetPluginRegistrar(engine_, name));
-  setMessenger(CorvaneDesktopEngineGetMessenger(engine_));
+    registerPlugin(CorvaneDesktopEngineGetPluginRegistrar(_engine, name));
+  setMessenger(CorvaneDesktopEngineGetMessenger(_engine));
 }
 
-PluginTestEngine::~PluginTestEngine() { CorvaneDesktopEngineDestroy(engine_); }
+PluginTestEngine::~PluginTestEngine() { CorvaneDesktopEngineDestroy(_engine); }
 
 }  // namespace corvane::testing

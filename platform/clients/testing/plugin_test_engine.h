@@ -25,7 +25,7 @@ class PluginTestEngine {
   PluginTestEngine& operator=(const PluginTestEngine&) = delete;
 
  private:
-  CorvaneDesktopEngineRef engine_ = nullptr;
+  CorvaneDesktopEngineRef _engine = nullptr;
 };
 
 using corvane::await;

@@ -13,17 +13,17 @@ class DeploymentSettingsTest : public QObject {
 
  private slots:
   void init() {
-    path_ = QDir(dir_.path()).filePath("settings.json");
-    QFile::remove(path_);
-    qputenv("VORBEL_CONFIG", path_.toUtf8());
+    _path = QDir(_dir.path()).filePath("settings.json");
+    QFile::remove(_path);
+    qputenv("VORBEL_CONFIG", _path.toUtf8());
   }
 
   void theFileComesFromTheEnvironmentOrTheConfigFolder() {
-    QCOMPARE(DeploymentSettings::filePath(), path_);
+    QCOMPARE(DeploymentSettings::filePath(), _path);
     qunsetenv("VORBEL_CONFIG");
-    qputenv("XDG_CONFIG_HOME", dir_.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", _dir.path().toUtf8());
     QCOMPARE(DeploymentSettings::filePath(),
-             QDir(dir_.path()).filePath(QCoreApplication::applicationName() + "/config.json"));
+             QDir(_dir.path()).filePath(QCoreApplication::applicationName() + "/config.json"));
   }
 
   void noFileMeansTheEmbeddedStoreAndNoGoogle() {
@@ -82,7 +82,7 @@ class DeploymentSettingsTest : public QObject {
       QCOMPARE(e.code(), QStringLiteral("invalid-config"));
       QVERIFY2(e.message().contains(mentions), qPrintable(e.message()));
     }
-    QFile file(path_);
+    QFile file(_path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), json);
   }
@@ -160,13 +160,13 @@ class DeploymentSettingsTest : public QObject {
 
  private:
   void write(const QByteArray& json) {
-    QFile file(path_);
+    QFile file(_path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(json);
   }
 
-  QTemporaryDir dir_;
-  QString path_;
+  QTemporaryDir _dir;
+  QString _path;
 };
 
 QTEST_GUILESS_MAIN(DeploymentSettingsTest)

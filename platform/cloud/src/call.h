@@ -23,13 +23,13 @@ using CallReply = std::function<void(CallOutcome)>;
 class CallFailure : public std::exception {
  public:
   CallFailure(QString code, QString message, Value details = {})
-      : error_{std::move(code), std::move(message), std::move(details)}, what_(error_.message.toUtf8()) {}
-  const CallError& error() const { return error_; }
-  const char* what() const noexcept override { return what_.constData(); }
+      : _error{std::move(code), std::move(message), std::move(details)}, _what(_error.message.toUtf8()) {}
+  const CallError& error() const { return _error; }
+  const char* what() const noexcept override { return _what.constData(); }
 
  private:
-  CallError error_;
-  QByteArray what_;
+  CallError _error;
+  QByteArray _what;
 };
 
 }  // namespace corvane::cloud

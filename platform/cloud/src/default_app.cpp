@@ -39,25 +39,25 @@ DefaultApp& DefaultApp::instance() {
 }
 
 void DefaultApp::initialize(const CloudOptions& options) {
-  if (backend_) {
-    if (options == options_) return;
+  if (_backend) {
+    if (options == _options) return;
     throw CallFailure("duplicate-app", "The default cloud application already exists with other options.");
   }
   const DeploymentSettings settings = configured(&DeploymentSettings::load);
   if (options.isEmbedded())
-    backend_ = std::make_unique<EmbeddedBackend>(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+    _backend = std::make_unique<EmbeddedBackend>(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
                                                  settings.oauthClientId);
   else
-    backend_ = std::make_unique<rest::RestBackend>(restSettings(options, settings));
-  options_ = options;
-  connect(backend_.get(), &CloudBackend::userChanged, this, &DefaultApp::userChanged);
-  connect(backend_.get(), &CloudBackend::signedOut, this, &DefaultApp::signedOut);
-  connect(backend_.get(), &CloudBackend::failed, this, &DefaultApp::backendFailed);
+    _backend = std::make_unique<rest::RestBackend>(restSettings(options, settings));
+  _options = options;
+  connect(_backend.get(), &CloudBackend::userChanged, this, &DefaultApp::userChanged);
+  connect(_backend.get(), &CloudBackend::signedOut, this, &DefaultApp::signedOut);
+  connect(_backend.get(), &CloudBackend::failed, this, &DefaultApp::backendFailed);
 }
 
 void DefaultApp::release() {
-  backend_.reset();
-  options_ = {};
+  _backend.reset();
+  _options = {};
 }
 
 }  // namespace corvane::cloud

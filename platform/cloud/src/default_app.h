@@ -17,7 +17,7 @@ class DefaultApp : public QObject {
   static DefaultApp& instance();
 
   // Null before initializeApp.
-  CloudBackend* backend() const { return backend_.get(); }
+  CloudBackend* backend() const { return _backend.get(); }
   // The embedded backend without a project, the REST backend for one. Throws CallFailure: "duplicate-app"
   // for other options than the first ones, "invalid-config" for unreadable deployment settings or a project
   // without its API key.
@@ -33,8 +33,8 @@ class DefaultApp : public QObject {
   void backendFailed(const corvane::cloud::CallError& error);
 
  private:
-  std::unique_ptr<CloudBackend> backend_;
-  CloudOptions options_;
+  std::unique_ptr<CloudBackend> _backend;
+  CloudOptions _options;
 };
 
 }  // namespace corvane::cloud

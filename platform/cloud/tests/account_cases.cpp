@@ -31,7 +31,7 @@ void AccountCases::signUpSignsInAndSignOutSignsOut() {
   QTRY_COMPARE(states.size(), size_t(1));
   QVERIFY(!states[0]);
 
-  const User user = fixture_->signUp("Ana@Example.com");
+  const User user = _fixture->signUp("Ana@Example.com");
   QCOMPARE(user.uid.size(), 28);
   QCOMPARE(user.email, std::optional<QString>("ana@example.com"));
   QCOMPARE(auth().currentUser(), std::optional(user));
@@ -84,7 +84,7 @@ void AccountCases::emailAndPasswordErrors() {
   QFETCH(QString, email);
   QFETCH(QString, password);
   QFETCH(QString, code);
-  fixture_->signUp("ana@example.com");
+  _fixture->signUp("ana@example.com");
   await(auth().signOut());
   const AuthException e = authFailure(signUp ? auth().createUserWithEmailAndPassword(email, password)
                                              : auth().signInWithEmailAndPassword(email, password));
@@ -95,7 +95,7 @@ void AccountCases::emailAndPasswordErrors() {
 
 // On its way as UTF-8 a lone surrogate became "?": any two of them, and "?" itself, were one password.
 void AccountCases::loneSurrogatesNeverSignEachOtherIn() {
-  fixture_->signUp("ana@example.com", "secret?");
+  _fixture->signUp("ana@example.com", "secret?");
   await(auth().signOut());
   for (const int surrogate : {0xD800, 0xDC00}) {
     const QString password = QStringLiteral("secret") + QChar(surrogate);
@@ -106,7 +106,7 @@ void AccountCases::loneSurrogatesNeverSignEachOtherIn() {
 }
 
 void AccountCases::disabledAccountCannotSignIn() {
-  const User ana = fixture_->signUp("ana@example.com");
+  const User ana = _fixture->signUp("ana@example.com");
   await(auth().signOut());
   disable(ana.uid);
   QCOMPARE(authFailure(auth().signInWithEmailAndPassword("ana@example.com", "secret1")).code(),
@@ -114,7 +114,7 @@ void AccountCases::disabledAccountCannotSignIn() {
 }
 
 void AccountCases::googleSignInOnAPasswordAccountLinksAfterPasswordSignIn() {
-  const User ana = fixture_->signUp("ana@example.com");
+  const User ana = _fixture->signUp("ana@example.com");
   await(auth().signOut());
   const AuthCredential credential = google("g-ana", "ana@example.com");
 
@@ -133,14 +133,14 @@ void AccountCases::googleSignInOnAPasswordAccountLinksAfterPasswordSignIn() {
 
   // The same Google account cannot be linked to a second account, nor to nobody.
   await(auth().signOut());
-  fixture_->signUp("bob@example.com");
+  _fixture->signUp("bob@example.com");
   QCOMPARE(authFailure(auth().linkWithCredential(credential)).code(), QStringLiteral("credential-already-in-use"));
   await(auth().signOut());
   QCOMPARE(authFailure(auth().linkWithCredential(credential)).code(), QStringLiteral("no-current-user"));
 }
 
 void AccountCases::sessionSurvivesRestart() {
-  const User user = fixture_->signUp("ana@example.com");
+  const User user = _fixture->signUp("ana@example.com");
   restart();
   QCOMPARE(auth().currentUser(), std::optional(user));
   await(auth().signOut());

@@ -23,7 +23,7 @@ class AccountCases : public QObject {
   // Rows of emailAndPasswordErrors of the backend's own.
   virtual void addErrorRows() {}
 
-  std::unique_ptr<CloudFixture> fixture_;
+  std::unique_ptr<CloudFixture> _fixture;
 
  private slots:
   void signUpSignsInAndSignOutSignsOut();

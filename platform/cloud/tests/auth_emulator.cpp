@@ -36,11 +36,11 @@ std::vector<int> freePorts(int count) {
 
 }  // namespace
 
-AuthEmulator::AuthEmulator() : projectId_("demo-vorbel-" + corvane::randomAlphanumeric(8).toLower()) {
+AuthEmulator::AuthEmulator() : _projectId("demo-vorbel-" + corvane::randomAlphanumeric(8).toLower()) {
   const QString firebase = corvane::testing::inBuildFolder(FIREBASE_TOOLS);
   if (!QFile::exists(firebase)) qFatal("%s is missing: run scripts/test, which installs it", qPrintable(firebase));
   const std::vector<int> ports = freePorts(3);
-  port_ = ports[0];
+  _port = ports[0];
   const QJsonObject loopback{{"host", "127.0.0.1"}};
   auto at = [&](int port) {
     QJsonObject o = loopback;
@@ -51,53 +51,53 @@ AuthEmulator::AuthEmulator() : projectId_("demo-vorbel-" + corvane::randomAlphan
                                                      {"hub", at(ports[1])},
                                                      {"logging", at(ports[2])},
                                                      {"ui", QJsonObject{{"enabled", false}}}}}};
-  QFile file(QDir(home_.path()).filePath("firebase.json"));
+  QFile file(QDir(_home.path()).filePath("firebase.json"));
   if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(config).toJson()) < 0)
     qFatal("cannot write firebase.json");
   file.close();
 
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   // Its configuration and temporary files stay in this folder; CI keeps it from fetching its news.
-  for (const char* folder : {"HOME", "XDG_CONFIG_HOME", "TMPDIR"}) environment.insert(folder, home_.path());
+  for (const char* folder : {"HOME", "XDG_CONFIG_HOME", "TMPDIR"}) environment.insert(folder, _home.path());
   environment.insert("CI", "true");
   environment.insert("NO_UPDATE_NOTIFIER", "1");
-  process_.setProcessEnvironment(environment);
-  process_.setWorkingDirectory(home_.path());
-  process_.setProcessChannelMode(QProcess::MergedChannels);
+  _process.setProcessEnvironment(environment);
+  _process.setWorkingDirectory(_home.path());
+  _process.setProcessChannelMode(QProcess::MergedChannels);
   // A process group of its own, so that stopping it reaches whatever it starts; and it ends with this
   // program, even one that crashed.
-  process_.setChildProcessModifier([] {
+  _process.setChildProcessModifier([] {
     ::setpgid(0, 0);
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
   });
-  process_.start(firebase, {"emulators:start", "--only", "auth", "--project", projectId_});
-  if (!process_.waitForStarted(10'000)) qFatal("firebase-tools does not start: %s", qPrintable(process_.errorString()));
+  _process.start(firebase, {"emulators:start", "--only", "auth", "--project", _projectId});
+  if (!_process.waitForStarted(10'000)) qFatal("firebase-tools does not start: %s", qPrintable(_process.errorString()));
 
   const QDeadlineTimer deadline(std::chrono::minutes(2));
   int status = 0;
   while (status == 0) {
     call("GET", "/", {}, &status);
     if (status != 0) break;
-    if (process_.state() != QProcess::Running || deadline.hasExpired())
-      qFatal("the authentication emulator is not ready:\n%s", process_.readAll().constData());
+    if (_process.state() != QProcess::Running || deadline.hasExpired())
+      qFatal("the authentication emulator is not ready:\n%s", _process.readAll().constData());
     QThread::msleep(200);
   }
   reset();
 }
 
 AuthEmulator::~AuthEmulator() {
-  if (process_.state() == QProcess::NotRunning) return;
-  const pid_t group = static_cast<pid_t>(process_.processId());
+  if (_process.state() == QProcess::NotRunning) return;
+  const pid_t group = static_cast<pid_t>(_process.processId());
   ::kill(-group, SIGTERM);
-  if (!process_.waitForFinished(10'000)) {
+  if (!_process.waitForFinished(10'000)) {
     ::kill(-group, SIGKILL);
-    process_.waitForFinished(5'000);
+    _process.waitForFinished(5'000);
   }
 }
 
 QByteArray AuthEmulator::deploymentSettings() const {
-  const QString root = QStringLiteral("http://127.0.0.1:%1/").arg(port_);
-  return QJsonDocument(QJsonObject{{"projectId", projectId_},
+  const QString root = QStringLiteral("http://127.0.0.1:%1/").arg(_port);
+  return QJsonDocument(QJsonObject{{"projectId", _projectId},
                                    {"apiKey", "test-api-key"},
                                    {"identityToolkitRoot", root + "identitytoolkit.googleapis.com"},
                                    {"secureTokenRoot", root + "securetoken.googleapis.com"}})
@@ -105,10 +105,10 @@ QByteArray AuthEmulator::deploymentSettings() const {
 }
 
 QJsonObject AuthEmulator::call(const QByteArray& verb, const QString& path, const QJsonObject& body, int* status) {
-  QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port_) + path));
+  QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(_port) + path));
   if (!status) request.setRawHeader("Authorization", "Bearer owner");
   const auto reply = corvane::await(corvane::cloud::rest::sendJson(
-      network_, request, verb, body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson()));
+      _network, request, verb, body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson()));
   if (status)
     *status = reply.status;
   else if (!reply.ok())
@@ -117,26 +117,26 @@ QJsonObject AuthEmulator::call(const QByteArray& verb, const QString& path, cons
 }
 
 void AuthEmulator::reset() {
-  call("DELETE", "/emulator/v1/projects/" + projectId_ + "/accounts");
+  call("DELETE", "/emulator/v1/projects/" + _projectId + "/accounts");
   setEmailEnumerationProtection(false);
 }
 
 void AuthEmulator::setEmailEnumerationProtection(bool on) {
-  call("PATCH", "/emulator/v1/projects/" + projectId_ + "/config",
+  call("PATCH", "/emulator/v1/projects/" + _projectId + "/config",
        {{"emailPrivacyConfig", QJsonObject{{"enableImprovedEmailPrivacy", on}}}});
 }
 
 void AuthEmulator::disable(const QString& uid) {
-  call("POST", "/identitytoolkit.googleapis.com/v1/projects/" + projectId_ + "/accounts:update",
+  call("POST", "/identitytoolkit.googleapis.com/v1/projects/" + _projectId + "/accounts:update",
        {{"localId", uid}, {"disableUser", true}});
 }
 
 void AuthEmulator::remove(const QString& uid) {
-  call("POST", "/identitytoolkit.googleapis.com/v1/projects/" + projectId_ + "/accounts:delete", {{"localId", uid}});
+  call("POST", "/identitytoolkit.googleapis.com/v1/projects/" + _projectId + "/accounts:delete", {{"localId", uid}});
 }
 
 void AuthEmulator::revokeIdTokens(const QString& uid) {
-  call("POST", "/identitytoolkit.googleapis.com/v1/projects/" + projectId_ + "/accounts:update",
+  call("POST", "/identitytoolkit.googleapis.com/v1/projects/" + _projectId + "/accounts:update",
        {{"localId", uid}, {"validSince", QString::number(QDateTime::currentSecsSinceEpoch())}});
 }
 
@@ -150,7 +150,7 @@ QString AuthEmulator::uidOf(const QString& idToken) {
 QStringList AuthEmulator::resetMailAddresses() {
   QStringList addresses;
   for (const QJsonValue& code :
-       call("GET", "/emulator/v1/projects/" + projectId_ + "/oobCodes").value("oobCodes").toArray())
+       call("GET", "/emulator/v1/projects/" + _projectId + "/oobCodes").value("oobCodes").toArray())
     if (code.toObject().value("requestType").toString() == "PASSWORD_RESET")
       addresses << code.toObject().value("email").toString();
   return addresses;

@@ -17,7 +17,7 @@ class AuthEmulator {
   // Asks it to stop; kills it (and what it started) after ten seconds.
   ~AuthEmulator();
 
-  const QString& projectId() const { return projectId_; }
+  const QString& projectId() const { return _projectId; }
   // The deployment settings that point the cloud backend at the emulator.
   QByteArray deploymentSettings() const;
 
@@ -36,11 +36,11 @@ class AuthEmulator {
   // As the owner, unless a status is asked for: then as a client, and a refusal is no failure.
   QJsonObject call(const QByteArray& verb, const QString& path, const QJsonObject& body = {}, int* status = nullptr);
 
-  QTemporaryDir home_;
-  QString projectId_;
-  int port_ = 0;
-  QProcess process_;
-  QNetworkAccessManager network_;
+  QTemporaryDir _home;
+  QString _projectId;
+  int _port = 0;
+  QProcess _process;
+  QNetworkAccessManager _network;
 };
 
 }  // namespace cloud_test

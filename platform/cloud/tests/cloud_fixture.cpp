@@ -30,11 +30,11 @@ FirestoreStandIn* restStandIn = nullptr;
 class RestDocumentsPlugin {
  public:
   explicit RestDocumentsPlugin(CorvaneDesktopMessengerRef messenger)
-      : client_(restStandIn->root(), FirestoreStandIn::kProject, network_, idToken),
-        channel_(messenger, corvane::channel_names::kDocumentStore) {
-    channel_.setMethodCallHandler(
+      : _client(restStandIn->root(), FirestoreStandIn::kProject, _network, idToken),
+        _channel(messenger, corvane::channel_names::kDocumentStore) {
+    _channel.setMethodCallHandler(
         [this](const QString& method, const corvane::Value& args, std::unique_ptr<corvane::MethodResult> result) {
-          client_.call(method, args, corvane::cloud::answerTo(std::move(result)));
+          _client.call(method, args, corvane::cloud::answerTo(std::move(result)));
         });
   }
 
@@ -47,9 +47,9 @@ class RestDocumentsPlugin {
     co_return token;
   }
 
-  QNetworkAccessManager network_;
-  corvane::cloud::rest::FirestoreClient client_;
-  corvane::MethodChannel channel_;
+  QNetworkAccessManager _network;
+  corvane::cloud::rest::FirestoreClient _client;
+  corvane::MethodChannel _channel;
 };
 
 void registerRestDocuments(CorvaneDesktopPluginRegistrarRef registrar) {
@@ -59,7 +59,7 @@ void registerRestDocuments(CorvaneDesktopPluginRegistrarRef registrar) {
 }  // namespace
 
 std::vector<std::pair<const char*, corvane::testing::RegisterPlugin>> CloudFixture::cloudPlugins(Documents documents) {
-  restStandIn = firestore_.get();
+  restStandIn = _firestore.get();
   return {{"CloudFirestorePluginCApi",
            documents == Documents::Rest ? registerRestDocuments : CloudFirestorePluginCApiRegisterWithRegistrar},
           {"FirebaseAuthPluginCApi", FirebaseAuthPluginCApiRegisterWithRegistrar},

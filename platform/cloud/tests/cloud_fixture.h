@@ -35,11 +35,11 @@ class CloudFixture {
  public:
   // Over a temporary home folder, or over `home` (kept afterwards) when one is given.
   explicit CloudFixture(Documents documents = Documents::Embedded, const QString& home = {})
-      : home_(home.isEmpty() ? temporary_.emplace().path() : home),
-        documents_(documents),
-        firestore_(documents == Documents::Rest ? new FirestoreStandIn : nullptr) {
-    qputenv("XDG_DATA_HOME", QDir(home_).filePath("data").toUtf8());
-    qputenv("VORBEL_CONFIG", QDir(home_).filePath("config.json").toUtf8());
+      : _home(home.isEmpty() ? _temporary.emplace().path() : home),
+        _documents(documents),
+        _firestore(documents == Documents::Rest ? new FirestoreStandIn : nullptr) {
+    qputenv("XDG_DATA_HOME", QDir(_home).filePath("data").toUtf8());
+    qputenv("VORBEL_CONFIG", QDir(_home).filePath("config.json").toUtf8());
     writeConfig(QByteArray("{\"oauthClientId\": \"") + kClientId + "\"}");
   }
 
@@ -50,7 +50,7 @@ class CloudFixture {
   }
 
   // The test's home: its data folder and its configuration file.
-  QString home() const { return home_; }
+  QString home() const { return _home; }
   // The folder the backend keeps its database and outbox in.
   QString dataDir() const;
   QString databasePath() const { return QDir(dataDir()).filePath("cloud.sqlite"); }
@@ -60,13 +60,13 @@ class CloudFixture {
   // With a cloud project's options (see writeConfig), the REST backend serves the app.
   void start(const std::vector<std::pair<const char*, corvane::testing::RegisterPlugin>>& otherPlugins = {},
              const corvane::CloudOptions& options = {}) {
-    engine_.reset();
-    auto plugins = cloudPlugins(documents_);
+    _engine.reset();
+    auto plugins = cloudPlugins(_documents);
     plugins.insert(plugins.end(), otherPlugins.begin(), otherPlugins.end());
-    engine_ = std::make_unique<corvane::testing::PluginTestEngine>(plugins);
+    _engine = std::make_unique<corvane::testing::PluginTestEngine>(plugins);
     await(corvane::CloudApp::initializeApp(options));
   }
-  void stop() { engine_.reset(); }
+  void stop() { _engine.reset(); }
 
   corvane::User signUp(const QString& email, const QString& password = "secret1") {
     return await(corvane::AuthClient::instance().createUserWithEmailAndPassword(email, password));
@@ -86,11 +86,11 @@ class CloudFixture {
  private:
   std::vector<std::pair<const char*, corvane::testing::RegisterPlugin>> cloudPlugins(Documents documents);
 
-  std::optional<QTemporaryDir> temporary_;
-  QString home_;
-  Documents documents_;
-  std::unique_ptr<FirestoreStandIn> firestore_;  // kept across restarts, like a cloud project's database
-  std::unique_ptr<corvane::testing::PluginTestEngine> engine_;
+  std::optional<QTemporaryDir> _temporary;
+  QString _home;
+  Documents _documents;
+  std::unique_ptr<FirestoreStandIn> _firestore;  // kept across restarts, like a cloud project's database
+  std::unique_ptr<corvane::testing::PluginTestEngine> _engine;
 };
 
 }  // namespace cloud_test

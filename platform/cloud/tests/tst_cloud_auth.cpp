@@ -51,18 +51,18 @@ class CloudAuthTest : public AccountCases {
 
  private slots:
   void init() {
-    fixture_ = std::make_unique<CloudFixture>();
-    fixture_->start();
+    _fixture = std::make_unique<CloudFixture>();
+    _fixture->start();
   }
   void cleanup() {
-    fixture_.reset();
+    _fixture.reset();
     corvane::Clock::reset();
   }
 
   void passwordHashIsArgon2id() {
-    fixture_->signUp("ana@example.com", "secret1");
-    fixture_->stop();
-    QFile db(fixture_->databasePath());
+    _fixture->signUp("ana@example.com", "secret1");
+    _fixture->stop();
+    QFile db(_fixture->databasePath());
     QVERIFY(db.open(QIODevice::ReadOnly));
     const QByteArray bytes = db.readAll();
     QVERIFY(bytes.contains("$argon2id$"));
@@ -72,7 +72,7 @@ class CloudAuthTest : public AccountCases {
   // The longest password the cloud service takes signs up and in, counted in characters, not UTF-16 units.
   void passwordOf4096CharactersSignsUp() {
     const QString password = QString(4095, 'p') + QString::fromUcs4(U"\U0001F600", 1);
-    const corvane::User ana = fixture_->signUp("ana@example.com", password);
+    const corvane::User ana = _fixture->signUp("ana@example.com", password);
     await(auth().signOut());
     QCOMPARE(await(auth().signInWithEmailAndPassword("ana@example.com", password)).uid, ana.uid);
   }
@@ -80,7 +80,7 @@ class CloudAuthTest : public AccountCases {
   // From the fifth wrong password in a row the account refuses sign-ins for 1 s, then 2 s, 4 s ... up to
   // 5 minutes, without looking at the password; the right one starts the count again.
   void wrongPasswordsMakeTheAccountWait() {
-    const corvane::User ana = fixture_->signUp("ana@example.com");
+    const corvane::User ana = _fixture->signUp("ana@example.com");
     await(auth().signOut());
     corvane::Clock::setFixed(corvane::Clock::now());
     const auto signIn = [](const char* password) {
@@ -105,7 +105,7 @@ class CloudAuthTest : public AccountCases {
   void addressOf254CharactersSignsUp() {
     const QString email = QString(242, 'a') + "@example.com";
     QCOMPARE(email.size(), 254);
-    QCOMPARE(fixture_->signUp(email).email, std::optional(email));
+    QCOMPARE(_fixture->signUp(email).email, std::optional(email));
   }
 
   // The database, its journals and their folder are their owner's only: created so, and an existing
@@ -113,27 +113,27 @@ class CloudAuthTest : public AccountCases {
   void databaseIsReadableByItsOwnerOnly() {
     constexpr auto kOthers =
         QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
-    fixture_->signUp("ana@example.com");
-    for (const QString& path : {fixture_->dataDir(), fixture_->databasePath(), fixture_->databasePath() + "-wal"}) {
+    _fixture->signUp("ana@example.com");
+    for (const QString& path : {_fixture->dataDir(), _fixture->databasePath(), _fixture->databasePath() + "-wal"}) {
       QVERIFY2(QFileInfo::exists(path), qPrintable(path));
       QVERIFY2(!(QFile::permissions(path) & kOthers), qPrintable(path));
     }
-    fixture_->stop();
-    QVERIFY(QFile::setPermissions(fixture_->databasePath(),
-                                  QFile::permissions(fixture_->databasePath()) | QFile::ReadGroup | QFile::ReadOther));
-    fixture_->start();
+    _fixture->stop();
+    QVERIFY(QFile::setPermissions(_fixture->databasePath(),
+                                  QFile::permissions(_fixture->databasePath()) | QFile::ReadGroup | QFile::ReadOther));
+    _fixture->start();
     QCOMPARE(auth().currentUser()->email, std::optional<QString>("ana@example.com"));
-    QVERIFY(!(QFile::permissions(fixture_->databasePath()) & kOthers));
+    QVERIFY(!(QFile::permissions(_fixture->databasePath()) & kOthers));
   }
 
   void passwordResetMailGoesToTheOutbox() {
-    fixture_->signUp("ana@example.com", "secret1");
+    _fixture->signUp("ana@example.com", "secret1");
     await(auth().signOut());
     QCOMPARE(failureCode(auth().sendPasswordResetEmail("bob@example.com")), QStringLiteral("user-not-found"));
     QCOMPARE(failureCode(auth().sendPasswordResetEmail("not-an-address")), QStringLiteral("invalid-email"));
     QCOMPARE(failureCode(auth().sendPasswordResetEmail("ana@example.com")), QString());
 
-    QDirIterator it(QDir(fixture_->dataDir()).filePath("outbox"), {"*.eml"});
+    QDirIterator it(QDir(_fixture->dataDir()).filePath("outbox"), {"*.eml"});
     QVERIFY(it.hasNext());
     QFile mail(it.next());
     QVERIFY(!it.hasNext());
@@ -142,7 +142,7 @@ class CloudAuthTest : public AccountCases {
     QVERIFY(text.contains("To: ana@example.com"));
     QVERIFY(!text.contains("secret1"));
     QCOMPARE(mail.permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
-    QCOMPARE(QFile::permissions(QDir(fixture_->dataDir()).filePath("outbox")) &
+    QCOMPARE(QFile::permissions(QDir(_fixture->dataDir()).filePath("outbox")) &
                  (QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup),
              QFile::Permissions());
   }
@@ -168,8 +168,8 @@ class CloudAuthTest : public AccountCases {
   }
 
   void googleSignInNeedsAConfiguredClient() {
-    fixture_->writeConfig("{}");
-    fixture_->start();
+    _fixture->writeConfig("{}");
+    _fixture->start();
     QCOMPARE(authFailure(auth().signInWithCredential(googleCredential("g-1", "carl@example.com"))).code(),
              QStringLiteral("operation-not-allowed"));
   }
@@ -177,28 +177,28 @@ class CloudAuthTest : public AccountCases {
   // The account goes with every document under users/{uid}, at any depth, in one transaction; a refused
   // deletion keeps both.
   void deletingNeedsARecentSignInAndTakesTheDocuments() {
-    const User bob = fixture_->signUp("bob@example.com");
+    const User bob = _fixture->signUp("bob@example.com");
     writeUnder(bob.uid, 2);
     await(auth().signOut());
-    const User ana = fixture_->signUp("ana@example.com");
+    const User ana = _fixture->signUp("ana@example.com");
     writeUnder(ana.uid, 600);
-    const QStringList bobs = fixture_->storedPaths().filter("users/" + bob.uid);
+    const QStringList bobs = _fixture->storedPaths().filter("users/" + bob.uid);
     QCOMPARE(bobs.size(), 5);
-    const QStringList before = fixture_->storedPaths();
+    const QStringList before = _fixture->storedPaths();
 
-    fixture_->sql("UPDATE session SET signed_in_at = signed_in_at - 301");
+    _fixture->sql("UPDATE session SET signed_in_at = signed_in_at - 301");
     QCOMPARE(failureCode(auth().deleteUser()), QStringLiteral("requires-recent-login"));
     QVERIFY(auth().currentUser());
-    QCOMPARE(fixture_->storedPaths(), before);
+    QCOMPARE(_fixture->storedPaths(), before);
 
     await(auth().signInWithEmailAndPassword("ana@example.com", "secret1"));
     await(auth().deleteUser());
     QVERIFY(!auth().currentUser());
     QCOMPARE(authFailure(auth().signInWithEmailAndPassword("ana@example.com", "secret1")).code(),
              QStringLiteral("user-not-found"));
-    QCOMPARE(fixture_->storedPaths(), bobs);
+    QCOMPARE(_fixture->storedPaths(), bobs);
     // No index row is left of a deleted document.
-    QCOMPARE(fixture_
+    QCOMPARE(_fixture
                  ->sql("SELECT count(*) FROM field_index i WHERE NOT EXISTS"
                        " (SELECT 1 FROM documents d WHERE d.collection = i.collection AND d.id = i.id)")
                  .toInt(),
@@ -220,8 +220,8 @@ class CloudAuthTest : public AccountCases {
     await(user.set({{"name", "Ana"}}));
   }
 
-  void restart() override { fixture_->start(); }
-  void disable(const QString&) override { fixture_->sql("UPDATE accounts SET disabled = 1"); }
+  void restart() override { _fixture->start(); }
+  void disable(const QString&) override { _fixture->sql("UPDATE accounts SET disabled = 1"); }
   AuthCredential google(const QString& subject, const QString& email) override {
     return googleCredential(subject, email);
   }

@@ -53,11 +53,11 @@ class CloudDocumentsTest : public QObject {
 
  private slots:
   void init() {
-    fixture_ = std::make_unique<CloudFixture>(kDocuments);
-    fixture_->start();
-    uid_ = fixture_->signUp("ana@example.com").uid;
+    _fixture = std::make_unique<CloudFixture>(kDocuments);
+    _fixture->start();
+    _uid = _fixture->signUp("ana@example.com").uid;
   }
-  void cleanup() { fixture_.reset(); }
+  void cleanup() { _fixture.reset(); }
 
   void documentsKeepTheirValuesExactly() {
     const ValueMap data{{"z", 1},
@@ -67,7 +67,7 @@ class CloudDocumentsTest : public QObject {
                         {"empty", ""},
                         {"none", nullptr},
                         {"list", ValueList{1, "two", ValueMap{{"b", true}, {"a", false}}}}};
-    const auto doc = seances(uid_).doc("s1");
+    const auto doc = seances(_uid).doc("s1");
     QVERIFY(!await(doc.get()).exists);
     await(doc.set(data));
     const auto snapshot = await(doc.get());
@@ -75,7 +75,7 @@ class CloudDocumentsTest : public QObject {
     QCOMPARE(snapshot.id, QStringLiteral("s1"));
     QVERIFY(sameData(snapshot.data, data));  // integer and double apart, microseconds
     QVERIFY(snapshot["a"].isDouble());
-    QCOMPARE(await(seances(uid_).where("empty", Query::Op::Equal, "").get()).size(), size_t(1));
+    QCOMPARE(await(seances(_uid).where("empty", Query::Op::Equal, "").get()).size(), size_t(1));
 
     await(doc.remove());
     QVERIFY(!await(doc.get()).exists);
@@ -84,17 +84,17 @@ class CloudDocumentsTest : public QObject {
 
   // The file written by one run opens in the next, with its documents and the signed-in user.
   void documentsSurviveARestart() {
-    await(seances(uid_).doc("s1").set(ValueMap{{"date", Timestamp{1'700'000'000'000'000}}, {"poids", "80"}}));
-    fixture_->start();
+    await(seances(_uid).doc("s1").set(ValueMap{{"date", Timestamp{1'700'000'000'000'000}}, {"poids", "80"}}));
+    _fixture->start();
     QVERIFY(corvane::AuthClient::instance().currentUser());
-    const auto snapshot = await(seances(uid_).doc("s1").get());
+    const auto snapshot = await(seances(_uid).doc("s1").get());
     QVERIFY(snapshot.exists);
     QCOMPARE(snapshot["poids"].toString(), QStringLiteral("80"));
-    QCOMPARE(await(seances(uid_).orderBy("date", true).limit(3).get()).size(), size_t(1));
+    QCOMPARE(await(seances(_uid).orderBy("date", true).limit(3).get()).size(), size_t(1));
   }
 
   void generatedIdentifiers() {
-    const QString a = seances(uid_).doc().id(), b = seances(uid_).doc().id();
+    const QString a = seances(_uid).doc().id(), b = seances(_uid).doc().id();
     QCOMPARE(a.size(), 20);
     QVERIFY(a != b);
     QVERIFY(QRegularExpression("^[A-Za-z0-9]{20}$").match(a).hasMatch());
@@ -129,7 +129,7 @@ class CloudDocumentsTest : public QObject {
     QFETCH(ValueMap, stored);
     QFETCH(ValueMap, written);
     QFETCH(ValueMap, expected);
-    const auto doc = seances(uid_).doc("m");
+    const auto doc = seances(_uid).doc("m");
     if (!stored.empty()) await(doc.set(stored));
     await(doc.set(written, SetOptions::merged()));
     QVERIFY(sameData(await(doc.get()).data, expected));
@@ -141,20 +141,20 @@ class CloudDocumentsTest : public QObject {
   // A replace keeps the document's encoding as the call brought it and moves its index rows with its
   // fields: changed, gone, of another kind, new.
   void aReplaceStoresItsEncodingAndMovesItsIndexRows() {
-    const auto doc = seances(uid_).doc("r");
+    const auto doc = seances(_uid).doc("r");
     await(doc.set({{"weight", 80}, {"sets", ValueList{ValueMap{{"reps", 10}}}}, {"tag", "a"}, {"name", "Développé"}}));
     const ValueMap replaced{
         {"weight", 90}, {"sets", "none"}, {"extra", ValueMap{{"k", ValueList{}}}}, {"name", "Développé"}};
     await(doc.set(replaced));
     const auto count = [&](const Query& query) { return await(query.get()).size(); };
-    QCOMPARE(count(seances(uid_).where("weight", Query::Op::Equal, 80)), size_t(0));
-    QCOMPARE(count(seances(uid_).where("weight", Query::Op::Equal, 90)), size_t(1));
-    QCOMPARE(count(seances(uid_).orderBy("tag")), size_t(0));
-    QCOMPARE(count(seances(uid_).where("sets", Query::Op::Equal, "none")), size_t(1));
-    QCOMPARE(count(seances(uid_).orderBy("extra")), size_t(1));
-    QCOMPARE(count(seances(uid_).where("name", Query::Op::Equal, "Développé")), size_t(1));
+    QCOMPARE(count(seances(_uid).where("weight", Query::Op::Equal, 80)), size_t(0));
+    QCOMPARE(count(seances(_uid).where("weight", Query::Op::Equal, 90)), size_t(1));
+    QCOMPARE(count(seances(_uid).orderBy("tag")), size_t(0));
+    QCOMPARE(count(seances(_uid).where("sets", Query::Op::Equal, "none")), size_t(1));
+    QCOMPARE(count(seances(_uid).orderBy("extra")), size_t(1));
+    QCOMPARE(count(seances(_uid).where("name", Query::Op::Equal, "Développé")), size_t(1));
     if (kDocuments == Documents::Embedded)
-      QCOMPARE(fixture_->sql("SELECT data FROM documents WHERE id = 'r'").toByteArray(), corvane::encodeCbor(replaced));
+      QCOMPARE(_fixture->sql("SELECT data FROM documents WHERE id = 'r'").toByteArray(), corvane::encodeCbor(replaced));
   }
 
   void rangeFiltersAtDayBoundaries() {
@@ -164,20 +164,20 @@ class CloudDocumentsTest : public QObject {
                                                     {"noon", midnight + kDay / 2},
                                                     {"last", midnight + kDay - 1},
                                                     {"at-end", midnight + kDay}};
-    for (const auto& [id, micros] : docs) await(seances(uid_).doc(id).set({{"date", Timestamp{micros}}}));
-    await(seances(uid_).doc("text-date").set({{"date", "2024-03-10"}}));  // another kind: never in a range
-    await(seances(uid_).doc("no-date").set({{"notes", "x"}}));
+    for (const auto& [id, micros] : docs) await(seances(_uid).doc(id).set({{"date", Timestamp{micros}}}));
+    await(seances(_uid).doc("text-date").set({{"date", "2024-03-10"}}));  // another kind: never in a range
+    await(seances(_uid).doc("no-date").set({{"notes", "x"}}));
 
-    const Query day = seances(uid_)
+    const Query day = seances(_uid)
                           .where("date", Query::Op::GreaterOrEqual, Timestamp{midnight})
                           .where("date", Query::Op::Less, Timestamp{midnight + kDay});
     QCOMPARE(ids(await(day.orderBy("date", true).get())), (QStringList{"last", "noon", "at-start"}));
     QCOMPARE(ids(await(day.orderBy("date").get())), (QStringList{"at-start", "noon", "last"}));
-    QCOMPARE(ids(await(seances(uid_).where("date", Query::Op::Greater, Timestamp{midnight + kDay - 1}).get())),
+    QCOMPARE(ids(await(seances(_uid).where("date", Query::Op::Greater, Timestamp{midnight + kDay - 1}).get())),
              (QStringList{"at-end"}));
-    QCOMPARE(ids(await(seances(uid_).where("date", Query::Op::LessOrEqual, Timestamp{midnight}).get())),
+    QCOMPARE(ids(await(seances(_uid).where("date", Query::Op::LessOrEqual, Timestamp{midnight}).get())),
              (QStringList{"before", "at-start"}));
-    QCOMPARE(ids(await(seances(uid_).where("date", Query::Op::Equal, Timestamp{midnight}).get())),
+    QCOMPARE(ids(await(seances(_uid).where("date", Query::Op::Equal, Timestamp{midnight}).get())),
              (QStringList{"at-start"}));
   }
 
@@ -188,7 +188,7 @@ class CloudDocumentsTest : public QObject {
     for (int i = 0; i < 23; ++i) {
       const QString id = QStringLiteral("s%1").arg(i, 2, 10, QLatin1Char('0'));
       // s11 and s12 share a date: the identifier orders them, in the query's direction.
-      batch.set(seances(uid_).doc(id), {{"date", Timestamp{start + (i == 12 ? 11 : i) * kDay}}, {"n", i}});
+      batch.set(seances(_uid).doc(id), {{"date", Timestamp{start + (i == 12 ? 11 : i) * kDay}}, {"n", i}});
       newestFirst.prepend(id);
     }
     await(batch.commit());
@@ -200,7 +200,7 @@ class CloudDocumentsTest : public QObject {
       std::optional<corvane::DocumentSnapshot> cursor;
       std::vector<int> sizes;
       for (;;) {
-        Query page = seances(uid_).orderBy("date", descending).limit(10);
+        Query page = seances(_uid).orderBy("date", descending).limit(10);
         if (cursor) page = page.startAfterDocument(*cursor);
         const auto snapshot = await(page.get());
         sizes.push_back(int(snapshot.size()));
@@ -211,45 +211,45 @@ class CloudDocumentsTest : public QObject {
       QCOMPARE(sizes, (std::vector<int>{10, 10, 3, 0}));
       QCOMPARE(seen, expected);
     }
-    QCOMPARE(ids(await(seances(uid_).orderBy("date", true).limit(3).get())), newestFirst.mid(0, 3));
-    QCOMPARE(await(seances(uid_).get()).size(), size_t(23));  // no ordering: identifier order, no limit
+    QCOMPARE(ids(await(seances(_uid).orderBy("date", true).limit(3).get())), newestFirst.mid(0, 3));
+    QCOMPARE(await(seances(_uid).get()).size(), size_t(23));  // no ordering: identifier order, no limit
   }
 
   void queriesOnTwoFieldsAreRefused() {
-    const auto query = seances(uid_).where("date", Query::Op::GreaterOrEqual, Timestamp{0}).orderBy("poids");
+    const auto query = seances(_uid).where("date", Query::Op::GreaterOrEqual, Timestamp{0}).orderBy("poids");
     QCOMPARE(failureCode(query.get()), QStringLiteral("failed-precondition"));
   }
 
   void aBatchWhoseLastWriteFailsWritesNothing() {
-    const auto kept = seances(uid_).doc("kept");
+    const auto kept = seances(_uid).doc("kept");
     await(kept.set({{"v", 1}}));
     corvane::WriteBatch batch = store().batch();
-    for (int i = 0; i < 5; ++i) batch.set(seances(uid_).doc(QString::number(i)), {{"v", i}});
+    for (int i = 0; i < 5; ++i) batch.set(seances(_uid).doc(QString::number(i)), {{"v", i}});
     batch.remove(kept);
-    batch.set(seances(uid_).doc("too-deep"), {{"v", nested(21)}});
+    batch.set(seances(_uid).doc("too-deep"), {{"v", nested(21)}});
     QCOMPARE(failureCode(batch.commit()), QStringLiteral("invalid-argument"));
-    QCOMPARE(await(seances(uid_).get()).size(), size_t(1));
+    QCOMPARE(await(seances(_uid).get()).size(), size_t(1));
     QVERIFY(await(kept.get()).exists);
   }
 
   void batchesHoldAtMost500Writes() {
     corvane::WriteBatch batch = store().batch();
-    for (int i = 0; i < 501; ++i) batch.set(seances(uid_).doc(QString::number(i)), {{"v", i}});
+    for (int i = 0; i < 501; ++i) batch.set(seances(_uid).doc(QString::number(i)), {{"v", i}});
     QCOMPARE(failureCode(batch.commit()), QStringLiteral("invalid-argument"));
-    QVERIFY(await(seances(uid_).get()).empty());
+    QVERIFY(await(seances(_uid).get()).empty());
   }
 
   void usersReachOnlyTheirOwnDocuments() {
-    const auto anaDoc = seances(uid_).doc("s1");
+    const auto anaDoc = seances(_uid).doc("s1");
     await(anaDoc.set({{"v", 1}}));
     await(corvane::AuthClient::instance().signOut());
     QCOMPARE(failureCode(anaDoc.get()), QStringLiteral("permission-denied"));
 
-    const QString bob = fixture_->signUp("bob@example.com").uid;
+    const QString bob = _fixture->signUp("bob@example.com").uid;
     QCOMPARE(failureCode(anaDoc.get()), QStringLiteral("permission-denied"));
     QCOMPARE(failureCode(anaDoc.set({{"v", 2}})), QStringLiteral("permission-denied"));
     QCOMPARE(failureCode(anaDoc.remove()), QStringLiteral("permission-denied"));
-    QCOMPARE(failureCode(seances(uid_).get()), QStringLiteral("permission-denied"));
+    QCOMPARE(failureCode(seances(_uid).get()), QStringLiteral("permission-denied"));
     QCOMPARE(failureCode(store().collection("users").get()), QStringLiteral("permission-denied"));
     QCOMPARE(failureCode(store().collection("other").doc("x").set({{"v", 1}})), QStringLiteral("permission-denied"));
     await(store().collection("users").doc(bob).set({{"name", "Bob"}}));  // his own document
@@ -272,50 +272,50 @@ class CloudDocumentsTest : public QObject {
   void badInputIsRefused() {
     QFETCH(QString, path);
     QFETCH(ValueMap, data);
-    path.replace("UID", uid_);
+    path.replace("UID", _uid);
     QCOMPARE(failureCode(store().doc(path).set(data)), QStringLiteral("invalid-argument"));
   }
 
   void twentyLevelsAndOneMebibyteAreAccepted() {
-    await(seances(uid_).doc("deep").set({{"v", nested(20)}}));
-    await(seances(uid_).doc("big").set({{"v", QString(1000 * 1000, 'x')}}));
-    QCOMPARE(await(seances(uid_).get()).size(), size_t(2));
+    await(seances(_uid).doc("deep").set({{"v", nested(20)}}));
+    await(seances(_uid).doc("big").set({{"v", QString(1000 * 1000, 'x')}}));
+    QCOMPARE(await(seances(_uid).get()).size(), size_t(2));
   }
 
   // A document whose stored bytes are damaged is replaced or deleted all the same, leaving no index row.
   void aDamagedDocumentIsReplacedOrDeleted() {
     if (kDocuments == Documents::Rest) QSKIP("the embedded backend's database");
-    for (const char* id : {"replaced", "deleted"}) await(seances(uid_).doc(id).set({{"weight", 80}}));
-    fixture_->sql("UPDATE documents SET data = X'ff00'");
-    await(seances(uid_).doc("replaced").set({{"weight", 90}}));
-    await(seances(uid_).doc("deleted").remove());
-    const auto byWeight = await(seances(uid_).orderBy("weight").get());
+    for (const char* id : {"replaced", "deleted"}) await(seances(_uid).doc(id).set({{"weight", 80}}));
+    _fixture->sql("UPDATE documents SET data = X'ff00'");
+    await(seances(_uid).doc("replaced").set({{"weight", 90}}));
+    await(seances(_uid).doc("deleted").remove());
+    const auto byWeight = await(seances(_uid).orderBy("weight").get());
     QCOMPARE(ids(byWeight), QStringList{"replaced"});
     QCOMPARE(byWeight.docs[0]["weight"].toInt(), 90);
-    QCOMPARE(await(seances(uid_).where("weight", Query::Op::Equal, 80).get()).size(), size_t(0));
+    QCOMPARE(await(seances(_uid).where("weight", Query::Op::Equal, 80).get()).size(), size_t(0));
   }
 
   void aCorruptDatabaseIsKept() {
     if (kDocuments == Documents::Rest) QSKIP("the embedded backend's database");
-    fixture_->stop();
-    QFile::remove(fixture_->databasePath() + "-wal");
-    QFile::remove(fixture_->databasePath() + "-shm");
-    QFile file(fixture_->databasePath());
+    _fixture->stop();
+    QFile::remove(_fixture->databasePath() + "-wal");
+    QFile::remove(_fixture->databasePath() + "-shm");
+    QFile file(_fixture->databasePath());
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     const QByteArray garbage = QByteArray("not a database ").repeated(1000);
     file.write(garbage);
     file.close();
 
-    fixture_->start();
+    _fixture->start();
     try {
       await(corvane::AuthClient::instance().signInWithEmailAndPassword("ana@example.com", "secret1"));
       QFAIL("signed in on a corrupt database");
     } catch (const corvane::PlatformException& e) {
       QCOMPARE(e.code(), QStringLiteral("unavailable"));
-      QVERIFY(e.message().contains(fixture_->databasePath()));
+      QVERIFY(e.message().contains(_fixture->databasePath()));
     }
     QCOMPARE(failureCode(seances("x").doc("y").get()), QStringLiteral("unavailable"));
-    fixture_->stop();
+    _fixture->stop();
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), garbage);
   }
@@ -325,9 +325,9 @@ class CloudDocumentsTest : public QObject {
   void aDamagedPageIsFoundBeforeAnythingIsWritten() {
     if (kDocuments == Documents::Rest) QSKIP("the embedded backend's database");
     for (int i = 0; i < 40; ++i)
-      await(seances(uid_).doc(QString::number(i)).set({{"notes", QString(300, QLatin1Char('a' + i % 26))}}));
-    fixture_->stop();
-    const QString path = fixture_->databasePath();
+      await(seances(_uid).doc(QString::number(i)).set({{"notes", QString(300, QLatin1Char('a' + i % 26))}}));
+    _fixture->stop();
+    const QString path = _fixture->databasePath();
     QVERIFY(!QFile::exists(path + "-wal"));  // closed: everything is in the file
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadWrite));
@@ -339,23 +339,23 @@ class CloudDocumentsTest : public QObject {
     QCOMPARE(file.write(bytes), bytes.size());
     file.close();
 
-    fixture_->start();
+    _fixture->start();
     try {
-      await(seances(uid_).doc("new").set({{"notes", "written"}}));
+      await(seances(_uid).doc("new").set({{"notes", "written"}}));
       QFAIL("wrote to a damaged database");
     } catch (const corvane::PlatformException& e) {
       QCOMPARE(e.code(), QStringLiteral("unavailable"));
       QCOMPARE(e.damagedFile(), path);
     }
-    QCOMPARE(failureCode(seances(uid_).doc("0").get()), QStringLiteral("unavailable"));
-    fixture_->stop();
+    QCOMPARE(failureCode(seances(_uid).doc("0").get()), QStringLiteral("unavailable"));
+    _fixture->stop();
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), bytes);
   }
 
  private:
-  std::unique_ptr<CloudFixture> fixture_;
-  QString uid_;
+  std::unique_ptr<CloudFixture> _fixture;
+  QString _uid;
 };
 
 QTEST_MAIN(CloudDocumentsTest)

@@ -60,19 +60,19 @@ class CannedService {
     QByteArray body;
   };
 
-  explicit CannedService(std::vector<Answer> answers) : answers_(std::move(answers)) {
-    server_.listen(QHostAddress::LocalHost);
-    QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-      QTcpSocket* socket = server_.nextPendingConnection();
+  explicit CannedService(std::vector<Answer> answers) : _answers(std::move(answers)) {
+    _server.listen(QHostAddress::LocalHost);
+    QObject::connect(&_server, &QTcpServer::newConnection, [this] {
+      QTcpSocket* socket = _server.nextPendingConnection();
       QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-        request_ += socket->readAll();
-        const qsizetype headerEnd = request_.indexOf("\r\n\r\n");
+        _request += socket->readAll();
+        const qsizetype headerEnd = _request.indexOf("\r\n\r\n");
         if (headerEnd < 0) return;
-        const qsizetype length = request_.mid(request_.toLower().indexOf("content-length:") + 15).trimmed().toInt();
-        if (request_.size() < headerEnd + 4 + length) return;
-        requests_ << request_;
-        request_.clear();
-        const Answer& a = answers_[std::min(requests_.size() - 1, qsizetype(answers_.size() - 1))];
+        const qsizetype length = _request.mid(_request.toLower().indexOf("content-length:") + 15).trimmed().toInt();
+        if (_request.size() < headerEnd + 4 + length) return;
+        _requests << _request;
+        _request.clear();
+        const Answer& a = _answers[std::min(_requests.size() - 1, qsizetype(_answers.size() - 1))];
         socket->write("HTTP/1.1 " + QByteArray::number(a.status) + " Canned\r\nContent-Type: application/json\r\n" +
                       "Content-Length: " + QByteArray::number(a.body.size()) + "\r\nConnection: close\r\n\r\n" +
                       a.body);
@@ -82,7 +82,7 @@ class CannedService {
   }
 
   QByteArray deploymentSettings() const {
-    const QString root = QStringLiteral("http://127.0.0.1:%1/").arg(server_.serverPort());
+    const QString root = QStringLiteral("http://127.0.0.1:%1/").arg(_server.serverPort());
     return QJsonDocument(QJsonObject{{"projectId", "canned-project"},
                                      {"apiKey", "canned-key"},
                                      {"identityToolkitRoot", root},
@@ -90,7 +90,7 @@ class CannedService {
                                      {"firestoreRoot", root}})
         .toJson();
   }
-  const QList<QByteArray>& requests() const { return requests_; }
+  const QList<QByteArray>& requests() const { return _requests; }
 
   static Answer refusal(int status, const QByteArray& message) {
     return {status, R"({"error": {"code": )" + QByteArray::number(status) + R"(, "message": ")" + message + R"("}})"};
@@ -104,10 +104,10 @@ class CannedService {
   }
 
  private:
-  QTcpServer server_;
-  std::vector<Answer> answers_;
-  QByteArray request_;
-  QList<QByteArray> requests_;
+  QTcpServer _server;
+  std::vector<Answer> _answers;
+  QByteArray _request;
+  QList<QByteArray> _requests;
 };
 
 const QString kSignedOutDisabled =
@@ -138,25 +138,25 @@ class CloudRestAuthTest : public AccountCases {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { emulator_ = std::make_unique<AuthEmulator>(); }
-  void cleanupTestCase() { emulator_.reset(); }
+  void initTestCase() { _emulator = std::make_unique<AuthEmulator>(); }
+  void cleanupTestCase() { _emulator.reset(); }
 
   void init() {
-    emulator_->reset();
-    fixture_ = std::make_unique<CloudFixture>();
-    firestore_ = std::make_unique<FirestoreStandIn>(emulator_->projectId());
+    _emulator->reset();
+    _fixture = std::make_unique<CloudFixture>();
+    _firestore = std::make_unique<FirestoreStandIn>(_emulator->projectId());
     restart();
     await(auth().signOut());
   }
   void cleanup() {
-    fixture_.reset();
-    firestore_.reset();
+    _fixture.reset();
+    _firestore.reset();
     corvane::Clock::reset();
   }
 
   void idTokenNamesTheSignedInUser() {
-    const User user = fixture_->signUp("ana@example.com");
-    QCOMPARE(emulator_->uidOf(await(backend().idToken(false))), user.uid);
+    const User user = _fixture->signUp("ana@example.com");
+    QCOMPARE(_emulator->uidOf(await(backend().idToken(false))), user.uid);
     await(auth().signOut());
     QCOMPARE(await(backend().idToken(false)), QString());
   }
@@ -164,46 +164,46 @@ class CloudRestAuthTest : public AccountCases {
   // A document call carries the signed-in user's ID token, none while signed out; a session the token
   // service has ended fails the call without sending it and signs the user out.
   void documentCallsCarryTheSessionsToken() {
-    const User user = fixture_->signUp("ana@example.com");
+    const User user = _fixture->signUp("ana@example.com");
     const QString token = await(backend().idToken(false));
-    QCOMPARE(emulator_->uidOf(token), user.uid);
-    firestore_->tokens[token] = user.uid;
+    QCOMPARE(_emulator->uidOf(token), user.uid);
+    _firestore->tokens[token] = user.uid;
     const auto doc = DocumentStore::instance().collection("users").doc(user.uid).collection("seances").doc("s1");
     await(doc.set({{"poids", "80"}}));
     QCOMPARE(await(doc.get())["poids"].toString(), QStringLiteral("80"));
-    QCOMPARE(firestore_->requests.size(), size_t(2));
-    for (const FirestoreRequest& request : firestore_->requests)
+    QCOMPARE(_firestore->requests.size(), size_t(2));
+    for (const FirestoreRequest& request : _firestore->requests)
       QCOMPARE(request.authorization, "Bearer " + token.toUtf8());
 
     await(auth().signOut());
     QCOMPARE(failureCode(doc.get()), QStringLiteral("permission-denied"));
-    QCOMPARE(firestore_->requests.size(), size_t(3));
-    QCOMPARE(firestore_->requests.back().authorization, QByteArray());
+    QCOMPARE(_firestore->requests.size(), size_t(3));
+    QCOMPARE(_firestore->requests.back().authorization, QByteArray());
 
     await(auth().signInWithEmailAndPassword("ana@example.com", "secret1"));
-    emulator_->disable(user.uid);
+    _emulator->disable(user.uid);
     restart();  // no ID token yet: the call refreshes
     QCOMPARE(failureText(doc.get()), kSignedOutDisabled);
-    QCOMPARE(firestore_->requests.size(), size_t(3));
+    QCOMPARE(_firestore->requests.size(), size_t(3));
     QTRY_VERIFY(!auth().currentUser());
   }
 
   // With e-mail enumeration protection the service does not say which of the two is wrong.
   void enumerationProtectionHidesWhichIsWrong() {
-    fixture_->signUp("ana@example.com");
+    _fixture->signUp("ana@example.com");
     await(auth().signOut());
-    emulator_->setEmailEnumerationProtection(true);
+    _emulator->setEmailEnumerationProtection(true);
     for (const QString email : {"ana@example.com", "bob@example.com"})
       QCOMPARE(authFailure(auth().signInWithEmailAndPassword(email, "secret2")).code(),
                QStringLiteral("invalid-credential"));
   }
 
   void passwordResetMailIsSent() {
-    fixture_->signUp("ana@example.com");
+    _fixture->signUp("ana@example.com");
     await(auth().signOut());
     QCOMPARE(failureCode(auth().sendPasswordResetEmail("bob@example.com")), QStringLiteral("user-not-found"));
     QCOMPARE(failureCode(auth().sendPasswordResetEmail("ana@example.com")), QString());
-    QCOMPARE(emulator_->resetMailAddresses(), QStringList{"ana@example.com"});
+    QCOMPARE(_emulator->resetMailAddresses(), QStringList{"ana@example.com"});
   }
 
   void googleSignInCreatesAnAccount() {
@@ -222,53 +222,53 @@ class CloudRestAuthTest : public AccountCases {
   // The user's documents go first, more than a batch of them in all their collections, then the account;
   // another user's documents stay.
   void deletingRemovesTheAccountAndItsDocuments() {
-    const User user = acceptedByFirestore(fixture_->signUp("ana@example.com"));
+    const User user = acceptedByFirestore(_fixture->signUp("ana@example.com"));
     const QString mine = "users/" + user.uid;
-    for (int i = 0; i < 501; ++i) firestore_->documents[mine + QStringLiteral("/seances/s%1").arg(i)] = {{"n", i}};
-    firestore_->documents[mine + "/drafts/current_draft"] = {{"notes", "legs"}};
-    firestore_->documents[mine + "/seances/s1/sets/a"] = {{"reps", 8}};
-    firestore_->documents[mine] = {{"name", "Ana"}};
-    firestore_->documents["users/other/seances/s1"] = {{"n", 1}};
-    firestore_->documents["users/" + user.uid + "x/seances/s1"] = {{"n", 1}};  // a uid that begins like Ana's
-    firestore_->requests.clear();
+    for (int i = 0; i < 501; ++i) _firestore->documents[mine + QStringLiteral("/seances/s%1").arg(i)] = {{"n", i}};
+    _firestore->documents[mine + "/drafts/current_draft"] = {{"notes", "legs"}};
+    _firestore->documents[mine + "/seances/s1/sets/a"] = {{"reps", 8}};
+    _firestore->documents[mine] = {{"name", "Ana"}};
+    _firestore->documents["users/other/seances/s1"] = {{"n", 1}};
+    _firestore->documents["users/" + user.uid + "x/seances/s1"] = {{"n", 1}};  // a uid that begins like Ana's
+    _firestore->requests.clear();
 
     await(auth().deleteUser());
     QVERIFY(!auth().currentUser());
     QCOMPARE(authFailure(auth().signInWithEmailAndPassword("ana@example.com", "secret1")).code(),
              QStringLiteral("user-not-found"));
     QStringList left;
-    for (const auto& [path, data] : firestore_->documents) left << path;
+    for (const auto& [path, data] : _firestore->documents) left << path;
     QStringList kept{"users/" + user.uid + "x/seances/s1", "users/other/seances/s1"};
     kept.sort();  // in the stand-in's order, whatever the random uid
     QCOMPARE(left, kept);
-    const auto commits = std::count_if(firestore_->requests.begin(), firestore_->requests.end(),
+    const auto commits = std::count_if(_firestore->requests.begin(), _firestore->requests.end(),
                                        [](const FirestoreRequest& r) { return r.path == ":commit"; });
     QCOMPARE(int(commits), 3);  // 500 names, the 3 others, the user's own document
   }
 
   // The documents cannot be deleted: the account stays, signed in, and the refusal reaches the caller.
   void refusedDocumentsKeepTheAccount() {
-    const User user = acceptedByFirestore(fixture_->signUp("ana@example.com"));
-    firestore_->documents["users/" + user.uid + "/seances/s1"] = {{"n", 1}};
-    firestore_->answers.push_back(
+    const User user = acceptedByFirestore(_fixture->signUp("ana@example.com"));
+    _firestore->documents["users/" + user.uid + "/seances/s1"] = {{"n", 1}};
+    _firestore->answers.push_back(
         {503,
          R"({"error": {"code": 503, "message": "The service is currently unavailable.", "status": "UNAVAILABLE"}})"});
     QCOMPARE(failureCode(auth().deleteUser()), QStringLiteral("unavailable"));
     QCOMPARE(auth().currentUser(), std::optional(user));
-    QVERIFY(firestore_->documents.count("users/" + user.uid + "/seances/s1"));
+    QVERIFY(_firestore->documents.count("users/" + user.uid + "/seances/s1"));
     await(auth().signOut());
     QCOMPARE(await(auth().signInWithEmailAndPassword("ana@example.com", "secret1")).uid, user.uid);
   }
 
   // A sign-in the service would find too old for a deletion: refused before any document goes.
   void oldSignInDeletesNothing() {
-    const User user = acceptedByFirestore(fixture_->signUp("ana@example.com"));
-    firestore_->documents["users/" + user.uid + "/seances/s1"] = {{"n", 1}};
-    firestore_->requests.clear();
+    const User user = acceptedByFirestore(_fixture->signUp("ana@example.com"));
+    _firestore->documents["users/" + user.uid + "/seances/s1"] = {{"n", 1}};
+    _firestore->requests.clear();
     corvane::Clock::setFixed(corvane::Clock::now());
     corvane::Clock::advance(std::chrono::minutes(6));
     QCOMPARE(failureCode(auth().deleteUser()), QStringLiteral("requires-recent-login"));
-    QVERIFY(firestore_->requests.empty());
+    QVERIFY(_firestore->requests.empty());
     QCOMPARE(auth().currentUser(), std::optional(user));
   }
 
@@ -279,20 +279,20 @@ class CloudRestAuthTest : public AccountCases {
     messages = &log;
     const QtMessageHandler previous =
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { *messages << m; });
-    const User user = fixture_->signUp("ana@example.com");
+    const User user = _fixture->signUp("ana@example.com");
     const QString firstToken = await(backend().idToken(false));
 
     restart();
     QCOMPARE(auth().currentUser(), std::optional(user));
     const QString token = await(backend().idToken(false));
-    QCOMPARE(emulator_->uidOf(token), user.uid);
+    QCOMPARE(_emulator->uidOf(token), user.uid);
     qInstallMessageHandler(previous);
 
-    const auto stored = await(corvane::cloud::rest::SessionStore(emulator_->projectId()).read());
+    const auto stored = await(corvane::cloud::rest::SessionStore(_emulator->projectId()).read());
     QVERIFY(stored);
     for (const QString& secret : {stored->refreshToken, firstToken, token}) {
       QVERIFY(!log.join('\n').contains(secret));
-      QDirIterator files(fixture_->home(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+      QDirIterator files(_fixture->home(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
       while (files.hasNext()) {
         QFile file(files.next());
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -302,7 +302,7 @@ class CloudRestAuthTest : public AccountCases {
   }
 
   void tokenNearItsExpiryIsRefreshed() {
-    const User user = fixture_->signUp("ana@example.com");
+    const User user = _fixture->signUp("ana@example.com");
     const QString first = await(backend().idToken(false));
     QCOMPARE(await(backend().idToken(false)), first);
     QTest::qWait(1100);  // the emulator's tokens differ by their issue second
@@ -310,16 +310,16 @@ class CloudRestAuthTest : public AccountCases {
     corvane::Clock::advance(std::chrono::minutes(56));
     const QString refreshed = await(backend().idToken(false));
     QVERIFY(refreshed != first);
-    QCOMPARE(emulator_->uidOf(refreshed), user.uid);
+    QCOMPARE(_emulator->uidOf(refreshed), user.uid);
     QCOMPARE(await(backend().idToken(false)), refreshed);
   }
 
   // The service refuses an ID token before its time: refreshed once, and the call goes through.
   void refusedTokenIsRefreshedOnceBeforeACallFails() {
-    const User user = fixture_->signUp("ana@example.com");
+    const User user = _fixture->signUp("ana@example.com");
     QTest::qWait(1100);
     acceptedByFirestore(user);  // the document store takes the token the sign-in service refuses
-    emulator_->revokeIdTokens(user.uid);
+    _emulator->revokeIdTokens(user.uid);
     await(auth().deleteUser());
     QVERIFY(!auth().currentUser());
     QCOMPARE(authFailure(auth().signInWithEmailAndPassword("ana@example.com", "secret1")).code(),
@@ -342,15 +342,15 @@ class CloudRestAuthTest : public AccountCases {
     QFETCH(QString, reason);
     std::vector<std::optional<User>> states;
     QObject context;
-    const User user = fixture_->signUp("ana@example.com");
+    const User user = _fixture->signUp("ana@example.com");
     auth().authStateChanges(&context, [&](const std::optional<User>& u) {
       states.push_back(u);
       if (!u) QCOMPARE(signOutReason(), reason);  // already there when the screens hear of it
     });
     if (disable)
-      emulator_->disable(user.uid);
+      _emulator->disable(user.uid);
     else
-      emulator_->remove(user.uid);
+      _emulator->remove(user.uid);
     restart();
     QTRY_VERIFY(!states.empty() && !states.back());
     QVERIFY(!auth().currentUser());
@@ -359,21 +359,21 @@ class CloudRestAuthTest : public AccountCases {
 
     restart();
     QVERIFY(!auth().currentUser());
-    fixture_->signUp("bob@example.com");
+    _fixture->signUp("bob@example.com");
     QCOMPARE(signOutReason(), QString());
   }
 
   // A document call the service refuses checks the account: one disabled meanwhile signs out at once, and
   // the next call says why.
   void aRefusedCallChecksTheAccount() {
-    const User user = fixture_->signUp("ana@example.com");
-    firestore_->tokens[await(backend().idToken(false))] = user.uid;
+    const User user = _fixture->signUp("ana@example.com");
+    _firestore->tokens[await(backend().idToken(false))] = user.uid;
     const auto doc = DocumentStore::instance().collection("users").doc(user.uid).collection("seances").doc("s1");
     await(doc.set({{"poids", "80"}}));
-    emulator_->disable(user.uid);
+    _emulator->disable(user.uid);
     await(doc.set({{"poids", "81"}}));  // the service takes the token until it expires
     QVERIFY(auth().currentUser());
-    firestore_->answers.push_back(
+    _firestore->answers.push_back(
         {403,
          R"({"error": {"code": 403, "message": "Missing or insufficient permissions.", "status": "PERMISSION_DENIED"}})"});
     QCOMPARE(failureCode(doc.get()), QStringLiteral("permission-denied"));
@@ -465,10 +465,10 @@ class CloudRestAuthTest : public AccountCases {
   void badProjectSettingsAreRefused() {
     QFETCH(QByteArray, settings);
     QFETCH(QString, mentions);
-    fixture_->stop();
-    fixture_->writeConfig(settings);
+    _fixture->stop();
+    _fixture->writeConfig(settings);
     try {
-      fixture_->start({}, corvane::DeploymentSettings::fromJson(settings).cloud);
+      _fixture->start({}, corvane::DeploymentSettings::fromJson(settings).cloud);
       QFAIL("the settings were taken");
     } catch (const corvane::PlatformException& e) {
       QCOMPARE(e.code(), QStringLiteral("invalid-config"));
@@ -496,26 +496,26 @@ class CloudRestAuthTest : public AccountCases {
   // The emulator's settings, the documents going to the stand-in.
   // The Firestore stand-in takes the user's current ID token.
   User acceptedByFirestore(const User& user) {
-    firestore_->tokens[await(backend().idToken(false))] = user.uid;
+    _firestore->tokens[await(backend().idToken(false))] = user.uid;
     return user;
   }
   void restart() override {
-    QJsonObject settings = QJsonDocument::fromJson(emulator_->deploymentSettings()).object();
-    settings["firestoreRoot"] = firestore_->root().toString();
+    QJsonObject settings = QJsonDocument::fromJson(_emulator->deploymentSettings()).object();
+    settings["firestoreRoot"] = _firestore->root().toString();
     start(QJsonDocument(settings).toJson());
   }
-  void disable(const QString& uid) override { emulator_->disable(uid); }
+  void disable(const QString& uid) override { _emulator->disable(uid); }
   AuthCredential google(const QString& subject, const QString& email) override {
     return googleCredential(subject, email);
   }
 
   void start(const QByteArray& settings) {
-    fixture_->writeConfig(settings);
-    fixture_->start({}, corvane::DeploymentSettings::fromJson(settings).cloud);
+    _fixture->writeConfig(settings);
+    _fixture->start({}, corvane::DeploymentSettings::fromJson(settings).cloud);
   }
 
-  std::unique_ptr<AuthEmulator> emulator_;
-  std::unique_ptr<FirestoreStandIn> firestore_;
+  std::unique_ptr<AuthEmulator> _emulator;
+  std::unique_ptr<FirestoreStandIn> _firestore;
 };
 
 QTEST_MAIN(CloudRestAuthTest)

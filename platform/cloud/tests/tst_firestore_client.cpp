@@ -58,17 +58,17 @@ class FirestoreClientTest : public QObject {
 
  private slots:
   void init() {
-    server_ = std::make_unique<FirestoreStandIn>();
-    server_->tokens = {{"token-1", "u1"}};
-    token_ = "token-1";
-    refreshes_ = tokenRequests_ = 0;
-    slowToken_ = false;
-    tokenFailure_.reset();
-    client_ = makeClient(server_->root());
+    _server = std::make_unique<FirestoreStandIn>();
+    _server->tokens = {{"token-1", "u1"}};
+    _token = "token-1";
+    _refreshes = _tokenRequests = 0;
+    _slowToken = false;
+    _tokenFailure.reset();
+    _client = makeClient(_server->root());
   }
   void cleanup() {
-    client_.reset();
-    server_.reset();
+    _client.reset();
+    _server.reset();
   }
 
   void valuesAreWrittenInTheServiceForm_data() {
@@ -103,7 +103,7 @@ class FirestoreClientTest : public QObject {
     QFETCH(Value, value);
     QFETCH(Value, form);
     succeed("set", ValueMap{{"path", "users/u1/seances/s1"}, {"data", ValueMap{{"v", value}}}});
-    QVERIFY(server_->requests.back().body["writes"].toList()[0]["update"]["fields"]["v"] == form);
+    QVERIFY(_server->requests.back().body["writes"].toList()[0]["update"]["fields"]["v"] == form);
     const Value got = succeed("get", ValueMap{{"path", "users/u1/seances/s1"}});
     QVERIFY(sameValue(got["data"]["v"], value));
     QCOMPARE(got["data"]["v"].type(), value.type());
@@ -112,7 +112,7 @@ class FirestoreClientTest : public QObject {
   // What the stand-in answers is the service's text, not the client's: a whole double without a point,
   // nine fraction digits, integers as texts, the fields of a map not in the order written.
   void answersAreInTheServiceForm() {
-    server_->documents["users/u1/seances/s1"] =
+    _server->documents["users/u1/seances/s1"] =
         ValueMap{{"a", 1.0}, {"b", Timestamp{1700000000123456}}, {"c", 5}, {"d", ValueMap{}}, {"e", ValueList{}}};
     const Answer answer = post(":batchGet", rooted(R"({"documents": ["$ROOT/users/u1/seances/s1"]})"));
     QCOMPARE(answer.status, 200);
@@ -159,7 +159,7 @@ class FirestoreClientTest : public QObject {
   void theStandInRefusesWhatTheServiceRefuses() {
     QFETCH(QByteArray, fields);
     QFETCH(QString, reason);
-    server_->documents["users/u1/seances/s1"] = ValueMap{{"v", 0}};
+    _server->documents["users/u1/seances/s1"] = ValueMap{{"v", 0}};
     const Answer answer =
         post(":commit",
              rooted(R"({"writes": [{"update": {"name": "$ROOT/users/u1/seances/s1", "fields": )") + fields + "}}]}");
@@ -167,7 +167,7 @@ class FirestoreClientTest : public QObject {
     QCOMPARE(answer.status, 400);
     QCOMPARE(error["status"].toString(), QStringLiteral("INVALID_ARGUMENT"));
     QVERIFY2(error["message"].toString().contains(reason), qPrintable(error["message"].toString()));
-    QVERIFY(server_->documents["users/u1/seances/s1"] == (ValueMap{{"v", 0}}));
+    QVERIFY(_server->documents["users/u1/seances/s1"] == (ValueMap{{"v", 0}}));
   }
 
   // The limits of one request: 500 writes, 10 MiB; an unknown member of the request itself.
@@ -217,7 +217,7 @@ class FirestoreClientTest : public QObject {
   void valuesAreReadInEveryFormTheServiceSends() {
     QFETCH(QByteArray, form);
     QFETCH(Value, value);
-    server_->answers.push_back({200, found("users/u1/seances/s1", "{\"v\": " + form + "}")});
+    _server->answers.push_back({200, found("users/u1/seances/s1", "{\"v\": " + form + "}")});
     const Value got = succeed("get", ValueMap{{"path", "users/u1/seances/s1"}});
     QVERIFY(got["data"]["v"] == value);
   }
@@ -232,21 +232,21 @@ class FirestoreClientTest : public QObject {
   }
   void malformedValuesAreRefused() {
     QFETCH(QByteArray, form);
-    server_->answers.push_back({200, found("users/u1/seances/s1", "{\"v\": " + form + "}")});
+    _server->answers.push_back({200, found("users/u1/seances/s1", "{\"v\": " + form + "}")});
     QCOMPARE(fail("get", ValueMap{{"path", "users/u1/seances/s1"}}).code, QStringLiteral("internal"));
   }
 
   void aGetAsksForOneDocumentWithTheUsersToken() {
     const Value missing = succeed("get", ValueMap{{"path", "users/u1/seances/s1"}});
-    QCOMPARE(server_->requests.size(), size_t(1));
-    const FirestoreRequest& request = server_->requests.back();
+    QCOMPARE(_server->requests.size(), size_t(1));
+    const FirestoreRequest& request = _server->requests.back();
     QCOMPARE(request.path, QStringLiteral(":batchGet"));
     QCOMPARE(request.authorization, QByteArray("Bearer token-1"));
     QVERIFY(request.body == (ValueMap{{"documents", ValueList{kRoot + "users/u1/seances/s1"}}}));
     QVERIFY(missing ==
             (ValueMap{{"id", "s1"}, {"path", "users/u1/seances/s1"}, {"exists", false}, {"data", ValueMap{}}}));
 
-    server_->answers.push_back({200, found("users/u1/seances/s1", R"({"poids": {"stringValue": "80"}})")});
+    _server->answers.push_back({200, found("users/u1/seances/s1", R"({"poids": {"stringValue": "80"}})")});
     const Value present = succeed("get", ValueMap{{"path", "users/u1/seances/s1"}});
     QVERIFY(present ==
             (ValueMap{
@@ -260,8 +260,8 @@ class FirestoreClientTest : public QObject {
                         {"`b.c\\", 2},
                         {"_ok9", ValueList{}}};
     succeed("set", ValueMap{{"path", "users/u1/seances/s1"}, {"data", data}, {"merge", false}});
-    const Value whole = server_->requests.back().body;
-    QCOMPARE(server_->requests.back().path, QStringLiteral(":commit"));
+    const Value whole = _server->requests.back().body;
+    QCOMPARE(_server->requests.back().path, QStringLiteral(":commit"));
     QCOMPARE(whole["writes"].toList().size(), size_t(1));
     const Value& write = whole["writes"].toList()[0];
     QCOMPARE(write["update"]["name"].toString(), kRoot + "users/u1/seances/s1");
@@ -269,12 +269,12 @@ class FirestoreClientTest : public QObject {
     QVERIFY(!write.toMap().contains("updateMask"));
 
     succeed("set", ValueMap{{"path", "users/u1/seances/s1"}, {"data", data}, {"merge", true}});
-    QVERIFY(server_->requests.back().body["writes"].toList()[0]["updateMask"] ==
+    QVERIFY(_server->requests.back().body["writes"].toList()[0]["updateMask"] ==
             json(R"({"fieldPaths": ["a", "m.x", "m.`y z`", "m.n.deep", "`\\`b.c\\\\`", "_ok9"]})"));
 
     succeed("delete", ValueMap{{"path", "users/u1/seances/s1"}});
-    QVERIFY(server_->requests.back().body == json(R"({"writes": [{"delete": "$ROOT/users/u1/seances/s1"}]})"));
-    QVERIFY(server_->documents.empty());
+    QVERIFY(_server->requests.back().body == json(R"({"writes": [{"delete": "$ROOT/users/u1/seances/s1"}]})"));
+    QVERIFY(_server->documents.empty());
   }
 
   void queryShapes_data() {
@@ -349,20 +349,20 @@ class FirestoreClientTest : public QObject {
     QFETCH(Value, args);
     QFETCH(Value, structuredQuery);
     QVERIFY(succeed("query", args) == (ValueMap{{"docs", ValueList{}}}));
-    const FirestoreRequest& request = server_->requests.back();
+    const FirestoreRequest& request = _server->requests.back();
     QCOMPARE(request.path, QStringLiteral("/users/u1:runQuery"));
     QCOMPARE(QString::fromUtf8(toJson(request.body["structuredQuery"])), QString::fromUtf8(toJson(structuredQuery)));
   }
 
   void queryAnswersAndTheirParents() {
-    server_->tokens["token-1"] = "a b?#";
-    server_->answers.push_back({200, rooted(R"([{"document": {"name": "$ROOT/users/a b?#/x/d1",)"
+    _server->tokens["token-1"] = "a b?#";
+    _server->answers.push_back({200, rooted(R"([{"document": {"name": "$ROOT/users/a b?#/x/d1",)"
                                             R"( "fields": {"n": {"integerValue": "1"}}},)"
                                             R"( "readTime": "2024-01-01T00:00:00Z"},)"
                                             R"( {"document": {"name": "$ROOT/users/a b?#/x/d2"},)"
                                             R"( "readTime": "2024-01-01T00:00:00Z"}])")});
     const Value docs = succeed("query", ValueMap{{"path", "users/a b?#/x"}})["docs"];
-    QCOMPARE(server_->requests.back().path, QStringLiteral("/users/a b?#:runQuery"));  // encoded, not a query
+    QCOMPARE(_server->requests.back().path, QStringLiteral("/users/a b?#:runQuery"));  // encoded, not a query
     QVERIFY(
         docs ==
         (ValueList{ValueMap{{"id", "d1"}, {"path", "users/a b?#/x/d1"}, {"exists", true}, {"data", ValueMap{{"n", 1}}}},
@@ -370,33 +370,33 @@ class FirestoreClientTest : public QObject {
 
     // A top-level collection's parent is the database's documents.
     QCOMPARE(fail("query", ValueMap{{"path", "users"}}).code, QStringLiteral("permission-denied"));
-    QCOMPARE(server_->requests.back().path, QStringLiteral(":runQuery"));
+    QCOMPARE(_server->requests.back().path, QStringLiteral(":runQuery"));
   }
 
   void aBatchIsOneCommit() {
-    server_->documents["users/u1/seances/old"] = ValueMap{{"v", 0}};
+    _server->documents["users/u1/seances/old"] = ValueMap{{"v", 0}};
     const ValueList writes{
         ValueMap{{"kind", "set"}, {"path", "users/u1/seances/a"}, {"data", ValueMap{{"v", 1}}}},
         ValueMap{{"kind", "set"}, {"path", "users/u1/seances/old"}, {"data", ValueMap{{"w", 2}}}, {"merge", true}},
         ValueMap{{"kind", "delete"}, {"path", "users/u1/seances/gone"}}};
     succeed("commitBatch", ValueMap{{"writes", writes}});
-    QCOMPARE(server_->requests.size(), size_t(1));
+    QCOMPARE(_server->requests.size(), size_t(1));
     QVERIFY(
-        server_->requests.back().body ==
+        _server->requests.back().body ==
         json(R"({"writes": [{"update": {"name": "$ROOT/users/u1/seances/a", "fields": {"v": {"integerValue": "1"}}}},
                       {"update": {"name": "$ROOT/users/u1/seances/old", "fields": {"w": {"integerValue": "2"}}},
                        "updateMask": {"fieldPaths": ["w"]}},
                       {"delete": "$ROOT/users/u1/seances/gone"}]})"));
-    QVERIFY(server_->documents["users/u1/seances/old"] == (ValueMap{{"v", 0}, {"w", 2}}));
+    QVERIFY(_server->documents["users/u1/seances/old"] == (ValueMap{{"v", 0}, {"w", 2}}));
 
     // Refused by the service: nothing is written, the service's reason reaches the caller.
-    server_->answers.push_back(
+    _server->answers.push_back(
         {400, R"({"error": {"code": 400, "message": "Document too large.", "status": "INVALID_ARGUMENT"}})"});
     const CallError refused = fail("commitBatch", ValueMap{{"writes", writes}});
     QCOMPARE(refused.code, QStringLiteral("invalid-argument"));
     QCOMPARE(refused.message, QStringLiteral("Document too large."));
     // Over 500 writes, or a write the store would refuse, never leaves the client.
-    const size_t sent = server_->requests.size();
+    const size_t sent = _server->requests.size();
     QCOMPARE(fail("commitBatch", ValueMap{{"writes", ValueList(501, writes[0])}}).code,
              QStringLiteral("invalid-argument"));
     QCOMPARE(fail("commitBatch", ValueMap{{"writes", ValueList{writes[0], ValueMap{{"kind", "set"},
@@ -415,7 +415,7 @@ class FirestoreClientTest : public QObject {
     const ValueMap large{{"t", QString(1000 * 1000, 'x')}};
     QCOMPARE(fail("commitBatch", ValueMap{{"writes", ValueList(11, setOf(large))}}).code,
              QStringLiteral("invalid-argument"));
-    QCOMPARE(server_->requests.size(), sent);
+    QCOMPARE(_server->requests.size(), sent);
     succeed("commitBatch", ValueMap{{"writes", ValueList(10, setOf(large))}});
   }
 
@@ -467,36 +467,36 @@ class FirestoreClientTest : public QObject {
     QFETCH(QByteArray, body);
     QFETCH(QString, code);
     QFETCH(QString, message);
-    server_->answers.push_back({status, body});
+    _server->answers.push_back({status, body});
     const CallError error = fail("query", ValueMap{{"path", "users/u1/seances"}});
     QCOMPARE(error.code, code);
     QCOMPARE(error.message, message);
   }
 
   void anExpiredTokenIsRefreshedOnce() {
-    server_->tokens = {{"token-2", "u1"}};
+    _server->tokens = {{"token-2", "u1"}};
     succeed("get", ValueMap{{"path", "users/u1/seances/s1"}});
-    QCOMPARE(refreshes_, 1);
-    QCOMPARE(server_->requests.size(), size_t(2));
-    QCOMPARE(server_->requests[0].authorization, QByteArray("Bearer token-1"));
-    QCOMPARE(server_->requests[1].authorization, QByteArray("Bearer token-2"));
+    QCOMPARE(_refreshes, 1);
+    QCOMPARE(_server->requests.size(), size_t(2));
+    QCOMPARE(_server->requests[0].authorization, QByteArray("Bearer token-1"));
+    QCOMPARE(_server->requests[1].authorization, QByteArray("Bearer token-2"));
 
     // A token the service refuses even fresh: one retry, then the refusal.
-    server_->tokens.clear();
+    _server->tokens.clear();
     QCOMPARE(fail("get", ValueMap{{"path", "users/u1/seances/s1"}}).code, QStringLiteral("unauthenticated"));
-    QCOMPARE(refreshes_, 2);
-    QCOMPARE(server_->requests.size(), size_t(4));
+    QCOMPARE(_refreshes, 2);
+    QCOMPARE(_server->requests.size(), size_t(4));
   }
 
   void tokenFailuresAndSignedOutCalls() {
-    token_.clear();
+    _token.clear();
     QCOMPARE(fail("get", ValueMap{{"path", "users/u1/seances/s1"}}).code, QStringLiteral("permission-denied"));
-    QVERIFY(server_->requests.back().authorization.isEmpty());
+    QVERIFY(_server->requests.back().authorization.isEmpty());
 
-    tokenFailure_ = CallFailure("user-token-expired", "The session has ended. Sign in again.");
+    _tokenFailure = CallFailure("user-token-expired", "The session has ended. Sign in again.");
     const CallError error = fail("get", ValueMap{{"path", "users/u1/seances/s1"}});
     QCOMPARE(error.code, QStringLiteral("user-token-expired"));
-    QCOMPARE(server_->requests.size(), size_t(1));
+    QCOMPARE(_server->requests.size(), size_t(1));
   }
 
   void noAnswerIsUnavailable_data() {
@@ -514,9 +514,9 @@ class FirestoreClientTest : public QObject {
       QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
       const QUrl root(QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort()));
       closed.close();
-      client_ = makeClient(root);
+      _client = makeClient(root);
     } else {
-      server_->answers.push_back({0, {}});
+      _server->answers.push_back({0, {}});
     }
     const CallError error = fail("get", ValueMap{{"path", "users/u1/seances/s1"}});
     QCOMPARE(error.code, QStringLiteral("unavailable"));
@@ -525,20 +525,20 @@ class FirestoreClientTest : public QObject {
 
   void repliesComeLaterAndNotAfterTheClientIsGone() {
     bool replied = false;
-    client_->call("get", ValueMap{{"path", "users/u1/seances"}}, [&](CallOutcome) { replied = true; });
+    _client->call("get", ValueMap{{"path", "users/u1/seances"}}, [&](CallOutcome) { replied = true; });
     QVERIFY(!replied);  // not inside the call, even when refused at once
     QTRY_VERIFY(replied);
 
     // Gone while the call waits for its token: no reply, no request.
     replied = false;
-    slowToken_ = true;
-    client_->call("get", ValueMap{{"path", "users/u1/seances/s1"}}, [&](CallOutcome) { replied = true; });
-    QTRY_COMPARE(tokenRequests_, 1);
-    client_.reset();
-    emit tokenGate_.opened();
+    _slowToken = true;
+    _client->call("get", ValueMap{{"path", "users/u1/seances/s1"}}, [&](CallOutcome) { replied = true; });
+    QTRY_COMPARE(_tokenRequests, 1);
+    _client.reset();
+    emit _tokenGate.opened();
     QTest::qWait(200);
     QVERIFY(!replied);
-    QVERIFY(server_->requests.empty());
+    QVERIFY(_server->requests.empty());
   }
 
   void badArgumentsAreRefused_data() {
@@ -567,18 +567,18 @@ class FirestoreClientTest : public QObject {
     QFETCH(QString, method);
     QFETCH(Value, args);
     QCOMPARE(fail(method, args).code, QStringLiteral("invalid-argument"));
-    QVERIFY(server_->requests.empty());
+    QVERIFY(_server->requests.empty());
   }
 
  private:
   std::unique_ptr<FirestoreClient> makeClient(const QUrl& root) {
-    return std::make_unique<FirestoreClient>(root, FirestoreStandIn::kProject, network_,
+    return std::make_unique<FirestoreClient>(root, FirestoreStandIn::kProject, _network,
                                              [this](bool refresh) -> QCoro::Task<QString> {
-                                               ++tokenRequests_;
-                                               if (slowToken_) co_await qCoro(&tokenGate_, &Gate::opened);
-                                               if (tokenFailure_) throw *tokenFailure_;
-                                               if (refresh) token_ = QStringLiteral("token-%1").arg(++refreshes_ + 1);
-                                               co_return QString(token_);  // QCoro moves from an lvalue
+                                               ++_tokenRequests;
+                                               if (_slowToken) co_await qCoro(&_tokenGate, &Gate::opened);
+                                               if (_tokenFailure) throw *_tokenFailure;
+                                               if (refresh) _token = QStringLiteral("token-%1").arg(++_refreshes + 1);
+                                               co_return QString(_token);  // QCoro moves from an lvalue
                                              });
   }
 
@@ -588,10 +588,10 @@ class FirestoreClientTest : public QObject {
     Value body;
   };
   Answer post(const QString& resource, const QByteArray& body) {
-    QNetworkRequest request(server_->root().resolved(QUrl("v1/" + kRoot.chopped(1) + resource)));
+    QNetworkRequest request(_server->root().resolved(QUrl("v1/" + kRoot.chopped(1) + resource)));
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
     request.setRawHeader("Authorization", "Bearer token-1");
-    std::unique_ptr<QNetworkReply> reply(network_.post(request, body));
+    std::unique_ptr<QNetworkReply> reply(_network.post(request, body));
     if (!QTest::qWaitFor([&] { return reply->isFinished(); }, 60000)) qFatal("no answer to %s", qPrintable(resource));
     return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), corvane::fromJson(reply->readAll())};
   }
@@ -600,7 +600,7 @@ class FirestoreClientTest : public QObject {
   // takes tens of seconds on a busy two-core machine.
   CallOutcome call(const QString& method, const Value& args) {
     std::optional<CallOutcome> outcome;
-    client_->call(method, args, [&](CallOutcome o) { outcome = std::move(o); });
+    _client->call(method, args, [&](CallOutcome o) { outcome = std::move(o); });
     if (!QTest::qWaitFor([&] { return outcome.has_value(); }, 120'000)) qFatal("no reply to %s", qPrintable(method));
     return *outcome;
   }
@@ -616,15 +616,15 @@ class FirestoreClientTest : public QObject {
     return std::get<CallError>(outcome);
   }
 
-  QNetworkAccessManager network_;
-  std::unique_ptr<FirestoreStandIn> server_;
-  std::unique_ptr<FirestoreClient> client_;
-  QString token_;
-  int refreshes_ = 0;
-  int tokenRequests_ = 0;
-  bool slowToken_ = false;  // then the token comes when tokenGate_ opens
-  Gate tokenGate_;
-  std::optional<CallFailure> tokenFailure_;
+  QNetworkAccessManager _network;
+  std::unique_ptr<FirestoreStandIn> _server;
+  std::unique_ptr<FirestoreClient> _client;
+  QString _token;
+  int _refreshes = 0;
+  int _tokenRequests = 0;
+  bool _slowToken = false;  // then the token comes when _tokenGate opens
+  Gate _tokenGate;
+  std::optional<CallFailure> _tokenFailure;
 };
 
 QTEST_GUILESS_MAIN(FirestoreClientTest)

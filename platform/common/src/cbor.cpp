@@ -31,8 +31,8 @@ class Encoder {
  public:
   QByteArray encode(const Value& value) && {
     write(value);
-    bytes_.resize(size_);
-    return std::move(bytes_);
+    _bytes.resize(_size);
+    return std::move(_bytes);
   }
 
  private:
@@ -76,9 +76,9 @@ class Encoder {
   // The next `count` bytes to write, the buffer grown (doubling) when they do not fit: cheaper than an
   // append for every item.
   char* room(qsizetype count) {
-    if (size_ + count > bytes_.size()) bytes_.resize(std::max(2 * bytes_.size(), size_ + count + 64));
-    char* at = bytes_.data() + size_;
-    size_ += count;
+    if (_size + count > _bytes.size()) _bytes.resize(std::max(2 * _bytes.size(), _size + count + 64));
+    char* at = _bytes.data() + _size;
+    _size += count;
     return at;
   }
 
@@ -127,8 +127,8 @@ class Encoder {
     std::memcpy(room(utf8.size()), utf8.constData(), size_t(utf8.size()));
   }
 
-  QByteArray bytes_;
-  qsizetype size_ = 0;  // written so far; bytes_ holds room beyond
+  QByteArray _bytes;
+  qsizetype _size = 0;  // written so far; _bytes holds room beyond
 };
 
 bool isAscii(QByteArrayView utf8) {
@@ -148,11 +148,11 @@ QString text(QByteArrayView utf8) {
 class Decoder {
  public:
   explicit Decoder(QByteArrayView bytes)
-      : at_(reinterpret_cast<const uchar*>(bytes.constData())), end_(at_ + bytes.size()), begin_(at_) {}
+      : _at(reinterpret_cast<const uchar*>(bytes.constData())), _end(_at + bytes.size()), _begin(_at) {}
 
   Value decode() {
     Value value = read(0);
-    if (at_ != end_) throw TypeError(QStringLiteral("malformed CBOR: %1 bytes after the value").arg(end_ - at_));
+    if (_at != _end) throw TypeError(QStringLiteral("malformed CBOR: %1 bytes after the value").arg(_end - _at));
     return value;
   }
 
@@ -161,18 +161,18 @@ class Decoder {
   static constexpr uchar kIndefinite = 31;  // the low bits of a head whose length is indefinite
 
   [[noreturn]] void malformed(const char* what) const {
-    throw TypeError(QStringLiteral("malformed CBOR at byte %1: %2").arg(at_ - begin_).arg(QLatin1String(what)));
+    throw TypeError(QStringLiteral("malformed CBOR at byte %1: %2").arg(_at - _begin).arg(QLatin1String(what)));
   }
 
   uchar peek() const {
-    if (at_ == end_) malformed("the bytes end inside a value");
-    return *at_;
+    if (_at == _end) malformed("the bytes end inside a value");
+    return *_at;
   }
 
   quint64 bigEndian(int count) {
-    if (end_ - at_ < count) malformed("the bytes end inside a value");
+    if (_end - _at < count) malformed("the bytes end inside a value");
     quint64 value = 0;
-    for (int i = 0; i < count; ++i) value = (value << 8) | *at_++;
+    for (int i = 0; i < count; ++i) value = (value << 8) | *_at++;
     return value;
   }
 
@@ -191,7 +191,7 @@ class Decoder {
   // Whether the next item is the break that ends an indefinite container (and steps over it).
   bool atBreak() {
     if (peek() != kBreak) return false;
-    ++at_;
+    ++_at;
     return true;
   }
 
@@ -201,43 +201,43 @@ class Decoder {
     return n <= kMax ? Value(-1 - int64_t(n)) : Value(-1.0 - double(n));  // the item is -1 - n
   }
 
-  // A text's UTF-8 bytes: a view of the input when in one piece, else the chunks joined in utf8_.
+  // A text's UTF-8 bytes: a view of the input when in one piece, else the chunks joined in _utf8.
   QByteArrayView utf8(uchar info) {
     if (info != kIndefinite) return piece(argument(info));
-    utf8_.resize(0);
+    _utf8.resize(0);
     while (!atBreak()) {
-      const uchar head = *at_++;
+      const uchar head = *_at++;
       if (head >> 5 != 3) malformed("a text chunk that is not a text");
-      utf8_.append(piece(argument(head & 0x1f)));
+      _utf8.append(piece(argument(head & 0x1f)));
     }
-    return utf8_;
+    return _utf8;
   }
   QByteArrayView piece(quint64 size) {
-    if (size > quint64(end_ - at_)) malformed("a text longer than the bytes left");
-    const QByteArrayView view(at_, qsizetype(size));
-    at_ += size;
+    if (size > quint64(_end - _at)) malformed("a text longer than the bytes left");
+    const QByteArrayView view(_at, qsizetype(size));
+    _at += size;
     return view;
   }
 
   // Map keys repeat from one document to the next: each is made once a decoding and shared after.
   QString key(QByteArrayView utf8) {
     const QByteArray probe = QByteArray::fromRawData(utf8.data(), utf8.size());
-    if (const auto known = keys_.constFind(probe); known != keys_.constEnd()) return *known;
+    if (const auto known = _keys.constFind(probe); known != _keys.constEnd()) return *known;
     QString decoded = text(utf8);
-    keys_.insert(utf8.toByteArray(), decoded);
+    _keys.insert(utf8.toByteArray(), decoded);
     return decoded;
   }
 
   // Containers declare their length: reserve no more than the bytes left could hold (each item takes
   // `bytesEach` at least).
   size_t reservable(quint64 length, int bytesEach) const {
-    return size_t(std::min<quint64>(length, quint64(end_ - at_) / bytesEach));
+    return size_t(std::min<quint64>(length, quint64(_end - _at) / bytesEach));
   }
 
   Value read(int depth) {
     if (depth > kMaxDepth) throw TypeError(QStringLiteral("CBOR nested deeper than %1 levels").arg(kMaxDepth));
     const uchar head = peek();
-    ++at_;
+    ++_at;
     const int major = head >> 5;
     const uchar info = head & 0x1f;
     switch (major) {
@@ -266,7 +266,7 @@ class Decoder {
         for (quint64 i = 0; size ? i < *size : !atBreak(); ++i) {
           const uchar keyHead = peek();
           if (keyHead >> 5 != 3) throwNoValueForm("map key that is not text");
-          ++at_;
+          ++_at;
           const QString name = key(utf8(keyHead & 0x1f));
           map.insert(name, read(depth + 1));
         }
@@ -276,7 +276,7 @@ class Decoder {
         if (argument(info) == quint64(kTimestampTag)) {
           const uchar inner = peek();
           if (inner >> 5 <= 1 && (inner & 0x1f) != kIndefinite) {
-            ++at_;
+            ++_at;
             const Value micros = integer(inner >> 5, argument(inner & 0x1f));
             if (micros.isInt()) return Timestamp{micros.toInt()};
           }
@@ -327,11 +327,11 @@ class Decoder {
     }
   }
 
-  const uchar* at_;
-  const uchar* const end_;
-  const uchar* const begin_;
-  QByteArray utf8_;  // the chunks of a chunked text
-  QHash<QByteArray, QString> keys_;
+  const uchar* _at;
+  const uchar* const _end;
+  const uchar* const _begin;
+  QByteArray _utf8;  // the chunks of a chunked text
+  QHash<QByteArray, QString> _keys;
 };
 
 // Reads the items of bytes written exactly as Encoder writes them, without building their values: each
@@ -341,12 +341,12 @@ class CanonicalReader {
  public:
   // levels: how many levels of lists and maps give their entries (1: the outermost one's only).
   CanonicalReader(QByteArrayView bytes, int levels)
-      : at_(reinterpret_cast<const uchar*>(bytes.data())), end_(at_ + bytes.size()), levels_(levels) {}
+      : _at(reinterpret_cast<const uchar*>(bytes.data())), _end(_at + bytes.size()), _levels(levels) {}
 
   std::optional<std::vector<CborEntry>> entries() {
-    if (at_ == end_ || (*at_ >> 5 != 4 && *at_ >> 5 != 5)) return std::nullopt;
+    if (_at == _end || (*_at >> 5 != 4 && *_at >> 5 != 5)) return std::nullopt;
     std::vector<CborEntry> entries;
-    if (item(0, &entries) < 0 || at_ != end_) return std::nullopt;
+    if (item(0, &entries) < 0 || _at != _end) return std::nullopt;
     return entries;
   }
 
@@ -356,8 +356,8 @@ class CanonicalReader {
 
   // A head with its argument in the fewest bytes, as Encoder::head writes it.
   bool head(int& major, quint64& argument) {
-    if (at_ == end_) return false;
-    const uchar first = *at_++;
+    if (_at == _end) return false;
+    const uchar first = *_at++;
     major = first >> 5;
     const uchar info = first & 0x1f;
     if (info < 24) {
@@ -366,9 +366,9 @@ class CanonicalReader {
     }
     if (info > 27) return false;
     const int count = 1 << (info - 24);
-    if (end_ - at_ < count) return false;
+    if (_end - _at < count) return false;
     argument = 0;
-    for (int i = 0; i < count; ++i) argument = (argument << 8) | *at_++;
+    for (int i = 0; i < count; ++i) argument = (argument << 8) | *_at++;
     // The shortest form: a smaller argument would have fitted in the head before.
     static constexpr quint64 kLeast[] = {24, 0x100, 0x10000, 0x100000000};
     return argument >= kLeast[info - 24];
@@ -376,9 +376,9 @@ class CanonicalReader {
 
   // A text's bytes, when they are the UTF-8 that Encoder writes for the text Decoder reads from them.
   std::optional<QByteArrayView> textItem(quint64 size) {
-    if (size > quint64(end_ - at_)) return std::nullopt;
-    const QByteArrayView utf8(at_, qsizetype(size));
-    at_ += size;
+    if (size > quint64(_end - _at)) return std::nullopt;
+    const QByteArrayView utf8(_at, qsizetype(size));
+    _at += size;
     if (!isAscii(utf8)) {
       try {
         if (text(utf8).toUtf8() != utf8) return std::nullopt;  // e.g. a leading byte order mark is dropped
@@ -395,44 +395,44 @@ class CanonicalReader {
     quint64 size = 0;
     if (!head(major, size) || major != 3) return std::nullopt;
     std::optional<QByteArrayView> key = textItem(size);
-    if (key) keys_.push_back(*key);
+    if (key) _keys.push_back(*key);
     return key;
   }
 
   // A key's text. The maps of a call repeat a few keys (a batch's 500 writes and their documents name the
   // same fields): each distinct key is made once and shared.
   QString keyText(QByteArrayView utf8) {
-    for (const auto& [bytes, made] : keyTexts_)
+    for (const auto& [bytes, made] : _keyTexts)
       if (bytes == utf8) return made;
     QString made = text(utf8);
-    if (keyTexts_.size() < kMaxKeyTexts) keyTexts_.emplace_back(utf8, made);
+    if (_keyTexts.size() < kMaxKeyTexts) _keyTexts.emplace_back(utf8, made);
     return made;
   }
 
   // Whether the keys read since `from` differ from one another (Decoder keeps the last of equal keys, so
   // Encoder would write fewer entries); forgets them.
   bool distinctKeys(size_t from) {
-    const auto begin = keys_.begin() + qsizetype(from);
+    const auto begin = _keys.begin() + qsizetype(from);
     bool distinct = true;
-    if (keys_.end() - begin <= 16) {  // most maps: comparing each pair costs less than sorting
-      for (auto key = begin; distinct && key != keys_.end(); ++key) distinct = std::find(begin, key, *key) == key;
+    if (_keys.end() - begin <= 16) {  // most maps: comparing each pair costs less than sorting
+      for (auto key = begin; distinct && key != _keys.end(); ++key) distinct = std::find(begin, key, *key) == key;
     } else {
-      std::sort(begin, keys_.end());
-      distinct = std::adjacent_find(begin, keys_.end()) == keys_.end();
+      std::sort(begin, _keys.end());
+      distinct = std::adjacent_find(begin, _keys.end()) == _keys.end();
     }
-    keys_.resize(from);
+    _keys.resize(from);
     return distinct;
   }
 
   // The nesting depth of the next item, stepping over it; -1 when it is not in Encoder's form. The entries
   // of a list or map go to `entries` when it is given.
   int item(int level, std::vector<CborEntry>* entries = nullptr) {
-    if (at_ == end_ || level > kMaxDepth) return -1;
-    if (const uchar first = *at_; first >> 5 == 7) {  // Encoder writes only these simple values and doubles
-      ++at_;
+    if (_at == _end || level > kMaxDepth) return -1;
+    if (const uchar first = *_at; first >> 5 == 7) {  // Encoder writes only these simple values and doubles
+      ++_at;
       if (first == 0xf4 || first == 0xf5 || first == 0xf6) return 0;
-      if (first != 0xfb || end_ - at_ < 8) return -1;
-      at_ += 8;
+      if (first != 0xfb || _end - _at < 8) return -1;
+      _at += 8;
       return 0;
     }
     int major = 0;
@@ -460,8 +460,8 @@ class CanonicalReader {
 
   // A list's or a map's items after its head.
   int container(bool isMap, quint64 size, int level, std::vector<CborEntry>* entries) {
-    const size_t keys = keys_.size();
-    if (entries) entries->reserve(size_t(std::min<quint64>(size, quint64(end_ - at_))));
+    const size_t keys = _keys.size();
+    if (entries) entries->reserve(size_t(std::min<quint64>(size, quint64(_end - _at))));
     int deepest = 0;
     for (quint64 i = 0; i < size; ++i) {
       CborEntry entry;
@@ -470,23 +470,23 @@ class CanonicalReader {
         if (!key) return -1;
         if (entries) entry.key = keyText(*key);
       }
-      const uchar* start = at_;
-      entry.depth = item(level + 1, entries && level + 1 < levels_ ? &entry.entries : nullptr);
+      const uchar* start = _at;
+      entry.depth = item(level + 1, entries && level + 1 < _levels ? &entry.entries : nullptr);
       if (entry.depth < 0) return -1;
       deepest = std::max(deepest, entry.depth);
       if (entries) {
-        entry.item = QByteArrayView(start, at_ - start);
+        entry.item = QByteArrayView(start, _at - start);
         entries->push_back(std::move(entry));
       }
     }
     return !isMap || distinctKeys(keys) ? deepest + 1 : -1;
   }
 
-  const uchar* at_;
-  const uchar* const end_;
-  const int levels_;
-  std::vector<QByteArrayView> keys_;                          // the keys of the maps being read, outermost first
-  std::vector<std::pair<QByteArrayView, QString>> keyTexts_;  // at most kMaxKeyTexts
+  const uchar* _at;
+  const uchar* const _end;
+  const int _levels;
+  std::vector<QByteArrayView> _keys;                          // the keys of the maps being read, outermost first
+  std::vector<std::pair<QByteArrayView, QString>> _keyTexts;  // at most kMaxKeyTexts
 };
 
 }  // namespace

@@ -38,36 +38,36 @@ QString format(int64_t micros, QChar separator) {
 // The forms of ISO 8601 that a text may take: each of them read by a small cursor over the text.
 class IsoReader {
  public:
-  explicit IsoReader(QStringView text) : text_(text) {}
+  explicit IsoReader(QStringView text) : _text(text) {}
 
-  bool atEnd() const { return i_ == text_.size(); }
+  bool atEnd() const { return _i == _text.size(); }
   bool eat(QChar c) {
-    if (atEnd() || text_[i_] != c) return false;
-    ++i_;
+    if (atEnd() || _text[_i] != c) return false;
+    ++_i;
     return true;
   }
   bool eatAny(QStringView chars) {
-    if (atEnd() || !chars.contains(text_[i_])) return false;
-    ++i_;
+    if (atEnd() || !chars.contains(_text[_i])) return false;
+    ++_i;
     return true;
   }
   // One of `chars` when a digit follows it (the separator before a time, not a blank before a zone).
   bool eatBeforeDigit(QStringView chars) {
-    if (i_ + 1 >= text_.size() || !chars.contains(text_[i_]) || !isDigit(text_[i_ + 1])) return false;
-    ++i_;
+    if (_i + 1 >= _text.size() || !chars.contains(_text[_i]) || !isDigit(_text[_i + 1])) return false;
+    ++_i;
     return true;
   }
   // The length of the run of digits at the cursor.
   qsizetype digitsAhead() const {
     qsizetype n = 0;
-    while (i_ + n < text_.size() && isDigit(text_[i_ + n])) ++n;
+    while (_i + n < _text.size() && isDigit(_text[_i + n])) ++n;
     return n;
   }
   // Exactly `count` digits as a number; false (and nothing read) when they are not there.
   bool number(qsizetype count, int* out) {
     if (digitsAhead() < count) return false;
     int value = 0;
-    for (qsizetype k = 0; k < count; ++k) value = value * 10 + text_[i_++].digitValue();
+    for (qsizetype k = 0; k < count; ++k) value = value * 10 + _text[_i++].digitValue();
     *out = value;
     return true;
   }
@@ -112,7 +112,7 @@ class IsoReader {
     int fields[3] = {0, 0, 0};
     if (!number(2, &fields[0])) return -1;
     int read = 1;
-    const bool extended = !atEnd() && text_[i_] == u':';
+    const bool extended = !atEnd() && _text[_i] == u':';
     while (read < 3 && (extended ? eat(u':') : digitsAhead() >= 2)) {
       if (!number(2, &fields[read++])) return -1;
     }
@@ -123,8 +123,8 @@ class IsoReader {
       // Nine digits of the last field keep a microsecond even when that field is the hour; the rest is
       // dropped, so that ".1234567" as .NET writes it reads as 123456 microseconds.
       int64_t ninths = 0;
-      for (qsizetype k = 0; k < 9; ++k) ninths = ninths * 10 + (k < count ? text_[i_ + k].digitValue() : 0);
-      i_ += count;
+      for (qsizetype k = 0; k < 9; ++k) ninths = ninths * 10 + (k < count ? _text[_i + k].digitValue() : 0);
+      _i += count;
       fraction = kUnits[read - 1] * ninths / 1'000'000'000;
     }
     if (fields[1] > 59 || fields[2] > 59) return -1;
@@ -137,7 +137,7 @@ class IsoReader {
   std::optional<int64_t> zone(bool* ok) {
     *ok = true;
     if (eatAny(u"Zz")) return 0;
-    const bool west = !atEnd() && text_[i_] == u'-';
+    const bool west = !atEnd() && _text[_i] == u'-';
     if (!eatAny(u"+-")) return std::nullopt;
     int hours = 0, minutes = 0;
     *ok = number(2, &hours);
@@ -164,8 +164,8 @@ class IsoReader {
     return inRange && weekYear == year ? date : QDate();
   }
 
-  QStringView text_;
-  qsizetype i_ = 0;
+  QStringView _text;
+  qsizetype _i = 0;
 };
 
 }  // namespace
@@ -193,17 +193,17 @@ std::optional<LocalDateTime> LocalDateTime::fromLocal(int year, int month, int d
   return LocalDateTime(millis * kMicrosPerMilli + microsecond);
 }
 
-int64_t LocalDateTime::millisSinceEpoch() const { return floorDiv(micros_, kMicrosPerMilli); }
+int64_t LocalDateTime::millisSinceEpoch() const { return floorDiv(_micros, kMicrosPerMilli); }
 
 QDateTime LocalDateTime::toQDateTime() const {
   return QDateTime::fromMSecsSinceEpoch(millisSinceEpoch(), Qt::LocalTime);
 }
 
-int LocalDateTime::microsecond() const { return static_cast<int>(floorMod(micros_, kMicrosPerSecond)); }
+int LocalDateTime::microsecond() const { return static_cast<int>(floorMod(_micros, kMicrosPerSecond)); }
 
-QString LocalDateTime::toIso8601() const { return format(micros_, QLatin1Char('T')); }
+QString LocalDateTime::toIso8601() const { return format(_micros, QLatin1Char('T')); }
 
-QString LocalDateTime::toStandardString() const { return format(micros_, QLatin1Char(' ')); }
+QString LocalDateTime::toStandardString() const { return format(_micros, QLatin1Char(' ')); }
 
 std::optional<LocalDateTime> LocalDateTime::tryParse(const QString& text) {
   const QString trimmed = text.trimmed();

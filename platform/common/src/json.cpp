@@ -25,74 +25,74 @@ enum class Form { Strict, Display };
 // library's own shortest form, which always carries a decimal point or an exponent.
 class JsonWriter {
  public:
-  JsonWriter(Form form, bool indented) : form_(form), indented_(indented) {}
+  JsonWriter(Form form, bool indented) : _form(form), _indented(indented) {}
 
-  QByteArray take() { return std::move(out_); }
+  QByteArray take() { return std::move(_out); }
 
   void write(const Value& value, int level = 0) {
     switch (value.type()) {
       case Value::Type::Null:
-        out_ += "null";
+        _out += "null";
         return;
       case Value::Type::Bool:
-        out_ += value.toBool() ? "true" : "false";
+        _out += value.toBool() ? "true" : "false";
         return;
       case Value::Type::Int: {
         char buffer[24];
         const auto end = std::to_chars(buffer, buffer + sizeof buffer, value.toInt()).ptr;
-        out_.append(buffer, end - buffer);
+        _out.append(buffer, end - buffer);
         return;
       }
       case Value::Type::Double: {
         const double d = value.toDouble();
         if (!std::isfinite(d)) {
-          if (form_ == Form::Display) return writeString(QString::number(d));
+          if (_form == Form::Display) return writeString(QString::number(d));
           throw TypeError(QStringLiteral("JSON has no form for the double %1").arg(d));
         }
         char buffer[64];
         const char* end = nlohmann::detail::to_chars(buffer, buffer + sizeof buffer, d);
-        out_.append(buffer, end - buffer);
+        _out.append(buffer, end - buffer);
         return;
       }
       case Value::Type::String:
         return writeString(value.toString());
       case Value::Type::Timestamp:
-        if (form_ == Form::Display) return writeString(LocalDateTime::fromTimestamp(value.toTimestamp()).toIso8601());
+        if (_form == Form::Display) return writeString(LocalDateTime::fromTimestamp(value.toTimestamp()).toIso8601());
         throw TypeError(QStringLiteral("JSON has no form for a timestamp; write date-times as ISO text"));
       case Value::Type::List: {
         const ValueList& list = value.toList();
         if (list.empty()) {
-          out_ += "[]";
+          _out += "[]";
           return;
         }
-        out_ += '[';
+        _out += '[';
         for (size_t i = 0; i < list.size(); ++i) {
-          if (i > 0) out_ += ',';
+          if (i > 0) _out += ',';
           newLine(level + 1);
           write(list[i], level + 1);
         }
         newLine(level);
-        out_ += ']';
+        _out += ']';
         return;
       }
       case Value::Type::Map: {
         const ValueMap& map = value.toMap();
         if (map.empty()) {
-          out_ += "{}";
+          _out += "{}";
           return;
         }
-        out_ += '{';
+        _out += '{';
         bool first = true;
         for (const auto& [key, element] : map) {
-          if (!first) out_ += ',';
+          if (!first) _out += ',';
           first = false;
           newLine(level + 1);
           writeString(key);
-          out_ += indented_ ? ": " : ":";
+          _out += _indented ? ": " : ":";
           write(element, level + 1);
         }
         newLine(level);
-        out_ += '}';
+        _out += '}';
         return;
       }
     }
@@ -100,15 +100,15 @@ class JsonWriter {
 
  private:
   void newLine(int level) {
-    if (!indented_) return;
-    out_ += '\n';
-    out_.append(qsizetype(level) * 2, ' ');
+    if (!_indented) return;
+    _out += '\n';
+    _out.append(qsizetype(level) * 2, ' ');
   }
 
   // Escapes quotes, backslashes and control characters only; other characters stay as UTF-8. An ASCII text
   // (most keys and values) is its own UTF-8 and is read as it is, without a UTF-8 copy made first.
   void writeString(const QString& text) {
-    out_ += '"';
+    _out += '"';
     const QStringView chars(text);
     if (std::all_of(chars.begin(), chars.end(), [](QChar c) { return c.unicode() < 0x80; })) {
       writeEscaped(chars.utf16(), chars.utf16() + chars.size());
@@ -117,16 +117,16 @@ class JsonWriter {
       const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.constData());
       writeEscaped(bytes, bytes + utf8.size());
     }
-    out_ += '"';
+    _out += '"';
   }
 
   // UTF-16 code units that are all ASCII, or UTF-8 bytes.
   template <typename Unit>
   void writeEscaped(const Unit* run, const Unit* const end) {
     const auto copy = [this](const Unit* from, const Unit* to) {  // [from, to) as it is
-      const qsizetype at = out_.size();
-      out_.resize(at + (to - from));
-      std::transform(from, to, out_.data() + at, [](Unit unit) { return char(unit); });
+      const qsizetype at = _out.size();
+      _out.resize(at + (to - from));
+      std::transform(from, to, _out.data() + at, [](Unit unit) { return char(unit); });
     };
     for (const Unit* p = run; p != end; ++p) {
       const unsigned c = *p;
@@ -135,39 +135,39 @@ class JsonWriter {
       run = p + 1;
       switch (c) {
         case '"':
-          out_ += "\\\"";
+          _out += "\\\"";
           break;
         case '\\':
-          out_ += "\\\\";
+          _out += "\\\\";
           break;
         case '\b':
-          out_ += "\\b";
+          _out += "\\b";
           break;
         case '\f':
-          out_ += "\\f";
+          _out += "\\f";
           break;
         case '\n':
-          out_ += "\\n";
+          _out += "\\n";
           break;
         case '\r':
-          out_ += "\\r";
+          _out += "\\r";
           break;
         case '\t':
-          out_ += "\\t";
+          _out += "\\t";
           break;
         default: {
           static const char hex[] = "0123456789abcdef";
           const char escaped[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xf]};
-          out_.append(escaped, sizeof escaped);
+          _out.append(escaped, sizeof escaped);
         }
       }
     }
     copy(run, end);
   }
 
-  Form form_;
-  bool indented_;
-  QByteArray out_;
+  Form _form;
+  bool _indented;
+  QByteArray _out;
 };
 
 QByteArray write(const Value& value, Form form, bool indented) {

@@ -27,18 +27,18 @@ T& detach(std::shared_ptr<T>& ptr) {
 // ---- ValueMap ----
 
 ValueMap::ValueMap(std::initializer_list<Entry> entries) {
-  entries_.reserve(entries.size());
+  _entries.reserve(entries.size());
   for (const auto& [key, value] : entries) insert(key, value);
 }
 
 bool ValueMap::contains(const QString& key) const { return find(key) != nullptr; }
 
 const Value* ValueMap::find(const QString& key) const {
-  if (!positions_.isEmpty()) {
-    const auto it = positions_.constFind(key);
-    return it == positions_.cend() ? nullptr : &entries_[*it].second;
+  if (!_positions.isEmpty()) {
+    const auto it = _positions.constFind(key);
+    return it == _positions.cend() ? nullptr : &_entries[*it].second;
   }
-  for (const auto& entry : entries_)
+  for (const auto& entry : _entries)
     if (entry.first == key) return &entry.second;
   return nullptr;
 }
@@ -51,12 +51,12 @@ const Value& ValueMap::value(const QString& key) const {
 }
 
 void ValueMap::append(const QString& key, Value value) {
-  entries_.emplace_back(key, std::move(value));
-  if (!positions_.isEmpty()) {
-    positions_.insert(key, entries_.size() - 1);
-  } else if (entries_.size() >= kHashedFrom) {
-    positions_.reserve(qsizetype(entries_.capacity()));
-    for (size_t i = 0; i < entries_.size(); ++i) positions_.insert(entries_[i].first, i);
+  _entries.emplace_back(key, std::move(value));
+  if (!_positions.isEmpty()) {
+    _positions.insert(key, _entries.size() - 1);
+  } else if (_entries.size() >= kHashedFrom) {
+    _positions.reserve(qsizetype(_entries.capacity()));
+    for (size_t i = 0; i < _entries.size(); ++i) _positions.insert(_entries[i].first, i);
   }
 }
 
@@ -69,20 +69,20 @@ void ValueMap::insert(const QString& key, Value value) {
 
 bool ValueMap::remove(const QString& key) {
   size_t removed = 0;
-  if (!positions_.isEmpty()) {
-    const auto it = positions_.constFind(key);
-    if (it == positions_.cend()) return false;
+  if (!_positions.isEmpty()) {
+    const auto it = _positions.constFind(key);
+    if (it == _positions.cend()) return false;
     removed = *it;
   } else {
-    while (removed < entries_.size() && entries_[removed].first != key) ++removed;
-    if (removed == entries_.size()) return false;
+    while (removed < _entries.size() && _entries[removed].first != key) ++removed;
+    if (removed == _entries.size()) return false;
   }
-  entries_.erase(entries_.begin() + qsizetype(removed));
-  if (entries_.size() < kHashedFrom) {
-    positions_.clear();
+  _entries.erase(_entries.begin() + qsizetype(removed));
+  if (_entries.size() < kHashedFrom) {
+    _positions.clear();
   } else {
-    positions_.remove(key);
-    for (size_t i = removed; i < entries_.size(); ++i) positions_[entries_[i].first] = i;
+    _positions.remove(key);
+    for (size_t i = removed; i < _entries.size(); ++i) _positions[_entries[i].first] = i;
   }
   return true;
 }
@@ -90,61 +90,61 @@ bool ValueMap::remove(const QString& key) {
 Value& ValueMap::operator[](const QString& key) {
   if (Value* found = find(key)) return *found;
   append(key, Value());
-  return entries_.back().second;
+  return _entries.back().second;
 }
 
-bool operator==(const ValueMap& a, const ValueMap& b) { return a.entries_ == b.entries_; }
+bool operator==(const ValueMap& a, const ValueMap& b) { return a._entries == b._entries; }
 
 // ---- Value ----
 
 bool Value::toBool() const {
   if (!isBool()) throwWrongType(Type::Bool, type());
-  return std::get<bool>(v_);
+  return std::get<bool>(_v);
 }
 
 int64_t Value::toInt() const {
   if (!isInt()) throwWrongType(Type::Int, type());
-  return std::get<int64_t>(v_);
+  return std::get<int64_t>(_v);
 }
 
 double Value::toDouble() const {
   if (!isDouble()) throwWrongType(Type::Double, type());
-  return std::get<double>(v_);
+  return std::get<double>(_v);
 }
 
 double Value::toNumber() const {
-  if (isInt()) return static_cast<double>(std::get<int64_t>(v_));
+  if (isInt()) return static_cast<double>(std::get<int64_t>(_v));
   return toDouble();
 }
 
 const QString& Value::toString() const {
   if (!isString()) throwWrongType(Type::String, type());
-  return std::get<QString>(v_);
+  return std::get<QString>(_v);
 }
 
 Timestamp Value::toTimestamp() const {
   if (!isTimestamp()) throwWrongType(Type::Timestamp, type());
-  return std::get<Timestamp>(v_);
+  return std::get<Timestamp>(_v);
 }
 
 const ValueList& Value::toList() const {
   if (!isList()) throwWrongType(Type::List, type());
-  return *std::get<std::shared_ptr<ValueList>>(v_);
+  return *std::get<std::shared_ptr<ValueList>>(_v);
 }
 
 const ValueMap& Value::toMap() const {
   if (!isMap()) throwWrongType(Type::Map, type());
-  return *std::get<std::shared_ptr<ValueMap>>(v_);
+  return *std::get<std::shared_ptr<ValueMap>>(_v);
 }
 
 ValueList& Value::toList() {
   if (!isList()) throwWrongType(Type::List, type());
-  return detach(std::get<std::shared_ptr<ValueList>>(v_));
+  return detach(std::get<std::shared_ptr<ValueList>>(_v));
 }
 
 ValueMap& Value::toMap() {
   if (!isMap()) throwWrongType(Type::Map, type());
-  return detach(std::get<std::shared_ptr<ValueMap>>(v_));
+  return detach(std::get<std::shared_ptr<ValueMap>>(_v));
 }
 
 const Value& Value::operator[](const QString& key) const { return isMap() ? toMap().value(key) : nullValue(); }
@@ -175,17 +175,17 @@ bool operator==(const Value& a, const Value& b) {
   if (a.type() != b.type()) return false;
   switch (a.type()) {
     case Value::Type::List: {
-      const auto& l = std::get<std::shared_ptr<ValueList>>(a.v_);
-      const auto& r = std::get<std::shared_ptr<ValueList>>(b.v_);
+      const auto& l = std::get<std::shared_ptr<ValueList>>(a._v);
+      const auto& r = std::get<std::shared_ptr<ValueList>>(b._v);
       return l == r || *l == *r;
     }
     case Value::Type::Map: {
-      const auto& l = std::get<std::shared_ptr<ValueMap>>(a.v_);
-      const auto& r = std::get<std::shared_ptr<ValueMap>>(b.v_);
+      const auto& l = std::get<std::shared_ptr<ValueMap>>(a._v);
+      const auto& r = std::get<std::shared_ptr<ValueMap>>(b._v);
       return l == r || *l == *r;
     }
     default:
-      return a.v_ == b.v_;
+      return a._v == b._v;
   }
 }
 

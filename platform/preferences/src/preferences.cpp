@@ -225,11 +225,11 @@ struct Preferences::Writer {
   std::thread thread;
 };
 
-Preferences::Preferences() : writer_(std::make_unique<Writer>()) {}
+Preferences::Preferences() : _writer(std::make_unique<Writer>()) {}
 
 Preferences::~Preferences() = default;  // the writer finishes its pending writes first
 
-void Preferences::flush() { writer_->flush(); }
+void Preferences::flush() { _writer->flush(); }
 
 Preferences& Preferences::instance() {
   static Preferences preferences;
@@ -239,13 +239,13 @@ Preferences& Preferences::instance() {
 void Preferences::setDirectory(const QString& directory) {
   Preferences& preferences = instance();
   preferences.flush();
-  preferences.directory_ = directory;
-  preferences.cache_.reset();
-  preferences.ownFiles_.clear();
+  preferences._directory = directory;
+  preferences._cache.reset();
+  preferences._ownFiles.clear();
 }
 
 QString Preferences::filePath() const {
-  QString directory = directory_;
+  QString directory = _directory;
   if (directory.isEmpty()) directory = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
   if (directory.isEmpty()) fail(QStringLiteral("no data folder for the preferences"));
   return QDir(directory).filePath(kFileName);
@@ -259,8 +259,8 @@ QString Preferences::ownFilePath(const QString& key) const {
 }
 
 const ValueMap& Preferences::entries() const {
-  if (!cache_) load();
-  return *cache_;
+  if (!_cache) load();
+  return *_cache;
 }
 
 // The shared file, then the files of their own: a key in both (a crash while it moved to its own file)
@@ -296,8 +296,8 @@ void Preferences::load() const {
     entries.insert(key, QString::fromUtf8(readFile(folder.filePath(name))));
     ownFiles.insert(key);
   }
-  cache_ = std::move(entries);
-  ownFiles_ = std::move(ownFiles);
+  _cache = std::move(entries);
+  _ownFiles = std::move(ownFiles);
 }
 
 std::optional<QString> Preferences::getString(const QString& key) const {
@@ -397,7 +397,7 @@ void Preferences::write(ValueMap next, const QStringList& keys, Durability durab
   };
   std::vector<Change> changes;
   const ValueMap& current = entries();
-  QSet<QString> ownFiles = ownFiles_;
+  QSet<QString> ownFiles = _ownFiles;
   bool sharedChanged = false;
   for (const QString& key : keys) {
     const Value* value = next.find(key);
@@ -438,12 +438,12 @@ void Preferences::write(ValueMap next, const QStringList& keys, Durability durab
     if (!makeOwnerOnlyFolder(folder)) fail(QStringLiteral("cannot create the folder %1").arg(folder));
     if (completion) completion->left = static_cast<int>(changes.size());
     for (Change& change : changes) {
-      change.job.number = ++writer_->next;
+      change.job.number = ++_writer->next;
       if (completion) change.job.waiters.push_back(completion);
       if (completion || durability == Durability::Deferred)
-        writer_->post(std::move(change.job));
+        _writer->post(std::move(change.job));
       else
-        writer_->apply(change.job, Durability::Synced);
+        _writer->apply(change.job, Durability::Synced);
       ++done;
     }
   } catch (const PreferencesError& error) {
@@ -451,17 +451,17 @@ void Preferences::write(ValueMap next, const QStringList& keys, Durability durab
     for (size_t i = 0; i < done; ++i) {
       const QString& key = changes[i].key;
       if (const Value* value = next.find(key)) {
-        cache_->insert(key, *value);
-        ownFiles_.insert(key);
+        _cache->insert(key, *value);
+        _ownFiles.insert(key);
       } else {
-        cache_->remove(key);
-        ownFiles_.remove(key);
+        _cache->remove(key);
+        _ownFiles.remove(key);
       }
     }
     failedWrite(changes[done].job.path, error);
   }
-  cache_ = std::move(next);
-  ownFiles_ = std::move(ownFiles);
+  _cache = std::move(next);
+  _ownFiles = std::move(ownFiles);
 }
 
 }  // namespace corvane

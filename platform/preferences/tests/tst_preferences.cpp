@@ -48,16 +48,16 @@ void reload(const QString& directory) {
 class TestPreferences : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<QTemporaryDir> dir_;
+  std::unique_ptr<QTemporaryDir> _dir;
   Preferences& prefs() { return Preferences::instance(); }
-  QString path() const { return dir_->filePath(QStringLiteral("preferences.json")); }
+  QString path() const { return _dir->filePath(QStringLiteral("preferences.json")); }
 
  private slots:
   void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
   void init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    Preferences::setDirectory(dir_->path());
+    _dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(_dir->isValid());
+    Preferences::setDirectory(_dir->path());
   }
 
   void typedValuesSurviveANewInstance() {
@@ -69,7 +69,7 @@ class TestPreferences : public QObject {
     prefs().setBool("dark", true);
     QCOMPARE(prefs().filePath(), path());
 
-    reload(dir_->path());
+    reload(_dir->path());
     QCOMPARE(prefs().getString("name"), std::optional<QString>("Séance du soir"));
     QCOMPARE(prefs().getStringList("favourites"), std::optional<QStringList>({"Squat", "Deadlift"}));
     QCOMPARE(prefs().getStringList("empty"), std::optional<QStringList>(QStringList()));
@@ -92,7 +92,7 @@ class TestPreferences : public QObject {
     prefs().setString("a", "now text");
     prefs().remove("b");
     prefs().remove("never set");
-    reload(dir_->path());
+    reload(_dir->path());
     QCOMPARE(prefs().getString("a"), std::optional<QString>("now text"));
     QVERIFY(!prefs().getInt("a"));
     QVERIFY(!prefs().containsKey("b"));
@@ -109,23 +109,23 @@ class TestPreferences : public QObject {
     prefs().remove("draft", Durability::Deferred);
     QCOMPARE(prefs().getInt("tick"), std::optional<qint64>(1));
     prefs().flush();
-    reload(dir_->path());
+    reload(_dir->path());
     QCOMPARE(prefs().getInt("tick"), std::optional<qint64>(1));
     QCOMPARE(prefs().getBool("running"), std::optional<bool>(true));
     QVERIFY(!prefs().containsKey("draft"));
-    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"preferences.json"});
+    QCOMPARE(QDir(_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"preferences.json"});
 
     // A folder where the temporary file goes: the writer thread cannot replace the file.
-    QVERIFY(QDir(dir_->path()).mkdir("preferences.json.new"));
+    QVERIFY(QDir(_dir->path()).mkdir("preferences.json.new"));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("deferred write failed.*preferences.json.new"));
     prefs().setInt("tick", 2, Durability::Deferred);
     prefs().flush();
     QCOMPARE(prefs().getInt("tick"), std::optional<qint64>(2));
     QCOMPARE(fromJson(readFile(path()))["tick"], Value(1));
-    QVERIFY(QDir(dir_->path()).rmdir("preferences.json.new"));
+    QVERIFY(QDir(_dir->path()).rmdir("preferences.json.new"));
     prefs().setBool("running", false, Durability::Deferred);
     prefs().flush();
-    reload(dir_->path());
+    reload(_dir->path());
     QCOMPARE(prefs().getInt("tick"), std::optional<qint64>(2));
     QCOMPARE(prefs().getBool("running"), std::optional<bool>(false));
   }
@@ -137,7 +137,7 @@ class TestPreferences : public QObject {
       if (i % 50 == 49) prefs().setInt("synced", i);
     }
     prefs().flush();
-    reload(dir_->path());
+    reload(_dir->path());
     QCOMPARE(prefs().getInt("tick"), std::optional<qint64>(199));
     QCOMPARE(prefs().getInt("synced"), std::optional<qint64>(199));
   }
@@ -146,7 +146,7 @@ class TestPreferences : public QObject {
   // files, as the text leaves the shared file for its own. Writes of the same file in a row, background,
   // deferred or synced, all end, each with its text or a newer one on the disk.
   void backgroundWriteEndsOnceTheFilesHoldIt() {
-    const QString draftFile = dir_->filePath("preferences.d/draft.txt");
+    const QString draftFile = _dir->filePath("preferences.d/draft.txt");
     prefs().setString("draft", "shared");
     QFuture<void> moved = prefs().setStringInBackground("draft", "own", Placement::OwnFile);
     QCOMPARE(prefs().getString("draft"), std::optional<QString>("own"));
@@ -163,7 +163,7 @@ class TestPreferences : public QObject {
     writes.push_back(prefs().setStringInBackground("draft", "last", Placement::OwnFile));
     for (QFuture<void>& write : writes) write.waitForFinished();  // throws a failure
     QCOMPARE(readFile(draftFile), QByteArray("last"));
-    reload(dir_->path());
+    reload(_dir->path());
     QCOMPARE(prefs().getString("draft"), std::optional<QString>("last"));
   }
 
@@ -171,12 +171,12 @@ class TestPreferences : public QObject {
   // the file problem; the file is kept as it was and the text stays in memory until a later write takes it
   // to the file. One that fails before the writer thread has it (no folder can be made) changes nothing.
   void failedBackgroundWriteIsReportedAndKeepsTheFile() {
-    const QString draftFile = dir_->filePath("preferences.d/draft.txt");
+    const QString draftFile = _dir->filePath("preferences.d/draft.txt");
     prefs().setString("draft", "kept", Durability::Synced, Placement::OwnFile);
     QStringList problems;
     setFileProblemListener([&problems](const FileProblem& problem) { problems << problem.path; });
     const auto stopListening = qScopeGuard([] { setFileProblemListener({}); });
-    QVERIFY(QDir(dir_->path()).mkpath("preferences.d/draft.txt.new"));  // the writer cannot make the new file
+    QVERIFY(QDir(_dir->path()).mkpath("preferences.d/draft.txt.new"));  // the writer cannot make the new file
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("background write failed.*draft.txt.new"));
     QFuture<void> failed = prefs().setStringInBackground("draft", "new", Placement::OwnFile);
     try {
@@ -188,11 +188,11 @@ class TestPreferences : public QObject {
     QCOMPARE(problems, QStringList{draftFile});
     QCOMPARE(readFile(draftFile), QByteArray("kept"));
     QCOMPARE(prefs().getString("draft"), std::optional<QString>("new"));
-    QVERIFY(QDir(dir_->path()).rmdir("preferences.d/draft.txt.new"));
+    QVERIFY(QDir(_dir->path()).rmdir("preferences.d/draft.txt.new"));
     prefs().setStringInBackground("draft", "newer", Placement::OwnFile).waitForFinished();
     QCOMPARE(readFile(draftFile), QByteArray("newer"));
 
-    const QString plain = dir_->filePath("plain");
+    const QString plain = _dir->filePath("plain");
     writeFile(plain, "x");
     Preferences::setDirectory(plain + "/sub");
     QFuture<void> refused = prefs().setStringInBackground("draft", "lost", Placement::OwnFile);
@@ -205,13 +205,13 @@ class TestPreferences : public QObject {
   void textInAFileOfItsOwn() {
     const QString draftKey = "draft", oddKey = "a/b%c é";
     const QString draft = R"({"notes": "séance", "sets": [1, 2]})";
-    const QString draftFile = dir_->filePath("preferences.d/draft.txt");
+    const QString draftFile = _dir->filePath("preferences.d/draft.txt");
     prefs().setString("unit", "kg");
     prefs().setString(draftKey, draft, Durability::Synced, Placement::OwnFile);
     prefs().setString(oddKey, "odd", Durability::Deferred, Placement::OwnFile);
     prefs().flush();
     QCOMPARE(readFile(draftFile), draft.toUtf8());
-    QCOMPARE(readFile(dir_->filePath("preferences.d/a%2Fb%25c%20%C3%A9.txt")), QByteArray("odd"));
+    QCOMPARE(readFile(_dir->filePath("preferences.d/a%2Fb%25c%20%C3%A9.txt")), QByteArray("odd"));
     QVERIFY(!fromJson(readFile(path())).toMap().contains(draftKey));
 
     const ino_t shared = inode(path()), own = inode(draftFile);
@@ -222,7 +222,7 @@ class TestPreferences : public QObject {
     prefs().setString("unit", "lbs");
     QCOMPARE(inode(draftFile), ownNow);
 
-    reload(dir_->path());
+    reload(_dir->path());
     QCOMPARE(prefs().getString(draftKey), std::optional<QString>(draft + " "));
     QCOMPARE(prefs().getString(oddKey), std::optional<QString>("odd"));
     QCOMPARE(prefs().getString("unit"), std::optional<QString>("lbs"));
@@ -233,10 +233,10 @@ class TestPreferences : public QObject {
     prefs().remove(oddKey, Durability::Deferred);
     prefs().flush();
     QVERIFY(!prefs().containsKey(draftKey));
-    reload(dir_->path());
+    reload(_dir->path());
     QVERIFY(!prefs().containsKey(draftKey));
     QVERIFY(!prefs().containsKey(oddKey));
-    QCOMPARE(QDir(dir_->filePath("preferences.d")).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(QDir(_dir->filePath("preferences.d")).entryList(QDir::Files | QDir::Hidden), QStringList());
     QCOMPARE(prefs().getString("unit"), std::optional<QString>("lbs"));
   }
 
@@ -251,10 +251,10 @@ class TestPreferences : public QObject {
     QFETCH(bool, leftInBoth);
     writeFile(path(), "{\"unit\": \"kg\", \"draft\": \"{\\\"notes\\\": \\\"old\\\"}\", \"dark\": true}");
     if (leftInBoth) {
-      QVERIFY(QDir(dir_->path()).mkdir("preferences.d"));
-      writeFile(dir_->filePath("preferences.d/draft.txt"), R"({"notes": "moved"})");
+      QVERIFY(QDir(_dir->path()).mkdir("preferences.d"));
+      writeFile(_dir->filePath("preferences.d/draft.txt"), R"({"notes": "moved"})");
     }
-    reload(dir_->path());
+    reload(_dir->path());
     const QString before = leftInBoth ? R"({"notes": "moved"})" : R"({"notes": "old"})";
     QCOMPARE(prefs().getString("draft"), std::optional<QString>(before));
 
@@ -268,7 +268,7 @@ class TestPreferences : public QObject {
     if (!leftInBoth) QCOMPARE(sharedKeys(), (QStringList{"unit", "dark"}));
     prefs().setBool("dark", true);  // the next write of the shared file leaves a stale copy out
     QCOMPARE(sharedKeys(), (QStringList{"unit", "dark"}));
-    reload(dir_->path());
+    reload(_dir->path());
     QCOMPARE(prefs().getString("draft"), std::optional<QString>(R"({"notes": "new"})"));
     QCOMPARE(prefs().getString("unit"), std::optional<QString>("kg"));
     QCOMPARE(prefs().getBool("dark"), std::optional<bool>(true));
@@ -276,7 +276,7 @@ class TestPreferences : public QObject {
 
   void getterOfAnotherTypeGivesNone() {
     writeFile(path(), R"({"int": 80, "double": 80.0, "text": "80", "mixed": ["a", 1], "map": {"x": 1}})");
-    reload(dir_->path());
+    reload(_dir->path());
     QVERIFY(!prefs().getDouble("int"));
     QVERIFY(!prefs().getInt("double"));
     QVERIFY(!prefs().getInt("text"));
@@ -292,7 +292,7 @@ class TestPreferences : public QObject {
   // The files hold a person's settings and workout draft: each file and folder the store makes is its
   // owner's only, and so is a corrupt file it keeps aside, also when an older version left it readable.
   void filesAndFoldersAreTheOwnersOnly() {
-    const QString folder = dir_->filePath(QStringLiteral("data"));
+    const QString folder = _dir->filePath(QStringLiteral("data"));
     QVERIFY(QDir().mkpath(folder));
     writeFile(folder + QStringLiteral("/preferences.json"), "{not json");
     QVERIFY(QFile::setPermissions(folder + QStringLiteral("/preferences.json"),
@@ -328,22 +328,22 @@ class TestPreferences : public QObject {
   void corruptFileIsKeptAsideAndTheStoreStartsEmpty() {
     QFETCH(QByteArray, contents);
     writeFile(path(), contents);
-    reload(dir_->path());
+    reload(_dir->path());
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(path()) + ".*corrupt"));
     QVERIFY(!prefs().getString("name"));
 
-    const QStringList aside = QDir(dir_->path()).entryList({"preferences.json.corrupt-*"}, QDir::Files);
+    const QStringList aside = QDir(_dir->path()).entryList({"preferences.json.corrupt-*"}, QDir::Files);
     QCOMPARE(aside.size(), 1);
-    QCOMPARE(readFile(dir_->filePath(aside.first())), contents);
+    QCOMPARE(readFile(_dir->filePath(aside.first())), contents);
 
     prefs().setString("name", "fresh");
-    reload(dir_->path());
+    reload(_dir->path());
     QCOMPARE(prefs().getString("name"), std::optional<QString>("fresh"));
   }
 
   void failedWriteChangesNothing() {
-    const QString folder = dir_->filePath("store");
-    const QString away = dir_->filePath("away");
+    const QString folder = _dir->filePath("store");
+    const QString away = _dir->filePath("away");
     Preferences::setDirectory(folder);
     prefs().setInt("kept", 1);
     // The folder moves away and a regular file takes its place: nothing can be written there, even by root.
@@ -370,7 +370,7 @@ class TestPreferences : public QObject {
   }
 
   void folderUnderARegularFileFailsOnWrite() {
-    const QString file = dir_->filePath("plain");
+    const QString file = _dir->filePath("plain");
     writeFile(file, "x");
     Preferences::setDirectory(file + "/sub");
     QVERIFY(!prefs().getString("a"));
@@ -380,7 +380,7 @@ class TestPreferences : public QObject {
 
   void unreadableFileFailsOnRead() {
     QVERIFY(QDir().mkpath(path()));  // a folder where the file should be
-    reload(dir_->path());
+    reload(_dir->path());
     QVERIFY_THROWS_EXCEPTION(PreferencesError, prefs().getString("a"));
   }
 

@@ -30,8 +30,8 @@ void answerError(MethodResult& result, const QKeychain::Job& job) {
 class SecureStoragePlugin {
  public:
   explicit SecureStoragePlugin(CorvaneDesktopMessengerRef messenger)
-      : channel_(messenger, channel_names::kSecureStorage) {
-    channel_.setMethodCallHandler([](const QString& method, const Value& args, std::unique_ptr<MethodResult> result) {
+      : _channel(messenger, channel_names::kSecureStorage) {
+    _channel.setMethodCallHandler([](const QString& method, const Value& args, std::unique_ptr<MethodResult> result) {
       const Value& key = args["key"];
       if (!key.isString() || key.toString().isEmpty())
         return result->error("invalid-argument", "A secret needs a non-empty text key.");
@@ -64,7 +64,7 @@ class SecureStoragePlugin {
   }
 
  private:
-  MethodChannel channel_;
+  MethodChannel _channel;
 };
 
 }  // namespace

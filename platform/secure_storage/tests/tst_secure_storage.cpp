@@ -39,40 +39,40 @@ class SecureStorageTest : public QObject {
  private slots:
   void init() {
     // Whatever QtKeychain might write in the clear would land under these folders.
-    qputenv("XDG_CONFIG_HOME", QDir(home_.path()).filePath("config").toUtf8());
-    qputenv("XDG_DATA_HOME", QDir(home_.path()).filePath("data").toUtf8());
-    engine_ = startEngine();
+    qputenv("XDG_CONFIG_HOME", QDir(_home.path()).filePath("config").toUtf8());
+    qputenv("XDG_DATA_HOME", QDir(_home.path()).filePath("data").toUtf8());
+    _engine = startEngine();
   }
-  void cleanup() { engine_.reset(); }
+  void cleanup() { _engine.reset(); }
 
   void secretsRoundTripThroughTheKeyring() {
     if (withoutService) QSKIP("runs with a secret service");
     const QString key = "test-key-" + QString::number(QCoreApplication::applicationPid());
-    await(storage_.write(key, "first"));
-    await(storage_.write(key, "second é"));
-    QCOMPARE(await(storage_.read(key)), std::optional<QString>("second é"));
+    await(_storage.write(key, "first"));
+    await(_storage.write(key, "second é"));
+    QCOMPARE(await(_storage.read(key)), std::optional<QString>("second é"));
 
-    engine_ = startEngine();  // kept by the secret service, not by the plug-in
-    QCOMPARE(await(storage_.read(key)), std::optional<QString>("second é"));
-    await(storage_.remove(key));
-    QCOMPARE(await(storage_.read(key)), std::nullopt);
-    await(storage_.remove(key));  // removing a missing secret is no error
+    _engine = startEngine();  // kept by the secret service, not by the plug-in
+    QCOMPARE(await(_storage.read(key)), std::optional<QString>("second é"));
+    await(_storage.remove(key));
+    QCOMPARE(await(_storage.read(key)), std::nullopt);
+    await(_storage.remove(key));  // removing a missing secret is no error
   }
 
   void withoutASecretServiceEveryOperationFails() {
     if (!withoutService) QSKIP("runs with --without-service");
-    QCOMPARE(failureCode(storage_.write("google_access_token", "token")), QStringLiteral("no-secret-service"));
-    QCOMPARE(failureCode(storage_.read("google_access_token")), QStringLiteral("no-secret-service"));
-    QCOMPARE(failureCode(storage_.remove("google_access_token")), QStringLiteral("no-secret-service"));
-    QCOMPARE(filesUnder(home_.path()), QStringList());  // no fallback file in the clear
+    QCOMPARE(failureCode(_storage.write("google_access_token", "token")), QStringLiteral("no-secret-service"));
+    QCOMPARE(failureCode(_storage.read("google_access_token")), QStringLiteral("no-secret-service"));
+    QCOMPARE(failureCode(_storage.remove("google_access_token")), QStringLiteral("no-secret-service"));
+    QCOMPARE(filesUnder(_home.path()), QStringList());  // no fallback file in the clear
   }
 
-  void emptyKeysAreRefused() { QCOMPARE(failureCode(storage_.write("", "x")), QStringLiteral("invalid-argument")); }
+  void emptyKeysAreRefused() { QCOMPARE(failureCode(_storage.write("", "x")), QStringLiteral("invalid-argument")); }
 
  private:
-  QTemporaryDir home_;
-  std::unique_ptr<corvane::testing::PluginTestEngine> engine_;
-  SecureStorage storage_;
+  QTemporaryDir _home;
+  std::unique_ptr<corvane::testing::PluginTestEngine> _engine;
+  SecureStorage _storage;
 };
 
 int main(int argc, char** argv) {

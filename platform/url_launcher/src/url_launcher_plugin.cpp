@@ -19,8 +19,8 @@ bool isLaunchable(const QUrl& url) {
 
 class UrlLauncherPlugin {
  public:
-  explicit UrlLauncherPlugin(CorvaneDesktopMessengerRef messenger) : channel_(messenger, channel_names::kUrlLauncher) {
-    channel_.setMethodCallHandler([](const QString& method, const Value& args, std::unique_ptr<MethodResult> result) {
+  explicit UrlLauncherPlugin(CorvaneDesktopMessengerRef messenger) : _channel(messenger, channel_names::kUrlLauncher) {
+    _channel.setMethodCallHandler([](const QString& method, const Value& args, std::unique_ptr<MethodResult> result) {
       if (!args["url"].isString()) return result->error("invalid-argument", "The address must be a text.");
       const QUrl url(args["url"].toString(), QUrl::StrictMode);
       if (method == "canLaunch") return result->success(isLaunchable(url));
@@ -30,7 +30,7 @@ class UrlLauncherPlugin {
   }
 
  private:
-  MethodChannel channel_;
+  MethodChannel _channel;
 };
 
 }  // namespace

@@ -28,7 +28,7 @@ class UrlLauncherTest : public QObject {
 
  private slots:
   void initTestCase() {
-    for (const char* scheme : kSchemes) QDesktopServices::setUrlHandler(scheme, &recorder_, "open");
+    for (const char* scheme : kSchemes) QDesktopServices::setUrlHandler(scheme, &_recorder, "open");
   }
   void cleanupTestCase() {
     for (const char* scheme : kSchemes) QDesktopServices::unsetUrlHandler(scheme);
@@ -50,15 +50,15 @@ class UrlLauncherTest : public QObject {
     QFETCH(QString, url);
     QFETCH(bool, launchable);
     corvane::testing::PluginTestEngine engine({{"UrlLauncherPlugin", UrlLauncherPluginRegisterWithRegistrar}});
-    recorder_.opened.clear();
+    _recorder.opened.clear();
     QCOMPARE(await(corvane::canLaunchUrl(QUrl(url))), launchable);
     QCOMPARE(await(corvane::launchUrl(QUrl(url))), launchable);
-    QCOMPARE(recorder_.opened.size(), size_t(launchable ? 1 : 0));
-    if (launchable) QCOMPARE(recorder_.opened[0], QUrl(url));
+    QCOMPARE(_recorder.opened.size(), size_t(launchable ? 1 : 0));
+    if (launchable) QCOMPARE(_recorder.opened[0], QUrl(url));
   }
 
  private:
-  Recorder recorder_;
+  Recorder _recorder;
 };
 
 QTEST_MAIN(UrlLauncherTest)

@@ -32,14 +32,14 @@ class ChannelError : public std::exception {
  public:
   ChannelError(QString code, QString message, Value details = {});
   const char* what() const noexcept override;
-  const QString& code() const { return code_; }
-  const QString& message() const { return message_; }
-  const Value& details() const { return details_; }
+  const QString& code() const { return _code; }
+  const QString& message() const { return _message; }
+  const Value& details() const { return _details; }
 
  private:
-  QString code_, message_;
-  Value details_;
-  QByteArray what_;
+  QString _code, _message;
+  Value _details;
+  QByteArray _what;
 };
 
 // Answers one method call exactly once, from any thread. Dropping it unanswered sends an "unanswered" error.
@@ -67,7 +67,7 @@ class MethodChannel {
   MethodChannel(const MethodChannel&) = delete;
   MethodChannel& operator=(const MethodChannel&) = delete;
 
-  const QString& name() const { return name_; }
+  const QString& name() const { return _name; }
   // Calls a method; the result, or a ChannelError, arrives on the event loop.
   QCoro::Task<Value> invoke(const QString& method, Value args = {}) const;
   // Installs the handler (null removes it).
@@ -75,10 +75,10 @@ class MethodChannel {
   void setEncodedCallHandler(EncodedHandler handler);
 
  private:
-  CorvaneDesktopMessengerRef messenger_;
-  QString name_;
+  CorvaneDesktopMessengerRef _messenger;
+  QString _name;
   struct HandlerBox;
-  std::unique_ptr<HandlerBox> handler_;
+  std::unique_ptr<HandlerBox> _handler;
 };
 
 // The sending side of an event stream, given to a stream handler on "listen".
@@ -114,10 +114,10 @@ class EventChannel {
   std::unique_ptr<Subscription> listen(Value args, OnEvent onEvent, OnError onError = {}, OnDone onDone = {});
 
  private:
-  CorvaneDesktopMessengerRef messenger_;
-  QString name_;
+  CorvaneDesktopMessengerRef _messenger;
+  QString _name;
   struct HandlerBox;
-  std::unique_ptr<HandlerBox> handler_;
+  std::unique_ptr<HandlerBox> _handler;
 };
 
 }  // namespace corvane

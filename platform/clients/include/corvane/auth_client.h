@@ -57,14 +57,14 @@ class AuthException : public PlatformException {
   AuthException(QString code, QString message, std::optional<QString> email = {},
                 std::optional<AuthCredential> credential = {})
       : PlatformException(std::move(code), std::move(message)),
-        email_(std::move(email)),
-        credential_(std::move(credential)) {}
-  const std::optional<QString>& email() const { return email_; }
-  const std::optional<AuthCredential>& credential() const { return credential_; }
+        _email(std::move(email)),
+        _credential(std::move(credential)) {}
+  const std::optional<QString>& email() const { return _email; }
+  const std::optional<AuthCredential>& credential() const { return _credential; }
 
  private:
-  std::optional<QString> email_;
-  std::optional<AuthCredential> credential_;
+  std::optional<QString> _email;
+  std::optional<AuthCredential> _credential;
 };
 
 class AuthClient : public QObject {
@@ -74,11 +74,11 @@ class AuthClient : public QObject {
   static AuthClient& instance();
 
   // The signed-in user as last reported; none while signed out or before CloudApp::initializeApp.
-  const std::optional<User>& currentUser() const { return currentUser_; }
+  const std::optional<User>& currentUser() const { return _currentUser; }
   // Why the app was signed out without the user asking: the service ended the session (the account was
   // disabled or deleted, or its sign-in revoked), or the store found its file damaged (damagedFile() names
   // it). Set before authStateChanged reports the sign-out; none again after a sign-in or a sign-out.
-  const std::optional<AuthException>& signOutReason() const { return signOutReason_; }
+  const std::optional<AuthException>& signOutReason() const { return _signOutReason; }
 
   // Each operation that signs a user in gives that user; currentUser() is already updated when it
   // returns. Failures arrive as AuthException.
@@ -110,10 +110,10 @@ class AuthClient : public QObject {
   QCoro::Task<User> signInCall(const char* method, Value args);
   QCoro::Task<User> passwordCall(const char* method, QString email, QString password);
 
-  std::optional<User> currentUser_;
-  std::optional<AuthException> signOutReason_;
+  std::optional<User> _currentUser;
+  std::optional<AuthException> _signOutReason;
   struct Channels;
-  std::unique_ptr<Channels> channels_;
+  std::unique_ptr<Channels> _channels;
 };
 
 }  // namespace corvane

@@ -42,7 +42,7 @@ struct SetOptions {
 class DocumentReference {
  public:
   DocumentReference() = default;
-  const QString& path() const { return path_; }
+  const QString& path() const { return _path; }
   QString id() const;
   CollectionReference parent() const;
   CollectionReference collection(const QString& collectionPath) const;
@@ -59,8 +59,8 @@ class DocumentReference {
  private:
   friend class CollectionReference;
   friend class DocumentStore;
-  explicit DocumentReference(QString path) : path_(std::move(path)) {}
-  QString path_;
+  explicit DocumentReference(QString path) : _path(std::move(path)) {}
+  QString _path;
 };
 
 struct DocumentSnapshot {
@@ -95,10 +95,10 @@ class Query {
 
   QCoro::Task<QuerySnapshot> get() const;
 
-  const QString& path() const { return path_; }
+  const QString& path() const { return _path; }
 
  protected:
-  explicit Query(QString collectionPath) : path_(std::move(collectionPath)) {}
+  explicit Query(QString collectionPath) : _path(std::move(collectionPath)) {}
   Value toValue() const;
 
  private:
@@ -107,12 +107,12 @@ class Query {
     Op op;
     Value value;
   };
-  QString path_;
-  std::vector<Filter> filters_;
-  std::optional<QString> orderField_;
-  bool descending_ = false;
-  std::optional<int> limit_;
-  std::optional<DocumentSnapshot> startAfter_;
+  QString _path;
+  std::vector<Filter> _filters;
+  std::optional<QString> _orderField;
+  bool _descending = false;
+  std::optional<int> _limit;
+  std::optional<DocumentSnapshot> _startAfter;
 };
 
 class CollectionReference : public Query {
@@ -136,13 +136,13 @@ class WriteBatch {
 
   void set(const DocumentReference& document, const ValueMap& data, SetOptions options = {});
   void remove(const DocumentReference& document);
-  int size() const { return static_cast<int>(writes_.size()); }
+  int size() const { return static_cast<int>(_writes.size()); }
   // Fails with "invalid-argument" for more than 500 writes. A batch is committed once.
   QCoro::Task<> commit();
 
  private:
-  ValueList writes_;
-  bool committed_ = false;
+  ValueList _writes;
+  bool _committed = false;
 };
 
 class DocumentStore {

@@ -11,18 +11,18 @@ namespace corvane {
 class PlatformException : public std::exception {
  public:
   PlatformException(QString code, QString message)
-      : code_(std::move(code)), message_(std::move(message)), what_(("[" + code_ + "] " + message_).toUtf8()) {}
-  const QString& code() const { return code_; }
-  const QString& message() const { return message_; }
-  const char* what() const noexcept override { return what_.constData(); }
+      : _code(std::move(code)), _message(std::move(message)), _what(("[" + _code + "] " + _message).toUtf8()) {}
+  const QString& code() const { return _code; }
+  const QString& message() const { return _message; }
+  const char* what() const noexcept override { return _what.constData(); }
   // The file the service found damaged and left as it is, when that is why it failed.
-  const QString& damagedFile() const { return damagedFile_; }
-  void setDamagedFile(QString path) { damagedFile_ = std::move(path); }
+  const QString& damagedFile() const { return _damagedFile; }
+  void setDamagedFile(QString path) { _damagedFile = std::move(path); }
 
  private:
-  QString code_, message_;
-  QByteArray what_;
-  QString damagedFile_;
+  QString _code, _message;
+  QByteArray _what;
+  QString _damagedFile;
 };
 
 }  // namespace corvane

@@ -28,7 +28,7 @@ class SystemLanguages : public QObject {
 
   static SystemLanguages& instance();
 
-  const QStringList& languages() const { return languages_; }
+  const QStringList& languages() const { return _languages; }
 
   // Where the languages come from; none: the system's own (on Linux the locale environment, LANGUAGE and
   // then LC_ALL, LC_MESSAGES or LANG, as the toolkit reads it at start). Reads them at once.
@@ -45,8 +45,8 @@ class SystemLanguages : public QObject {
   SystemLanguages();
   void refresh();
 
-  Source source_;
-  QStringList languages_;
+  Source _source;
+  QStringList _languages;
 };
 
 }  // namespace corvane

@@ -110,20 +110,20 @@ QVariant orNull(const QString& s) { return s.isEmpty() ? QVariant(QMetaType::fro
 
 }  // namespace
 
-AccountService::AccountService(Database& db, AccountSettings settings) : db_(db), settings_(std::move(settings)) {
+AccountService::AccountService(Database& db, AccountSettings settings) : _db(db), _settings(std::move(settings)) {
   if (sodium_init() < 0) qCCritical(lcAccounts) << "libsodium cannot be initialised";
-  if (!db_.failure().isEmpty()) return;
+  if (!_db.failure().isEmpty()) return;
   try {
-    QSqlQuery& session = db_.exec("SELECT s.uid FROM session s JOIN accounts a ON a.uid = s.uid");
-    if (session.next()) uid_ = session.value(0).toString();
+    QSqlQuery& session = _db.exec("SELECT s.uid FROM session s JOIN accounts a ON a.uid = s.uid");
+    if (session.next()) _uid = session.value(0).toString();
   } catch (const CallFailure& failure) {
-    db_.markUnusable(failure.error());  // a damaged file: every call says so
+    _db.markUnusable(failure.error());  // a damaged file: every call says so
   }
 }
 
 std::optional<AccountService::Account> AccountService::findBy(const char* column, const QString& value) {
   // The column name comes from this file only, never from a caller's input.
-  QSqlQuery& q = db_.exec(QStringLiteral("SELECT uid, email, password_hash, google_id, display_name, disabled "
+  QSqlQuery& q = _db.exec(QStringLiteral("SELECT uid, email, password_hash, google_id, display_name, disabled "
                                          "FROM accounts WHERE %1 = ?")
                               .arg(QLatin1String(column)),
                           {value});
@@ -139,8 +139,8 @@ Value AccountService::userValue(const Account& a) const {
 }
 
 Value AccountService::currentUser() {
-  if (uid_.isEmpty()) return {};
-  const auto account = findBy("uid", uid_);
+  if (_uid.isEmpty()) return {};
+  const auto account = findBy("uid", _uid);
   return account ? userValue(*account) : Value();
 }
 
@@ -150,11 +150,11 @@ void AccountService::checkEnabled(const Account& account) const {
 
 Value AccountService::startSession(const Account& account) {
   checkEnabled(account);
-  db_.exec(
+  _db.exec(
       "INSERT INTO session (slot, uid, signed_in_at) VALUES (1, ?, ?) "
       "ON CONFLICT (slot) DO UPDATE SET uid = excluded.uid, signed_in_at = excluded.signed_in_at",
       {account.uid, qint64(nowSeconds())});
-  uid_ = account.uid;
+  _uid = account.uid;
   return userValue(account);
 }
 
@@ -164,20 +164,20 @@ Value AccountService::signInWithEmailAndPassword(const ValueMap& args) {
   const auto account = findBy("email", email);
   if (!account) throw CallFailure("user-not-found", "There is no user record corresponding to this identifier.");
   checkEnabled(*account);
-  const auto throttle = failedSignIns_.find(account->uid);
-  if (throttle != failedSignIns_.end() && nowMicros() < throttle->refusedUntilMicros)
+  const auto throttle = _failedSignIns.find(account->uid);
+  if (throttle != _failedSignIns.end() && nowMicros() < throttle->refusedUntilMicros)
     throw CallFailure("too-many-requests",
                       "Access to this account has been temporarily disabled after too many attempts. Try again later.");
   if (!passwordMatches(account->passwordHash, password)) {
     countFailedSignIn(account->uid);
     throw CallFailure("wrong-password", "The password is invalid or the user does not have a password.");
   }
-  failedSignIns_.remove(account->uid);
+  _failedSignIns.remove(account->uid);
   return startSession(*account);
 }
 
 void AccountService::countFailedSignIn(const QString& uid) {
-  FailedSignIns& failed = failedSignIns_[uid];
+  FailedSignIns& failed = _failedSignIns[uid];
   if (++failed.count <= kFreeFailures) return;
   const int doublings = std::min(failed.count - kFreeFailures - 1, 30);
   failed.refusedUntilMicros = nowMicros() + std::min(kFirstWaitMicros << doublings, kLongestWaitMicros);
@@ -191,8 +191,8 @@ Value AccountService::createUserWithEmailAndPassword(const ValueMap& args) {
   if (findBy("email", email))
     throw CallFailure("email-already-in-use", "The email address is already in use by another account.");
   const Account account{randomAlphanumeric(kAccountIdLength), email, hashPassword(password), {}, {}, false};
-  return db_.transaction([&] {
-    db_.exec("INSERT INTO accounts (uid, email, password_hash, created_at) VALUES (?, ?, ?, ?)",
+  return _db.transaction([&] {
+    _db.exec("INSERT INTO accounts (uid, email, password_hash, created_at) VALUES (?, ?, ?, ?)",
              {account.uid, account.email, account.passwordHash, qint64(nowSeconds())});
     return startSession(account);
   });
@@ -206,11 +206,11 @@ void AccountService::sendPasswordResetEmail(const ValueMap& args) {
 }
 
 void AccountService::writeResetMail(const QString& email) {
-  if (!makeOwnerOnlyFolder(settings_.outboxDir))
-    throw CallFailure("internal-error", "The outbox folder " + settings_.outboxDir + " cannot be created.");
+  if (!makeOwnerOnlyFolder(_settings.outboxDir))
+    throw CallFailure("internal-error", "The outbox folder " + _settings.outboxDir + " cannot be created.");
   const QDateTime now = QDateTime::currentDateTimeUtc();
   const QString path =
-      QDir(settings_.outboxDir).filePath(now.toString("yyyyMMdd-HHmmss") + '-' + randomAlphanumeric(8) + ".eml");
+      QDir(_settings.outboxDir).filePath(now.toString("yyyyMMdd-HHmmss") + '-' + randomAlphanumeric(8) + ".eml");
   const QString code = randomAlphanumeric(48);
   const QString message = QStringLiteral(
                               "To: %1\r\nSubject: Reset your password\r\nDate: %2\r\n"
@@ -228,12 +228,12 @@ void AccountService::writeResetMail(const QString& email) {
 }
 
 QString AccountService::checkedGoogleSubject(const ValueMap& args, IdTokenClaims* claims) {
-  if (settings_.googleClientId.isEmpty())
+  if (_settings.googleClientId.isEmpty())
     throw CallFailure("operation-not-allowed", "Google sign-in is not configured for this application.");
   const Value& credential = args.value("credential");
   if (!credential.isMap() || credential["providerId"] != Value("google.com"))
     throw CallFailure("invalid-credential", "Only Google credentials are accepted.");
-  *claims = checkIdToken(text(credential.toMap(), "idToken"), settings_.googleClientId, nowSeconds());
+  *claims = checkIdToken(text(credential.toMap(), "idToken"), _settings.googleClientId, nowSeconds());
   return claims->subject;
 }
 
@@ -247,18 +247,18 @@ Value AccountService::signInWithCredential(const ValueMap& args) {
                       "An account already exists with the same email address but different sign-in credentials.",
                       ValueMap{{"email", email}, {"credential", args.value("credential")}});
   const Account account{randomAlphanumeric(kAccountIdLength), email, {}, subject, claims.name, false};
-  return db_.transaction([&] {
-    db_.exec("INSERT INTO accounts (uid, email, google_id, display_name, created_at) VALUES (?, ?, ?, ?, ?)",
+  return _db.transaction([&] {
+    _db.exec("INSERT INTO accounts (uid, email, google_id, display_name, created_at) VALUES (?, ?, ?, ?, ?)",
              {account.uid, account.email, account.googleId, orNull(account.displayName), qint64(nowSeconds())});
     return startSession(account);
   });
 }
 
 Value AccountService::linkWithCredential(const ValueMap& args) {
-  if (uid_.isEmpty()) throw CallFailure("no-current-user", "No user is signed in.");
+  if (_uid.isEmpty()) throw CallFailure("no-current-user", "No user is signed in.");
   IdTokenClaims claims;
   const QString subject = checkedGoogleSubject(args, &claims);
-  auto account = findBy("uid", uid_);
+  auto account = findBy("uid", _uid);
   if (!account) throw CallFailure("no-current-user", "No user is signed in.");
   if (const auto other = findBy("google_id", subject); other && other->uid != account->uid)
     throw CallFailure("credential-already-in-use",
@@ -268,29 +268,29 @@ Value AccountService::linkWithCredential(const ValueMap& args) {
     throw CallFailure("provider-already-linked", "The account is already linked to another Google account.");
   account->googleId = subject;
   if (account->displayName.isEmpty()) account->displayName = claims.name;
-  db_.exec("UPDATE accounts SET google_id = ?, display_name = ? WHERE uid = ?",
+  _db.exec("UPDATE accounts SET google_id = ?, display_name = ? WHERE uid = ?",
            {subject, orNull(account->displayName), account->uid});
   return userValue(*account);
 }
 
 void AccountService::signOut() {
-  db_.exec("DELETE FROM session");
-  uid_.clear();
+  _db.exec("DELETE FROM session");
+  _uid.clear();
 }
 
 void AccountService::deleteUser(const std::function<void(const QString& uid)>& removeOwnData) {
-  if (uid_.isEmpty()) throw CallFailure("no-current-user", "No user is signed in.");
-  QSqlQuery& q = db_.exec("SELECT signed_in_at FROM session WHERE uid = ?", {uid_});
+  if (_uid.isEmpty()) throw CallFailure("no-current-user", "No user is signed in.");
+  QSqlQuery& q = _db.exec("SELECT signed_in_at FROM session WHERE uid = ?", {_uid});
   const int64_t signedInAt = q.next() ? q.value(0).toLongLong() : 0;
-  if (nowSeconds() - signedInAt > settings_.recentLoginSeconds)
+  if (nowSeconds() - signedInAt > _settings.recentLoginSeconds)
     throw CallFailure("requires-recent-login",
                       "This operation is sensitive and requires recent authentication. Log in again before retrying.");
-  db_.transaction([&] {
-    removeOwnData(uid_);
-    db_.exec("DELETE FROM session");
-    db_.exec("DELETE FROM accounts WHERE uid = ?", {uid_});
+  _db.transaction([&] {
+    removeOwnData(_uid);
+    _db.exec("DELETE FROM session");
+    _db.exec("DELETE FROM accounts WHERE uid = ?", {_uid});
   });
-  uid_.clear();
+  _uid.clear();
 }
 
 }  // namespace corvane::cloud

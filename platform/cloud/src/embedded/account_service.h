@@ -25,7 +25,7 @@ class AccountService {
   AccountService(Database& db, AccountSettings settings);
 
   // The signed-in user's identifier; empty while signed out.
-  const QString& currentUid() const { return uid_; }
+  const QString& currentUid() const { return _uid; }
   // {"uid", "email", "displayName"} of the signed-in user, or null.
   Value currentUser();
 
@@ -56,10 +56,10 @@ class AccountService {
   };
   void countFailedSignIn(const QString& uid);
 
-  Database& db_;
-  AccountSettings settings_;
-  QString uid_;
-  QHash<QString, FailedSignIns> failedSignIns_;
+  Database& _db;
+  AccountSettings _settings;
+  QString _uid;
+  QHash<QString, FailedSignIns> _failedSignIns;
 };
 
 }  // namespace corvane::cloud

@@ -14,26 +14,26 @@ namespace corvane::cloud {
 
 DamageCheck::~DamageCheck() {
   interrupt();
-  if (thread_.joinable()) thread_.join();
+  if (_thread.joinable()) _thread.join();
 }
 
 void DamageCheck::start(const QString& filePath, std::function<void(const QString& damage)> onDamaged) {
   {
-    std::lock_guard lock(mutex_);
-    if (started_ || interrupted_) return;
-    started_ = true;
-    filePath_ = filePath;
+    std::lock_guard lock(_mutex);
+    if (_started || _interrupted) return;
+    _started = true;
+    _filePath = filePath;
   }
-  thread_ = std::thread([this, onDamaged = std::move(onDamaged)] {
+  _thread = std::thread([this, onDamaged = std::move(onDamaged)] {
 #ifdef Q_OS_LINUX
     setpriority(PRIO_PROCESS, 0, 19);  // this thread only, on Linux
 #endif
     const std::optional<QString> damage = run();
     {
-      std::lock_guard lock(mutex_);
-      if (takenOver_) return;
-      ended_ = true;
-      damage_ = damage;
+      std::lock_guard lock(_mutex);
+      if (_takenOver) return;
+      _ended = true;
+      _damage = damage;
     }
     if (damage) onDamaged(*damage);
   });
@@ -41,34 +41,34 @@ void DamageCheck::start(const QString& filePath, std::function<void(const QStrin
 
 std::optional<QString> DamageCheck::verdict() {
   {
-    std::lock_guard lock(mutex_);
-    if (ended_ || !started_) return damage_;
-    takenOver_ = true;
-    if (connection_) sqlite3_interrupt(connection_);
+    std::lock_guard lock(_mutex);
+    if (_ended || !_started) return _damage;
+    _takenOver = true;
+    if (_connection) sqlite3_interrupt(_connection);
   }
-  if (thread_.joinable()) thread_.join();
+  if (_thread.joinable()) _thread.join();
   const std::optional<QString> damage = run();
-  std::lock_guard lock(mutex_);
-  ended_ = !interrupted_;
-  damage_ = damage;
+  std::lock_guard lock(_mutex);
+  _ended = !_interrupted;
+  _damage = damage;
   return damage;
 }
 
 void DamageCheck::interrupt() {
-  std::lock_guard lock(mutex_);
-  interrupted_ = true;
-  if (connection_) sqlite3_interrupt(connection_);
+  std::lock_guard lock(_mutex);
+  _interrupted = true;
+  if (_connection) sqlite3_interrupt(_connection);
 }
 
 std::optional<QString> DamageCheck::run() {
-  const QString& filePath = filePath_;
+  const QString& filePath = _filePath;
   sqlite3* connection = nullptr;
   const int opened = sqlite3_open_v2(filePath.toUtf8().constData(), &connection, SQLITE_OPEN_READONLY, nullptr);
   bool checking = false;
   {
-    std::lock_guard lock(mutex_);
-    checking = opened == SQLITE_OK && !interrupted_;
-    if (checking) connection_ = connection;  // from now on interrupt() reaches it
+    std::lock_guard lock(_mutex);
+    checking = opened == SQLITE_OK && !_interrupted;
+    if (checking) _connection = connection;  // from now on interrupt() reaches it
   }
   std::optional<QString> damage;
   sqlite3_stmt* check = nullptr;
@@ -88,8 +88,8 @@ std::optional<QString> DamageCheck::run() {
   }
   sqlite3_finalize(check);
   {
-    std::lock_guard lock(mutex_);
-    connection_ = nullptr;
+    std::lock_guard lock(_mutex);
+    _connection = nullptr;
   }
   sqlite3_close(connection);
   return damage;

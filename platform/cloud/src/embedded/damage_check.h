@@ -34,15 +34,15 @@ class DamageCheck {
  private:
   std::optional<QString> run();
 
-  QString filePath_;
-  std::mutex mutex_;  // guards the members below
-  bool started_ = false;
-  bool ended_ = false;      // damage_ is the verdict
-  bool takenOver_ = false;  // the background check gives way to verdict()
-  bool interrupted_ = false;
-  sqlite3* connection_ = nullptr;
-  std::optional<QString> damage_;
-  std::thread thread_;
+  QString _filePath;
+  std::mutex _mutex;  // guards the members below
+  bool _started = false;
+  bool _ended = false;      // _damage is the verdict
+  bool _takenOver = false;  // the background check gives way to verdict()
+  bool _interrupted = false;
+  sqlite3* _connection = nullptr;
+  std::optional<QString> _damage;
+  std::thread _thread;
 };
 
 }  // namespace corvane::cloud

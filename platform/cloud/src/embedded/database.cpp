@@ -82,9 +82,9 @@ QString withNamedPlaceholders(const QString& sql) {
 }  // namespace
 
 Database::Database(const QString& filePath)
-    : filePath_(filePath), connectionName_("corvane-cloud-" + QUuid::createUuid().toString(QUuid::WithoutBraces)) {
-  db_ = QSqlDatabase::addDatabase("QSQLITE", connectionName_);
-  db_.setDatabaseName(filePath_);
+    : _filePath(filePath), _connectionName("corvane-cloud-" + QUuid::createUuid().toString(QUuid::WithoutBraces)) {
+  _db = QSqlDatabase::addDatabase("QSQLITE", _connectionName);
+  _db.setDatabaseName(_filePath);
   try {
     updateLayout(open());
   } catch (const CallFailure& failure) {
@@ -93,33 +93,33 @@ Database::Database(const QString& filePath)
 }
 
 void Database::markUnusable(const CallError& error) {
-  if (!failure_.isEmpty()) return;
-  failure_ = QStringLiteral("The database %1 cannot be used and was left as it is: %2").arg(filePath_, error.message);
-  failureDetails_ = error.details;
-  qCCritical(lcCloudDb).noquote() << failure_;
+  if (!_failure.isEmpty()) return;
+  _failure = QStringLiteral("The database %1 cannot be used and was left as it is: %2").arg(_filePath, error.message);
+  _failureDetails = error.details;
+  qCCritical(lcCloudDb).noquote() << _failure;
 }
 
 void Database::markDamaged(const QString& damage) { markUnusable({"unavailable", damage, damagedDetails()}); }
 
 Database::~Database() {
-  prepared_.clear();  // a connection closes only once its statements are finalized
-  statements_.clear();
-  db_.close();
-  db_ = QSqlDatabase();
-  QSqlDatabase::removeDatabase(connectionName_);
+  _prepared.clear();  // a connection closes only once its statements are finalized
+  _statements.clear();
+  _db.close();
+  _db = QSqlDatabase();
+  QSqlDatabase::removeDatabase(_connectionName);
 }
 
 // The file and its journals hold password hashes and every workout: readable by their owner only. SQLite
 // gives the journals the mode of the database file, so a new file is created owner-only before SQLite
 // opens it, and an existing one (of an older version, or copied in) is tightened.
 void Database::restrictToOwner() const {
-  if (!QFileInfo::exists(filePath_)) {
-    QFile file(filePath_);
+  if (!QFileInfo::exists(_filePath)) {
+    QFile file(_filePath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnlyFile))
-      throw CallFailure("unavailable", QStringLiteral("%1 cannot be created: %2").arg(filePath_, file.errorString()));
+      throw CallFailure("unavailable", QStringLiteral("%1 cannot be created: %2").arg(_filePath, file.errorString()));
     return;
   }
-  for (const QString& path : {filePath_, filePath_ + "-wal", filePath_ + "-shm"}) {
+  for (const QString& path : {_filePath, _filePath + "-wal", _filePath + "-shm"}) {
     if (QFileInfo::exists(path) && !QFile::setPermissions(path, kOwnerOnlyFile))
       qCWarning(lcCloudDb).noquote() << "Cannot make" << path << "readable by its owner only";
   }
@@ -127,9 +127,9 @@ void Database::restrictToOwner() const {
 
 qint64 Database::open() {
   restrictToOwner();
-  if (!db_.open()) throw CallFailure("unavailable", db_.lastError().text());
-  const QVariant handle = db_.driver()->handle();
-  if (qstrcmp(handle.typeName(), "sqlite3*") != 0 || !(handle_ = *static_cast<sqlite3* const*>(handle.constData())))
+  if (!_db.open()) throw CallFailure("unavailable", _db.lastError().text());
+  const QVariant handle = _db.driver()->handle();
+  if (qstrcmp(handle.typeName(), "sqlite3*") != 0 || !(_handle = *static_cast<sqlite3* const*>(handle.constData())))
     throw CallFailure("unavailable", "The SQLite driver gives no connection handle.");
   // Reading the schema is the first access to the file: a foreign file, or one with a damaged header or
   // schema, fails here, before anything is written to it. The rest of the file is checked by DamageCheck,
@@ -173,42 +173,42 @@ void Database::updateLayout(qint64 layout) {
 }
 
 void Database::checkUsable() const {
-  if (!db_.isOpen() || !handle_ || !failure_.isEmpty())
-    throw CallFailure("unavailable", failure_.isEmpty() ? QStringLiteral("The database is not open.") : failure_,
-                      failureDetails_);
+  if (!_db.isOpen() || !_handle || !_failure.isEmpty())
+    throw CallFailure("unavailable", _failure.isEmpty() ? QStringLiteral("The database is not open.") : _failure,
+                      _failureDetails);
 }
 
 QSqlQuery& Database::exec(const QString& sql, const std::vector<QVariant>& params) {
   checkUsable();
-  auto [it, added] = statements_.try_emplace(sql, db_);
+  auto [it, added] = _statements.try_emplace(sql, _db);
   QSqlQuery& query = it->second;
   if (added && !query.prepare(withNamedPlaceholders(sql))) {
     const QSqlQuery failed = std::move(query);
-    statements_.erase(it);
+    _statements.erase(it);
     fail(failed, sql);
   }
   query.finish();
-  while (placeholders_.size() < params.size()) placeholders_.push_back(placeholderName(placeholders_.size()));
-  for (size_t i = 0; i < params.size(); ++i) query.bindValue(placeholders_[i], params[i]);
+  while (_placeholders.size() < params.size()) _placeholders.push_back(placeholderName(_placeholders.size()));
+  for (size_t i = 0; i < params.size(); ++i) query.bindValue(_placeholders[i], params[i]);
   if (!query.exec()) fail(query, sql);
   return query;
 }
 
 Statement& Database::prepared(std::string_view sql) {
-  if (const auto known = prepared_.find(sql); known != prepared_.end()) {
+  if (const auto known = _prepared.find(sql); known != _prepared.end()) {
     known->second->reset();  // values bind only to a statement that is not running
     return *known->second;
   }
   checkUsable();
   auto statement = std::make_unique<Statement>(*this, sql);
-  return *prepared_.emplace(std::string(sql), std::move(statement)).first->second;
+  return *_prepared.emplace(std::string(sql), std::move(statement)).first->second;
 }
 
-qint64 Database::lastInsertId() const { return sqlite3_last_insert_rowid(handle_); }
+qint64 Database::lastInsertId() const { return sqlite3_last_insert_rowid(_handle); }
 
 void Database::finishStatements() {
-  for (auto& [sql, query] : statements_) query.finish();
-  for (auto& [sql, statement] : prepared_) statement->reset();
+  for (auto& [sql, query] : _statements) query.finish();
+  for (auto& [sql, statement] : _prepared) statement->reset();
 }
 
 void Database::fail(const QSqlQuery& query, const QString& sql) const {
@@ -224,47 +224,47 @@ void Database::fail(int code, const QString& message, QStringView sql) const {
   throw CallFailure("internal", message);
 }
 
-Value Database::damagedDetails() const { return ValueMap{{"damagedFile", filePath_}}; }
+Value Database::damagedDetails() const { return ValueMap{{"damagedFile", _filePath}}; }
 
 void Database::begin() { prepared("BEGIN IMMEDIATE").run(); }
 void Database::commit() { prepared("COMMIT").run(); }
 void Database::rollback() {
   finishStatements();
-  if (handle_) sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (_handle) sqlite3_exec(_handle, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
-Statement::Statement(Database& db, std::string_view sql) : db_(db), sql_(sql) {
+Statement::Statement(Database& db, std::string_view sql) : _db(db), _sql(sql) {
   const int code =
-      sqlite3_prepare_v3(db_.handle_, sql_.data(), int(sql_.size()), SQLITE_PREPARE_PERSISTENT, &handle_, nullptr);
+      sqlite3_prepare_v3(_db._handle, _sql.data(), int(_sql.size()), SQLITE_PREPARE_PERSISTENT, &_handle, nullptr);
   if (code != SQLITE_OK) {
-    const QString message = QString::fromUtf8(sqlite3_errmsg(db_.handle_));
-    sqlite3_finalize(handle_);
-    db_.fail(sqlite3_extended_errcode(db_.handle_), message, QString::fromStdString(sql_));
+    const QString message = QString::fromUtf8(sqlite3_errmsg(_db._handle));
+    sqlite3_finalize(_handle);
+    _db.fail(sqlite3_extended_errcode(_db._handle), message, QString::fromStdString(_sql));
   }
-  kept_.resize(sqlite3_bind_parameter_count(handle_));
+  _kept.resize(sqlite3_bind_parameter_count(_handle));
 }
 
-Statement::~Statement() { sqlite3_finalize(handle_); }
+Statement::~Statement() { sqlite3_finalize(_handle); }
 
-QByteArray& Statement::kept(int index) { return kept_.at(index - 1); }
+QByteArray& Statement::kept(int index) { return _kept.at(index - 1); }
 
 Statement& Statement::bound(int code) {
-  if (code != SQLITE_OK) db_.fail(code, QString::fromUtf8(sqlite3_errstr(code)), QString::fromStdString(sql_));
+  if (code != SQLITE_OK) _db.fail(code, QString::fromUtf8(sqlite3_errstr(code)), QString::fromStdString(_sql));
   return *this;
 }
 
-Statement& Statement::bind(int index, qint64 value) { return bound(sqlite3_bind_int64(handle_, index, value)); }
+Statement& Statement::bind(int index, qint64 value) { return bound(sqlite3_bind_int64(_handle, index, value)); }
 
-Statement& Statement::bind(int index, double value) { return bound(sqlite3_bind_double(handle_, index, value)); }
+Statement& Statement::bind(int index, double value) { return bound(sqlite3_bind_double(_handle, index, value)); }
 
 Statement& Statement::bind(int index, QStringView text) {
   QByteArray& bytes = kept(index);
   if (!bytes.isDetached()) bytes = QByteArray();  // it held a caller's blob
   // Encoded into the buffer this parameter keeps: no allocation once it is large enough.
-  bytes.resize(utf8_.requiredSpace(text.size()));
-  bytes.truncate(utf8_.appendToBuffer(bytes.data(), text) - bytes.data());
+  bytes.resize(_utf8.requiredSpace(text.size()));
+  bytes.truncate(_utf8.appendToBuffer(bytes.data(), text) - bytes.data());
   // A text, even an empty one, is never bound as NULL.
-  return bound(sqlite3_bind_text(handle_, index, bytes.constData(), int(bytes.size()), SQLITE_STATIC));
+  return bound(sqlite3_bind_text(_handle, index, bytes.constData(), int(bytes.size()), SQLITE_STATIC));
 }
 
 Statement& Statement::bind(int index, const QString& text) { return bind(index, QStringView(text)); }
@@ -272,7 +272,7 @@ Statement& Statement::bind(int index, const QString& text) { return bind(index, 
 Statement& Statement::bind(int index, const QByteArray& blob) {
   QByteArray& bytes = kept(index);
   bytes = blob;
-  return bound(sqlite3_bind_blob(handle_, index, bytes.constData(), int(bytes.size()), SQLITE_STATIC));
+  return bound(sqlite3_bind_blob(_handle, index, bytes.constData(), int(bytes.size()), SQLITE_STATIC));
 }
 
 Statement& Statement::bind(int index, const SqlValue& value) {
@@ -280,32 +280,32 @@ Statement& Statement::bind(int index, const SqlValue& value) {
 }
 
 bool Statement::next() {
-  const int code = sqlite3_step(handle_);
+  const int code = sqlite3_step(_handle);
   if (code == SQLITE_ROW) return true;
   if (code == SQLITE_DONE) return false;
-  const QString message = QString::fromUtf8(sqlite3_errmsg(db_.handle_));
-  sqlite3_reset(handle_);
-  db_.fail(code, message, QString::fromStdString(sql_));
+  const QString message = QString::fromUtf8(sqlite3_errmsg(_db._handle));
+  sqlite3_reset(_handle);
+  _db.fail(code, message, QString::fromStdString(_sql));
 }
 
 int Statement::run() {
   while (next()) {
   }
-  return sqlite3_changes(db_.handle_);
+  return sqlite3_changes(_db._handle);
 }
 
-qint64 Statement::int64(int column) const { return sqlite3_column_int64(handle_, column); }
+qint64 Statement::int64(int column) const { return sqlite3_column_int64(_handle, column); }
 
 QString Statement::text(int column) const {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(handle_, column));
-  return QString::fromUtf8(text, sqlite3_column_bytes(handle_, column));
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_handle, column));
+  return QString::fromUtf8(text, sqlite3_column_bytes(_handle, column));
 }
 
 QByteArray Statement::blob(int column) const {
-  const auto* bytes = static_cast<const char*>(sqlite3_column_blob(handle_, column));
-  return QByteArray(bytes, sqlite3_column_bytes(handle_, column));
+  const auto* bytes = static_cast<const char*>(sqlite3_column_blob(_handle, column));
+  return QByteArray(bytes, sqlite3_column_bytes(_handle, column));
 }
 
-void Statement::reset() { sqlite3_reset(handle_); }
+void Statement::reset() { sqlite3_reset(_handle); }
 
 }  // namespace corvane::cloud

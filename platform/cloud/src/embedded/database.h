@@ -59,11 +59,11 @@ class Statement {
   QByteArray& kept(int index);
   Statement& bound(int code);
 
-  Database& db_;
-  std::string sql_;
-  sqlite3_stmt* handle_ = nullptr;
-  std::vector<QByteArray> kept_;  // per parameter: its text's UTF-8, or a blob's bytes
-  QStringEncoder utf8_{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
+  Database& _db;
+  std::string _sql;
+  sqlite3_stmt* _handle = nullptr;
+  std::vector<QByteArray> _kept;  // per parameter: its text's UTF-8, or a blob's bytes
+  QStringEncoder _utf8{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
 };
 
 class Database {
@@ -78,11 +78,11 @@ class Database {
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
-  const QString& filePath() const { return filePath_; }
+  const QString& filePath() const { return _filePath; }
   // Empty when the database is usable, otherwise why it is not, with the error's details ("damagedFile":
   // the file's path when it is damaged).
-  const QString& failure() const { return failure_; }
-  const Value& failureDetails() const { return failureDetails_; }
+  const QString& failure() const { return _failure; }
+  const Value& failureDetails() const { return _failureDetails; }
   // Makes every later call fail with `error` (the first one given is kept), as a file that cannot be opened
   // does.
   void markUnusable(const CallError& error);
@@ -136,19 +136,19 @@ class Database {
   Value damagedDetails() const;
   friend class Statement;
 
-  QString filePath_;
-  QString connectionName_;
-  QString failure_;
-  Value failureDetails_;
-  QSqlDatabase db_;
-  std::unordered_map<QString, QSqlQuery> statements_;
-  std::vector<QString> placeholders_;  // ":1", ":2"..., the names the statements' "?" are bound by
-  sqlite3* handle_ = nullptr;          // Qt SQL's connection
+  QString _filePath;
+  QString _connectionName;
+  QString _failure;
+  Value _failureDetails;
+  QSqlDatabase _db;
+  std::unordered_map<QString, QSqlQuery> _statements;
+  std::vector<QString> _placeholders;  // ":1", ":2"..., the names the statements' "?" are bound by
+  sqlite3* _handle = nullptr;          // Qt SQL's connection
   struct TextHash {
     using is_transparent = void;
     size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
   };
-  std::unordered_map<std::string, std::unique_ptr<Statement>, TextHash, std::equal_to<>> prepared_;
+  std::unordered_map<std::string, std::unique_ptr<Statement>, TextHash, std::equal_to<>> _prepared;
 };
 
 }  // namespace corvane::cloud

@@ -106,11 +106,11 @@ const char* sqlOperator(const QString& op) {
 }  // namespace
 
 DocumentService::DocumentService(Database& db, std::function<void(const QString&)> checkAccess)
-    : db_(db), checkAccess_(std::move(checkAccess)) {}
+    : _db(db), _checkAccess(std::move(checkAccess)) {}
 
 Value DocumentService::get(const ValueMap& args) {
   const DocumentPath path = accessedPath(args);
-  const std::optional<qint64> collection = number(collections_, path.collection, false);
+  const std::optional<qint64> collection = number(_collections, path.collection, false);
   return snapshot(path, collection ? read(*collection, path.id) : std::nullopt);
 }
 
@@ -164,23 +164,23 @@ void DocumentService::commitBatch(const ValueMap& args, const std::vector<std::o
 template <typename Body>
 void DocumentService::writing(Body&& body) {
   try {
-    db_.transaction(std::forward<Body>(body));
+    _db.transaction(std::forward<Body>(body));
   } catch (...) {
-    collections_.known.clear();  // they may hold numbers the rollback took back
-    fields_.known.clear();
+    _collections.known.clear();  // they may hold numbers the rollback took back
+    _fields.known.clear();
     throw;
   }
 }
 
 std::optional<qint64> DocumentService::number(Numbers& numbers, const QString& name, bool create) {
   if (const auto known = numbers.known.find(name); known != numbers.known.end()) return known->second;
-  Statement& stored = db_.prepared(numbers.select);
+  Statement& stored = _db.prepared(numbers.select);
   std::optional<qint64> id;
   if (stored.bind(1, name).next()) id = stored.int64(0);
   stored.reset();
   if (!id && create) {
-    db_.prepared(numbers.insert).bind(1, name).run();
-    id = db_.lastInsertId();
+    _db.prepared(numbers.insert).bind(1, name).run();
+    id = _db.lastInsertId();
   }
   if (id) numbers.known.emplace(name, *id);
   return id;
@@ -189,7 +189,7 @@ std::optional<qint64> DocumentService::number(Numbers& numbers, const QString& n
 DocumentPath DocumentService::accessedPath(const ValueMap& args) {
   const QString& text = requiredText(args, "path");
   DocumentPath path = parseDocumentPath(text);
-  checkAccess_(text);
+  _checkAccess(text);
   return path;
 }
 
@@ -211,7 +211,7 @@ void DocumentService::setDocument(const DocumentPath& path, const ValueMap& args
 }
 
 std::optional<QByteArray> DocumentService::storedData(qint64 collection, const QString& id) {
-  Statement& q = db_.prepared("SELECT data FROM documents WHERE collection = ? AND id = ?");
+  Statement& q = _db.prepared("SELECT data FROM documents WHERE collection = ? AND id = ?");
   if (!q.bind(1, collection).bind(2, id).next()) return std::nullopt;
   QByteArray data = q.blob(0);
   q.reset();
@@ -231,13 +231,13 @@ std::optional<ValueMap> DocumentService::indexedFields(qint64 collection, const 
   } catch (const CallFailure&) {
   } catch (const TypeError&) {
   }
-  db_.prepared("DELETE FROM field_index WHERE collection = ? AND id = ?").bind(1, collection).bind(2, id).run();
+  _db.prepared("DELETE FROM field_index WHERE collection = ? AND id = ?").bind(1, collection).bind(2, id).run();
   return std::nullopt;
 }
 
 void DocumentService::writeDocument(const DocumentPath& path, const ValueMap& data, bool merge,
                                     std::optional<QByteArrayView> encoding) {
-  const qint64 collection = *number(collections_, path.collection, true);
+  const qint64 collection = *number(_collections, path.collection, true);
   // What the index holds for the document: a merge reads it whole; a replace reads it only when the
   // document exists (a new one, the most common write, costs no read).
   std::optional<ValueMap> indexed = merge ? read(collection, path.id) : std::nullopt;
@@ -246,13 +246,13 @@ void DocumentService::writeDocument(const DocumentPath& path, const ValueMap& da
   const ValueMap& document = merged ? *merged : data;
   const QByteArray bytes = encoding ? encoding->toByteArray() : checkedEncoding(document);
   if (!indexed) {
-    Statement& insert = db_.prepared(
+    Statement& insert = _db.prepared(
         "INSERT INTO documents (collection, id, data) VALUES (?, ?, ?) ON CONFLICT (collection, id) DO NOTHING");
     if (insert.bind(1, collection).bind(2, path.id).bind(3, bytes).run() == 1)
       return reindex(collection, path.id, nullptr, &document);
     indexed = indexedFields(collection, path.id, *storedData(collection, path.id));
   }
-  db_.prepared("UPDATE documents SET data = ? WHERE collection = ? AND id = ?")
+  _db.prepared("UPDATE documents SET data = ? WHERE collection = ? AND id = ?")
       .bind(1, bytes)
       .bind(2, collection)
       .bind(3, path.id)
@@ -261,12 +261,12 @@ void DocumentService::writeDocument(const DocumentPath& path, const ValueMap& da
 }
 
 void DocumentService::deleteDocument(const DocumentPath& path) {
-  const std::optional<qint64> collection = number(collections_, path.collection, false);
+  const std::optional<qint64> collection = number(_collections, path.collection, false);
   if (!collection) return;
   const std::optional<QByteArray> data = storedData(*collection, path.id);
   if (!data) return;
   const std::optional<ValueMap> indexed = indexedFields(*collection, path.id, *data);
-  db_.prepared("DELETE FROM documents WHERE collection = ? AND id = ?").bind(1, *collection).bind(2, path.id).run();
+  _db.prepared("DELETE FROM documents WHERE collection = ? AND id = ?").bind(1, *collection).bind(2, path.id).run();
   reindex(*collection, path.id, indexed ? &*indexed : nullptr, nullptr);
 }
 
@@ -274,14 +274,14 @@ void DocumentService::removeTree(const QString& documentPath) {
   deleteDocument(parseDocumentPath(documentPath));
   const QString prefix = documentPath + u'/';
   // Compared, not matched with LIKE: an identifier may hold "%" or "_".
-  Statement& below = db_.prepared("SELECT id FROM collections WHERE substr(path, 1, ?) = ?");
+  Statement& below = _db.prepared("SELECT id FROM collections WHERE substr(path, 1, ?) = ?");
   below.bind(1, qint64(prefix.size())).bind(2, prefix);
   std::vector<qint64> collections;
   while (below.next()) collections.push_back(below.int64(0));
   below.reset();
   for (const qint64 collection : collections) {
-    db_.prepared("DELETE FROM field_index WHERE collection = ?").bind(1, collection).run();
-    db_.prepared("DELETE FROM documents WHERE collection = ?").bind(1, collection).run();
+    _db.prepared("DELETE FROM field_index WHERE collection = ?").bind(1, collection).run();
+    _db.prepared("DELETE FROM documents WHERE collection = ?").bind(1, collection).run();
   }
 }
 
@@ -296,9 +296,9 @@ void DocumentService::reindex(qint64 collection, const QString& id, const ValueM
     for (const auto& [field, value] : *stored) {
       const IndexKey old = indexKey(value);
       if (keyIn(written, field) == old) continue;
-      db_.prepared("DELETE FROM field_index WHERE collection = ? AND field = ? AND rank = ? AND key = ? AND id = ?")
+      _db.prepared("DELETE FROM field_index WHERE collection = ? AND field = ? AND rank = ? AND key = ? AND id = ?")
           .bind(1, collection)
-          .bind(2, *number(fields_, field, true))
+          .bind(2, *number(_fields, field, true))
           .bind(3, qint64(old.rank))
           .bind(4, old.key)
           .bind(5, id)
@@ -306,18 +306,18 @@ void DocumentService::reindex(qint64 collection, const QString& id, const ValueM
     }
   }
   if (!written) return;
-  rows_.clear();
+  _rows.clear();
   for (const auto& [field, value] : *written) {
     IndexKey key = indexKey(value);
     if (keyIn(stored, field) == key) continue;
-    rows_.push_back({*number(fields_, field, true), std::move(key)});
+    _rows.push_back({*number(_fields, field, true), std::move(key)});
   }
-  if (rows_.empty()) return;
-  Statement& insert = indexInsert(rows_.size());
+  if (_rows.empty()) return;
+  Statement& insert = indexInsert(_rows.size());
   insert.bind(1, collection).bind(2, id);
-  for (size_t r = 0; r < rows_.size(); ++r) {
+  for (size_t r = 0; r < _rows.size(); ++r) {
     const int first = int(3 + 3 * r);
-    insert.bind(first, rows_[r].field).bind(first + 1, qint64(rows_[r].key.rank)).bind(first + 2, rows_[r].key.key);
+    insert.bind(first, _rows[r].field).bind(first + 1, qint64(_rows[r].key.rank)).bind(first + 2, _rows[r].key.key);
   }
   insert.run();
 }
@@ -328,25 +328,25 @@ Statement& DocumentService::indexInsert(size_t rows) {
   // too long to look up for every document).
   // OR FAIL: a statement that may abort halfway keeps a journal of its own to undo its earlier rows, and
   // that journal costs more than the rows; a failure here rolls the whole transaction back anyway.
-  while (indexInserts_.size() < rows) {
+  while (_indexInserts.size() < rows) {
     std::string sql = "INSERT OR FAIL INTO field_index (collection, field, rank, key, id) VALUES";
-    for (size_t r = 0; r <= indexInserts_.size(); ++r) {
+    for (size_t r = 0; r <= _indexInserts.size(); ++r) {
       const size_t first = 3 + 3 * r;
       sql += (r == 0 ? " (?1, ?" : ", (?1, ?") + std::to_string(first) + ", ?" + std::to_string(first + 1) + ", ?" +
              std::to_string(first + 2) + ", ?2)";
     }
-    indexInserts_.push_back(&db_.prepared(sql));
+    _indexInserts.push_back(&_db.prepared(sql));
   }
-  Statement& insert = *indexInserts_[rows - 1];
+  Statement& insert = *_indexInserts[rows - 1];
   insert.reset();
   return insert;
 }
 
 Value DocumentService::query(const ValueMap& args) {
   const QString collection = parseCollectionPath(requiredText(args, "path"));
-  checkAccess_(collection);
+  _checkAccess(collection);
   // A collection or field never written has no number, and no rows match -1.
-  const qint64 collectionNumber = number(collections_, collection, false).value_or(-1);
+  const qint64 collectionNumber = number(_collections, collection, false).value_or(-1);
 
   // The one field that filters and ordering concern: its index answers the query.
   std::optional<QString> field;
@@ -391,7 +391,7 @@ Value DocumentService::query(const ValueMap& args) {
     sql =
         "SELECT i.id, d.data FROM field_index i JOIN documents d ON d.collection = i.collection AND d.id = i.id "
         "WHERE i.collection = ? AND i.field = ?";
-    params.insert(params.end(), {collectionNumber, number(fields_, *field, false).value_or(-1)});
+    params.insert(params.end(), {collectionNumber, number(_fields, *field, false).value_or(-1)});
     if (filters.isList()) {
       for (const Value& f : filters.toList()) {
         const Value& value = f.toMap().value("value");
@@ -417,7 +417,7 @@ Value DocumentService::query(const ValueMap& args) {
   params.emplace_back(limit);
 
   ValueList docs;
-  Statement& rows = db_.prepared(sql.toStdString());
+  Statement& rows = _db.prepared(sql.toStdString());
   for (size_t i = 0; i < params.size(); ++i) rows.bind(int(i + 1), params[i]);
   while (rows.next()) docs.push_back(snapshot({collection, rows.text(0)}, decodeDocument(rows.blob(1))));
   return ValueMap{{"docs", std::move(docs)}};

@@ -73,16 +73,16 @@ class DocumentService {
   // The statement that inserts this many index rows of one document, ready to bind.
   Statement& indexInsert(size_t rows);
 
-  Database& db_;
-  std::function<void(const QString&)> checkAccess_;
-  Numbers collections_{"SELECT id FROM collections WHERE path = ?", "INSERT INTO collections (path) VALUES (?)", {}};
-  Numbers fields_{"SELECT id FROM fields WHERE name = ?", "INSERT INTO fields (name) VALUES (?)", {}};
-  std::vector<Statement*> indexInserts_;  // the index rows' insert for 1, 2... fields (the database's)
+  Database& _db;
+  std::function<void(const QString&)> _checkAccess;
+  Numbers _collections{"SELECT id FROM collections WHERE path = ?", "INSERT INTO collections (path) VALUES (?)", {}};
+  Numbers _fields{"SELECT id FROM fields WHERE name = ?", "INSERT INTO fields (name) VALUES (?)", {}};
+  std::vector<Statement*> _indexInserts;  // the index rows' insert for 1, 2... fields (the database's)
   struct Row {
     qint64 field;
     IndexKey key;
   };
-  std::vector<Row> rows_;  // reused by every document's index rows
+  std::vector<Row> _rows;  // reused by every document's index rows
 };
 
 }  // namespace corvane::cloud

@@ -18,30 +18,30 @@ namespace corvane::cloud {
 // Lives on the backend's thread and owns everything that touches the database.
 class EmbeddedBackend::Worker : public QObject {
  public:
-  Worker(EmbeddedBackend& backend, DamageCheck& check) : backend_(backend), check_(check) {}
+  Worker(EmbeddedBackend& backend, DamageCheck& check) : _backend(backend), _check(check) {}
 
   void open(const QString& dataDir, const QString& googleClientId) {
     // The folder holds every account and workout: its owner's only, whoever created it first.
     makeOwnerOnlyFolder(dataDir);
-    db_ = std::make_unique<Database>(QDir(dataDir).filePath(kDatabaseFile));
-    accounts_ =
-        std::make_unique<AccountService>(*db_, AccountSettings{QDir(dataDir).filePath(kOutboxFolder), googleClientId});
-    documents_ = std::make_unique<DocumentService>(*db_, [this](const QString& path) {
+    _db = std::make_unique<Database>(QDir(dataDir).filePath(kDatabaseFile));
+    _accounts =
+        std::make_unique<AccountService>(*_db, AccountSettings{QDir(dataDir).filePath(kOutboxFolder), googleClientId});
+    _documents = std::make_unique<DocumentService>(*_db, [this](const QString& path) {
       // As a cloud project's security rules would have it: each user owns users/{uid} and below.
-      if (!isOwnedBy(path, accounts_->currentUid()))
+      if (!isOwnedBy(path, _accounts->currentUid()))
         throw CallFailure("permission-denied", "Missing or insufficient permissions.");
     });
-    if (db_->failure().isEmpty()) {
-      check_.start(db_->filePath(), [this](const QString& damage) {
+    if (_db->failure().isEmpty()) {
+      _check.start(_db->filePath(), [this](const QString& damage) {
         QMetaObject::invokeMethod(this, [this, damage] { markDamaged(damage); });
       });
     }
   }
 
   void close() {
-    documents_.reset();
-    accounts_.reset();
-    db_.reset();
+    _documents.reset();
+    _accounts.reset();
+    _db.reset();
   }
 
   struct Result {
@@ -51,35 +51,35 @@ class EmbeddedBackend::Worker : public QObject {
 
   Result runAuth(const QString& method, const Value& args) {
     if (method != "currentUser") awaitCheck();
-    const QString uidBefore = accounts_->currentUid();
+    const QString uidBefore = _accounts->currentUid();
     Result result{call([&] { return authCall(method, args.isMap() ? args.toMap() : ValueMap{}); }), std::nullopt};
-    if (accounts_->currentUid() != uidBefore) result.userChanged = accounts_->currentUser();
+    if (_accounts->currentUid() != uidBefore) result.userChanged = _accounts->currentUser();
     finishReads();
     return result;
   }
 
   CallOutcome runDocuments(const QString& method, const QByteArray& args) {
     if (method != "get" && method != "query") awaitCheck();
-    CallOutcome outcome = call([&] { return documents_->call(method, args); });
+    CallOutcome outcome = call([&] { return _documents->call(method, args); });
     finishReads();
     return outcome;
   }
 
  private:
   // No read stays open between calls: an open read would pin an old snapshot of the file.
-  void finishReads() { db_->finishStatements(); }
+  void finishReads() { _db->finishStatements(); }
 
   // Nothing is written to a file before it is known not to be damaged.
   void awaitCheck() {
-    if (const std::optional<QString> damage = check_.verdict()) markDamaged(*damage);
+    if (const std::optional<QString> damage = _check.verdict()) markDamaged(*damage);
   }
 
   // Every later call fails, naming the file; the sign-in state's listeners are told.
   void markDamaged(const QString& damage) {
-    if (!db_ || !db_->failure().isEmpty()) return;
-    db_->markDamaged(damage);
+    if (!_db || !_db->failure().isEmpty()) return;
+    _db->markDamaged(damage);
     QMetaObject::invokeMethod(
-        &backend_, [backend = &backend_, error = CallError{"unavailable", db_->failure(), db_->failureDetails()}] {
+        &_backend, [backend = &_backend, error = CallError{"unavailable", _db->failure(), _db->failureDetails()}] {
           emit backend->failed(error);
         });
   }
@@ -87,7 +87,7 @@ class EmbeddedBackend::Worker : public QObject {
   template <typename Body>
   CallOutcome call(Body&& body) {
     try {
-      if (!db_->failure().isEmpty()) throw CallFailure("unavailable", db_->failure(), db_->failureDetails());
+      if (!_db->failure().isEmpty()) throw CallFailure("unavailable", _db->failure(), _db->failureDetails());
       return body();
     } catch (const CallFailure& failure) {
       return failure.error();
@@ -99,7 +99,7 @@ class EmbeddedBackend::Worker : public QObject {
   }
 
   Value authCall(const QString& method, const ValueMap& args) {
-    AccountService& a = *accounts_;
+    AccountService& a = *_accounts;
     if (method == "currentUser") return a.currentUser();
     if (method == "signInWithEmailAndPassword") return a.signInWithEmailAndPassword(args);
     if (method == "createUserWithEmailAndPassword") return a.createUserWithEmailAndPassword(args);
@@ -109,45 +109,45 @@ class EmbeddedBackend::Worker : public QObject {
     if (method == "signOut") return a.signOut(), Value();
     // The account's documents go with it: nothing of the user stays behind.
     if (method == "deleteUser")
-      return a.deleteUser([this](const QString& uid) { documents_->removeTree("users/" + uid); }), Value();
+      return a.deleteUser([this](const QString& uid) { _documents->removeTree("users/" + uid); }), Value();
     throw CallFailure("unimplemented", "The authentication service has no method \"" + method + "\".");
   }
 
-  EmbeddedBackend& backend_;
-  DamageCheck& check_;
-  std::unique_ptr<Database> db_;
-  std::unique_ptr<AccountService> accounts_;
-  std::unique_ptr<DocumentService> documents_;
+  EmbeddedBackend& _backend;
+  DamageCheck& _check;
+  std::unique_ptr<Database> _db;
+  std::unique_ptr<AccountService> _accounts;
+  std::unique_ptr<DocumentService> _documents;
 };
 
 EmbeddedBackend::EmbeddedBackend(const QString& dataDir, const QString& googleClientId)
-    : worker_(new Worker(*this, check_)) {
-  thread_.setObjectName("corvane-cloud");
-  worker_->moveToThread(&thread_);
-  thread_.start();
+    : _worker(new Worker(*this, _check)) {
+  _thread.setObjectName("corvane-cloud");
+  _worker->moveToThread(&_thread);
+  _thread.start();
   // Queued first, so it runs before any call.
-  QMetaObject::invokeMethod(worker_, [w = worker_, dataDir, googleClientId] { w->open(dataDir, googleClientId); });
+  QMetaObject::invokeMethod(_worker, [w = _worker, dataDir, googleClientId] { w->open(dataDir, googleClientId); });
 }
 
 EmbeddedBackend::~EmbeddedBackend() {
-  check_.interrupt();  // a closing program does not wait for it; a write waiting on it goes ahead
+  _check.interrupt();  // a closing program does not wait for it; a write waiting on it goes ahead
   QMetaObject::invokeMethod(
-      worker_, [w = worker_] { w->close(); }, Qt::BlockingQueuedConnection);
-  thread_.quit();
-  thread_.wait();
-  delete worker_;
+      _worker, [w = _worker] { w->close(); }, Qt::BlockingQueuedConnection);
+  _thread.quit();
+  _thread.wait();
+  delete _worker;
 }
 
 void EmbeddedBackend::callDocuments(const QString& method, QByteArray args, CallReply reply) {
   // Answered from the backend's thread: a document call changes no user, and the reply needs nothing of
   // the event loop.
-  QMetaObject::invokeMethod(worker_, [w = worker_, method, args = std::move(args), reply = std::move(reply)] {
+  QMetaObject::invokeMethod(_worker, [w = _worker, method, args = std::move(args), reply = std::move(reply)] {
     reply(w->runDocuments(method, args));
   });
 }
 
 void EmbeddedBackend::callAuth(const QString& method, const Value& args, CallReply reply) {
-  QMetaObject::invokeMethod(worker_, [this, w = worker_, method, args, reply = std::move(reply)] {
+  QMetaObject::invokeMethod(_worker, [this, w = _worker, method, args, reply = std::move(reply)] {
     auto result = std::make_shared<Worker::Result>(w->runAuth(method, args));
     // Back on the event loop; dropped when the backend is gone by then.
     QMetaObject::invokeMethod(this, [this, result, reply] {

@@ -28,9 +28,9 @@ class EmbeddedBackend : public CloudBackend {
  private:
   class Worker;
 
-  DamageCheck check_;  // of the database, beside the worker
-  QThread thread_;
-  Worker* worker_;
+  DamageCheck _check;  // of the database, beside the worker
+  QThread _thread;
+  Worker* _worker;
 };
 
 }  // namespace corvane::cloud

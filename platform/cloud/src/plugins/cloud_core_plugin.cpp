@@ -11,8 +11,8 @@ namespace {
 
 class CloudCorePlugin {
  public:
-  explicit CloudCorePlugin(CorvaneDesktopMessengerRef messenger) : channel_(messenger, channel_names::kCloudCore) {
-    channel_.setMethodCallHandler([](const QString& method, const Value& args, std::unique_ptr<MethodResult> result) {
+  explicit CloudCorePlugin(CorvaneDesktopMessengerRef messenger) : _channel(messenger, channel_names::kCloudCore) {
+    _channel.setMethodCallHandler([](const QString& method, const Value& args, std::unique_ptr<MethodResult> result) {
       if (method != "initializeApp") return result->error("unimplemented", "Unknown method " + method);
       try {
         DefaultApp::instance().initialize(CloudOptions::fromValue(args["options"]));
@@ -25,7 +25,7 @@ class CloudCorePlugin {
   ~CloudCorePlugin() { DefaultApp::instance().release(); }
 
  private:
-  MethodChannel channel_;
+  MethodChannel _channel;
 };
 
 }  // namespace

@@ -11,10 +11,10 @@ namespace {
 class DocumentStorePlugin {
  public:
   explicit DocumentStorePlugin(CorvaneDesktopMessengerRef messenger)
-      : channel_(messenger, channel_names::kDocumentStore) {
+      : _channel(messenger, channel_names::kDocumentStore) {
     // The arguments go to the backend undecoded: a document is most of a call, and the backend reads it on
     // its own thread, keeping what it can of it as it came.
-    channel_.setEncodedCallHandler([](EncodedCall call, std::unique_ptr<MethodResult> result) {
+    _channel.setEncodedCallHandler([](EncodedCall call, std::unique_ptr<MethodResult> result) {
       CloudBackend* backend = DefaultApp::instance().backend();
       if (!backend) return answerNoApp(*result);
       backend->callDocuments(call.method, std::move(call.args), answerTo(std::move(result)));
@@ -22,7 +22,7 @@ class DocumentStorePlugin {
   }
 
  private:
-  MethodChannel channel_;
+  MethodChannel _channel;
 };
 
 }  // namespace

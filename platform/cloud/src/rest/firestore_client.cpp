@@ -121,11 +121,11 @@ ValueList writesOf(const QString& method, const ValueMap& args) {
 FirestoreClient::FirestoreClient(QUrl root, QString projectId, QNetworkAccessManager& network, IdToken idToken,
                                  QObject* parent)
     : QObject(parent),
-      root_(std::move(root)),
-      database_(QStringLiteral("projects/%1/databases/(default)").arg(projectId)),
-      documentsRoot_(database_ + "/documents/"),
-      network_(network),
-      idToken_(std::move(idToken)) {}
+      _root(std::move(root)),
+      _database(QStringLiteral("projects/%1/databases/(default)").arg(projectId)),
+      _documentsRoot(_database + "/documents/"),
+      _network(network),
+      _idToken(std::move(idToken)) {}
 
 void FirestoreClient::call(const QString& method, const Value& args, CallReply reply) {
   // Queued, so that even a call refused at once is answered after this returns.
@@ -276,19 +276,19 @@ QCoro::Task<Value> FirestoreClient::post(QString resource, Value body) {
             .arg(bytes.size())
             .arg(kMaxCloudRequestBytes));
   const QByteArray verb = "POST";
-  QUrl url = root_;
+  QUrl url = _root;
   QString base = url.path(QUrl::FullyEncoded);
   if (!base.endsWith(u'/')) base += u'/';
-  url.setPath(base + "v1/" + database_ + "/documents" + resource, QUrl::TolerantMode);
+  url.setPath(base + "v1/" + _database + "/documents" + resource, QUrl::TolerantMode);
 
   JsonReply reply;
   for (const bool refresh : {false, true}) {
-    const IdToken idToken = idToken_;  // the client may go while the token is awaited
+    const IdToken idToken = _idToken;  // the client may go while the token is awaited
     const QString token = co_await idToken(refresh);
     if (!self) throw ClientGone{};
     QNetworkRequest request(url);
     if (!token.isEmpty()) request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
-    reply = co_await sendJson(network_, request, verb, bytes);
+    reply = co_await sendJson(_network, request, verb, bytes);
     if (!self) throw ClientGone{};
     if (reply.status != 401) break;  // UNAUTHENTICATED: the token expired or was revoked
   }
@@ -301,12 +301,12 @@ QCoro::Task<Value> FirestoreClient::post(QString resource, Value body) {
   co_return answer;
 }
 
-QString FirestoreClient::documentName(const QString& path) const { return documentsRoot_ + path; }
+QString FirestoreClient::documentName(const QString& path) const { return _documentsRoot + path; }
 
 Value FirestoreClient::snapshot(const Value& document) const {
   const Value& name = document["name"];
-  if (!name.isString() || !name.toString().startsWith(documentsRoot_)) unreadableAnswer();
-  const QString path = name.toString().mid(documentsRoot_.size());
+  if (!name.isString() || !name.toString().startsWith(_documentsRoot)) unreadableAnswer();
+  const QString path = name.toString().mid(_documentsRoot.size());
   return ValueMap{{"id", path.mid(path.lastIndexOf(u'/') + 1)},
                   {"path", path},
                   {"exists", true},

@@ -60,11 +60,11 @@ class FirestoreClient : public QObject {
   Value snapshot(const Value& document) const;
   Value write(const Value& write) const;
 
-  QUrl root_;
-  QString database_;       // "projects/{id}/databases/(default)"
-  QString documentsRoot_;  // database_ + "/documents/"
-  QNetworkAccessManager& network_;
-  IdToken idToken_;
+  QUrl _root;
+  QString _database;       // "projects/{id}/databases/(default)"
+  QString _documentsRoot;  // _database + "/documents/"
+  QNetworkAccessManager& _network;
+  IdToken _idToken;
 };
 
 }  // namespace corvane::cloud::rest

@@ -67,10 +67,10 @@ QByteArray json(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocu
 
 IdentityClient::IdentityClient(QUrl identityToolkitRoot, QUrl secureTokenRoot, QString apiKey,
                                QNetworkAccessManager& network)
-    : identityToolkitRoot_(std::move(identityToolkitRoot)),
-      secureTokenRoot_(std::move(secureTokenRoot)),
-      apiKey_(std::move(apiKey)),
-      network_(network) {}
+    : _identityToolkitRoot(std::move(identityToolkitRoot)),
+      _secureTokenRoot(std::move(secureTokenRoot)),
+      _apiKey(std::move(apiKey)),
+      _network(network) {}
 
 CallFailure IdentityClient::failureFor(const QString& serviceMessage) {
   // "CODE", "CODE : detail" or a sentence of its own.
@@ -84,11 +84,11 @@ CallFailure IdentityClient::failureFor(const QString& serviceMessage) {
 
 QCoro::Task<QJsonObject> IdentityClient::post(QUrl url, QByteArray body, QByteArray contentType) {
   QUrlQuery query;
-  query.addQueryItem(QStringLiteral("key"), apiKey_);
+  query.addQueryItem(QStringLiteral("key"), _apiKey);
   url.setQuery(query);
   QNetworkRequest request(url);
   request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
-  const JsonReply reply = co_await sendJson(network_, request, "POST", body);
+  const JsonReply reply = co_await sendJson(_network, request, "POST", body);
   if (!reply.answered()) throw unavailable(reply);
   const QJsonObject answer = reply.body.object();
   if (reply.ok()) co_return answer;
@@ -106,7 +106,7 @@ QCoro::Task<QJsonObject> IdentityClient::post(QUrl url, QByteArray body, QByteAr
 
 // (Request bodies are built outside the coroutines: g++ 12 miscompiles initializer lists inside one.)
 QCoro::Task<QJsonObject> IdentityClient::toolkit(const QString& method, const QJsonObject& body) {
-  return post(identityToolkitRoot_.resolved(QUrl("v1/accounts:" + method)), json(body), "application/json");
+  return post(_identityToolkitRoot.resolved(QUrl("v1/accounts:" + method)), json(body), "application/json");
 }
 
 QCoro::Task<Account> IdentityClient::signIn(QString method, QJsonObject body) {
@@ -188,7 +188,7 @@ QCoro::Task<IdTokens> IdentityClient::refresh(const QString& refreshToken) {
 
 QCoro::Task<IdTokens> IdentityClient::refreshCall(QByteArray form, QString refreshToken) {
   const QJsonObject answer =
-      co_await post(secureTokenRoot_.resolved(QUrl("v1/token")), form, "application/x-www-form-urlencoded");
+      co_await post(_secureTokenRoot.resolved(QUrl("v1/token")), form, "application/x-www-form-urlencoded");
   IdTokens tokens{answer.value("id_token").toString(), answer.value("refresh_token").toString(),
                   expiresAt(answer.value("expires_in"))};
   if (tokens.idToken.isEmpty()) throw CallFailure("internal-error", "The token service's answer holds no ID token.");

@@ -61,10 +61,10 @@ class IdentityClient {
   QCoro::Task<Account> lookupCall(QJsonObject body);
   QCoro::Task<IdTokens> refreshCall(QByteArray form, QString refreshToken);
 
-  QUrl identityToolkitRoot_;
-  QUrl secureTokenRoot_;
-  QString apiKey_;
-  QNetworkAccessManager& network_;
+  QUrl _identityToolkitRoot;
+  QUrl _secureTokenRoot;
+  QString _apiKey;
+  QNetworkAccessManager& _network;
 };
 
 }  // namespace corvane::cloud::rest

@@ -40,7 +40,7 @@ std::optional<StoredSession> fromJson(const QByteArray& json) {
 
 QCoro::Task<std::optional<StoredSession>> SessionStore::read() {
   auto* job = new QKeychain::ReadPasswordJob(QString::fromLatin1(kService));
-  job->setKey(key_);
+  job->setKey(_key);
   co_await run(job);
   if (job->error() == QKeychain::EntryNotFound) co_return std::nullopt;
   if (job->error() != QKeychain::NoError) {
@@ -54,7 +54,7 @@ QCoro::Task<std::optional<StoredSession>> SessionStore::read() {
 
 QCoro::Task<bool> SessionStore::write(StoredSession session) {
   auto* job = new QKeychain::WritePasswordJob(QString::fromLatin1(kService));
-  job->setKey(key_);
+  job->setKey(_key);
   job->setBinaryData(toJson(session));
   co_await run(job);
   if (job->error() == QKeychain::NoError) co_return true;
@@ -65,7 +65,7 @@ QCoro::Task<bool> SessionStore::write(StoredSession session) {
 
 QCoro::Task<bool> SessionStore::clear() {
   auto* job = new QKeychain::DeletePasswordJob(QString::fromLatin1(kService));
-  job->setKey(key_);
+  job->setKey(_key);
   co_await run(job);
   if (job->error() == QKeychain::NoError || job->error() == QKeychain::EntryNotFound) co_return true;
   qCWarning(lcSession).noquote() << "The saved sign-in cannot be removed from the secret service:"

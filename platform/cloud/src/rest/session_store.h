@@ -24,7 +24,7 @@ class SessionStore {
   static constexpr const char* kService = "vorbel-cloud-session";
 
   // One entry per cloud project.
-  explicit SessionStore(QString projectId) : key_(std::move(projectId)) {}
+  explicit SessionStore(QString projectId) : _key(std::move(projectId)) {}
 
   // None when nothing is stored, or the entry cannot be read (logged).
   QCoro::Task<std::optional<StoredSession>> read();
@@ -33,7 +33,7 @@ class SessionStore {
   QCoro::Task<bool> clear();
 
  private:
-  QString key_;
+  QString _key;
 };
 
 }  // namespace corvane::cloud::rest

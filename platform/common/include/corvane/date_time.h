@@ -27,9 +27,9 @@ class LocalDateTime {
                                                 int second = 0, int microsecond = 0);
   static LocalDateTime fromTimestamp(Timestamp t) { return LocalDateTime(t.micros); }
 
-  int64_t microsSinceEpoch() const { return micros_; }
+  int64_t microsSinceEpoch() const { return _micros; }
   int64_t millisSinceEpoch() const;  // floor
-  Timestamp toTimestamp() const { return Timestamp{micros_}; }
+  Timestamp toTimestamp() const { return Timestamp{_micros}; }
   QDateTime toQDateTime() const;  // local, milliseconds (the microseconds are dropped)
   int microsecond() const;        // 0..999999 within the second
 
@@ -45,12 +45,12 @@ class LocalDateTime {
   // failing.
   static std::optional<LocalDateTime> tryParse(const QString& text);
 
-  LocalDateTime addMicros(int64_t us) const { return LocalDateTime(micros_ + us); }
+  LocalDateTime addMicros(int64_t us) const { return LocalDateTime(_micros + us); }
   friend auto operator<=>(const LocalDateTime&, const LocalDateTime&) = default;
 
  private:
-  explicit LocalDateTime(int64_t micros) : micros_(micros) {}
-  int64_t micros_ = 0;
+  explicit LocalDateTime(int64_t micros) : _micros(micros) {}
+  int64_t _micros = 0;
 };
 
 // Durations in microseconds.

@@ -44,14 +44,14 @@ class ValueMap {
   bool remove(const QString& key);
   Value& operator[](const QString& key);  // appends a null when absent
 
-  size_t size() const { return entries_.size(); }
-  bool empty() const { return entries_.empty(); }
-  void reserve(size_t count) { entries_.reserve(count); }
-  auto begin() const { return entries_.begin(); }
-  auto end() const { return entries_.end(); }
-  auto begin() { return entries_.begin(); }
-  auto end() { return entries_.end(); }
-  const std::vector<Entry>& entries() const { return entries_; }
+  size_t size() const { return _entries.size(); }
+  bool empty() const { return _entries.empty(); }
+  void reserve(size_t count) { _entries.reserve(count); }
+  auto begin() const { return _entries.begin(); }
+  auto end() const { return _entries.end(); }
+  auto begin() { return _entries.begin(); }
+  auto end() { return _entries.end(); }
+  const std::vector<Entry>& entries() const { return _entries; }
 
   friend bool operator==(const ValueMap&, const ValueMap&);  // same keys in the same order, same values
 
@@ -59,8 +59,8 @@ class ValueMap {
   static constexpr size_t kHashedFrom = 16;  // keys
   void append(const QString& key, Value value);
 
-  std::vector<Entry> entries_;
-  QHash<QString, size_t> positions_;  // empty below kHashedFrom keys; implicitly shared, so copies stay cheap
+  std::vector<Entry> _entries;
+  QHash<QString, size_t> _positions;  // empty below kHashedFrom keys; implicitly shared, so copies stay cheap
 };
 
 class Value {
@@ -69,19 +69,19 @@ class Value {
 
   Value() = default;
   Value(std::nullptr_t) {}
-  Value(bool b) : v_(b) {}
+  Value(bool b) : _v(b) {}
   // int, long and long long so that int64_t and qint64 both convert without ambiguity on every platform.
-  Value(int i) : v_(int64_t{i}) {}
-  Value(long i) : v_(int64_t{i}) {}
-  Value(long long i) : v_(int64_t{i}) {}
-  Value(double d) : v_(d) {}
-  Value(QString s) : v_(std::move(s)) {}
-  Value(const char* s) : v_(QString::fromUtf8(s)) {}
-  Value(Timestamp t) : v_(t) {}
-  Value(ValueList l) : v_(std::make_shared<ValueList>(std::move(l))) {}
-  Value(ValueMap m) : v_(std::make_shared<ValueMap>(std::move(m))) {}
+  Value(int i) : _v(int64_t{i}) {}
+  Value(long i) : _v(int64_t{i}) {}
+  Value(long long i) : _v(int64_t{i}) {}
+  Value(double d) : _v(d) {}
+  Value(QString s) : _v(std::move(s)) {}
+  Value(const char* s) : _v(QString::fromUtf8(s)) {}
+  Value(Timestamp t) : _v(t) {}
+  Value(ValueList l) : _v(std::make_shared<ValueList>(std::move(l))) {}
+  Value(ValueMap m) : _v(std::make_shared<ValueMap>(std::move(m))) {}
 
-  Type type() const { return static_cast<Type>(v_.index()); }
+  Type type() const { return static_cast<Type>(_v.index()); }
   bool isNull() const { return type() == Type::Null; }
   bool isBool() const { return type() == Type::Bool; }
   bool isInt() const { return type() == Type::Int; }
@@ -116,19 +116,19 @@ class Value {
  private:
   std::variant<std::monostate, bool, int64_t, double, QString, Timestamp, std::shared_ptr<ValueList>,
                std::shared_ptr<ValueMap>>
-      v_;
+      _v;
 };
 
 // A value of the wrong type where a record or a reader requires one. Reaches the caller.
 class TypeError : public std::exception {
  public:
-  explicit TypeError(QString message) : message_(std::move(message)), utf8_(message_.toUtf8()) {}
-  const char* what() const noexcept override { return utf8_.constData(); }
-  const QString& message() const { return message_; }
+  explicit TypeError(QString message) : _message(std::move(message)), _utf8(_message.toUtf8()) {}
+  const char* what() const noexcept override { return _utf8.constData(); }
+  const QString& message() const { return _message; }
 
  private:
-  QString message_;
-  QByteArray utf8_;
+  QString _message;
+  QByteArray _utf8;
 };
 
 // ---- JSON (key order kept; a Double always carries a decimal point or exponent so it reads back as one) ----
@@ -142,13 +142,13 @@ Value fromJson(const QByteArray& json);
 
 class JsonError : public std::exception {
  public:
-  explicit JsonError(QString message) : message_(std::move(message)), utf8_(message_.toUtf8()) {}
-  const char* what() const noexcept override { return utf8_.constData(); }
-  const QString& message() const { return message_; }
+  explicit JsonError(QString message) : _message(std::move(message)), _utf8(_message.toUtf8()) {}
+  const char* what() const noexcept override { return _utf8.constData(); }
+  const QString& message() const { return _message; }
 
  private:
-  QString message_;
-  QByteArray utf8_;
+  QString _message;
+  QByteArray _utf8;
 };
 
 // ---- CBOR (the channels' encoding; a Timestamp is tag 1001 over its microseconds) ----

@@ -27,12 +27,12 @@ class PreferencesError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
   PreferencesError(const std::string& message, QString unwritableFile)
-      : std::runtime_error(message), unwritableFile_(std::move(unwritableFile)) {}
+      : std::runtime_error(message), _unwritableFile(std::move(unwritableFile)) {}
   // The file a write could not replace; empty when the failure is not a write's.
-  const QString& unwritableFile() const { return unwritableFile_; }
+  const QString& unwritableFile() const { return _unwritableFile; }
 
  private:
-  QString unwritableFile_;
+  QString _unwritableFile;
 };
 
 // How far a write goes before it returns. Both replace the file atomically, so a killed process leaves an
@@ -107,10 +107,10 @@ class Preferences {
   void write(ValueMap next, const QStringList& keys, Durability durability, Placement placement,
              const std::shared_ptr<Completion>& completion = nullptr);
 
-  QString directory_;                      // empty: the data folder
-  mutable std::optional<ValueMap> cache_;  // every key, those in files of their own included
-  mutable QSet<QString> ownFiles_;         // the keys kept in files of their own
-  std::unique_ptr<Writer> writer_;
+  QString _directory;                      // empty: the data folder
+  mutable std::optional<ValueMap> _cache;  // every key, those in files of their own included
+  mutable QSet<QString> _ownFiles;         // the keys kept in files of their own
+  std::unique_ptr<Writer> _writer;
 };
 
 }  // namespace corvane
