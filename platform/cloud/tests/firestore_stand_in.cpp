@@ -197,17 +197,17 @@ void collectFields(const Value& filter, QStringList& fields) {
 }  // namespace
 
 FirestoreStandIn::FirestoreStandIn(const QString& project)
-    : documentsRoot_("projects/" + project + "/databases/(default)/documents/") {
+    : _documentsRoot("projects/" + project + "/databases/(default)/documents/") {
   auto* tcp = new QTcpServer(this);
   if (!tcp->listen(QHostAddress::LocalHost, 0)) qFatal("the Firestore stand-in cannot listen");
-  port_ = tcp->serverPort();
+  _port = tcp->serverPort();
   bind(tcp);
 }
 
-QUrl FirestoreStandIn::root() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port_)); }
+QUrl FirestoreStandIn::root() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(_port)); }
 
 bool FirestoreStandIn::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
-  const QString prefix = "/v1/" + documentsRoot_;
+  const QString prefix = "/v1/" + _documentsRoot;
   const QString fullPath = request.url().path(QUrl::FullyDecoded);
   const QByteArray authorization = request.value("Authorization");
   Value body;  // as sent, for the tests to look at; the service reads it through the checker
@@ -275,12 +275,12 @@ Value FirestoreStandIn::serve(const QString& path, const Value& request, const Q
 Value FirestoreStandIn::batchGet(const Value& body, const QString& uid) {
   ValueList out;
   for (const Value& name : body["documents"].toList()) {
-    const QString path = pathOf(documentsRoot_, name);
+    const QString path = pathOf(_documentsRoot, name);
     checkAccess(path, uid);
     const auto it = documents.find(path);
     out.push_back(it == documents.end()
                       ? ValueMap{{"missing", name}, {"readTime", now()}}
-                      : ValueMap{{"found", documentJson(documentsRoot_, path, it->second)}, {"readTime", now()}});
+                      : ValueMap{{"found", documentJson(_documentsRoot, path, it->second)}, {"readTime", now()}});
   }
   return out;
 }
@@ -290,7 +290,7 @@ Value FirestoreStandIn::commit(const Value& body, const QString& uid) {
   ValueList results;
   for (const Value& write : body["writes"].toList()) {
     if (write["delete"].isString()) {
-      const QString path = pathOf(documentsRoot_, write["delete"]);
+      const QString path = pathOf(_documentsRoot, write["delete"]);
       checkAccess(path, uid);
       next.erase(path);
       results.push_back(ValueMap{});
@@ -298,7 +298,7 @@ Value FirestoreStandIn::commit(const Value& body, const QString& uid) {
     }
     const Value& update = write["update"];
     if (!update.isMap()) throw invalid("A write must be an update or a delete.");
-    const QString path = pathOf(documentsRoot_, update["name"]);
+    const QString path = pathOf(_documentsRoot, update["name"]);
     checkAccess(path, uid);
     const ValueMap fields = storedFields(update["fields"]);
     if (!write["updateMask"].isMap()) {
@@ -359,7 +359,7 @@ Value FirestoreStandIn::runQuery(const QString& parent, const Value& body, const
     for (const Value& o : orderBy) {
       const QString field = o["field"]["fieldPath"].toString();
       if (field == "__name__") {
-        row.key.push_back(documentsRoot_ + path);
+        row.key.push_back(_documentsRoot + path);
       } else if (const Value* v = lookUp(document, fieldPath(field))) {
         row.key.push_back(*v);
       } else {
@@ -391,7 +391,7 @@ Value FirestoreStandIn::runQuery(const QString& parent, const Value& body, const
   ValueList out;
   for (const Row& row : rows)
     out.push_back(
-        ValueMap{{"document", documentJson(documentsRoot_, row.path, documents[row.path])}, {"readTime", now()}});
+        ValueMap{{"document", documentJson(_documentsRoot, row.path, documents[row.path])}, {"readTime", now()}});
   if (out.empty()) out.push_back(ValueMap{{"readTime", now()}});
   return out;
 }

@@ -56,8 +56,8 @@ class FirestoreStandIn : public QAbstractHttpServer {
   corvane::Value commit(const corvane::Value& body, const QString& uid);
   corvane::Value runQuery(const QString& parent, const corvane::Value& body, const QString& uid);
 
-  QString documentsRoot_;
-  quint16 port_ = 0;
+  QString _documentsRoot;
+  quint16 _port = 0;
 };
 
 }  // namespace cloud_test

@@ -69,27 +69,27 @@ CallFailure tooOldForDeletion() {
 }  // namespace
 
 RestBackend::RestBackend(Settings settings, QObject* parent)
-    : settings_(std::move(settings)),
-      identity_(settings_.identityToolkitRoot, settings_.secureTokenRoot, settings_.apiKey, network_),
-      documents_(settings_.firestoreRoot, settings_.projectId, network_,
+    : _settings(std::move(settings)),
+      _identity(_settings.identityToolkitRoot, _settings.secureTokenRoot, _settings.apiKey, _network),
+      _documents(_settings.firestoreRoot, _settings.projectId, _network,
                  [this](bool forceRefresh) { return documentsIdToken(forceRefresh); }),
-      store_(settings_.projectId) {
+      _store(_settings.projectId) {
   setParent(parent);
   load();
 }
 
 QCoro::Task<> RestBackend::load() {
   QPointer<RestBackend> self(this);
-  const std::optional<StoredSession> stored = co_await store_.read();
+  const std::optional<StoredSession> stored = co_await _store.read();
   if (!self) co_return;
-  if (stored) session_ = Session{*stored, {}};
-  announcedUid_ = stored ? stored->uid : QString();
-  loaded_ = true;
+  if (stored) _session = Session{*stored, {}};
+  _announcedUid = stored ? stored->uid : QString();
+  _loaded = true;
   emit sessionLoaded();
 }
 
 QCoro::Task<> RestBackend::checkAccount() {
-  if (!session_ || refreshing_) co_return;
+  if (!_session || _refreshing) co_return;
   try {
     co_await refresh();
   } catch (const CallFailure&) {
@@ -97,12 +97,12 @@ QCoro::Task<> RestBackend::checkAccount() {
   }
 }
 
-Value RestBackend::currentUser() const { return session_ ? userValue(session_->stored) : Value(); }
+Value RestBackend::currentUser() const { return _session ? userValue(_session->stored) : Value(); }
 
 void RestBackend::announce() {
-  const QString uid = session_ ? session_->stored.uid : QString();
-  if (uid == announcedUid_) return;
-  announcedUid_ = uid;
+  const QString uid = _session ? _session->stored.uid : QString();
+  if (uid == _announcedUid) return;
+  _announcedUid = uid;
   emit userChanged(currentUser());
 }
 
@@ -116,7 +116,7 @@ void RestBackend::callDocuments(const QString& method, QByteArray args, CallRepl
         Qt::QueuedConnection);
     return;
   }
-  documents_.call(method, decoded, [this, reply = std::move(reply)](CallOutcome outcome) {
+  _documents.call(method, decoded, [this, reply = std::move(reply)](CallOutcome outcome) {
     // A refusal may mean that the account was disabled or deleted meanwhile: the token service tells.
     const auto* error = std::get_if<CallError>(&outcome);
     if (error && (error->code == QLatin1String("permission-denied") || error->code == QLatin1String("unauthenticated")))
@@ -131,10 +131,10 @@ void RestBackend::callAuth(const QString& method, const Value& args, CallReply r
 
 QCoro::Task<> RestBackend::answer(QString method, Value args, CallReply reply) {
   QPointer<RestBackend> self(this);
-  if (!loaded_) co_await qCoro(this, &RestBackend::sessionLoaded);
+  if (!_loaded) co_await qCoro(this, &RestBackend::sessionLoaded);
   // The restored session is checked once the app first asks: it listens to the sign-in state by then, so
   // an ended session reaches it with its reason.
-  if (!std::exchange(checkedAtStart_, true)) checkAccount();
+  if (!std::exchange(_checkedAtStart, true)) checkAccount();
   const ValueMap map = args.isMap() ? args.toMap() : ValueMap{};
   CallOutcome outcome;
   try {
@@ -158,15 +158,15 @@ QCoro::Task<> RestBackend::answer(QString method, Value args, CallReply reply) {
 QCoro::Task<Value> RestBackend::authCall(const QString& method, const ValueMap& args) {
   if (method == "currentUser") co_return currentUser();
   if (method == "signInWithEmailAndPassword")
-    co_return co_await startSession(co_await identity_.signInWithPassword(text(args, "email"), text(args, "password")));
+    co_return co_await startSession(co_await _identity.signInWithPassword(text(args, "email"), text(args, "password")));
   if (method == "createUserWithEmailAndPassword")
-    co_return co_await startSession(co_await identity_.signUp(text(args, "email"), text(args, "password")));
+    co_return co_await startSession(co_await _identity.signUp(text(args, "email"), text(args, "password")));
   if (method == "sendPasswordResetEmail") {
-    co_await identity_.sendPasswordResetEmail(text(args, "email"));
+    co_await _identity.sendPasswordResetEmail(text(args, "email"));
     co_return Value();
   }
   if (method == "signInWithCredential")
-    co_return co_await startSession(co_await identity_.signInWithIdp(args.value("credential")));
+    co_return co_await startSession(co_await _identity.signInWithIdp(args.value("credential")));
   if (method == "linkWithCredential") co_return co_await linkWithCredential(args.value("credential"));
   if (method == "signOut") {
     co_await endSession();
@@ -177,10 +177,10 @@ QCoro::Task<Value> RestBackend::authCall(const QString& method, const ValueMap& 
     // the account. A sign-in the service would find too old is refused before anything is deleted.
     const QString current = co_await requireIdToken(false);
     if (isTooOldForDeletion(current)) throw tooOldForDeletion();
-    const QString userDocument = "users/" + session_->stored.uid;
-    co_await documents_.deleteTree(userDocument);
+    const QString userDocument = "users/" + _session->stored.uid;
+    co_await _documents.deleteTree(userDocument);
     co_await withIdToken([this](QString token) -> QCoro::Task<Value> {
-      co_await identity_.deleteAccount(token);
+      co_await _identity.deleteAccount(token);
       co_return Value();
     });
     co_await endSession();
@@ -190,35 +190,35 @@ QCoro::Task<Value> RestBackend::authCall(const QString& method, const ValueMap& 
 }
 
 QCoro::Task<Value> RestBackend::startSession(Account account) {
-  ++generation_;
-  signedOutBy_.reset();
-  session_ = Session{{account.uid, account.email, account.displayName, account.tokens.refreshToken}, account.tokens};
-  const StoredSession stored = session_->stored;
-  co_await store_.write(stored);
+  ++_generation;
+  _signedOutBy.reset();
+  _session = Session{{account.uid, account.email, account.displayName, account.tokens.refreshToken}, account.tokens};
+  const StoredSession stored = _session->stored;
+  co_await _store.write(stored);
   co_return userValue(stored);
 }
 
 QCoro::Task<> RestBackend::endSession() {
-  ++generation_;
-  signedOutBy_.reset();
-  session_.reset();
-  co_await store_.clear();
+  ++_generation;
+  _signedOutBy.reset();
+  _session.reset();
+  co_await _store.clear();
 }
 
 QCoro::Task<Value> RestBackend::linkWithCredential(Value credential) {
   return withIdToken([this, credential](QString token) -> QCoro::Task<Value> {
-    const uint64_t generation = generation_;
-    const Account linked = co_await identity_.signInWithIdp(credential, token);
-    if (generation != generation_ || !session_) throw notSignedIn();
+    const uint64_t generation = _generation;
+    const Account linked = co_await _identity.signInWithIdp(credential, token);
+    if (generation != _generation || !_session) throw notSignedIn();
     // The link answers with the provider's view of the user; the account's own comes from a look-up.
-    const IdTokens tokens = linked.tokens.idToken.isEmpty() ? session_->tokens : linked.tokens;
-    const Account account = co_await identity_.lookup(tokens.idToken);
-    if (generation != generation_ || !session_) throw notSignedIn();
-    session_->tokens = tokens;
-    session_->stored = {account.uid, account.email, account.displayName,
-                        tokens.refreshToken.isEmpty() ? session_->stored.refreshToken : tokens.refreshToken};
-    const StoredSession stored = session_->stored;
-    co_await store_.write(stored);
+    const IdTokens tokens = linked.tokens.idToken.isEmpty() ? _session->tokens : linked.tokens;
+    const Account account = co_await _identity.lookup(tokens.idToken);
+    if (generation != _generation || !_session) throw notSignedIn();
+    _session->tokens = tokens;
+    _session->stored = {account.uid, account.email, account.displayName,
+                        tokens.refreshToken.isEmpty() ? _session->stored.refreshToken : tokens.refreshToken};
+    const StoredSession stored = _session->stored;
+    co_await _store.write(stored);
     co_return userValue(stored);
   });
 }
@@ -245,68 +245,68 @@ QCoro::Task<QString> RestBackend::idToken(bool forceRefresh) {
 
 QCoro::Task<QString> RestBackend::documentsIdToken(bool forceRefresh) {
   QPointer<RestBackend> self(this);
-  if (!loaded_) co_await qCoro(this, &RestBackend::sessionLoaded);
-  if (self && !session_ && signedOutBy_) throw *signedOutBy_;
-  if (!self || !session_) co_return QString();
+  if (!_loaded) co_await qCoro(this, &RestBackend::sessionLoaded);
+  if (self && !_session && _signedOutBy) throw *_signedOutBy;
+  if (!self || !_session) co_return QString();
   co_return co_await requireIdToken(forceRefresh);
 }
 
 QCoro::Task<QString> RestBackend::requireIdToken(bool forceRefresh) {
-  if (!session_) throw signedOutBy_.value_or(notSignedIn());
-  const bool nearExpiry = Clock::now().microsSinceEpoch() >= session_->tokens.expiresAtMicros - kExpiryMarginMicros;
-  if (forceRefresh || session_->tokens.idToken.isEmpty() || nearExpiry) co_await refresh();
-  if (!session_) throw signedOutBy_.value_or(notSignedIn());
+  if (!_session) throw _signedOutBy.value_or(notSignedIn());
+  const bool nearExpiry = Clock::now().microsSinceEpoch() >= _session->tokens.expiresAtMicros - kExpiryMarginMicros;
+  if (forceRefresh || _session->tokens.idToken.isEmpty() || nearExpiry) co_await refresh();
+  if (!_session) throw _signedOutBy.value_or(notSignedIn());
   // A copy: QCoro moves from an lvalue that is co_returned.
-  co_return QString(session_->tokens.idToken);
+  co_return QString(_session->tokens.idToken);
 }
 
 QCoro::Task<> RestBackend::refresh() {
-  if (refreshing_) {
+  if (_refreshing) {
     // One refresh at a time; the others wait for its outcome.
     co_await qCoro(this, &RestBackend::refreshFinished);
-    if (lastRefreshFailure_) throw *lastRefreshFailure_;
+    if (_lastRefreshFailure) throw *_lastRefreshFailure;
     co_return;
   }
-  refreshing_ = true;
-  lastRefreshFailure_.reset();
-  const uint64_t generation = generation_;
+  _refreshing = true;
+  _lastRefreshFailure.reset();
+  const uint64_t generation = _generation;
   std::optional<IdTokens> tokens;
   try {
-    tokens = co_await identity_.refresh(session_->stored.refreshToken);
+    tokens = co_await _identity.refresh(_session->stored.refreshToken);
   } catch (const CallFailure& failure) {
-    lastRefreshFailure_ = failure;
+    _lastRefreshFailure = failure;
   }
   std::optional<StoredSession> toStore;
   bool revoked = false;
-  if (generation != generation_ || !session_) {
-    lastRefreshFailure_ = notSignedIn();
+  if (generation != _generation || !_session) {
+    _lastRefreshFailure = notSignedIn();
   } else if (tokens) {
-    session_->tokens = *tokens;
-    if (tokens->refreshToken != session_->stored.refreshToken) {
-      session_->stored.refreshToken = tokens->refreshToken;
-      toStore = session_->stored;
+    _session->tokens = *tokens;
+    if (tokens->refreshToken != _session->stored.refreshToken) {
+      _session->stored.refreshToken = tokens->refreshToken;
+      toStore = _session->stored;
     }
-  } else if (const auto reason = revokedBecause(*lastRefreshFailure_)) {
+  } else if (const auto reason = revokedBecause(*_lastRefreshFailure)) {
     const QString message = "You have been signed out: " + *reason + " Please sign in again.";
     qCWarning(lcRest).noquote() << message;
-    lastRefreshFailure_ = CallFailure(lastRefreshFailure_->error().code, message);
-    signedOutBy_ = lastRefreshFailure_;
-    ++generation_;
-    session_.reset();
+    _lastRefreshFailure = CallFailure(_lastRefreshFailure->error().code, message);
+    _signedOutBy = _lastRefreshFailure;
+    ++_generation;
+    _session.reset();
     revoked = true;
     QMetaObject::invokeMethod(
         this,
-        [this, reason = signedOutBy_->error()] {
+        [this, reason = _signedOutBy->error()] {
           emit signedOut(reason);
           announce();
         },
         Qt::QueuedConnection);
   }
-  refreshing_ = false;
-  const std::optional<CallFailure> failure = lastRefreshFailure_;
+  _refreshing = false;
+  const std::optional<CallFailure> failure = _lastRefreshFailure;
   emit refreshFinished();
-  if (toStore) co_await store_.write(*toStore);
-  if (revoked) co_await store_.clear();
+  if (toStore) co_await _store.write(*toStore);
+  if (revoked) co_await _store.clear();
   if (failure) throw *failure;
 }
 

@@ -47,7 +47,7 @@ class RestBackend : public CloudBackend {
   // alike), or the session was revoked and the user is signed out.
   QCoro::Task<QString> idToken(bool forceRefresh);
 
-  const Settings& settings() const { return settings_; }
+  const Settings& settings() const { return _settings; }
 
  signals:
   void sessionLoaded();
@@ -79,20 +79,20 @@ class RestBackend : public CloudBackend {
   // userChanged when the user differs from the one last announced.
   void announce();
 
-  Settings settings_;
-  QNetworkAccessManager network_;
-  IdentityClient identity_;
-  FirestoreClient documents_;
-  SessionStore store_;
-  std::optional<Session> session_;
-  QString announcedUid_;
-  bool loaded_ = false;
-  bool checkedAtStart_ = false;
-  bool refreshing_ = false;
-  std::optional<CallFailure> lastRefreshFailure_;
+  Settings _settings;
+  QNetworkAccessManager _network;
+  IdentityClient _identity;
+  FirestoreClient _documents;
+  SessionStore _store;
+  std::optional<Session> _session;
+  QString _announcedUid;
+  bool _loaded = false;
+  bool _checkedAtStart = false;
+  bool _refreshing = false;
+  std::optional<CallFailure> _lastRefreshFailure;
   // Why the service ended the last session, told to the calls that follow until the next sign-in or out.
-  std::optional<CallFailure> signedOutBy_;
-  uint64_t generation_ = 0;  // counts sign-ins and sign-outs, so a late refresh never revives an old session
+  std::optional<CallFailure> _signedOutBy;
+  uint64_t _generation = 0;  // counts sign-ins and sign-outs, so a late refresh never revives an old session
 };
 
 }  // namespace corvane::cloud::rest
