@@ -20,21 +20,21 @@ Engine::Engine(const ProjectDescription& project) {
   properties.dart_entrypoint_argc = static_cast<int>(argv.size());
   properties.dart_entrypoint_argv = argv.empty() ? nullptr : argv.data();
 
-  engine_ = CorvaneDesktopEngineCreate(&properties);
-  messenger_ = CorvaneDesktopEngineGetMessenger(engine_);
+  _engine = CorvaneDesktopEngineCreate(&properties);
+  _messenger = CorvaneDesktopEngineGetMessenger(_engine);
 }
 
 Engine::~Engine() {
-  if (owns_engine_ && engine_) CorvaneDesktopEngineDestroy(engine_);
+  if (owns_engine_ && _engine) CorvaneDesktopEngineDestroy(_engine);
 }
 
 CorvaneDesktopPluginRegistrarRef Engine::GetRegistrarForPlugin(const char* plugin_name) const {
-  return CorvaneDesktopEngineGetPluginRegistrar(engine_, plugin_name);
+  return CorvaneDesktopEngineGetPluginRegistrar(_engine, plugin_name);
 }
 
 void Engine::SetNextFrameCallback(std::function<void()> action) {
   next_frame_action_ = std::move(action);
-  CorvaneDesktopEngineSetNextFrameCallback(engine_, &Engine::OnNextFrame, this);
+  CorvaneDesktopEngineSetNextFrameCallback(_engine, &Engine::OnNextFrame, this);
 }
 
 void Engine::OnNextFrame(void* user_data) {
@@ -44,39 +44,39 @@ void Engine::OnNextFrame(void* user_data) {
   if (action) action();
 }
 
-void Engine::ReloadSystemFonts() { CorvaneDesktopEngineReloadSystemFonts(engine_); }
+void Engine::ReloadSystemFonts() { CorvaneDesktopEngineReloadSystemFonts(_engine); }
 
 CorvaneDesktopEngineRef Engine::RelinquishEngine() {
   owns_engine_ = false;
-  return engine_;
+  return _engine;
 }
 
 ViewController::ViewController(int width, int height, const ProjectDescription& project)
-    : engine_(std::make_unique<Engine>(project)) {
-  controller_ = CorvaneDesktopViewControllerCreate(width, height, engine_->RelinquishEngine());
-  if (!controller_) {
+    : _engine(std::make_unique<Engine>(project)) {
+  _controller = CorvaneDesktopViewControllerCreate(width, height, _engine->RelinquishEngine());
+  if (!_controller) {
     std::cerr << "Failed to create view controller." << std::endl;
     return;
   }
-  view_ = std::make_unique<View>(CorvaneDesktopViewControllerGetView(controller_));
+  _view = std::make_unique<View>(CorvaneDesktopViewControllerGetView(_controller));
 }
 
 ViewController::~ViewController() {
-  if (controller_) CorvaneDesktopViewControllerDestroy(controller_);
-  view_.reset();
-  engine_.reset();
+  if (_controller) CorvaneDesktopViewControllerDestroy(_controller);
+  _view.reset();
+  _engine.reset();
 }
 
 void ViewController::ForceRedraw() {
-  if (controller_) CorvaneDesktopViewControllerForceRedraw(controller_);
+  if (_controller) CorvaneDesktopViewControllerForceRedraw(_controller);
 }
 
 std::optional<CorvaneLResult> ViewController::HandleTopLevelWindowProc(CorvaneNativeWindow window,
                                                                        CorvaneWindowMessage message,
                                                                        CorvaneWParam wparam, CorvaneLParam lparam) {
-  if (!controller_) return std::nullopt;
+  if (!_controller) return std::nullopt;
   CorvaneLResult result = 0;
-  if (CorvaneDesktopViewControllerHandleTopLevelWindowProc(controller_, window, message, wparam, lparam, &result))
+  if (CorvaneDesktopViewControllerHandleTopLevelWindowProc(_controller, window, message, wparam, lparam, &result))
     return result;
   return std::nullopt;
 }

@@ -23,8 +23,8 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  CorvaneDesktopEngineRef handle() const { return engine_; }
-  CorvaneDesktopMessengerRef messenger() const { return messenger_; }
+  CorvaneDesktopEngineRef handle() const { return _engine; }
+  CorvaneDesktopMessengerRef messenger() const { return _messenger; }
   CorvaneDesktopPluginRegistrarRef GetRegistrarForPlugin(const char* plugin_name) const;
 
   // Stores the action with this object; the engine calls back once after its next frame, on the event-loop
@@ -38,8 +38,8 @@ class Engine {
  private:
   static void OnNextFrame(void* user_data);
 
-  CorvaneDesktopEngineRef engine_ = nullptr;
-  CorvaneDesktopMessengerRef messenger_ = nullptr;
+  CorvaneDesktopEngineRef _engine = nullptr;
+  CorvaneDesktopMessengerRef _messenger = nullptr;
   bool owns_engine_ = true;
   std::function<void()> next_frame_action_;
 };
@@ -47,13 +47,13 @@ class Engine {
 // The view: its handle and its native window.
 class View {
  public:
-  explicit View(CorvaneDesktopViewRef view) : view_(view) {}
-  CorvaneDesktopViewRef handle() const { return view_; }
+  explicit View(CorvaneDesktopViewRef view) : _view(view) {}
+  CorvaneDesktopViewRef handle() const { return _view; }
   // HWND on Windows; the native window id elsewhere.
-  CorvaneNativeWindow GetNativeWindow() const { return CorvaneDesktopViewGetHWND(view_); }
+  CorvaneNativeWindow GetNativeWindow() const { return CorvaneDesktopViewGetHWND(_view); }
 
  private:
-  CorvaneDesktopViewRef view_;
+  CorvaneDesktopViewRef _view;
 };
 
 class ViewController {
@@ -68,10 +68,10 @@ class ViewController {
   ViewController(const ViewController&) = delete;
   ViewController& operator=(const ViewController&) = delete;
 
-  explicit operator bool() const { return controller_ != nullptr; }
-  CorvaneDesktopViewControllerRef handle() const { return controller_; }
-  Engine* engine() const { return engine_.get(); }
-  View* view() const { return view_.get(); }  // null on failure
+  explicit operator bool() const { return _controller != nullptr; }
+  CorvaneDesktopViewControllerRef handle() const { return _controller; }
+  Engine* engine() const { return _engine.get(); }
+  View* view() const { return _view.get(); }  // null on failure
 
   void ForceRedraw();
   // Offers a top-level window message to the engine: its result when the engine handled it.
@@ -79,9 +79,9 @@ class ViewController {
                                                          CorvaneWParam wparam, CorvaneLParam lparam);
 
  private:
-  std::unique_ptr<Engine> engine_;
-  std::unique_ptr<View> view_;
-  CorvaneDesktopViewControllerRef controller_ = nullptr;
+  std::unique_ptr<Engine> _engine;
+  std::unique_ptr<View> _view;
+  CorvaneDesktopViewControllerRef _controller = nullptr;
 };
 
 }  // namespace vorbel

@@ -36,22 +36,22 @@ int RunGroup(int argc, wchar_t** argv, std::initializer_list<Group> groups) {
   return 100;
 }
 
-ScopedEnvironment::ScopedEnvironment(const wchar_t* name, const std::wstring& value) : name_(name) {
+ScopedEnvironment::ScopedEnvironment(const wchar_t* name, const std::wstring& value) : _name(name) {
   ::SetEnvironmentVariableW(name, value.c_str());
 }
 
-ScopedEnvironment::~ScopedEnvironment() { ::SetEnvironmentVariableW(name_.c_str(), nullptr); }
+ScopedEnvironment::~ScopedEnvironment() { ::SetEnvironmentVariableW(_name.c_str(), nullptr); }
 
 RecordFile::RecordFile(const std::wstring& name)
-    : path_(FullPath(name + L".record")), variable_(L"VORBEL_TEST_RECORD", path_) {
-  ::DeleteFileW(path_.c_str());
+    : _path(FullPath(name + L".record")), _variable(L"VORBEL_TEST_RECORD", _path) {
+  ::DeleteFileW(_path.c_str());
 }
 
-RecordFile::~RecordFile() { ::DeleteFileW(path_.c_str()); }
+RecordFile::~RecordFile() { ::DeleteFileW(_path.c_str()); }
 
 std::vector<std::string> RecordFile::Lines() const {
   std::vector<std::string> lines;
-  std::ifstream file{std::filesystem::path(path_)};
+  std::ifstream file{std::filesystem::path(_path)};
   for (std::string line; std::getline(file, line);) lines.push_back(line);
   return lines;
 }

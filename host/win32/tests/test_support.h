@@ -39,7 +39,7 @@ class ScopedEnvironment {
   ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
 
  private:
-  std::wstring name_;
+  std::wstring _name;
 };
 
 // A fresh record file for the test engine and the plug-in stand-ins, named in VORBEL_TEST_RECORD.
@@ -54,8 +54,8 @@ class RecordFile {
   bool Contains(const std::string& line) const;
 
  private:
-  std::wstring path_;
-  ScopedEnvironment variable_;
+  std::wstring _path;
+  ScopedEnvironment _variable;
 };
 
 std::string Joined(const std::vector<std::string>& lines);

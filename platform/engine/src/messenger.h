@@ -27,7 +27,7 @@ class Messenger : public std::enable_shared_from_this<Messenger> {
   ~Messenger();
 
   // The handle the C interface gives out, and the messenger behind one (null when gone).
-  CorvaneDesktopMessengerRef ref() const { return ref_; }
+  CorvaneDesktopMessengerRef ref() const { return _ref; }
   static std::shared_ptr<Messenger> fromRef(CorvaneDesktopMessengerRef ref);
 
   bool send(const char* channel, const uint8_t* message, size_t size, CorvaneDesktopBinaryReply reply, void* user_data);
@@ -56,12 +56,12 @@ class Messenger : public std::enable_shared_from_this<Messenger> {
   void deliver(const std::string& channel, const QByteArray& message, uint64_t id);
   void finish(uint64_t id);
 
-  CorvaneDesktopMessengerRef ref_ = nullptr;
-  std::mutex mutex_;
-  bool closed_ = false;
-  QObject* context_ = nullptr;  // lives on the event-loop thread; deliveries are posted to it
-  std::unordered_map<std::string, Handler> handlers_;
-  std::map<uint64_t, Exchange> exchanges_;
+  CorvaneDesktopMessengerRef _ref = nullptr;
+  std::mutex _mutex;
+  bool _closed = false;
+  QObject* _context = nullptr;  // lives on the event-loop thread; deliveries are posted to it
+  std::unordered_map<std::string, Handler> _handlers;
+  std::map<uint64_t, Exchange> _exchanges;
   uint64_t next_exchange_ = 1;
 };
 

@@ -29,26 +29,26 @@ class TestApp : public QObject {
  public:
   TestApp(CorvaneDesktopEngineRef engine, QQuickView* view, QStringList arguments, bool argv_was_null)
       : QObject(view),
-        engine_(engine),
+        _engine(engine),
         argv_was_null_(argv_was_null),
-        view_(view),
-        arguments_(std::move(arguments)),
-        channel_(CorvaneDesktopEngineGetMessenger(engine), QStringLiteral("corvane_test/app")),
-        locale_(CorvaneDesktopEngineGetMessenger(engine), QStringLiteral("corvane/locale")) {
-    channel_.setMethodCallHandler(
+        _view(view),
+        _arguments(std::move(arguments)),
+        _channel(CorvaneDesktopEngineGetMessenger(engine), QStringLiteral("corvane_test/app")),
+        _locale(CorvaneDesktopEngineGetMessenger(engine), QStringLiteral("corvane/locale")) {
+    _channel.setMethodCallHandler(
         [this](const QString& method, const corvane::Value& args, std::unique_ptr<corvane::MethodResult> result) {
           handle(method, args, std::move(result));
         });
     askLocale();
     connect(view, &QQuickWindow::frameSwapped, this, &TestApp::onFrame, Qt::QueuedConnection);
     const QUrl root(QStringLiteral("qrc:/corvane_test_app/TestRoot.qml"));
-    if (arguments_.contains(QLatin1String("--fail-start"))) {
+    if (_arguments.contains(QLatin1String("--fail-start"))) {
       // After a step of the start, as the application's own start-up fails.
       QTimer::singleShot(0, this, [this] {
-        CorvaneDesktopEngineFailStartup(engine_, kFailure);
+        CorvaneDesktopEngineFailStartup(_engine, kFailure);
         QTimer::singleShot(300, this, &TestApp::closeFailureMessage);
       });
-    } else if (arguments_.contains(QLatin1String("--content-later"))) {
+    } else if (_arguments.contains(QLatin1String("--content-later"))) {
       QTimer::singleShot(300, this, [view, root] { view->setSource(root); });
     } else {
       view->setSource(root);
@@ -59,7 +59,7 @@ class TestApp : public QObject {
   void handle(const QString& method, const corvane::Value& args, std::unique_ptr<corvane::MethodResult> result) {
     if (method == QLatin1String("arguments")) {
       corvane::ValueList list;
-      for (const QString& argument : arguments_) list.emplace_back(argument);
+      for (const QString& argument : _arguments) list.emplace_back(argument);
       result->success(list);
     } else if (method == QLatin1String("argvWasNull")) {
       result->success(argv_was_null_);
@@ -68,7 +68,7 @@ class TestApp : public QObject {
     } else if (method == QLatin1String("fail")) {
       result->error(QStringLiteral("test-failure"), QStringLiteral("It failed as asked"), args);
     } else if (method == QLatin1String("assets")) {
-      result->success(QString::fromUtf8(CorvaneDesktopEngineGetAssetsPath(engine_)));
+      result->success(QString::fromUtf8(CorvaneDesktopEngineGetAssetsPath(_engine)));
     } else if (method == QLatin1String("localeError")) {
       result->success(locale_error_);
     } else if (method == QLatin1String("drop")) {
@@ -82,7 +82,7 @@ class TestApp : public QObject {
     QPointer<TestApp> self(this);
     QString code;
     try {
-      co_await locale_.invoke(QStringLiteral("getSystemLocale"));
+      co_await _locale.invoke(QStringLiteral("getSystemLocale"));
       code = QStringLiteral("none");
     } catch (const corvane::ChannelError& error) {
       code = error.code();
@@ -102,7 +102,7 @@ class TestApp : public QObject {
 
   // Writes the lines to the file of --record=PATH.
   void record(const QByteArray& lines) {
-    for (const QString& argument : arguments_) {
+    for (const QString& argument : _arguments) {
       if (!argument.startsWith(QLatin1String("--record="))) continue;
       QFile file(argument.mid(9));
       if (file.open(QIODevice::WriteOnly)) file.write(lines);
@@ -110,19 +110,19 @@ class TestApp : public QObject {
   }
 
   void onFrame() {
-    if (frames_++ > 0) return;
-    QWindow* top = view_;
+    if (_frames++ > 0) return;
+    QWindow* top = _view;
     while (top->parent()) top = top->parent();
     QByteArray lines;
-    for (const QString& a : arguments_) lines += "arg=" + a.toUtf8() + '\n';
+    for (const QString& a : _arguments) lines += "arg=" + a.toUtf8() + '\n';
     lines += "title=" + top->title().toUtf8() + '\n';
     const QRect g = top->geometry();
     lines += QStringLiteral("geometry=%1,%2 %3x%4\n").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()).toUtf8();
-    lines += QStringLiteral("view=%1x%2\n").arg(view_->width()).arg(view_->height()).toUtf8();
+    lines += QStringLiteral("view=%1x%2\n").arg(_view->width()).arg(_view->height()).toUtf8();
     lines += QByteArray("visible=") + (top->isVisible() ? "true" : "false") + '\n';
     lines += "locale-error=" + locale_error_.toUtf8() + '\n';
     record(lines);
-    if (arguments_.contains(QLatin1String("--close-after-first-frame"))) {
+    if (_arguments.contains(QLatin1String("--close-after-first-frame"))) {
       QPointer<QWindow> window(top);
       QTimer::singleShot(0, [window] {
         if (window) window->close();
@@ -130,14 +130,14 @@ class TestApp : public QObject {
     }
   }
 
-  CorvaneDesktopEngineRef engine_;
+  CorvaneDesktopEngineRef _engine;
   bool argv_was_null_;
-  QQuickView* view_;
-  QStringList arguments_;
-  corvane::MethodChannel channel_;
-  corvane::MethodChannel locale_;
+  QQuickView* _view;
+  QStringList _arguments;
+  corvane::MethodChannel _channel;
+  corvane::MethodChannel _locale;
   QString locale_error_ = QStringLiteral("pending");
-  int frames_ = 0;
+  int _frames = 0;
 };
 
 }  // namespace

@@ -56,13 +56,13 @@ CorvaneDesktopEngineRef createEngine(const QByteArray& library, const char* entr
 // Captures what is written to std::cerr while it lives.
 class CerrCapture {
  public:
-  CerrCapture() : previous_(std::cerr.rdbuf(buffer_.rdbuf())) {}
-  ~CerrCapture() { std::cerr.rdbuf(previous_); }
-  std::string text() const { return buffer_.str(); }
+  CerrCapture() : _previous(std::cerr.rdbuf(_buffer.rdbuf())) {}
+  ~CerrCapture() { std::cerr.rdbuf(_previous); }
+  std::string text() const { return _buffer.str(); }
 
  private:
-  std::stringstream buffer_;
-  std::streambuf* previous_;
+  std::stringstream _buffer;
+  std::streambuf* _previous;
 };
 
 struct Received {

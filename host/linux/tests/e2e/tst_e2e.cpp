@@ -48,15 +48,15 @@ class EndToEndTest : public QObject {
  private slots:
   void initTestCase() { e2e::checkTheDisplay(); }
   void init() {
-    home_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(home_->isValid());
-    screens_ = e2e::Screens(QString::fromLatin1(QTest::currentTestFunction()));
+    _home = std::make_unique<QTemporaryDir>();
+    QVERIFY(_home->isValid());
+    _screens = e2e::Screens(QString::fromLatin1(QTest::currentTestFunction()));
   }
 
   void signedOutStartShowsTheSignInScreenAndClosesWithZero() {
     Vorbel vorbel(home());
     STEP(vorbel.start(signedOut()));
-    STEP(screens_.shoot(vorbel, "sign-in"));
+    STEP(_screens.shoot(vorbel, "sign-in"));
     STEP(vorbel.closeWithZero());
   }
 
@@ -101,7 +101,7 @@ class EndToEndTest : public QObject {
     STEP(vorbel.expectLine(
         QStringLiteral("Vorbel cannot start: its data folder %1 cannot be written: %2").arg(folder, problem)));
     QVERIFY2(vorbel.waitForWindow(e2e::kLineTimeout), qPrintable(vorbel.log()));  // the dialog
-    STEP(screens_.shoot(vorbel, "dialog"));
+    STEP(_screens.shoot(vorbel, "dialog"));
     QCOMPARE(vorbel.close(), 1);
     QVERIFY2(!vorbel.log().contains(QStringLiteral("already running")), qPrintable(vorbel.log()));
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -193,12 +193,12 @@ class EndToEndTest : public QObject {
       Vorbel vorbel(home());
       STEP(vorbel.start(signedOut()));
       STEP(vorbel.signIn(kEmail, true));
-      STEP(screens_.shoot(vorbel, "home"));
+      STEP(_screens.shoot(vorbel, "home"));
       STEP(vorbel.closeWithZero());
     }
     Vorbel vorbel(home());
     STEP(vorbel.start(signedIn(kEmail)));
-    STEP(screens_.shoot(vorbel, "home-again"));
+    STEP(_screens.shoot(vorbel, "home-again"));
     STEP(vorbel.closeWithZero());
   }
 
@@ -214,7 +214,7 @@ class EndToEndTest : public QObject {
       const qint64 pressed = QDateTime::currentMSecsSinceEpoch();
       vorbel.click(at::newWorkout);
       STEP(vorbel.expectLine(QStringLiteral("Draft saved to Firestore.")));
-      STEP(screens_.shoot(vorbel, "workout-route"));  // the workout screen
+      STEP(_screens.shoot(vorbel, "workout-route"));  // the workout screen
       STEP(vorbel.closeWithZero());
 
       const QJsonObject stored = e2e::preferences(home());
@@ -241,7 +241,7 @@ class EndToEndTest : public QObject {
     // The start-up load runs beside the reset: its end may come before or after the reset's lines.
     STEP(vorbel.expectLine(QStringLiteral("Draft loaded from Firestore."), false));
     STEP(vorbel.expectLine(QStringLiteral("=== End _initSeanceState ==="), false));
-    STEP(screens_.shoot(vorbel, "workout-route-again"));
+    STEP(_screens.shoot(vorbel, "workout-route-again"));
     STEP(vorbel.closeWithZero());
     QVERIFY2(!vorbel.log().contains(QStringLiteral("No draft found in any source.")), qPrintable(vorbel.log()));
 
@@ -258,14 +258,14 @@ class EndToEndTest : public QObject {
     STEP(vorbel.start(signedOut()));
     STEP(vorbel.signIn(kEmail, true));
     STEP(vorbel.clickAndSettle(at::accountTab));
-    STEP(screens_.shoot(vorbel, "account"));
+    STEP(_screens.shoot(vorbel, "account"));
     STEP(vorbel.clickAndSettle(at::languageButton));
-    STEP(screens_.shoot(vorbel, "language-dialog"));
+    STEP(_screens.shoot(vorbel, "language-dialog"));
     STEP(vorbel.clickAndSettle(at::spanishRow));
     STEP(vorbel.clickAndSettle(at::unitButton));
-    STEP(screens_.shoot(vorbel, "unit-dialog"));
+    STEP(_screens.shoot(vorbel, "unit-dialog"));
     STEP(vorbel.clickAndSettle(at::poundsRow));
-    STEP(screens_.shoot(vorbel, "account-spanish"));
+    STEP(_screens.shoot(vorbel, "account-spanish"));
     QCOMPARE(e2e::preferences(home()).value("user_locale"), QJsonValue("es"));
     QCOMPARE(e2e::preferences(home()).value("unit"), QJsonValue("lbs"));
 
@@ -273,7 +273,7 @@ class EndToEndTest : public QObject {
     STEP(vorbel.expectLine(signedOut()));
     STEP(vorbel.signIn(kEmail, false));
     STEP(vorbel.clickAndSettle(at::accountTab));
-    STEP(screens_.shoot(vorbel, "account-after-sign-in"));
+    STEP(_screens.shoot(vorbel, "account-after-sign-in"));
     STEP(vorbel.closeWithZero());
 
     const QJsonObject stored = e2e::preferences(home());
@@ -285,15 +285,15 @@ class EndToEndTest : public QObject {
  private:
   static constexpr auto kEmail = "ana.e2e@example.com";
 
-  QString home() const { return home_->path(); }
+  QString home() const { return _home->path(); }
   // The mode bits of a file or folder, as ls shows them in octal.
   static uint mode(const QString& path) {
     struct stat status {};
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 07777;
   }
 
-  std::unique_ptr<QTemporaryDir> home_;
-  e2e::Screens screens_{QString()};
+  std::unique_ptr<QTemporaryDir> _home;
+  e2e::Screens _screens{QString()};
 };
 
 QTEST_GUILESS_MAIN(EndToEndTest)

@@ -81,7 +81,7 @@ class AddExerciseEndToEndTest : public QObject {
     STEP(vorbel.clickAndAnswer(at::search));
     e2e::type(query);
     QVERIFY(vorbel.waitUntilStill());
-    STEP(screens_.shoot(vorbel, shot));
+    STEP(_screens.shoot(vorbel, shot));
     STEP(vorbel.clickAndSettle(at::firstSuggestion));
   }
 
@@ -91,7 +91,7 @@ class AddExerciseEndToEndTest : public QObject {
     vorbel.click(button);
     STEP(vorbel.expectLine(QStringLiteral("Draft saved to Firestore.")));
     QVERIFY(vorbel.waitUntilStill());
-    STEP(screens_.shoot(vorbel, shot));
+    STEP(_screens.shoot(vorbel, shot));
   }
 
   // Scrolls the workout screen to its top and opens one of its forms.
@@ -109,7 +109,7 @@ class AddExerciseEndToEndTest : public QObject {
   }
 
   void checkTheHalfFilledForm() {
-    const QJsonObject stored = e2e::preferences(home_.path());
+    const QJsonObject stored = e2e::preferences(_home.path());
     QCOMPARE(stored.value("temp_draft_exercise").toString(), kFly);
     const QJsonArray sets = stored.value("temp_draft_sets").toArray();
     QCOMPARE(sets.size(), 1);
@@ -119,32 +119,32 @@ class AddExerciseEndToEndTest : public QObject {
  private slots:
   void initTestCase() {
     e2e::checkTheDisplay();
-    QVERIFY(home_.isValid());
-    e2e::setPreferences(home_.path(), {{"user_locale", "fr"}, {"is_system_language", false}});
+    QVERIFY(_home.isValid());
+    e2e::setPreferences(_home.path(), {{"user_locale", "fr"}, {"is_system_language", false}});
   }
 
   void exercisesAndCardioAreAddedAndAHalfFilledFormIsKept() {
     {
-      Vorbel vorbel(home_.path());
+      Vorbel vorbel(_home.path());
       STEP(vorbel.start(e2e::signedOut()));
       STEP(vorbel.signUp(kEmail));
       STEP(vorbel.closeWithZero());
     }
     STEP(saveAnEarlierWorkout());
-    e2e::setPreferences(home_.path(), {{"useNextJsTheme", false}, {"themeMode", 1}});
+    e2e::setPreferences(_home.path(), {{"useNextJsTheme", false}, {"themeMode", 1}});
 
     {
-      Vorbel vorbel(home_.path());
+      Vorbel vorbel(_home.path());
       STEP(vorbel.start(e2e::signedIn(kEmail)));
       vorbel.click(at::newWorkout);
       STEP(vorbel.expectLine(QStringLiteral("Draft saved to Firestore.")));
       QVERIFY(vorbel.waitUntilStill());
-      STEP(screens_.shoot(vorbel, "workout"));
+      STEP(_screens.shoot(vorbel, "workout"));
 
       // The first exercise: found without accents and in capitals.
       STEP(openForm(vorbel, at::addExercise));
       STEP(choose(vorbel, QStringLiteral("DEVELOPPE COUCHE"), "suggestions"));
-      STEP(screens_.shoot(vorbel, "chosen"));
+      STEP(_screens.shoot(vorbel, "chosen"));
       // A load; body weight with an additional weight; an RPE (the third row, the form scrolled to its end).
       STEP(vorbel.clickAndSettle(at::addSetBelowNoRow));
       STEP(fill(vorbel, at::repetitions, QStringLiteral("8")));
@@ -171,11 +171,11 @@ class AddExerciseEndToEndTest : public QObject {
         STEP(vorbel.expectLine(kDraftWritten));
       }
       QVERIFY(vorbel.waitUntilStill());
-      STEP(screens_.shoot(vorbel, "three-sets"));
+      STEP(_screens.shoot(vorbel, "three-sets"));
       vorbel.scroll(at::body, -30);
       QVERIFY(vorbel.waitUntilStill());
       STEP(vorbel.clickAndSettle(at::viewHistory));
-      STEP(screens_.shoot(vorbel, "exercise-history-light"));
+      STEP(_screens.shoot(vorbel, "exercise-history-light"));
       STEP(save(vorbel, at::saveAndClose, "exercise-added"));
 
       // A cardio entry of 45 minutes.
@@ -184,14 +184,14 @@ class AddExerciseEndToEndTest : public QObject {
       STEP(vorbel.clickAndAnswer(at::search));
       e2e::type(QStringLiteral("COURSE A PIED"));
       QVERIFY(vorbel.waitUntilStill());
-      STEP(screens_.shoot(vorbel, "cardio-no-match"));
+      STEP(_screens.shoot(vorbel, "cardio-no-match"));
       e2e::pressKey(QStringLiteral("BackSpace"), 7);
       QVERIFY(vorbel.waitUntilStill());
-      STEP(screens_.shoot(vorbel, "cardio-suggestions"));
+      STEP(_screens.shoot(vorbel, "cardio-suggestions"));
       STEP(vorbel.clickAndSettle(at::firstSuggestion));
       STEP(vorbel.clickAndSettle(at::slider45));
       STEP(vorbel.clickAndSettle(at::cardioHistory));
-      STEP(screens_.shoot(vorbel, "cardio-history-light"));
+      STEP(_screens.shoot(vorbel, "cardio-history-light"));
       STEP(save(vorbel, at::cardioSave, "cardio-added"));
 
       // The second exercise half filled; the screen goes away with the switch to the home tab, without
@@ -199,25 +199,25 @@ class AddExerciseEndToEndTest : public QObject {
       STEP(openForm(vorbel, at::addExercise));
       STEP(halfFill(vorbel));
       const QImage halfFilled = vorbel.picture();
-      STEP(screens_.shoot(vorbel, "half-filled"));
+      STEP(_screens.shoot(vorbel, "half-filled"));
       STEP(vorbel.clickAndSettle(at::homeTab));
       STEP(vorbel.clickAndSettle(at::workoutTab));
       STEP(vorbel.expectLine(QStringLiteral("=== End loadExercises")));
       QVERIFY(vorbel.waitUntilStill());
-      STEP(screens_.shoot(vorbel, "resume-offer"));
+      STEP(_screens.shoot(vorbel, "resume-offer"));
       STEP(vorbel.clickAndSettle(at::resumeYes));
-      STEP(screens_.shoot(vorbel, "resumed"));
+      STEP(_screens.shoot(vorbel, "resumed"));
       QVERIFY2(sameForm(vorbel.picture(), halfFilled), "the resumed form differs from the one left");
       // Going back closes the form: the offer is not made again, the draft stays for the next opening.
       vorbel.click(at::back);
       STEP(vorbel.expectLine(QStringLiteral("Nouvel exercice abandonné, resetAddingExerciseStatus appelé.")));
       QVERIFY(vorbel.waitUntilStill());
-      STEP(screens_.shoot(vorbel, "left-by-going-back"));
+      STEP(_screens.shoot(vorbel, "left-by-going-back"));
       STEP(vorbel.closeWithZero());
     }
 
     // The workout in progress holds the exercise with its three sets and the cardio entry.
-    const QJsonObject draft = e2e::localDraft(e2e::preferences(home_.path()));
+    const QJsonObject draft = e2e::localDraft(e2e::preferences(_home.path()));
     const QJsonArray exercises = draft.value("exercises").toArray();
     QCOMPARE(exercises.size(), 1);
     const QJsonObject exercise = exercises[0].toObject();
@@ -240,37 +240,37 @@ class AddExerciseEndToEndTest : public QObject {
 
     // After a restart, in the dark theme: the resume offer is not made (the open form was closed by going
     // back), and "Add Exercise" finds the form as it was; both forms show their history cards.
-    e2e::setPreferences(home_.path(), {{"themeMode", 2}});
+    e2e::setPreferences(_home.path(), {{"themeMode", 2}});
     {
-      Vorbel vorbel(home_.path());
+      Vorbel vorbel(_home.path());
       STEP(vorbel.start(e2e::signedIn(kEmail)));
       STEP(vorbel.clickAndSettle(at::workoutTab));
       STEP(vorbel.expectLine(QStringLiteral("=== End loadExercises")));
       QVERIFY(vorbel.waitUntilStill());
-      STEP(screens_.shoot(vorbel, "workout-dark"));
+      STEP(_screens.shoot(vorbel, "workout-dark"));
       STEP(openForm(vorbel, at::addExercise));
-      STEP(screens_.shoot(vorbel, "restored-after-restart-dark"));
+      STEP(_screens.shoot(vorbel, "restored-after-restart-dark"));
       STEP(vorbel.clickAndSettle(at::viewHistory));
-      STEP(screens_.shoot(vorbel, "exercise-history-dark"));
+      STEP(_screens.shoot(vorbel, "exercise-history-dark"));
       vorbel.click(at::back);
       STEP(vorbel.expectLine(QStringLiteral("Nouvel exercice abandonné, resetAddingExerciseStatus appelé.")));
       QVERIFY(vorbel.waitUntilStill());
       STEP(openForm(vorbel, at::addCardio));
       STEP(choose(vorbel, QStringLiteral("COURSE"), "cardio-suggestions-dark"));
       STEP(vorbel.clickAndSettle(at::cardioHistory));
-      STEP(screens_.shoot(vorbel, "cardio-history-dark"));
+      STEP(_screens.shoot(vorbel, "cardio-history-dark"));
       STEP(vorbel.clickAndSettle(at::back));
       STEP(vorbel.closeWithZero());
       QVERIFY2(!vorbel.log().contains(QStringLiteral("Error fetching last")), qPrintable(vorbel.log()));
     }
     STEP(checkTheHalfFilledForm());
-    QCOMPARE(e2e::localDraft(e2e::preferences(home_.path())).value("exercises").toArray().size(), 1);
+    QCOMPARE(e2e::localDraft(e2e::preferences(_home.path())).value("exercises").toArray().size(), 1);
   }
 
  private:
   // The earlier workout of yesterday, with both exercises and the cardio entry, for the history cards.
   void saveAnEarlierWorkout() {
-    e2e::ProgramStore store(home_.path());
+    e2e::ProgramStore store(_home.path());
     QVERIFY2(store.failure().isEmpty(), qPrintable(store.failure()));
     const auto now = corvane::LocalDateTime::fromQDateTime(QDateTime::currentDateTime());
     QVERIFY(now);
@@ -307,8 +307,8 @@ class AddExerciseEndToEndTest : public QObject {
     return differing < form.width() * form.height() / 100;
   }
 
-  QTemporaryDir home_;
-  e2e::Screens screens_{QStringLiteral("addexercise")};
+  QTemporaryDir _home;
+  e2e::Screens _screens{QStringLiteral("addexercise")};
 };
 
 QTEST_GUILESS_MAIN(AddExerciseEndToEndTest)

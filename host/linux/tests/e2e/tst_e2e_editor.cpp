@@ -54,19 +54,19 @@ class EditorEndToEndTest : public QObject {
  private slots:
   void initTestCase() {
     e2e::checkTheDisplay();
-    QVERIFY(home_.isValid());
+    QVERIFY(_home.isValid());
   }
 
   void aSavedWorkoutIsEditedWithAMergeAndDeleted() {
     {
-      Vorbel vorbel(home_.path());
+      Vorbel vorbel(_home.path());
       STEP(vorbel.start(e2e::signedOut()));
       STEP(vorbel.signUp(kEmail));
       STEP(vorbel.closeWithZero());
     }
     const corvane::Timestamp date = corvane::LocalDateTime::fromLocal(2024, 3, 5, 18, 30, 0, 0)->toTimestamp();
     {
-      e2e::ProgramStore store(home_.path());
+      e2e::ProgramStore store(_home.path());
       QVERIFY2(store.failure().isEmpty(), qPrintable(store.failure()));
       const corvane::ValueList sets{corvane::ValueMap{{"repetitions", 8}, {"weight", 100.0}}};
       store.setWorkout(
@@ -82,29 +82,29 @@ class EditorEndToEndTest : public QObject {
     }
 
     {
-      Vorbel vorbel(home_.path());
+      Vorbel vorbel(_home.path());
       STEP(vorbel.start(e2e::signedIn(kEmail)));
-      STEP(screens_.shoot(vorbel, "home"));
+      STEP(_screens.shoot(vorbel, "home"));
       STEP(openTheEditor(vorbel, 1));
-      STEP(screens_.shoot(vorbel, "listed"));
+      STEP(_screens.shoot(vorbel, "listed"));
 
       // Opened for editing: the workout screen shows it; its body weight replaced, then saved.
       vorbel.click(at::firstCard);
       STEP(vorbel.expectLine(QStringLiteral("Raw seanceData from Firestore")));
       STEP(vorbel.expectLine(QStringLiteral("=== End loadExercises")));  // the workout screen opened in edit mode
       QVERIFY(vorbel.waitUntilStill());
-      STEP(screens_.shoot(vorbel, "opened-for-editing"));
+      STEP(_screens.shoot(vorbel, "opened-for-editing"));
       STEP(vorbel.enterBodyWeight(QStringLiteral("81,5")));
       QVERIFY(vorbel.waitUntilStill());
-      STEP(screens_.shoot(vorbel, "body-weight-changed"));
+      STEP(_screens.shoot(vorbel, "body-weight-changed"));
       vorbel.click(at::saveButton);
       STEP(vorbel.expectLine(QStringLiteral("Seance reset. New ID: ")));
       QVERIFY(vorbel.waitUntilStill());
-      STEP(screens_.shoot(vorbel, "saved-on-home"));
+      STEP(_screens.shoot(vorbel, "saved-on-home"));
       STEP(vorbel.closeWithZero());
     }
     {
-      e2e::ProgramStore store(home_.path());
+      e2e::ProgramStore store(_home.path());
       const std::optional<corvane::ValueMap> saved = store.workout(kId);
       QVERIFY(saved);
       QCOMPARE(saved->value("poids").toDisplayString(), QStringLiteral("81,5"));
@@ -119,25 +119,25 @@ class EditorEndToEndTest : public QObject {
     }
 
     {
-      Vorbel vorbel(home_.path());
+      Vorbel vorbel(_home.path());
       STEP(vorbel.start(e2e::signedIn(kEmail)));
       STEP(openTheEditor(vorbel, 1));
       STEP(vorbel.clickAndSettle(at::firstDelete));
-      STEP(screens_.shoot(vorbel, "confirmation"));
+      STEP(_screens.shoot(vorbel, "confirmation"));
       vorbel.click(at::confirmDelete);
       STEP(vorbel.expectLine(QStringLiteral("[EditSeancePage/_confirmDeleteSeance] Seance deleted: ") + kId));
       QVERIFY(vorbel.waitUntilStill());
-      STEP(screens_.shoot(vorbel, "deleted"));
+      STEP(_screens.shoot(vorbel, "deleted"));
       STEP(vorbel.closeWithZero());
     }
-    e2e::ProgramStore store(home_.path());
+    e2e::ProgramStore store(_home.path());
     QVERIFY(!store.workout(kId));
     QCOMPARE(store.workoutIds(), QStringList());
   }
 
  private:
-  QTemporaryDir home_;
-  e2e::Screens screens_{QStringLiteral("editor")};
+  QTemporaryDir _home;
+  e2e::Screens _screens{QStringLiteral("editor")};
 };
 
 QTEST_GUILESS_MAIN(EditorEndToEndTest)

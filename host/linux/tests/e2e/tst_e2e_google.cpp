@@ -28,7 +28,7 @@ class GoogleThread : public QThread {
   }
   void startServing() {
     start();
-    ready_.acquire();
+    _ready.acquire();
   }
   QByteArray config;
   int tokenRequests = 0;
@@ -37,13 +37,13 @@ class GoogleThread : public QThread {
   void run() override {
     google_test::FakeGoogle google;
     config = google.config();
-    ready_.release();
+    _ready.release();
     exec();
     tokenRequests = int(google.tokenRequests.size());
   }
 
  private:
-  QSemaphore ready_;
+  QSemaphore _ready;
 };
 
 // Waits until the window shows the shell's bottom bar, which the sign-in screen lacks: the bottom edge then

@@ -42,49 +42,49 @@ class ImportEndToEndTest : public QObject {
  private slots:
   void initTestCase() {
     e2e::checkTheDisplay();
-    QVERIFY(home_.isValid());
+    QVERIFY(_home.isValid());
   }
 
   void theAdministratorImportsAFileThroughTheFileDialog() {
     {
-      Vorbel vorbel(home_.path());
+      Vorbel vorbel(_home.path());
       STEP(vorbel.start(e2e::signedOut()));
       STEP(vorbel.signUp(kEmail));
       STEP(vorbel.closeWithZero());
     }
     QString uid;
     {
-      e2e::ProgramStore store(home_.path());
+      e2e::ProgramStore store(_home.path());
       QVERIFY2(store.failure().isEmpty(), qPrintable(store.failure()));
       uid = store.uid();
       QCOMPARE(store.workoutIds(), QStringList());
     }
     // The account named the administrator where the program reads its deployment settings.
-    QVERIFY(QDir(home_.path()).mkpath(QStringLiteral(".config/vorbel")));
-    QFile settings(home_.filePath(QStringLiteral(".config/vorbel/config.json")));
+    QVERIFY(QDir(_home.path()).mkpath(QStringLiteral(".config/vorbel")));
+    QFile settings(_home.filePath(QStringLiteral(".config/vorbel/config.json")));
     QVERIFY(settings.open(QIODevice::WriteOnly));
     settings.write(QJsonDocument(QJsonObject{{"adminEmail", kEmail}, {"adminUid", uid}}).toJson());
     settings.close();
-    const QString file = home_.filePath(QStringLiteral("history.json"));
+    const QString file = _home.filePath(QStringLiteral("history.json"));
     QFile importFile(file);
     QVERIFY(importFile.open(QIODevice::WriteOnly));
     importFile.write(kImportFile);
     importFile.close();
 
     {
-      Vorbel vorbel(home_.path());
+      Vorbel vorbel(_home.path());
       STEP(vorbel.start(e2e::signedIn(kEmail)));
       QVERIFY(vorbel.waitUntilStill());
-      STEP(screens_.shoot(vorbel, "home"));
+      STEP(_screens.shoot(vorbel, "home"));
       STEP(vorbel.clickAndSettle(at::editWorkouts));
-      STEP(screens_.shoot(vorbel, "editor"));
+      STEP(_screens.shoot(vorbel, "editor"));
       STEP(vorbel.expectLine(QStringLiteral("[EditSeancePage/_loadSeances] 0 seances received"), false));
       STEP(vorbel.clickAndSettle(at::importButton));
-      STEP(screens_.shoot(vorbel, "import-screen"));
+      STEP(_screens.shoot(vorbel, "import-screen"));
 
       // Qt's own file dialog: its path bar takes a typed path (Ctrl+L), and a file's path chooses it.
       STEP(vorbel.clickAndSettle(at::pickButton));
-      STEP(screens_.shoot(vorbel, "file-dialog"));
+      STEP(_screens.shoot(vorbel, "file-dialog"));
       QVERIFY2(!vorbel.log().contains(QStringLiteral("Failed to load non-native FileDialog")),
                qPrintable(vorbel.log()));
       e2e::pressKey(QStringLiteral("ctrl+l"));
@@ -92,19 +92,19 @@ class ImportEndToEndTest : public QObject {
       e2e::pressKey(QStringLiteral("ctrl+a"));
       e2e::type(file);
       QTest::qWait(300);
-      STEP(screens_.shoot(vorbel, "path-typed"));
+      STEP(_screens.shoot(vorbel, "path-typed"));
       e2e::pressKey(QStringLiteral("Return"));
       QVERIFY(vorbel.waitUntilStill());
-      STEP(screens_.shoot(vorbel, "file-chosen"));
+      STEP(_screens.shoot(vorbel, "file-chosen"));
 
       vorbel.click(at::startButton);
       STEP(vorbel.expectLine(QStringLiteral("[ImportSeancePage/_importFiles] processed 2, imported 2, 0 errors")));
       QVERIFY(vorbel.waitUntilStill());
-      STEP(screens_.shoot(vorbel, "imported"));
+      STEP(_screens.shoot(vorbel, "imported"));
       STEP(vorbel.closeWithZero());
     }
 
-    e2e::ProgramStore store(home_.path());
+    e2e::ProgramStore store(_home.path());
     const QStringList ids = store.workoutIds();
     QCOMPARE(ids.size(), 2);
     QStringList types;
@@ -125,8 +125,8 @@ class ImportEndToEndTest : public QObject {
   }
 
  private:
-  QTemporaryDir home_;
-  e2e::Screens screens_{QStringLiteral("import")};
+  QTemporaryDir _home;
+  e2e::Screens _screens{QStringLiteral("import")};
 };
 
 QTEST_GUILESS_MAIN(ImportEndToEndTest)

@@ -35,7 +35,7 @@ class ToolsEndToEndTest : public QObject {
  private slots:
   void initTestCase() {
     e2e::checkTheDisplay();
-    QVERIFY(home_.isValid());
+    QVERIFY(_home.isValid());
   }
 
   void timersKeepCountingAcrossARestart() {
@@ -43,23 +43,23 @@ class ToolsEndToEndTest : public QObject {
     qint64 chronoStart = 0;
     qint64 firstClosed = 0;
     {
-      Vorbel vorbel(home_.path());
+      Vorbel vorbel(_home.path());
       STEP(vorbel.start(e2e::signedOut()));
       STEP(vorbel.signUp(kEmail));
       STEP(vorbel.clickAndSettle(at::toolsTab));
-      STEP(screens_.shoot(vorbel, "rest-timer"));
+      STEP(_screens.shoot(vorbel, "rest-timer"));
       const qint64 started = QDateTime::currentMSecsSinceEpoch();
       STEP(vorbel.clickAndAnswer(at::restStart));
-      STEP(screens_.shoot(vorbel, "rest-timer-running"));
+      STEP(_screens.shoot(vorbel, "rest-timer-running"));
       STEP(vorbel.clickAndAnswer(at::stopwatchButton));
       STEP(vorbel.clickAndAnswer(at::chronoToggle));
       QThread::msleep(1500);
-      STEP(screens_.shoot(vorbel, "stopwatch-running"));
+      STEP(_screens.shoot(vorbel, "stopwatch-running"));
       STEP(vorbel.closeWithZero());
       firstClosed = QDateTime::currentMSecsSinceEpoch();
 
       // The countdown of 90 seconds runs from the press of Start; the stopwatch runs since its own.
-      const QJsonObject stored = e2e::preferences(home_.path());
+      const QJsonObject stored = e2e::preferences(_home.path());
       QCOMPARE(stored.value("rest_timer_is_running"), QJsonValue(true));
       QCOMPARE(stored.value("rest_timer_initial_duration"), QJsonValue(90));
       restEnd = stored.value("rest_timer_end_time").toInteger();
@@ -73,20 +73,20 @@ class ToolsEndToEndTest : public QObject {
     }
 
     QThread::msleep(3000);  // closed for three seconds
-    Vorbel vorbel(home_.path());
+    Vorbel vorbel(_home.path());
     STEP(vorbel.start(e2e::signedIn(kEmail)));
     STEP(vorbel.clickAndSettle(at::toolsTab));
     QThread::msleep(1200);  // the holder reads its state back; the ticker redraws the time left
-    STEP(screens_.shoot(vorbel, "rest-timer-after-restart"));
+    STEP(_screens.shoot(vorbel, "rest-timer-after-restart"));
     STEP(vorbel.clickAndAnswer(at::stopwatchButton));
     QThread::msleep(1500);
-    STEP(screens_.shoot(vorbel, "stopwatch-after-restart"));
+    STEP(_screens.shoot(vorbel, "stopwatch-after-restart"));
     STEP(vorbel.closeWithZero());
     const qint64 secondClosed = QDateTime::currentMSecsSinceEpoch();
 
     // The countdown was still ahead: it goes on, untouched. The stopwatch went on from its start, the
     // time the program was closed included.
-    const QJsonObject stored = e2e::preferences(home_.path());
+    const QJsonObject stored = e2e::preferences(_home.path());
     QCOMPARE(stored.value("rest_timer_is_running"), QJsonValue(true));
     QCOMPARE(stored.value("rest_timer_end_time").toInteger(), restEnd);
     QCOMPARE(stored.value("chrono_is_running"), QJsonValue(true));
@@ -105,8 +105,8 @@ class ToolsEndToEndTest : public QObject {
            stored.value("chrono_elapsed_time").toInteger();
   }
 
-  QTemporaryDir home_;
-  e2e::Screens screens_{QStringLiteral("tools")};
+  QTemporaryDir _home;
+  e2e::Screens _screens{QStringLiteral("tools")};
 };
 
 QTEST_GUILESS_MAIN(ToolsEndToEndTest)

@@ -37,9 +37,9 @@ class WorkoutEndToEndTest : public QObject {
  private slots:
   void initTestCase() { e2e::checkTheDisplay(); }
   void init() {
-    home_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(home_->isValid());
-    screens_ = e2e::Screens(QString::fromLatin1(QTest::currentTestFunction()));
+    _home = std::make_unique<QTemporaryDir>();
+    QVERIFY(_home->isValid());
+    _screens = e2e::Screens(QString::fromLatin1(QTest::currentTestFunction()));
   }
 
   void aWorkoutFromNewToSavedAndListed() {
@@ -51,39 +51,39 @@ class WorkoutEndToEndTest : public QObject {
       vorbel.click(at::newWorkout);
       STEP(vorbel.expectLine(QStringLiteral("Draft saved to Firestore.")));
       QVERIFY(vorbel.waitUntilStill());
-      STEP(screens_.shoot(vorbel, "workout-opened"));
+      STEP(_screens.shoot(vorbel, "workout-opened"));
       savedId = e2e::preferences(home()).value("current_seance_id").toString();
       QVERIFY(!savedId.isEmpty());
 
       // "Legs", the fifth preset, from the keyboard of the opened list (its first entry highlighted).
       STEP(vorbel.clickAndSettle(at::presetBox));
-      STEP(screens_.shoot(vorbel, "preset-list"));
+      STEP(_screens.shoot(vorbel, "preset-list"));
       e2e::pressKey(QStringLiteral("Down"), 4);
       e2e::pressKey(QStringLiteral("Return"));
       QVERIFY(vorbel.waitUntilStill());
-      STEP(screens_.shoot(vorbel, "preset-chosen"));
+      STEP(_screens.shoot(vorbel, "preset-chosen"));
 
       STEP(vorbel.clickAndSettle(at::warmupHeader));
-      STEP(screens_.shoot(vorbel, "warmup-open"));
+      STEP(_screens.shoot(vorbel, "warmup-open"));
       vorbel.click(at::warmupStart);
       STEP(vorbel.expectLine(QStringLiteral("Draft saved to Firestore.")));
-      STEP(screens_.shoot(vorbel, "warmup-running"));  // the running clock moves every second: no still picture
+      STEP(_screens.shoot(vorbel, "warmup-running"));  // the running clock moves every second: no still picture
       STEP(vorbel.clickAndAnswer(at::trainingHeaderBelowOpenWarmup));
-      STEP(screens_.shoot(vorbel, "training-open"));
+      STEP(_screens.shoot(vorbel, "training-open"));
       vorbel.click(at::trainingStartBelowWarmup);
       STEP(vorbel.expectLine(QStringLiteral("Draft saved to Firestore.")));
-      STEP(screens_.shoot(vorbel, "training-running"));
+      STEP(_screens.shoot(vorbel, "training-running"));
 
       STEP(vorbel.enterBodyWeight(QStringLiteral("82,5kg")));
       STEP(vorbel.expectLine(QStringLiteral("Draft saved to Firestore.")));  // each keystroke saves the draft
-      STEP(screens_.shoot(vorbel, "body-weight-typed"));
+      STEP(_screens.shoot(vorbel, "body-weight-typed"));
 
       STEP(vorbel.clickAndAnswer(at::saveButton));
-      STEP(screens_.shoot(vorbel, "confirmation"));
+      STEP(_screens.shoot(vorbel, "confirmation"));
       vorbel.click(at::confirmButton);
       STEP(vorbel.expectLine(QStringLiteral("Seance reset. New ID: ")));
       QVERIFY(vorbel.waitUntilStill());
-      STEP(screens_.shoot(vorbel, "saved-on-home"));
+      STEP(_screens.shoot(vorbel, "saved-on-home"));
       STEP(vorbel.closeWithZero());
     }
 
@@ -94,7 +94,7 @@ class WorkoutEndToEndTest : public QObject {
 
     Vorbel vorbel(home());
     STEP(vorbel.start(e2e::signedIn(kEmail)));
-    STEP(screens_.shoot(vorbel, "home-after-restart"));
+    STEP(_screens.shoot(vorbel, "home-after-restart"));
     STEP(vorbel.closeWithZero());
 
     // The new workout in progress is empty.
@@ -124,10 +124,10 @@ class WorkoutEndToEndTest : public QObject {
  private:
   static constexpr auto kEmail = "ana.workout@example.com";
 
-  QString home() const { return home_->path(); }
+  QString home() const { return _home->path(); }
 
-  std::unique_ptr<QTemporaryDir> home_;
-  e2e::Screens screens_{QString()};
+  std::unique_ptr<QTemporaryDir> _home;
+  e2e::Screens _screens{QString()};
 };
 
 QTEST_GUILESS_MAIN(WorkoutEndToEndTest)

@@ -40,21 +40,21 @@ Vorbel::Vorbel(const QString& home) {
   environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
   environment.insert(QStringLiteral("CORVANE_TEST_DPI"), QStringLiteral("96"));
   environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-  process_.setProcessEnvironment(environment);
+  _process.setProcessEnvironment(environment);
   // The output goes to a file: it is all there whenever the driver looks, even while it waits on something
   // else, and the program never blocks on a full pipe.
-  logFile_.open();
-  process_.setProcessChannelMode(QProcess::MergedChannels);
-  process_.setStandardOutputFile(logFile_.fileName());
-  process_.setWorkingDirectory(home);
-  process_.start(corvane::testing::inBuildFolder(VORBEL_PROGRAM), QStringList{});
-  process_.waitForStarted(kStartTimeout);
+  _logFile.open();
+  _process.setProcessChannelMode(QProcess::MergedChannels);
+  _process.setStandardOutputFile(_logFile.fileName());
+  _process.setWorkingDirectory(home);
+  _process.start(corvane::testing::inBuildFolder(VORBEL_PROGRAM), QStringList{});
+  _process.waitForStarted(kStartTimeout);
 }
 
 Vorbel::~Vorbel() {
-  if (process_.state() == QProcess::NotRunning) return;
-  process_.kill();
-  process_.waitForFinished();
+  if (_process.state() == QProcess::NotRunning) return;
+  _process.kill();
+  _process.waitForFinished();
 }
 
 void Vorbel::fail(const QString& what) {
@@ -64,12 +64,12 @@ void Vorbel::fail(const QString& what) {
 // Where the program stands, for a start that shows no window: how it ended, or its process's state as the
 // kernel has it and what each of its threads is doing, through gdb.
 QString Vorbel::processReport() {
-  if (process_.state() == QProcess::NotRunning) {
-    return process_.exitStatus() == QProcess::CrashExit
+  if (_process.state() == QProcess::NotRunning) {
+    return _process.exitStatus() == QProcess::CrashExit
                ? QStringLiteral("the program has crashed")
-               : QStringLiteral("the program has ended with %1").arg(process_.exitCode());
+               : QStringLiteral("the program has ended with %1").arg(_process.exitCode());
   }
-  const QString pid = QString::number(process_.processId());
+  const QString pid = QString::number(_process.processId());
   QString report = QStringLiteral("process %1").arg(pid);
   QFile status(QStringLiteral("/proc/%1/status").arg(pid));
   if (status.open(QIODevice::ReadOnly)) {
@@ -151,17 +151,17 @@ void Vorbel::enterBodyWeight(const QString& text) {
 
 bool Vorbel::waitForWindow(int timeoutMs) {
   const QStringList search{QStringLiteral("search"),  QStringLiteral("--onlyvisible"),       QStringLiteral("--all"),
-                           QStringLiteral("--pid"),   QString::number(process_.processId()), QStringLiteral("--name"),
+                           QStringLiteral("--pid"),   QString::number(_process.processId()), QStringLiteral("--name"),
                            QStringLiteral("^vorbel$")};
   // Waiting on the program between looks lets its end be seen (a program that cannot start ends at once).
-  for (QDeadlineTimer deadline(timeoutMs); !deadline.hasExpired(); process_.waitForFinished(200)) {
-    if (process_.state() != QProcess::Running) return false;
+  for (QDeadlineTimer deadline(timeoutMs); !deadline.hasExpired(); _process.waitForFinished(200)) {
+    if (_process.state() != QProcess::Running) return false;
     QProcess xdotool;
     xdotool.start(QStringLiteral(XDOTOOL), search);
     xdotool.waitForFinished();
     const QList<QByteArray> ids = xdotool.readAllStandardOutput().split('\n');
     if (xdotool.exitCode() == 0 && !ids.isEmpty() && !ids.first().isEmpty()) {
-      window_ = ids.first().toULong();
+      _window = ids.first().toULong();
       return true;
     }
   }
@@ -169,19 +169,19 @@ bool Vorbel::waitForWindow(int timeoutMs) {
 }
 
 bool Vorbel::waitForLine(const QString& text, bool afterPrevious) {
-  for (QDeadlineTimer deadline(kLineTimeout);; process_.waitForFinished(100)) {
-    const qsizetype found = log().indexOf(text, afterPrevious ? cursor_ : 0);
+  for (QDeadlineTimer deadline(kLineTimeout);; _process.waitForFinished(100)) {
+    const qsizetype found = log().indexOf(text, afterPrevious ? _cursor : 0);
     if (found >= 0) {
-      if (afterPrevious) cursor_ = found + text.size();
+      if (afterPrevious) _cursor = found + text.size();
       return true;
     }
-    if (deadline.hasExpired() || process_.state() != QProcess::Running) return false;
+    if (deadline.hasExpired() || _process.state() != QProcess::Running) return false;
   }
 }
 
-void Vorbel::skipLog() { cursor_ = log().size(); }
+void Vorbel::skipLog() { _cursor = log().size(); }
 
-QImage Vorbel::picture() const { return x_display::windowImage(window_); }
+QImage Vorbel::picture() const { return x_display::windowImage(_window); }
 
 bool Vorbel::waitUntilChanged(const QImage& before) const {
   for (QDeadlineTimer deadline(kStillTimeout); !deadline.hasExpired(); QThread::msleep(50)) {
@@ -226,29 +226,29 @@ bool Vorbel::differsAtMostByACursor(const QImage& a, const QImage& b) {
 }
 
 void Vorbel::click(QPoint point) const {
-  xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window_),
+  xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(_window),
            QString::number(point.x()), QString::number(point.y()), QStringLiteral("click"), QStringLiteral("1")});
 }
 
 void Vorbel::scroll(QPoint point, int steps) const {
-  xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window_),
+  xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(_window),
            QString::number(point.x()), QString::number(point.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
            QString::number(std::abs(steps)), QStringLiteral("--delay"), QStringLiteral("40"),
            steps > 0 ? QStringLiteral("5") : QStringLiteral("4")});
 }
 
 int Vorbel::close() {
-  if (!x_display::requestClose(window_)) return -1;
+  if (!x_display::requestClose(_window)) return -1;
   return waitForExit();
 }
 
 int Vorbel::waitForExit() {
-  if (!process_.waitForFinished(kStartTimeout)) return -1;
-  return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+  if (!_process.waitForFinished(kStartTimeout)) return -1;
+  return _process.exitStatus() == QProcess::NormalExit ? _process.exitCode() : -1;
 }
 
 QString Vorbel::log() {
-  QFile file(logFile_.fileName());
+  QFile file(_logFile.fileName());
   return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
@@ -256,7 +256,7 @@ QString Vorbel::log() {
 
 void Screens::shoot(const Vorbel& vorbel, const QString& name) {
   const QString file =
-      QStringLiteral("screens/%1-%2-%3.png").arg(scenario_).arg(++step_, 2, 10, QLatin1Char('0')).arg(name);
+      QStringLiteral("screens/%1-%2-%3.png").arg(_scenario).arg(++_step, 2, 10, QLatin1Char('0')).arg(name);
   QVERIFY2(vorbel.picture().save(file), qPrintable(file));
 }
 
@@ -305,17 +305,17 @@ QJsonObject localDraft(const QJsonObject& preferences) {
 ProgramStore::ProgramStore(const QString& home) {
   QDirIterator files(home, {QStringLiteral("cloud.sqlite")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
   if (!files.hasNext()) {
-    failure_ = QStringLiteral("no cloud.sqlite under the program's data folder");
+    _failure = QStringLiteral("no cloud.sqlite under the program's data folder");
     return;
   }
-  database_ = std::make_unique<corvane::cloud::Database>(files.next());
-  failure_ = database_->failure();
-  if (!failure_.isEmpty()) return;
-  QSqlQuery& account = database_->exec(QStringLiteral("SELECT uid FROM accounts"));
-  if (account.next()) uid_ = account.value(0).toString();
-  database_->finishStatements();
-  if (uid_.isEmpty()) failure_ = QStringLiteral("no account in the store");
-  documents_ = std::make_unique<corvane::cloud::DocumentService>(*database_, [](const QString&) {});
+  _database = std::make_unique<corvane::cloud::Database>(files.next());
+  _failure = _database->failure();
+  if (!_failure.isEmpty()) return;
+  QSqlQuery& account = _database->exec(QStringLiteral("SELECT uid FROM accounts"));
+  if (account.next()) _uid = account.value(0).toString();
+  _database->finishStatements();
+  if (_uid.isEmpty()) _failure = QStringLiteral("no account in the store");
+  _documents = std::make_unique<corvane::cloud::DocumentService>(*_database, [](const QString&) {});
 }
 
 ProgramStore::~ProgramStore() = default;
@@ -325,18 +325,18 @@ QString seancePath(const QString& uid, const QString& id) { return QStringLitera
 }  // namespace
 
 void ProgramStore::setWorkout(const QString& id, const corvane::ValueMap& document) {
-  documents_->set({{"path", seancePath(uid_, id)}, {"data", document}, {"merge", false}});
+  _documents->set({{"path", seancePath(_uid, id)}, {"data", document}, {"merge", false}});
 }
 
 std::optional<corvane::ValueMap> ProgramStore::workout(const QString& id) {
-  const corvane::ValueMap snapshot = documents_->get({{"path", seancePath(uid_, id)}}).toMap();
+  const corvane::ValueMap snapshot = _documents->get({{"path", seancePath(_uid, id)}}).toMap();
   if (!snapshot.value("exists").toBool()) return std::nullopt;
   return snapshot.value("data").toMap();
 }
 
 QStringList ProgramStore::workoutIds() {
   QStringList ids;
-  const corvane::Value result = documents_->query({{"path", QStringLiteral("users/%1/seances").arg(uid_)}});
+  const corvane::Value result = _documents->query({{"path", QStringLiteral("users/%1/seances").arg(_uid)}});
   for (const corvane::Value& document : result.toMap().value("docs").toList())
     ids << document.toMap().value("id").toString();
   ids.sort();

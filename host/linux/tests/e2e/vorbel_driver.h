@@ -132,21 +132,21 @@ class Vorbel {
   int exitCode();
   void fail(const QString& what);
 
-  QTemporaryFile logFile_;
-  QProcess process_;
-  unsigned long window_ = 0;
-  qsizetype cursor_ = 0;
+  QTemporaryFile _logFile;
+  QProcess _process;
+  unsigned long _window = 0;
+  qsizetype _cursor = 0;
 };
 
 // The screenshots of a scenario: screens/<scenario>-<step>-<name>.png, the steps numbered in order.
 class Screens {
  public:
-  explicit Screens(QString scenario) : scenario_(std::move(scenario)) {}
+  explicit Screens(QString scenario) : _scenario(std::move(scenario)) {}
   void shoot(const Vorbel& vorbel, const QString& name);
 
  private:
-  QString scenario_;
-  int step_ = 0;
+  QString _scenario;
+  int _step = 0;
 };
 
 // The checks every program starts with: an X server, and the screenshots' folder.
@@ -166,18 +166,18 @@ class ProgramStore {
   explicit ProgramStore(const QString& home);
   ~ProgramStore();
   // Empty when the store is usable.
-  QString failure() const { return failure_; }
-  const QString& uid() const { return uid_; }
+  QString failure() const { return _failure; }
+  const QString& uid() const { return _uid; }
   // The account's saved workouts: set as the workout screen sets one, read back, listed by identifier.
   void setWorkout(const QString& id, const corvane::ValueMap& document);
   std::optional<corvane::ValueMap> workout(const QString& id);
   QStringList workoutIds();
 
  private:
-  QString failure_;
-  QString uid_;
-  std::unique_ptr<corvane::cloud::Database> database_;
-  std::unique_ptr<corvane::cloud::DocumentService> documents_;
+  QString _failure;
+  QString _uid;
+  std::unique_ptr<corvane::cloud::Database> _database;
+  std::unique_ptr<corvane::cloud::DocumentService> _documents;
 };
 
 }  // namespace e2e
