@@ -426,7 +426,7 @@ Page {
                                 objectName: "deleteExercise" + exerciseCard.index
                                 symbol: "delete"
                                 tip: qsTrId("deleteLabel")
-                                Material.foreground: Material.color(Material.Red)  // the red of the palette reads on either theme
+                                Material.foreground: screen.theme.error  // the theme keeps its error colour readable on its surfaces
                                 onClicked: pageState.deleteExercise(exerciseCard.index)
                             }
                         }
@@ -492,7 +492,7 @@ Page {
                                 objectName: "deleteCardio" + cardioCard.index
                                 symbol: "delete"
                                 tip: qsTrId("deleteLabel")
-                                Material.foreground: Material.color(Material.Red)  // the red of the palette reads on either theme
+                                Material.foreground: screen.theme.error  // the theme keeps its error colour readable on its surfaces
                                 onClicked: pageState.deleteCardio(cardioCard.index)
                             }
                         }

@@ -332,9 +332,6 @@ class TestAuthScreens : public QObject {
       cards_[themeName] = edge;
       QVERIFY2(edge >= 1.3, qPrintable(QStringLiteral("%1: a card's edge at %2").arg(themeName).arg(edge, 0, 'f', 2)));
     }
-    for (const char* id : {"first", "second"})  // the editor below is read without them, as before
-      await(
-          corvane::DocumentStore::instance().collection("users").doc(user.uid).collection("seances").doc(id).remove());
 
     // The workout screen: the preset list, the date picker and the instructions; it and the exercise form
     // at the program's window size.
@@ -411,9 +408,10 @@ class TestAuthScreens : public QObject {
     STEP(readable(themeName, "statistics", view_->contentItem()));
     STEP(dropDown(themeName, "statistics period", "periodSelector"));
 
-    // The saved-workouts editor and its day picker.
+    // The saved-workouts editor, with the two saved workouts and their delete icons, and its day picker.
     AppRouter::router()->go("/edit-seance");
     QTRY_VERIFY(findNamed(view_->rootObject(), "selectDateButton"));
+    QTRY_COMPARE(findAllNamed(view_->rootObject(), "seanceCard").size(), 2);
     QTest::qWait(600);
     STEP(readable(themeName, "saved-workouts editor", view_->contentItem()));
     STEP(dialog(themeName, "editor day picker", "selectDateButton"));
