@@ -16,6 +16,12 @@ Page {
     readonly property alias state: pageState
     // The room the save button takes above the page's foot: the shell shows short messages above it.
     readonly property real floatingInset: Math.max(saveChanges.room, saveAndClose.room)
+    // A wide window keeps the save button's column free of the body, so the button lies over no control
+    // at any scroll position; a narrow one scrolls under it.
+    readonly property real buttonColumn: {
+        const column = Math.max(saveChanges.extendedWidth, saveAndClose.extendedWidth) + 16
+        return body.width - 32 - column >= 480 ? column : 0
+    }
 
     background: null
 
@@ -81,7 +87,7 @@ Page {
         ColumnLayout {
             id: column
             x: 16
-            width: body.width - 32
+            width: body.width - 32 - screen.buttonColumn
             spacing: 12
 
             Item { Layout.preferredHeight: 4 }
@@ -591,6 +597,9 @@ Page {
         property bool shown: false
         property string tip
         readonly property real room: shown ? height + anchors.margins : 0
+        // Its width with the label shown, the widest it gets.
+        readonly property real extendedWidth: leftPadding + rightPadding + saveIcon.implicitWidth + saveRow.spacing
+                                              + saveLabel.implicitWidth
         objectName: "saveButton"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
@@ -609,14 +618,17 @@ Page {
         ToolTip.visible: hovered && tip !== ""
         ToolTip.text: tip
         contentItem: RowLayout {
+            id: saveRow
             spacing: 8
             Label {
+                id: saveIcon
                 text: "save"
                 font.family: AppAssets.iconFontFamily
                 font.pixelSize: 24
                 color: screen.theme.onPrimaryContainer
             }
             Label {
+                id: saveLabel
                 objectName: "saveButtonLabel"
                 visible: pageState.isFabExtended
                 text: qsTrId("saveAndClose")

@@ -355,12 +355,12 @@ class TestAuthScreens : public QObject {
     QTest::qWait(600);
     STEP(readable(themeName, "exercise form", view_->contentItem()));
     STEP(dropDown(themeName, "set RPE", "rpeBox"));
-    STEP(nothingUnderTheSaveButtonAtTheEnd(themeName, "exercise form", "saveAndCloseButton", 3));
+    STEP(nothingUnderTheSaveButton(themeName, "exercise form", "saveAndCloseButton", 3));
     exercise->saveAndClose();
     QTRY_VERIFY(!fixture_->scope().lookup<SeanceProvider>()->isAddingExercise());
     QTest::qWait(600);
     STEP(readable(themeName, "workout screen with an exercise", view_->contentItem()));
-    STEP(nothingUnderTheSaveButtonAtTheEnd(themeName, "workout screen", "saveAndCloseButton", 1));
+    STEP(nothingUnderTheSaveButton(themeName, "workout screen", "saveAndCloseButton", 1));
     // A short message shows above the save button, not over it.
     DialogService::instance().showMessage(QStringLiteral("Workout loaded successfully"), 3000);
     QTRY_VERIFY(item("shortMessage")->isVisible());
@@ -548,8 +548,9 @@ class TestAuthScreens : public QObject {
   // Scrolled to its end, the screen shows no button or field under its floating save button (the last
   // set's delete button, "Add Cardio"), and each takes its own presses. Above the end a floating button
   // floats over the rows that pass under it.
-  void nothingUnderTheSaveButtonAtTheEnd(const QString& themeName, const QString& name, const QString& button,
-                                         int rows) {
+  // Scrolls the screen's body from its top to its end, a third of the save button's height at a time: at no
+  // position does the button lie over a button or a field, and at the end each control takes its own presses.
+  void nothingUnderTheSaveButton(const QString& themeName, const QString& name, const QString& button, int rows) {
     QQuickItem* save = nullptr;
     for (QObject* found : findAllNamed(view_->rootObject(), button))
       if (auto* shown = qobject_cast<QQuickItem*>(found); shown && screen_check::shownAndEnabled(shown)) save = shown;
@@ -563,11 +564,23 @@ class TestAuthScreens : public QObject {
     };
     find(page);
     QVERIFY(flickable);
-    flickable->setProperty("contentY", std::max(0.0, flickable->property("contentHeight").toReal() -
-                                                         flickable->property("height").toReal()));
-    shoot(QStringLiteral("controls_%1_%2_at_the_end.png").arg(themeName, name).replace(' ', '_'));
-    const QStringList under = screen_check::under(page, save);
-    QVERIFY2(under.isEmpty(), qPrintable(themeName + ", " + name + ": under the save button: " + under.join(", ")));
+    const qreal end =
+        std::max(0.0, flickable->property("contentHeight").toReal() - flickable->property("height").toReal());
+    const auto picture = [&](const char* where) {
+      shoot(QStringLiteral("controls_%1_%2_%3.png").arg(themeName, name, QLatin1String(where)).replace(' ', '_'));
+    };
+    for (qreal y = 0;; y = std::min(end, y + save->height() / 3)) {
+      flickable->setProperty("contentY", y);
+      if (y == 0) picture("at_the_top");
+      const QStringList under = screen_check::under(page, save);
+      QVERIFY2(under.isEmpty(), qPrintable(QStringLiteral("%1, %2 scrolled to %3 of %4: under the save button: %5")
+                                               .arg(themeName, name)
+                                               .arg(y)
+                                               .arg(end)
+                                               .arg(under.join(", "))));
+      if (y >= end) break;
+    }
+    picture("at_the_end");
     const QStringList covered = screen_check::coveredTargets(view_.get(), page);
     QVERIFY2(covered.isEmpty(), qPrintable(themeName + ", " + name + ": " + covered.join("; ")));
     flickable->setProperty("contentY", 0);
