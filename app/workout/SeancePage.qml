@@ -597,9 +597,10 @@ Page {
         property bool shown: false
         property string tip
         readonly property real room: shown ? height + anchors.margins : 0
+        readonly property int iconSize: 24
+        readonly property int gap: 8
         // Its width with the label shown, the widest it gets.
-        readonly property real extendedWidth: leftPadding + rightPadding + saveIcon.implicitWidth + saveRow.spacing
-                                              + saveLabel.implicitWidth
+        readonly property real extendedWidth: leftPadding + rightPadding + iconSize + gap + labelMetrics.advanceWidth
         objectName: "saveButton"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
@@ -617,18 +618,22 @@ Page {
         Material.elevation: 6
         ToolTip.visible: hovered && tip !== ""
         ToolTip.text: tip
+        TextMetrics {
+            id: labelMetrics
+            font.family: fab.font.family
+            font.pixelSize: fab.font.pixelSize
+            font.weight: fab.font.weight
+            text: qsTrId("saveAndClose")
+        }
         contentItem: RowLayout {
-            id: saveRow
-            spacing: 8
+            spacing: fab.gap
             Label {
-                id: saveIcon
                 text: "save"
                 font.family: AppAssets.iconFontFamily
-                font.pixelSize: 24
+                font.pixelSize: fab.iconSize
                 color: screen.theme.onPrimaryContainer
             }
             Label {
-                id: saveLabel
                 objectName: "saveButtonLabel"
                 visible: pageState.isFabExtended
                 text: qsTrId("saveAndClose")
