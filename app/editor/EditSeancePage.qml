@@ -162,7 +162,7 @@ Page {
                                 objectName: "deleteButton"
                                 symbol: "delete"
                                 tip: qsTrId("deleteLabel")
-                                Material.foreground: Material.color(Material.Red)  // the red of the palette reads on either theme
+                                Material.foreground: screen.theme.error  // the theme keeps its error colour readable on its surfaces
                                 onClicked: editState.deleteSeance(card.documentId, card.title)
                             }
                             Label {

@@ -316,7 +316,7 @@ Page {
                             AppBarButton {
                                 objectName: "deleteSetButton"
                                 symbol: "delete"
-                                Material.foreground: Material.color(Material.Red)  // the red of the palette reads on either theme
+                                Material.foreground: screen.theme.error  // the theme keeps its error colour readable on its surfaces
                                 onClicked: formState.deleteSet(row.index)
                             }
                         }

@@ -16,6 +16,12 @@ Page {
     readonly property alias state: pageState
     // The room the save button takes above the page's foot: the shell shows short messages above it.
     readonly property real floatingInset: Math.max(saveChanges.room, saveAndClose.room)
+    // A wide window keeps the save button's column free of the body, so the button lies over no control
+    // at any scroll position; a narrow one scrolls under it.
+    readonly property real buttonColumn: {
+        const column = Math.max(saveChanges.extendedWidth, saveAndClose.extendedWidth) + 16
+        return body.width - 32 - column >= 480 ? column : 0
+    }
 
     background: null
 
@@ -81,7 +87,7 @@ Page {
         ColumnLayout {
             id: column
             x: 16
-            width: body.width - 32
+            width: body.width - 32 - screen.buttonColumn
             spacing: 12
 
             Item { Layout.preferredHeight: 4 }
@@ -426,7 +432,7 @@ Page {
                                 objectName: "deleteExercise" + exerciseCard.index
                                 symbol: "delete"
                                 tip: qsTrId("deleteLabel")
-                                Material.foreground: Material.color(Material.Red)  // the red of the palette reads on either theme
+                                Material.foreground: screen.theme.error  // the theme keeps its error colour readable on its surfaces
                                 onClicked: pageState.deleteExercise(exerciseCard.index)
                             }
                         }
@@ -492,7 +498,7 @@ Page {
                                 objectName: "deleteCardio" + cardioCard.index
                                 symbol: "delete"
                                 tip: qsTrId("deleteLabel")
-                                Material.foreground: Material.color(Material.Red)  // the red of the palette reads on either theme
+                                Material.foreground: screen.theme.error  // the theme keeps its error colour readable on its surfaces
                                 onClicked: pageState.deleteCardio(cardioCard.index)
                             }
                         }
@@ -591,6 +597,10 @@ Page {
         property bool shown: false
         property string tip
         readonly property real room: shown ? height + anchors.margins : 0
+        readonly property int iconSize: 24
+        readonly property int gap: 8
+        // Its width with the label shown, the widest it gets.
+        readonly property real extendedWidth: leftPadding + rightPadding + iconSize + gap + labelMetrics.advanceWidth
         objectName: "saveButton"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
@@ -608,12 +618,19 @@ Page {
         Material.elevation: 6
         ToolTip.visible: hovered && tip !== ""
         ToolTip.text: tip
+        TextMetrics {
+            id: labelMetrics
+            font.family: fab.font.family
+            font.pixelSize: fab.font.pixelSize
+            font.weight: fab.font.weight
+            text: qsTrId("saveAndClose")
+        }
         contentItem: RowLayout {
-            spacing: 8
+            spacing: fab.gap
             Label {
                 text: "save"
                 font.family: AppAssets.iconFontFamily
-                font.pixelSize: 24
+                font.pixelSize: fab.iconSize
                 color: screen.theme.onPrimaryContainer
             }
             Label {

@@ -332,9 +332,6 @@ class TestAuthScreens : public QObject {
       _cards[themeName] = edge;
       QVERIFY2(edge >= 1.3, qPrintable(QStringLiteral("%1: a card's edge at %2").arg(themeName).arg(edge, 0, 'f', 2)));
     }
-    for (const char* id : {"first", "second"})  // the editor below is read without them, as before
-      await(
-          corvane::DocumentStore::instance().collection("users").doc(user.uid).collection("seances").doc(id).remove());
 
     // The workout screen: the preset list, the date picker and the instructions; it and the exercise form
     // at the program's window size.
@@ -358,12 +355,12 @@ class TestAuthScreens : public QObject {
     QTest::qWait(600);
     STEP(readable(themeName, "exercise form", _view->contentItem()));
     STEP(dropDown(themeName, "set RPE", "rpeBox"));
-    STEP(nothingUnderTheSaveButtonAtTheEnd(themeName, "exercise form", "saveAndCloseButton", 3));
+    STEP(nothingUnderTheSaveButton(themeName, "exercise form", "saveAndCloseButton", 3));
     exercise->saveAndClose();
     QTRY_VERIFY(!_fixture->scope().lookup<SeanceProvider>()->isAddingExercise());
     QTest::qWait(600);
     STEP(readable(themeName, "workout screen with an exercise", _view->contentItem()));
-    STEP(nothingUnderTheSaveButtonAtTheEnd(themeName, "workout screen", "saveAndCloseButton", 1));
+    STEP(nothingUnderTheSaveButton(themeName, "workout screen", "saveAndCloseButton", 1));
     // A short message shows above the save button, not over it.
     DialogService::instance().showMessage(QStringLiteral("Workout loaded successfully"), 3000);
     QTRY_VERIFY(item("shortMessage")->isVisible());
@@ -411,9 +408,10 @@ class TestAuthScreens : public QObject {
     STEP(readable(themeName, "statistics", _view->contentItem()));
     STEP(dropDown(themeName, "statistics period", "periodSelector"));
 
-    // The saved-workouts editor and its day picker.
+    // The saved-workouts editor, with the two saved workouts and their delete icons, and its day picker.
     AppRouter::router()->go("/edit-seance");
     QTRY_VERIFY(findNamed(_view->rootObject(), "selectDateButton"));
+    QTRY_COMPARE(findAllNamed(_view->rootObject(), "seanceCard").size(), 2);
     QTest::qWait(600);
     STEP(readable(themeName, "saved-workouts editor", _view->contentItem()));
     STEP(dialog(themeName, "editor day picker", "selectDateButton"));
@@ -550,8 +548,9 @@ class TestAuthScreens : public QObject {
   // Scrolled to its end, the screen shows no button or field under its floating save button (the last
   // set's delete button, "Add Cardio"), and each takes its own presses. Above the end a floating button
   // floats over the rows that pass under it.
-  void nothingUnderTheSaveButtonAtTheEnd(const QString& themeName, const QString& name, const QString& button,
-                                         int rows) {
+  // Scrolls the screen's body from its top to its end, a third of the save button's height at a time: at no
+  // position does the button lie over a button or a field, and at the end each control takes its own presses.
+  void nothingUnderTheSaveButton(const QString& themeName, const QString& name, const QString& button, int rows) {
     QQuickItem* save = nullptr;
     for (QObject* found : findAllNamed(_view->rootObject(), button))
       if (auto* shown = qobject_cast<QQuickItem*>(found); shown && screen_check::shownAndEnabled(shown)) save = shown;
@@ -565,11 +564,23 @@ class TestAuthScreens : public QObject {
     };
     find(page);
     QVERIFY(flickable);
-    flickable->setProperty("contentY", std::max(0.0, flickable->property("contentHeight").toReal() -
-                                                         flickable->property("height").toReal()));
-    shoot(QStringLiteral("controls_%1_%2_at_the_end.png").arg(themeName, name).replace(' ', '_'));
-    const QStringList under = screen_check::under(page, save);
-    QVERIFY2(under.isEmpty(), qPrintable(themeName + ", " + name + ": under the save button: " + under.join(", ")));
+    const qreal end =
+        std::max(0.0, flickable->property("contentHeight").toReal() - flickable->property("height").toReal());
+    const auto picture = [&](const char* where) {
+      shoot(QStringLiteral("controls_%1_%2_%3.png").arg(themeName, name, QLatin1String(where)).replace(' ', '_'));
+    };
+    for (qreal y = 0;; y = std::min(end, y + save->height() / 3)) {
+      flickable->setProperty("contentY", y);
+      if (y == 0) picture("at_the_top");
+      const QStringList under = screen_check::under(page, save);
+      QVERIFY2(under.isEmpty(), qPrintable(QStringLiteral("%1, %2 scrolled to %3 of %4: under the save button: %5")
+                                               .arg(themeName, name)
+                                               .arg(y)
+                                               .arg(end)
+                                               .arg(under.join(", "))));
+      if (y >= end) break;
+    }
+    picture("at_the_end");
     const QStringList covered = screen_check::coveredTargets(_view.get(), page);
     QVERIFY2(covered.isEmpty(), qPrintable(themeName + ", " + name + ": " + covered.join("; ")));
     flickable->setProperty("contentY", 0);
