@@ -32,7 +32,7 @@ void MainScaffoldState::setRouter(PathRouter* router) {
   if (_router == router) return;
   if (_router) disconnect(_router, nullptr, this, nullptr);
   _router = router;
-  if (_router) connect(_router, &PathRouter::changed, this, &MainScaffoldState::updateSelectedIndex);
+  if (_router) connect(_router, &PathRouter::locationChanged, this, &MainScaffoldState::updateSelectedIndex);
   emit routerChanged();
   updateSelectedIndex();
 }

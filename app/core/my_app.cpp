@@ -20,7 +20,7 @@ void MyApp::classBegin() {
   _themeProvider = scope.lookup<ThemeProvider>();
   connect(_languageProvider, &LanguageProvider::changed, this, &MyApp::updateLocale);
   connect(&corvane::SystemLanguages::instance(), &corvane::SystemLanguages::changed, this, &MyApp::updateLocale);
-  connect(_themeProvider, &ThemeProvider::changed, this, &MyApp::themeChanged);
+  connect(_themeProvider, &ThemeProvider::themeDataChanged, this, &MyApp::themeChanged);
   updateLocale();
 }
 

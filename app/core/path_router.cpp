@@ -1,5 +1,7 @@
 #include "path_router.h"
 
+#include "assign_changed.h"
+
 namespace {
 QString pathOf(const QString& location) { return QUrl(location).path(); }
 }  // namespace
@@ -60,6 +62,7 @@ void PathRouter::show(const Target& target, const QVariant& extra, bool asPush) 
   const QVariantMap properties = route.arguments ? route.arguments(extra) : QVariantMap();
   const bool stayInShell = route.inShell && _inShell && _errorText.isEmpty();
   const bool pushInShell = asPush && stayInShell;
+  const Shown before = shown();
   _location = target.location;
   _extra = extra;
   _errorText.clear();
@@ -77,7 +80,14 @@ void PathRouter::show(const Target& target, const QVariant& extra, bool asPush) 
     _shellNavigator->clear();
     _topLevelPage = Navigator::resolvePage(route.page);
   }
-  emit changed();
+  notifyChangesSince(before);
+}
+
+void PathRouter::notifyChangesSince(const Shown& before) {
+  if (before.location != _location) emit locationChanged();
+  if (before.inShell != _inShell) emit inShellChanged();
+  if (before.topLevelPage != _topLevelPage) emit topLevelPageChanged();
+  if (before.errorText != _errorText) emit errorTextChanged();
 }
 
 bool PathRouter::isShown(const QString& location, const QVariantMap& properties) const {
@@ -95,22 +105,20 @@ void PathRouter::keepOnlyShown() {
 }
 
 void PathRouter::showError(const QString& location, const QString& error) {
+  const Shown before = shown();
   _location = location;
   _errorText = error;
   _inShell = false;
   _topLevelPage.clear();
   _shellNavigator->clear();
-  emit changed();
+  notifyChangesSince(before);
 }
 
 void PathRouter::followShell() {
   const QList<PageRoute*> routes = _shellNavigator->routes();
   for (auto it = routes.rbegin(); it != routes.rend(); ++it) {
     if ((*it)->location().isEmpty()) continue;
-    if ((*it)->location() != _location) {
-      _location = (*it)->location();
-      emit changed();
-    }
+    if (assignChanged(_location, (*it)->location())) emit locationChanged();
     return;
   }
 }

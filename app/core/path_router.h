@@ -49,10 +49,10 @@ class PathRouter : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("the application has one router: AppRouter")
-  Q_PROPERTY(QString location READ location NOTIFY changed)
-  Q_PROPERTY(bool inShell READ inShell NOTIFY changed)
-  Q_PROPERTY(QUrl topLevelPage READ topLevelPage NOTIFY changed)
-  Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+  Q_PROPERTY(QString location READ location NOTIFY locationChanged)
+  Q_PROPERTY(bool inShell READ inShell NOTIFY inShellChanged)
+  Q_PROPERTY(QUrl topLevelPage READ topLevelPage NOTIFY topLevelPageChanged)
+  Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
   Q_PROPERTY(Navigator* shellNavigator READ shellNavigator CONSTANT)
 
  public:
@@ -80,7 +80,10 @@ class PathRouter : public QObject {
   void refresh();
 
  signals:
-  void changed();
+  void locationChanged();
+  void inShellChanged();
+  void topLevelPageChanged();
+  void errorTextChanged();
 
  private:
   struct Target {
@@ -88,6 +91,15 @@ class PathRouter : public QObject {
     const RouteDef* route = nullptr;  // null: show the error page
     QString error;
   };
+  // What the properties held before a change, to signal only those that differ once all are set.
+  struct Shown {
+    QString location;
+    bool inShell;
+    QUrl topLevelPage;
+    QString errorText;
+  };
+  Shown shown() const { return {_location, _inShell, _topLevelPage, _errorText}; }
+  void notifyChangesSince(const Shown& before);
   Target resolve(const QString& location) const;
   const RouteDef* match(const QString& path) const;
   void show(const Target& target, const QVariant& extra, bool asPush);

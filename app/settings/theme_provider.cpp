@@ -47,8 +47,9 @@ bool ThemeProvider::eventFilter(QObject* watched, QEvent* event) {
   if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) {
     const bool dark = platformIsDark();
     if (dark != _platformDark) {
+      const Shown before = _shown();
       _platformDark = dark;
-      emit changed();
+      _notifyChangesSince(before);
     }
   }
   return QObject::eventFilter(watched, event);
@@ -58,7 +59,21 @@ AppTheme ThemeProvider::shownTheme() const {
   return showsDarkSlot(_useNextJsTheme, _themeMode, _platformDark) ? darkThemeData() : themeData();
 }
 
+ThemeProvider::Shown ThemeProvider::_shown() const {
+  return {_themeMode, _colorScheme, _useNextJsTheme, shownTheme(), themeData(), darkThemeData()};
+}
+
+void ThemeProvider::_notifyChangesSince(const Shown& before) {
+  if (before.themeMode != _themeMode) emit themeModeChanged();
+  if (before.colorScheme != _colorScheme) emit colorSchemeChanged();
+  if (before.useNextJsTheme != _useNextJsTheme) emit useNextJsThemeChanged();
+  if (!(before.themeData == shownTheme())) emit themeDataChanged();
+  if (!(before.lightThemeData == themeData())) emit lightThemeDataChanged();
+  if (!(before.darkThemeData == darkThemeData())) emit darkThemeDataChanged();
+}
+
 void ThemeProvider::_loadPreferences() {
+  const Shown before = _shown();
   // A failing store ends the load where it fails: the fields keep what was read before.
   try {
     auto& preferences = corvane::Preferences::instance();
@@ -72,7 +87,7 @@ void ThemeProvider::_loadPreferences() {
     qCWarning(lcSettings) << "[ThemeProvider/_loadPreferences]" << error.what();
     return;
   }
-  emit changed();
+  _notifyChangesSince(before);
 }
 
 void ThemeProvider::_savePreferences() {
@@ -89,23 +104,26 @@ void ThemeProvider::_savePreferences() {
 
 void ThemeProvider::setThemeMode(ThemeMode mode) {
   if (mode == _themeMode) return;
+  const Shown before = _shown();
   _themeMode = mode;
   _savePreferences();
-  emit changed();
+  _notifyChangesSince(before);
 }
 
 void ThemeProvider::setColorScheme(int scheme) {
   if (scheme == _colorScheme || !isColorSchemeIndex(scheme)) return;
+  const Shown before = _shown();
   _colorScheme = scheme;
   _savePreferences();
-  emit changed();
+  _notifyChangesSince(before);
 }
 
 void ThemeProvider::setUseNextJsTheme(bool use) {
   if (use == _useNextJsTheme) return;
+  const Shown before = _shown();
   _useNextJsTheme = use;
   _savePreferences();
-  emit changed();
+  _notifyChangesSince(before);
 }
 
 AppTheme ThemeProvider::themeData() const {

@@ -15,14 +15,14 @@ class ThemeProvider : public QObject {
   QML_SINGLETON
   HOLDER_SINGLETON_FACTORY(ThemeProvider)
 
-  Q_PROPERTY(ThemeMode themeMode READ themeMode NOTIFY changed)
-  Q_PROPERTY(int colorScheme READ colorScheme NOTIFY changed)
-  Q_PROPERTY(bool useNextJsTheme READ useNextJsTheme NOTIFY changed)
+  Q_PROPERTY(ThemeMode themeMode READ themeMode NOTIFY themeModeChanged)
+  Q_PROPERTY(int colorScheme READ colorScheme NOTIFY colorSchemeChanged)
+  Q_PROPERTY(bool useNextJsTheme READ useNextJsTheme NOTIFY useNextJsThemeChanged)
   // To QML, themeData is the theme on show, so every screen binding to it follows the mode and the system's
   // brightness; the two slots stay readable by name.
-  Q_PROPERTY(AppTheme themeData READ shownTheme NOTIFY changed)
-  Q_PROPERTY(AppTheme lightThemeData READ themeData NOTIFY changed)
-  Q_PROPERTY(AppTheme darkThemeData READ darkThemeData NOTIFY changed)
+  Q_PROPERTY(AppTheme themeData READ shownTheme NOTIFY themeDataChanged)
+  Q_PROPERTY(AppTheme lightThemeData READ themeData NOTIFY lightThemeDataChanged)
+  Q_PROPERTY(AppTheme darkThemeData READ darkThemeData NOTIFY darkThemeDataChanged)
   Q_PROPERTY(QStringList colorSchemeNames READ colorSchemeNames CONSTANT)
 
  public:
@@ -53,10 +53,24 @@ class ThemeProvider : public QObject {
   Q_INVOKABLE void setUseNextJsTheme(bool use);
 
  signals:
-  void changed();
+  void themeModeChanged();
+  void colorSchemeChanged();
+  void useNextJsThemeChanged();
+  void themeDataChanged();
+  void lightThemeDataChanged();
+  void darkThemeDataChanged();
 
  private:
   ThemeProvider();  // created by the holder scope only
+  // What the properties held before a change, to signal only those that differ once it is done.
+  struct Shown {
+    ThemeMode themeMode;
+    int colorScheme;
+    bool useNextJsTheme;
+    AppTheme themeData, lightThemeData, darkThemeData;
+  };
+  Shown _shown() const;
+  void _notifyChangesSince(const Shown& before);
   void _loadPreferences();
   void _savePreferences();
   bool eventFilter(QObject* watched, QEvent* event) override;

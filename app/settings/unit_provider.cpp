@@ -30,12 +30,12 @@ void UnitProvider::_loadUnit() {
     qCWarning(lcSettings) << "[UnitProvider/_loadUnit]" << error.what();
     return;
   }
-  emit changed();
+  emit unitChanged();
 }
 
 void UnitProvider::setUnit(const QString& unit) {
   _unit = unit;
-  emit changed();
+  emit unitChanged();
   try {
     corvane::Preferences::instance().setString(kUnitKey, unit);
   } catch (const corvane::PreferencesError& error) {

@@ -16,7 +16,7 @@ class UnitProvider : public QObject {
   HOLDER_SINGLETON_FACTORY(UnitProvider)
 
   // Any stored text is kept as it is and shown as its own label.
-  Q_PROPERTY(QString unit READ unit NOTIFY changed)
+  Q_PROPERTY(QString unit READ unit NOTIFY unitChanged)
 
  public:
   const QString& unit() const { return _unit; }
@@ -29,7 +29,7 @@ class UnitProvider : public QObject {
   Q_INVOKABLE QString getLocalizedUnit() const;
 
  signals:
-  void changed();
+  void unitChanged();
 
  private:
   UnitProvider();  // created by the holder scope only

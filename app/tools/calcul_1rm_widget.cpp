@@ -46,7 +46,7 @@ Calcul1RMPageState::Calcul1RMPageState(QObject* parent)
       _progressionPlan(new ProgressionWeekModel(this)),
       _powerliftingPlan(new PowerliftingPhaseModel(this)),
       _periodizationPlan(new PeriodizationBlockModel(this)) {
-  connect(_unit, &UnitProvider::changed, this, &Calcul1RMPageState::unitLabelChanged);
+  connect(_unit, &UnitProvider::unitChanged, this, &Calcul1RMPageState::unitLabelChanged);
   _powerliftingPlan->assign(powerliftingPhases());
   _periodizationPlan->assign(periodizationBlocks());
   _generatePlans();

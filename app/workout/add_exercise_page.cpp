@@ -59,7 +59,7 @@ AddExercisePageState::AddExercisePageState(QObject* parent)
   if (HolderScope::exists()) {
     // The engine notifies a change of language (the boxes' names) with its others.
     connect(engine(), &SeanceProvider::changed, this, &AddExercisePageState::refreshGroupRows);
-    connect(HolderScope::instance().lookup<UnitProvider>(), &UnitProvider::changed, this, [this] {
+    connect(HolderScope::instance().lookup<UnitProvider>(), &UnitProvider::unitChanged, this, [this] {
       emit unitLabelChanged();
       refreshHistoryCard();
     });

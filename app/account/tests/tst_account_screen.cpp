@@ -230,7 +230,7 @@ class TestAccountScreen : public QObject {
     auto* unit = shown.holder<UnitProvider>("UnitProvider");
     QCOMPARE(shown.find("unit_kg")->property("chosen").toBool(), true);
 
-    QSignalSpy notified(unit, &UnitProvider::changed);
+    QSignalSpy notified(unit, &UnitProvider::unitChanged);
     shown.click("unitButton");
     QTRY_VERIFY(shown.open("unitDialog"));
     shown.click("unit_lbs");

@@ -91,7 +91,7 @@ Run signInOnce(QQuickView& view, AuthFixture& fixture) {
         if (routedAt >= 0 && homeSyncedAt < 0 && animatedAt > routedAt) homeSyncedAt = now;
       },
       Qt::DirectConnection));
-  connections.push_back(QObject::connect(AppRouter::router(), &PathRouter::changed, [&] {
+  connections.push_back(QObject::connect(AppRouter::router(), &PathRouter::locationChanged, [&] {
     if (!signedIn && AppRouter::router()->location() != QStringLiteral("/login")) {
       signedIn = true;
       run.signedInMs = clock.nsecsElapsed() / 1e6;

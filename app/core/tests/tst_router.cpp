@@ -3,6 +3,7 @@
 #include "fake_sign_in.h"
 #include "main_scaffold.h"
 #include "navigator.h"
+#include "notify_recorder.h"
 #include "path_router.h"
 #include "router.h"
 #include "test_routes.h"
@@ -108,6 +109,47 @@ class TestRouter : public QObject {
     QCOMPARE(router.errorText(), QString());
   }
 
+  // Each property signals alone, and only when a move changes it.
+  void movesSignalOnlyWhatChanged_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QStringList>("signalled");
+    QTest::newRow("the shown screen again") << "/home"
+                                            << "/home" << QStringList();
+    QTest::newRow("another shell screen") << "/home"
+                                          << "/stats" << QStringList{"location"};
+    QTest::newRow("another query") << "/stats"
+                                   << "/stats?period=7" << QStringList{"location"};
+    QTest::newRow("unknown place") << "/home"
+                                   << "/nowhere" << QStringList{"location", "inShell", "errorText"};
+    QTest::newRow("out of the error page") << "/nowhere"
+                                           << "/home" << QStringList{"location", "inShell", "errorText"};
+    QTest::newRow("signed-in login leads home") << "/home"
+                                                << "/login" << QStringList();
+  }
+  void movesSignalOnlyWhatChanged() {
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QStringList, signalled);
+    AppRouter::setSignedInUser(user());
+    PathRouter& router = makeRouter();
+    router.go(from);
+    NotifyRecorder recorder(&router);
+    router.go(to);
+    QCOMPARE(recorder.heard(), signalled);
+  }
+
+  // Signing in leaves the top-level login page for the shell.
+  void signingInSignalsTheTopLevelPage() {
+    PathRouter& router = makeRouter();
+    NotifyRecorder recorder(&router);
+    AppRouter::setSignedInUser(user());
+    router.refresh();
+    QCOMPARE(router.location(), "/home");
+    QCOMPARE(router.topLevelPage(), QUrl());
+    QCOMPARE(recorder.heard(), QStringList({"location", "inShell", "topLevelPage"}));
+  }
+
   void redirectsStopAfterFive_data() {
     QTest::addColumn<int>("redirects");
     QTest::newRow("five in a row") << 5;
@@ -159,7 +201,7 @@ class TestRouter : public QObject {
 
     // Any router built on the stream refreshes on its events too.
     PathRouter& other = makeRouter();
-    QSignalSpy changed(&other, &PathRouter::changed);
+    QSignalSpy changed(&other, &PathRouter::locationChanged);
     _signIn.signIn("ana@example.com");
     QCOMPARE(other.location(), "/home");
     QCOMPARE(changed.count(), 1);

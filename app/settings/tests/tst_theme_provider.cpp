@@ -1,12 +1,15 @@
 // The appearance settings: stored keys and their defaults, setters, and the themes they select.
 #include "color_schemes.h"
 #include "nextjs_app_theme.h"
+#include "notify_recorder.h"
 #include "preferences_folder.h"
 #include "theme_provider.h"
 
 #include "holder_scope.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -128,38 +131,48 @@ class TestThemeProvider : public QObject {
     PreferencesFolder folder;
     HolderScope scope_provider;
     ThemeProvider& provider = *scope_provider.lookup<ThemeProvider>();
-    QSignalSpy changed(&provider, &ThemeProvider::changed);
+    NotifyRecorder recorder(&provider);
     setter(provider);
-    QCOMPARE(changed.count(), 0);
+    QCOMPARE(recorder.heard(), QStringList());
     QVERIFY(!folder.fileExists());
     QCOMPARE(provider.colorScheme(), 16);
   }
 
-  // Every change writes all three keys in one write of the file, done by the time listeners hear of it.
+  // Every change writes all three keys in one write of the file, done by the time listeners hear of it;
+  // the custom theme fills both slots, so while it is on a mode or a scheme leaves the themes as they are.
   void settersSaveAllKeysThenNotify_data() {
     QTest::addColumn<Setter>("setter");
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("scheme");
     QTest::addColumn<bool>("use");
-    QTest::newRow("mode") << Setter([](ThemeProvider& p) { p.setThemeMode(ThemeProvider::Dark); }) << 2 << 16 << true;
-    QTest::newRow("scheme") << Setter([](ThemeProvider& p) { p.setColorScheme(52); }) << 1 << 52 << true;
+    QTest::addColumn<QStringList>("signalled");
+    QTest::newRow("mode") << Setter([](ThemeProvider& p) { p.setThemeMode(ThemeProvider::Dark); }) << 2 << 16 << true
+                          << QStringList{"themeMode"};
+    QTest::newRow("scheme") << Setter([](ThemeProvider& p) { p.setColorScheme(52); }) << 1 << 52 << true
+                            << QStringList{"colorScheme"};
     QTest::newRow("custom theme off") << Setter([](ThemeProvider& p) { p.setUseNextJsTheme(false); }) << 1 << 16
-                                      << false;
+                                      << false
+                                      << QStringList{"useNextJsTheme", "themeData", "lightThemeData", "darkThemeData"};
   }
   void settersSaveAllKeysThenNotify() {
     QFETCH(Setter, setter);
     QFETCH(int, mode);
     QFETCH(int, scheme);
     QFETCH(bool, use);
+    QFETCH(QStringList, signalled);
     PreferencesFolder folder;
     HolderScope scope_provider;
     ThemeProvider& provider = *scope_provider.lookup<ThemeProvider>();
     QList<QJsonObject> writtenWhenNotified;
-    connect(&provider, &ThemeProvider::changed, this, [&] { writtenWhenNotified << folder.written(); });
+    for (auto setting :
+         {&ThemeProvider::themeModeChanged, &ThemeProvider::colorSchemeChanged, &ThemeProvider::useNextJsThemeChanged})
+      connect(&provider, setting, this, [&] { writtenWhenNotified << folder.written(); });
+    NotifyRecorder recorder(&provider);
     ReplacementCounter replacements(folder.path(), "preferences.json");
 
     setter(provider);
 
+    QCOMPARE(recorder.heard(), signalled);
     QCOMPARE(replacements.count(), 1);
     QCOMPARE(writtenWhenNotified.size(), 1);
     const QJsonObject written = writtenWhenNotified.first();
@@ -183,7 +196,7 @@ class TestThemeProvider : public QObject {
     HolderScope scope_provider;
     ThemeProvider& provider = *scope_provider.lookup<ThemeProvider>();
     folder.makeWritesFail();
-    QSignalSpy changed(&provider, &ThemeProvider::changed);
+    QSignalSpy changed(&provider, &ThemeProvider::themeModeChanged);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[ThemeProvider/_savePreferences\\]")));
     provider.setThemeMode(ThemeProvider::Dark);
     QCOMPARE(provider.themeMode(), ThemeProvider::Dark);
@@ -204,7 +217,7 @@ class TestThemeProvider : public QObject {
     folder.store().setInt(QStringLiteral("colorScheme"), 3);
     HolderScope scope_provider;
     ThemeProvider& provider = *scope_provider.lookup<ThemeProvider>();
-    QSignalSpy changed(&provider, &ThemeProvider::changed);
+    QSignalSpy changed(&provider, &ThemeProvider::useNextJsThemeChanged);
     provider.setUseNextJsTheme(false);
     QCOMPARE(changed.count(), 1);
 
@@ -219,6 +232,25 @@ class TestThemeProvider : public QObject {
 
     provider.setColorScheme(kGreyColorScheme);
     QVERIFY(!(provider.themeData() == light));  // the scheme reaches the themes at once
+  }
+
+  // Following the system, a change of the platform's brightness changes the theme on show and neither slot.
+  void platformBrightnessChangesOnlyTheShownTheme() {
+    PreferencesFolder folder;
+    folder.store().setInt(QStringLiteral("themeMode"), ThemeProvider::System);
+    folder.store().setBool(QStringLiteral("useNextJsTheme"), false);
+    const QPalette original = QGuiApplication::palette();
+    QPalette flipped = original;
+    flipped.setColor(QPalette::Window, QColor(original.color(QPalette::Window).lightness() < 128 ? "white" : "black"));
+    HolderScope scope_provider;
+    ThemeProvider& provider = *scope_provider.lookup<ThemeProvider>();
+    const bool wasDark = provider.platformDark();
+    NotifyRecorder recorder(&provider);
+
+    QGuiApplication::setPalette(flipped);
+    QCOMPARE(provider.platformDark(), !wasDark);
+    QCOMPARE(recorder.heard(), QStringList{"themeData"});
+    QGuiApplication::setPalette(original);
   }
 };
 

@@ -99,7 +99,7 @@ class TestUnitProvider : public QObject {
     HolderScope scope_provider;
     UnitProvider& provider = *scope_provider.lookup<UnitProvider>();
     QStringList storedWhenNotified;
-    connect(&provider, &UnitProvider::changed, this, [&] {
+    connect(&provider, &UnitProvider::unitChanged, this, [&] {
       storedWhenNotified << folder.written().value(QStringLiteral("unit")).toString(QStringLiteral("none"));
     });
 
@@ -118,7 +118,7 @@ class TestUnitProvider : public QObject {
     HolderScope scope_provider;
     UnitProvider& provider = *scope_provider.lookup<UnitProvider>();
     folder.makeWritesFail();
-    QSignalSpy changed(&provider, &UnitProvider::changed);
+    QSignalSpy changed(&provider, &UnitProvider::unitChanged);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[UnitProvider/setUnit\\]")));
     provider.setUnit(QStringLiteral("lbs"));
     QCOMPARE(changed.count(), 1);
