@@ -86,8 +86,14 @@ class TestStorageAlert : public QObject {
 
     // Signing in says what is wrong, not "try again"; the dialog is not shown twice. The user signed out
     // once the damage was found meets the reason on the sign-in screen at once.
+    // Garbage in the second page is met by the first read of the signed-in user or first by the check that
+    // runs after the start, which signs the user out with its reason: either may come first.
     AuthScreenState signIn;
-    QCOMPARE(signIn.errorMessage(), damage == "last page" ? AppLocalizations::databaseDamaged(path) : QString());
+    if (damage == "page")
+      QVERIFY2(signIn.errorMessage().isEmpty() || signIn.errorMessage() == AppLocalizations::databaseDamaged(path),
+               qPrintable(signIn.errorMessage()));
+    else
+      QCOMPARE(signIn.errorMessage(), damage == "last page" ? AppLocalizations::databaseDamaged(path) : QString());
     signIn.setEmail("ana@example.com");
     signIn.setPassword("secret1");
     await(signIn._handleFormSubmit());
