@@ -31,7 +31,7 @@ Page {
         sourceSize.height: screen.height - 60
         Connections {
             target: authState
-            function onChanged() { if (authState.isLoading) shellPicture.wanted = true }
+            function onIsLoadingChanged() { if (authState.isLoading) shellPicture.wanted = true }
         }
     }
 
