@@ -5,6 +5,7 @@
 #include "app_services.h"
 #include "holder_scope.h"
 #include "notification_service.h"
+#include "qml_engine_setup.h"
 #include "router.h"
 #include "storage_alert.h"
 
@@ -49,7 +50,7 @@ QPointer<QQmlComponent>& preparedRoot() {
 }
 
 void prepareRoot(QQuickView* view) {
-  view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+  prepareQmlEngine(*view->engine());
   preparedRoot() = new QQmlComponent(view->engine(), rootUrl(), QQmlComponent::Asynchronous, view);
 }
 
@@ -61,7 +62,7 @@ void runApp(QQuickView* view) {
   // The host may end the process as soon as the view is gone: the preferences written while the interface
   // was taken apart (the state of a screen shown at the end) are in their files by then.
   QObject::connect(scope, &QObject::destroyed, [] { corvane::Preferences::instance().flush(); });
-  view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+  prepareQmlEngine(*view->engine());
   view->setResizeMode(QQuickView::SizeRootObjectToView);
   view->setSource(rootUrl());
   delete preparedRoot().data();

@@ -23,8 +23,37 @@ Page {
         id: importState
     }
 
+    // Qt's non-native file dialog is parented to the window, not to this page: while it is open the
+    // window carries the theme, which the dialog then takes. (Only then: Qt's dark dim of modal popups
+    // is a light wash over the page.)
+    Binding {
+        target: screen.Window.window
+        when: fileDialog.visible && screen.Window.window !== null
+        property: "Material.theme"
+        value: screen.Material.theme
+    }
+    Binding {
+        target: screen.Window.window
+        when: fileDialog.visible && screen.Window.window !== null
+        property: "Material.background"
+        value: screen.theme.surface
+    }
+    Binding {
+        target: screen.Window.window
+        when: fileDialog.visible && screen.Window.window !== null
+        property: "Material.foreground"
+        value: screen.theme.onSurface
+    }
+    Binding {
+        target: screen.Window.window
+        when: fileDialog.visible && screen.Window.window !== null
+        property: "Material.accent"
+        value: screen.theme.primary  // its buttons and current row
+    }
+
     FileDialog {
         id: fileDialog
+        objectName: "fileDialog"
         title: "Sélectionner Fichiers JSON (.json)"
         fileMode: FileDialog.OpenFiles
         nameFilters: ["JSON (*.json)"]

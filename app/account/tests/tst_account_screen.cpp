@@ -3,6 +3,7 @@
 #include "account_screen.h"
 #include "auth_test_support.h"
 #include "language_provider.h"
+#include "qml_engine_setup.h"
 #include "router.h"
 #include "theme_provider.h"
 #include "unit_provider.h"
@@ -30,7 +31,7 @@ constexpr const char* kPassword = "secret1";
 class ShownAccountScreen {
  public:
   ShownAccountScreen() {
-    _engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    prepareQmlEngine(_engine);
     QQmlComponent component(&_engine, QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/account/AccountScreen.qml")));
     _screen.reset(qobject_cast<QQuickItem*>(component.create()));
     if (!_screen) qFatal("%s", qPrintable(component.errorString()));

@@ -8,6 +8,7 @@
 #include "auth_screen.h"
 #include "auth_test_support.h"
 #include "built_assets.h"
+#include "qml_engine_setup.h"
 #include "router.h"
 
 #include <corvane/date_time.h>
@@ -156,7 +157,7 @@ int main(int argc, char** argv) {
   corvane::await(fixture.auth().signOut());
 
   QQuickView view;
-  view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+  prepareQmlEngine(*view.engine());
   view.setResizeMode(QQuickView::SizeRootObjectToView);
   view.resize(1280, 720);
   view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/core/Main.qml")));

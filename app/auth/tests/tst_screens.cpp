@@ -10,6 +10,7 @@
 #include "auth_test_support.h"
 #include "built_assets.h"
 #include "language_provider.h"
+#include "qml_engine_setup.h"
 #include "router.h"
 #include "screen_check.h"
 #include "seance_provider.h"
@@ -122,7 +123,7 @@ class TestAuthScreens : public QObject {
     AppRouter::init();
 
     _view = std::make_unique<QQuickView>();
-    _view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    prepareQmlEngine(*_view->engine());
     _view->setResizeMode(QQuickView::SizeRootObjectToView);
     _view->resize(900, 900);
     _view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/core/Main.qml")));

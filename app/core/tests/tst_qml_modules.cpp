@@ -2,6 +2,7 @@
 // type its files name is made once, and each Qt dialog opens with the implementation Qt loads only then
 // (the non-native file dialog's folder model). A missing package fails here, not on a user's click.
 #include "import_seance_page.h"
+#include "qml_engine_setup.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -70,7 +71,7 @@ class TestQmlModules : public QObject {
  private slots:
   void init() {
     _engine = std::make_unique<QQmlEngine>();
-    _engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    prepareQmlEngine(*_engine);
   }
   void cleanup() { _engine.reset(); }
 

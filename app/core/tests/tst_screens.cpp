@@ -7,6 +7,7 @@
 #include "fake_sign_in.h"
 #include "holder_scope.h"
 #include "preferences_folder.h"
+#include "qml_engine_setup.h"
 #include "test_routes.h"
 #include "theme_provider.h"
 
@@ -65,7 +66,7 @@ class TestScreens : public QObject {
     theme->setThemeMode(ThemeProvider::Light);
     theme->setColorScheme(4);
 
-    view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    prepareQmlEngine(*view.engine());
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(900, 640);
     view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/core/Main.qml")));
@@ -126,7 +127,7 @@ class TestScreens : public QObject {
   void confirmationsAndMessages() {
     QQuickView view;
     (new HolderScope())->setParent(&view);
-    view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    prepareQmlEngine(*view.engine());
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(900, 640);
     view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/core/Main.qml")));

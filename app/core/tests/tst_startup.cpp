@@ -10,6 +10,7 @@
 #include "main.h"
 #include "my_app.h"
 #include "preferences_folder.h"
+#include "qml_engine_setup.h"
 #include "test_routes.h"
 #include "theme_provider.h"
 #include "unit_provider.h"
@@ -194,7 +195,7 @@ class TestStartup : public QObject {
   void logSignInStates() { vorbel::logSignInStates(_signIn.stream()); }
 
   static std::unique_ptr<QObject> loadRoot(QQmlEngine& engine) {
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    prepareQmlEngine(engine);
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/core/Main.qml")));
     std::unique_ptr<QObject> root(component.create());
     if (!root) qWarning().noquote() << component.errorString();

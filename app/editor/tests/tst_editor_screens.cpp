@@ -6,7 +6,9 @@
 #include "built_assets.h"
 #include "edit_seance_page.h"
 #include "import_seance_page.h"
+#include "qml_engine_setup.h"
 #include "router.h"
+#include "screen_check.h"
 #include "theme_provider.h"
 
 #include <corvane/date_time.h>
@@ -16,6 +18,8 @@
 #include <QQmlEngine>
 #include <QQuickView>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <QTest>
 #include "display_test.h"
@@ -66,7 +70,7 @@ class TestEditorScreens : public QObject {
                       {"type", types[i % 5]}}));
 
     _view = std::make_unique<QQuickView>();
-    _view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    prepareQmlEngine(*_view->engine());
     _view->setResizeMode(QQuickView::SizeRootObjectToView);
     _view->resize(800, 900);
     _view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/core/Main.qml")));
@@ -189,6 +193,73 @@ class TestEditorScreens : public QObject {
     // Back to the editor, which keeps its list.
     QTest::mouseClick(_view.get(), Qt::LeftButton, {}, item("backButton")->mapToScene(QPointF(20, 20)).toPoint());
     QTRY_COMPARE(AppRouter::router()->shellNavigator()->depth(), 1);
+  }
+
+  // The file picker (Qt's non-native dialog here) in the light, the dark and the application's own theme:
+  // every text in it, the current row's included, reads on what is behind it, and its face is the theme's.
+  void theFilePickerTakesTheTheme_data() {
+    QTest::addColumn<bool>("ownTheme");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("light") << false << int(ThemeProvider::Light);
+    QTest::newRow("dark") << false << int(ThemeProvider::Dark);
+    QTest::newRow("own theme") << true << int(ThemeProvider::Light);
+  }
+  void theFilePickerTakesTheTheme() {
+    QFETCH(bool, ownTheme);
+    QFETCH(int, mode);
+    ThemeProvider* theme = _fixture->scope().lookup<ThemeProvider>();
+    theme->setUseNextJsTheme(ownTheme);
+    theme->setThemeMode(ThemeProvider::ThemeMode(mode));
+    const auto restore = qScopeGuard([&] { setTheme(ThemeProvider::Light); });
+    AppRouter::router()->go("/import_seance");
+    QTRY_VERIFY(findFirst<ImportSeancePageState>(_view->rootObject()));
+
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("2023"));
+    for (const char* name : {"history_2024.json", "history_2025.json"}) {
+      QFile file(dir.filePath(name));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QTRY_COMPARE(findAllNamed(_view->rootObject(), "fileDialog").size(), 1);  // the page it replaced is gone
+    QPointer<QObject> picker = findNamed(_view->rootObject(), "fileDialog");
+    picker->setProperty("currentFolder", QUrl::fromLocalFile(dir.path()));
+    QTest::mouseClick(_view.get(), Qt::LeftButton, {},
+                      item("pickButton")->mapToScene(QPointF(item("pickButton")->width() / 2, 10)).toPoint());
+    QTRY_VERIFY(picker && picker->property("visible").toBool());
+    QQuickItem* overlay = nullptr;
+    for (QQuickItem* child : _view->contentItem()->childItems())
+      if (child->inherits("QQuickOverlay")) overlay = child;
+    QVERIFY(overlay);
+    QTest::qWait(400);  // the dialog's opening transition
+    const QString themeName = QString::fromLatin1(QTest::currentDataTag());
+    const QImage picture = shoot(QStringLiteral("file_picker_%1.png").arg(themeName).replace(' ', '_'));
+
+    const auto readings = screen_check::readTexts(picture, overlay, AppAssets::iconFontFamily());
+    QStringList failures, texts;
+    double hintWorst = 21;
+    for (const screen_check::TextReading& reading : readings) {
+      texts << reading.text;
+      // A file's size and date: Qt draws them in the style's hint colour (38 % of the text's, 2.6:1).
+      if (reading.colour.alphaF() < 0.5) {
+        hintWorst = std::min(hintWorst, reading.ratio);
+        continue;
+      }
+      if (reading.ratio < reading.minimum)
+        failures << QStringLiteral("\"%1\" %2 on %3: %4")
+                        .arg(reading.text, reading.colour.name(), reading.background.name())
+                        .arg(reading.ratio, 0, 'f', 2);
+    }
+    qInfo("%s: the sizes and dates in the hint colour at %.2f", qPrintable(themeName), hintWorst);
+    QVERIFY2(texts.contains("history_2024.json") && texts.contains("2023"), qPrintable(texts.join(", ")));
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join("; ")));
+    // The face: as dark as the theme's page, or as light.
+    const QColor page = theme->shownTheme().scaffoldBackground;
+    const QColor face = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+    QVERIFY2((face.lightness() > 128) == (page.lightness() > 128),
+             qPrintable(QStringLiteral("the dialog %1 on the page %2").arg(face.name(), page.name())));
+
+    QTest::keyClick(_view.get(), Qt::Key_Escape);
+    QTRY_VERIFY(picker && !picker->property("visible").toBool());
   }
 
  private:

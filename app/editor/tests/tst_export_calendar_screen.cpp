@@ -5,6 +5,7 @@
 #include "built_assets.h"
 #include "display_test.h"
 #include "export_calendar_page.h"
+#include "qml_engine_setup.h"
 #include "router.h"
 #include "theme_provider.h"
 
@@ -63,7 +64,7 @@ class TestExportCalendarScreen : public QObject {
     AppRouter::init();
 
     _view = std::make_unique<QQuickView>();
-    _view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    prepareQmlEngine(*_view->engine());
     _view->setResizeMode(QQuickView::SizeRootObjectToView);
     _view->resize(700, 900);
     _view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/core/Main.qml")));

@@ -2,6 +2,7 @@
 // empty text; under the real root and route table its buttons open the real screens.
 #include "edit_seance_page.h"
 #include "home_page.h"
+#include "qml_engine_setup.h"
 #include "qml_find.h"
 #include "seance_page.h"
 #include "seance_test_support.h"
@@ -43,7 +44,7 @@ class HomeScreenTest : public QObject {
     }
 
     QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    prepareQmlEngine(engine);
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/home/HomePage.qml")));
     std::unique_ptr<QObject> page(component.create());
     QVERIFY2(page, qPrintable(component.errorString()));
@@ -66,7 +67,7 @@ class HomeScreenTest : public QObject {
   // A route whose screen file is missing or does not compile would leave its buttons doing nothing.
   void everyRouteNamesAScreenThatLoads() {
     QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    prepareQmlEngine(engine);
     QVERIFY(!AppRouter::routes().empty());
     for (const RouteDef& route : AppRouter::routes()) {
       QQmlComponent component(&engine, Navigator::resolvePage(route.page));
@@ -77,7 +78,7 @@ class HomeScreenTest : public QObject {
   void buttonsOpenTheScreensOfTheRouteTable() {
     SignedInWorld world;
     QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    prepareQmlEngine(engine);
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/core/Main.qml")));
     std::unique_ptr<QObject> root(component.create());
     QVERIFY2(root, qPrintable(component.errorString()));
@@ -104,7 +105,7 @@ class HomeScreenTest : public QObject {
     Environment env;
     HolderScope scope;
     QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    prepareQmlEngine(engine);
     QQmlComponent component(&engine);
     component.setData(R"(
       import QtQuick

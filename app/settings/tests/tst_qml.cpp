@@ -3,6 +3,7 @@
 #include "holder_scope.h"
 #include "language_provider.h"
 #include "preferences_folder.h"
+#include "qml_engine_setup.h"
 #include "theme_provider.h"
 #include "unit_provider.h"
 
@@ -19,7 +20,7 @@ class TestSettingsQml : public QObject {
     folder.store().setString(QStringLiteral("unit"), QStringLiteral("lbs"));
     HolderScope scope;
     QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    prepareQmlEngine(engine);
     QQmlComponent component(&engine);
     component.setData(R"(
       import QtQuick

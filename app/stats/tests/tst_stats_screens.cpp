@@ -2,6 +2,7 @@
 // of the last month: the cards, the disclaimer (a press beside it does not close it, No closes the
 // screen) and the two curves with their tooltip, in a light and a dark theme. Each picture is saved in the
 // working folder to be looked at.
+#include "qml_engine_setup.h"
 #include "router.h"
 #include "stats_fixture.h"
 #include "theme_provider.h"
@@ -114,7 +115,7 @@ class StatsScreensTest : public QObject {
     AppRouter::init();
     saveMonth(env.signIn());
 
-    view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    prepareQmlEngine(*view.engine());
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(900, 720);
     view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/core/Main.qml")));

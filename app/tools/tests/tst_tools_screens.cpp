@@ -8,6 +8,7 @@
 #include "holder_scope.h"
 #include "outils_page.h"
 #include "preferences_folder.h"
+#include "qml_engine_setup.h"
 #include "qml_find.h"
 #include "rest_timer_provider.h"
 #include "theme_provider.h"
@@ -87,7 +88,7 @@ class ToolsScreensTest : public QObject {
     const QString suffix = dark ? QStringLiteral("dark") : QStringLiteral("light");
 
     QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    prepareQmlEngine(engine);
     QQmlComponent component(&engine);
     component.setData(kRoot, QUrl());
     QVERIFY2(component.isReady(), qPrintable(component.errorString()));

@@ -7,6 +7,7 @@
 //    every binding it moves, then the events it posts (polish, layout), median and worst of 200 ticks;
 //    beside it, the same with an empty workout.
 // Build it with optimisation (Release) for figures worth comparing.
+#include "qml_engine_setup.h"
 #include "router.h"
 #include "seance_page.h"
 #include "seance_test_support.h"
@@ -80,7 +81,7 @@ int main(int argc, char** argv) {
   SeanceProvider& seance = *scope->lookup<SeanceProvider>();
   waitForStart(seance);
 
-  view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+  prepareQmlEngine(*view.engine());
   view.setResizeMode(QQuickView::SizeRootObjectToView);
   view.resize(720, 1100);
   view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/core/Main.qml")));

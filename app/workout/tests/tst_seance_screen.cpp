@@ -4,6 +4,7 @@
 #include "add_cardio_page.h"
 #include "add_exercise_page.h"
 #include "display_test.h"
+#include "qml_engine_setup.h"
 #include "router.h"
 #include "seance_page.h"
 #include "seance_test_support.h"
@@ -39,7 +40,7 @@ class SeanceScreenTest : public QObject {
 
   // The real root in the view, on screen.
   static void showRoot(QQuickView& view) {
-    view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    prepareQmlEngine(*view.engine());
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(720, 1100);
     view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/core/Main.qml")));

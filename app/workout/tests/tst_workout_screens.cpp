@@ -3,6 +3,7 @@
 // folder to be looked at, and leaves each screen with its back button.
 #include "display_test.h"
 #include "exercise_history.h"
+#include "qml_engine_setup.h"
 #include "qml_find.h"
 #include "router.h"
 #include "theme_provider.h"
@@ -48,7 +49,7 @@ class WorkoutScreensTest : public QObject {
     theme->setUseNextJsTheme(false);
     theme->setColorScheme(4);
     theme->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
-    view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    prepareQmlEngine(*view.engine());
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(900, 1000);
     view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/core/Main.qml")));
