@@ -11,18 +11,21 @@ namespace {
 
 struct FontFiles {
   const char* family;
-  const char* pattern;
+  const char* suffix;
 };
 
-// In the assets' font folder, which the build fills from the font packages.
-constexpr FontFiles kRoboto{"Roboto", "Roboto-*.ttf"};
-constexpr FontFiles kInter{"Inter", "Inter-*.otf"};
+// In the assets' font folder, which the build fills from the font packages: the styles the interface draws
+// (its weights 400, 500 and 700, and the regular italic): every file added is read at start.
+constexpr FontFiles kRoboto{"Roboto", ".ttf"};
+constexpr FontFiles kInter{"Inter", ".otf"};
+constexpr const char* kStyles[] = {"Regular", "Italic", "Medium", "Bold"};
 
 void addFiles(const FontFiles& font) {
   const QDir directory(AppAssets::path(QStringLiteral("assets/fonts")));
-  const QStringList files = directory.entryList({QString::fromLatin1(font.pattern)}, QDir::Files);
   int added = 0;
-  for (const QString& file : files) {
+  for (const char* style : kStyles) {
+    const QString file =
+        QStringLiteral("%1-%2%3").arg(QLatin1String(font.family), QLatin1String(style), QLatin1String(font.suffix));
     if (QFontDatabase::addApplicationFont(directory.filePath(file)) >= 0) ++added;
   }
   if (added == 0) qCWarning(lcSettings) << "[themeFonts] no font files of" << font.family << "in" << directory.path();

@@ -8,6 +8,7 @@
 #include "theme_fonts.h"
 #include "theme_provider.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QSet>
 #include "holder_scope.h"
@@ -143,6 +144,10 @@ class TestThemeBuilder : public QObject {
     for (const QString& family : {interFontFamily(), robotoFontFamily()}) {
       QFont font(family);
       QCOMPARE(QFontInfo(font).family(), family);
+      // Its own faces for the weights the interface draws and for italic, none made up by the renderer.
+      const QStringList styles = QFontDatabase::styles(family);
+      for (const char* style : {"Regular", "Italic", "Medium", "Bold"})
+        QVERIFY2(styles.contains(QLatin1String(style)), qPrintable(family + ": " + styles.join(", ")));
     }
   }
 };
