@@ -21,6 +21,7 @@
 #include <corvane/date_time.h>
 #include <corvane/document_store.h>
 
+#include <QElapsedTimer>
 #include <QFont>
 #include <QGuiApplication>
 #include <QPalette>
@@ -108,8 +109,19 @@ class TestAuthScreens : public QObject {
                                (bar->property("index").toInt() + 0.5) * bar->property("itemWidth").toReal()) < 0.5);
         },
         10000);
-    if (!settled) qWarning().noquote() << file << "is taken while the screen still moves";
+    // Then what is left of a page's or a popup's transition: the picture is taken once two frames 100 ms
+    // apart are the same (a blinking cursor leaves time for that; a busy indicator gives up after 3 s).
     QImage picture = _view->grabWindow();
+    bool still = false;
+    QElapsedTimer waited;
+    waited.start();
+    while (!still && waited.elapsed() < 3000) {
+      QTest::qWait(100);
+      QImage next = _view->grabWindow();
+      still = next == picture;
+      picture = std::move(next);
+    }
+    if (!settled || !still) qWarning().noquote() << file << "is taken while the screen still moves";
     picture.save(file);
     return picture;
   }
