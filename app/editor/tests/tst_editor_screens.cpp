@@ -236,7 +236,7 @@ class TestEditorScreens : public QObject {
 
     const auto readings = screen_check::readTexts(picture, overlay, AppAssets::iconFontFamily());
     QStringList failures, texts;
-    double hintWorst = 21;
+    double worst = 21, hintWorst = 21;
     for (const screen_check::TextReading& reading : readings) {
       texts << reading.text;
       // A file's size and date: Qt draws them in the style's hint colour (38 % of the text's, 2.6:1).
@@ -244,12 +244,14 @@ class TestEditorScreens : public QObject {
         hintWorst = std::min(hintWorst, reading.ratio);
         continue;
       }
+      worst = std::min(worst, reading.ratio);
       if (reading.ratio < reading.minimum)
         failures << QStringLiteral("\"%1\" %2 on %3: %4")
                         .arg(reading.text, reading.colour.name(), reading.background.name())
                         .arg(reading.ratio, 0, 'f', 2);
     }
-    qInfo("%s: the sizes and dates in the hint colour at %.2f", qPrintable(themeName), hintWorst);
+    qInfo("%s: worst text contrast %.2f; the sizes and dates in the hint colour at %.2f", qPrintable(themeName), worst,
+          hintWorst);
     QVERIFY2(texts.contains("history_2024.json") && texts.contains("2023"), qPrintable(texts.join(", ")));
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join("; ")));
     // The face: as dark as the theme's page, or as light.
