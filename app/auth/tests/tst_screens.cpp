@@ -21,6 +21,7 @@
 #include <corvane/date_time.h>
 #include <corvane/document_store.h>
 
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QFont>
 #include <QGuiApplication>
@@ -29,6 +30,7 @@
 #include <QQuickStyle>
 #include <QQuickView>
 #include <QScopeGuard>
+#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -95,6 +97,11 @@ class TestAuthScreens : public QObject {
     visit(root);
   }
 
+  // The X server's own pointer, shared with the tests running beside this one, rests off this window: a
+  // window mapped or unmapped above it would send the pointer's real place and move the hover (a tool tip,
+  // another drop-down entry) from where this test put it.
+  static void parkThePointer() { QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight()); }
+
   QImage shoot(const QString& file) {
     QTest::qWait(400);  // transitions and the theme's colour animation
     // The root's colours reach the theme's and the bottom bar's raised button its item: both animate, and a
@@ -142,6 +149,7 @@ class TestAuthScreens : public QObject {
     QVERIFY2(_view->errors().isEmpty(), qPrintable(_view->errors().value(0).toString()));
     _view->show();
     QVERIFY(QTest::qWaitForWindowExposed(_view.get()));
+    parkThePointer();
   }
   void cleanupTestCase() {
     _view.reset();
@@ -537,14 +545,25 @@ class TestAuthScreens : public QObject {
       QVERIFY(QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, entries[i]),
                                         Q_ARG(int, indexes[i])));
     QVERIFY(entries[1] && entries[2]);
-    QTest::mouseMove(_view.get(),
-                     entries[1]->mapToScene(QPointF(entries[1]->width() / 2, entries[1]->height() / 2)).toPoint());
+    // The real pointer goes where the test's does, so that an event from the X server agrees with it.
+    const QPoint point = entries[1]->mapToScene(QPointF(entries[1]->width() / 2, entries[1]->height() / 2)).toPoint();
+    const auto parkAgain = qScopeGuard(&parkThePointer);
+    QCursor::setPos(_view->mapToGlobal(point));
+    QTest::mouseMove(_view.get(), point);
     QTRY_COMPARE(combo->property("highlightedIndex").toInt(), hovered);
     STEP(readable(themeName, name, list->parentItem()));  // the open list, which covers what is below it
-    const QImage picture = _view->grabWindow();
+    QImage picture = _view->grabWindow();
     const auto fill = [&](QQuickItem* entry) {
       return picture.pixelColor(entry->mapToScene(QPointF(4, entry->height() / 2)).toPoint());
     };
+    // A window of another test shown or hidden above this one meanwhile takes the hover away for a moment.
+    QElapsedTimer waited;
+    waited.start();
+    while (fill(entries[1]) == fill(entries[2]) && waited.elapsed() < 3000) {
+      QTest::mouseMove(_view.get(), point);
+      QTest::qWait(100);
+      picture = _view->grabWindow();
+    }
     QVERIFY2(fill(entries[1]) != fill(entries[2]),
              qPrintable(name + ": the entry under the pointer looks like the others, " + fill(entries[1]).name()));
     if (current >= 0 && entries[0]) {
