@@ -16,6 +16,8 @@ Page {
     property appTheme theme: Material.theme === Material.Dark ? ThemeProvider.darkThemeData : ThemeProvider.themeData
     readonly property alias state: importState
     readonly property alias fileDialog: fileDialog
+    // The file picker is open (see the window's bindings below).
+    readonly property bool pickerShown: fileDialog.visible && Window.window !== null
 
     background: null
 
@@ -28,25 +30,25 @@ Page {
     // is a light wash over the page.)
     Binding {
         target: screen.Window.window
-        when: fileDialog.visible && screen.Window.window !== null
+        when: screen.pickerShown
         property: "Material.theme"
         value: screen.Material.theme
     }
     Binding {
         target: screen.Window.window
-        when: fileDialog.visible && screen.Window.window !== null
+        when: screen.pickerShown
         property: "Material.background"
         value: screen.theme.surface
     }
     Binding {
         target: screen.Window.window
-        when: fileDialog.visible && screen.Window.window !== null
+        when: screen.pickerShown
         property: "Material.foreground"
         value: screen.theme.onSurface
     }
     Binding {
         target: screen.Window.window
-        when: fileDialog.visible && screen.Window.window !== null
+        when: screen.pickerShown
         property: "Material.accent"
         value: screen.theme.primary  // its buttons and current row
     }
