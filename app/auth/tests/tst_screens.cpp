@@ -10,7 +10,7 @@
 #include "auth_test_support.h"
 #include "built_assets.h"
 #include "language_provider.h"
-#include "qml_engine_setup.h"
+#include "root_view.h"
 #include "router.h"
 #include "screen_check.h"
 #include "seance_provider.h"
@@ -142,10 +142,7 @@ class TestAuthScreens : public QObject {
     AppRouter::init();
 
     _view = std::make_unique<QQuickView>();
-    prepareQmlEngine(*_view->engine());
-    _view->setResizeMode(QQuickView::SizeRootObjectToView);
-    _view->resize(900, 900);
-    _view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/core/Main.qml")));
+    loadRoot(*_view, {900, 900});
     QVERIFY2(_view->errors().isEmpty(), qPrintable(_view->errors().value(0).toString()));
     _view->show();
     QVERIFY(QTest::qWaitForWindowExposed(_view.get()));

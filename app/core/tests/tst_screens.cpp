@@ -7,7 +7,7 @@
 #include "fake_sign_in.h"
 #include "holder_scope.h"
 #include "preferences_folder.h"
-#include "qml_engine_setup.h"
+#include "root_view.h"
 #include "test_routes.h"
 #include "theme_provider.h"
 
@@ -66,10 +66,7 @@ class TestScreens : public QObject {
     theme->setThemeMode(ThemeProvider::Light);
     theme->setColorScheme(4);
 
-    prepareQmlEngine(*view.engine());
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.resize(900, 640);
-    view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/core/Main.qml")));
+    loadRoot(view, {900, 640});
     QVERIFY2(view.errors().isEmpty(), qPrintable(view.errors().value(0).toString()));
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -127,10 +124,7 @@ class TestScreens : public QObject {
   void confirmationsAndMessages() {
     QQuickView view;
     (new HolderScope())->setParent(&view);
-    prepareQmlEngine(*view.engine());
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.resize(900, 640);
-    view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/core/Main.qml")));
+    loadRoot(view, {900, 640});
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
 

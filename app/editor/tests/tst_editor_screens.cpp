@@ -6,7 +6,7 @@
 #include "built_assets.h"
 #include "edit_seance_page.h"
 #include "import_seance_page.h"
-#include "qml_engine_setup.h"
+#include "root_view.h"
 #include "router.h"
 #include "screen_check.h"
 #include "theme_provider.h"
@@ -70,10 +70,7 @@ class TestEditorScreens : public QObject {
                       {"type", types[i % 5]}}));
 
     _view = std::make_unique<QQuickView>();
-    prepareQmlEngine(*_view->engine());
-    _view->setResizeMode(QQuickView::SizeRootObjectToView);
-    _view->resize(800, 900);
-    _view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/core/Main.qml")));
+    loadRoot(*_view, {800, 900});
     QVERIFY2(_view->errors().isEmpty(), qPrintable(_view->errors().value(0).toString()));
     _view->show();
     QVERIFY(QTest::qWaitForWindowExposed(_view.get()));

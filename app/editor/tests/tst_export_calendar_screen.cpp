@@ -5,7 +5,7 @@
 #include "built_assets.h"
 #include "display_test.h"
 #include "export_calendar_page.h"
-#include "qml_engine_setup.h"
+#include "root_view.h"
 #include "router.h"
 #include "theme_provider.h"
 
@@ -64,10 +64,7 @@ class TestExportCalendarScreen : public QObject {
     AppRouter::init();
 
     _view = std::make_unique<QQuickView>();
-    prepareQmlEngine(*_view->engine());
-    _view->setResizeMode(QQuickView::SizeRootObjectToView);
-    _view->resize(700, 900);
-    _view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/core/Main.qml")));
+    loadRoot(*_view, {700, 900});
     QVERIFY2(_view->errors().isEmpty(), qPrintable(_view->errors().value(0).toString()));
     _view->show();
     QVERIFY(QTest::qWaitForWindowExposed(_view.get()));

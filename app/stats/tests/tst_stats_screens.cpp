@@ -2,7 +2,7 @@
 // of the last month: the cards, the disclaimer (a press beside it does not close it, No closes the
 // screen) and the two curves with their tooltip, in a light and a dark theme. Each picture is saved in the
 // working folder to be looked at.
-#include "qml_engine_setup.h"
+#include "root_view.h"
 #include "router.h"
 #include "stats_fixture.h"
 #include "theme_provider.h"
@@ -115,10 +115,7 @@ class StatsScreensTest : public QObject {
     AppRouter::init();
     saveMonth(env.signIn());
 
-    prepareQmlEngine(*view.engine());
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.resize(900, 720);
-    view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/core/Main.qml")));
+    loadRoot(view, {900, 720});
     QVERIFY2(view.errors().isEmpty(), qPrintable(view.errors().value(0).toString()));
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));

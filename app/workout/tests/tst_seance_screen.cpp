@@ -4,7 +4,7 @@
 #include "add_cardio_page.h"
 #include "add_exercise_page.h"
 #include "display_test.h"
-#include "qml_engine_setup.h"
+#include "root_view.h"
 #include "router.h"
 #include "seance_page.h"
 #include "seance_test_support.h"
@@ -40,10 +40,7 @@ class SeanceScreenTest : public QObject {
 
   // The real root in the view, on screen.
   static void showRoot(QQuickView& view) {
-    prepareQmlEngine(*view.engine());
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.resize(720, 1100);
-    view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/core/Main.qml")));
+    loadRoot(view, {720, 1100});
     QVERIFY2(view.errors().isEmpty(), qPrintable(view.errors().value(0).toString()));
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));

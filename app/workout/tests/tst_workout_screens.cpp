@@ -3,8 +3,8 @@
 // folder to be looked at, and leaves each screen with its back button.
 #include "display_test.h"
 #include "exercise_history.h"
-#include "qml_engine_setup.h"
 #include "qml_find.h"
+#include "root_view.h"
 #include "router.h"
 #include "theme_provider.h"
 #include "workout_test_support.h"
@@ -49,10 +49,7 @@ class WorkoutScreensTest : public QObject {
     theme->setUseNextJsTheme(false);
     theme->setColorScheme(4);
     theme->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
-    prepareQmlEngine(*view.engine());
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.resize(900, 1000);
-    view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/core/Main.qml")));
+    loadRoot(view, {900, 1000});
     QVERIFY2(view.errors().isEmpty(), qPrintable(view.errors().value(0).toString()));
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
