@@ -1,5 +1,6 @@
 #include "export_calendar_page.h"
 
+#include "detached_task.h"
 #include "dialog_service.h"
 #include "google_sign_in.h"
 #include "router.h"
@@ -106,7 +107,7 @@ ExportCalendarPageState::ExportCalendarPageState(QObject* parent)
     _loading = false;
     return;
   }
-  _loadSeances();
+  startDetached(this, _loadSeances(), _logger, "[ExportCalendarPage] loading");
 }
 
 int ExportCalendarPageState::selectedCount() const {
@@ -148,8 +149,12 @@ void ExportCalendarPageState::setExporting(bool exporting) {
   emit exportingChanged();
 }
 
-void ExportCalendarPageState::loadMore() { _loadSeances(true); }
-void ExportCalendarPageState::exportSelected() { _exportSelectedSeances(); }
+void ExportCalendarPageState::loadMore() {
+  startDetached(this, _loadSeances(true), _logger, "[ExportCalendarPage] loading more");
+}
+void ExportCalendarPageState::exportSelected() {
+  startDetached(this, _exportSelectedSeances(), _logger, "[ExportCalendarPage] export");
+}
 void ExportCalendarPageState::back() { AppRouter::router()->pop(); }
 
 QString ExportCalendarPageState::_getLocalizedWorkoutType(const QString& type) const { return workoutTypeLabel(type); }

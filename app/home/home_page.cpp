@@ -25,7 +25,7 @@ HomePageState::HomePageState(QObject* parent)
       _user(corvane::AuthClient::instance().currentUser()),
       _lastSeances(
           new RecordListModel<QString>({{"title", [](const QString& line) { return QVariant(line); }}}, this)) {
-  _loadLastThreeSeances();
+  startDetached(this, _loadLastThreeSeances(), lcHome, "[HomePage] loading the last workouts");
 }
 
 QCoro::Task<> HomePageState::_loadLastThreeSeances() {
