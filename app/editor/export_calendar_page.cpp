@@ -160,15 +160,18 @@ void ExportCalendarPageState::back() { AppRouter::router()->pop(); }
 QString ExportCalendarPageState::_getLocalizedWorkoutType(const QString& type) const { return workoutTypeLabel(type); }
 
 QCoro::Task<> ExportCalendarPageState::_loadSeances(bool loadMore) {
-  if (!_user || (loadMore && !_hasMore)) co_return;
+  // A further page asked for while one is on its way would be the same page again.
+  if (!_user || (loadMore && (!_hasMore || _fetching))) co_return;
   setLoading(!loadMore);
 
   QPointer<ExportCalendarPageState> self(this);
+  _fetching = true;
   try {
     corvane::Query query = seancesOf(_user->uid).orderBy("date", true).limit(kPageSize);
     if (loadMore && _cursor) query = query.startAfterDocument(*_cursor);
     corvane::QuerySnapshot page = co_await query.get();
     if (!self) co_return;
+    _fetching = false;
     const bool hadMore = _hasMore;
     if (page.empty()) {
       _hasMore = false;
@@ -193,6 +196,7 @@ QCoro::Task<> ExportCalendarPageState::_loadSeances(bool loadMore) {
     setLoading(false);
   } catch (const std::exception& e) {
     if (!self) co_return;
+    _fetching = false;
     setLoading(false);
     DialogService::instance().showMessage("Erreur de chargement des séances: " + failureText(e));
   }
