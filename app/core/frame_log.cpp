@@ -29,8 +29,7 @@ void logOnNextFrame(QObject* item, QMessageLogger::CategoryFunction category, co
   };
   auto watch = std::make_shared<Watch>();
   watch->sync = QObject::connect(
-      window, &QQuickWindow::afterSynchronizing, window, [watch] { watch->synchronised = true; },
-      Qt::DirectConnection);
+      window, &QQuickWindow::afterSynchronizing, window, [watch] { watch->synchronised = true; }, Qt::DirectConnection);
   watch->swap = QObject::connect(
       window, &QQuickWindow::frameSwapped, window,
       [watch, window, category, line] {
