@@ -3,6 +3,7 @@
 #include "app_assets.h"
 #include "app_logging.h"
 #include "app_services.h"
+#include "detached_task.h"
 #include "holder_scope.h"
 #include "notification_service.h"
 #include "qml_engine_setup.h"
@@ -140,5 +141,5 @@ extern "C" CORVANE_EXPORT void CorvaneAppMain(CorvaneDesktopEngineRef engine, in
   AppAssets::setRoot(QString::fromUtf8(CorvaneDesktopEngineGetAssetsPath(engine)));
   QQuickStyle::setStyle(QStringLiteral("Material"));
   vorbel::setRootView(static_cast<QQuickView*>(CorvaneDesktopEngineGetQuickView(engine)));
-  vorbel::runMain(engine);
+  startDetached(vorbel::runMain(engine), lcCore, "the start");
 }

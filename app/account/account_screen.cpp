@@ -1,5 +1,6 @@
 #include "account_screen.h"
 
+#include "detached_task.h"
 #include "dialog_service.h"
 
 #include <corvane/auth_client.h>
@@ -20,7 +21,7 @@ Q_LOGGING_CATEGORY(accountScreenLog, "vorbel.account_screen")
 
 AccountScreenState::AccountScreenState(QObject* parent) : QObject(parent) {
   connect(&AuthClient::instance(), &AuthClient::authStateChanged, this, &AccountScreenState::userChanged);
-  _initPackageInfo();
+  startDetached(this, _initPackageInfo(), accountScreenLog, "[AccountScreen] reading the package information");
 }
 
 QString AccountScreenState::displayName() const {
@@ -33,9 +34,13 @@ QString AccountScreenState::email() const {
   return user ? user->email.value_or(QString()) : QString();
 }
 
-void AccountScreenState::signOut() { _signOut(); }
-void AccountScreenState::showDeleteAccountDialog() { _showDeleteAccountDialog(); }
-void AccountScreenState::openWebsite() { _openWebsite(); }
+void AccountScreenState::signOut() { startDetached(this, _signOut(), accountScreenLog, "[AccountScreen] sign-out"); }
+void AccountScreenState::showDeleteAccountDialog() {
+  startDetached(this, _showDeleteAccountDialog(), accountScreenLog, "[AccountScreen] account deletion");
+}
+void AccountScreenState::openWebsite() {
+  startDetached(this, _openWebsite(), accountScreenLog, "[AccountScreen] opening the web site");
+}
 
 QCoro::Task<> AccountScreenState::_initPackageInfo() {
   QPointer<AccountScreenState> self(this);

@@ -2,6 +2,7 @@
 
 #include "app_localizations.h"
 #include "assign_changed.h"
+#include "detached_task.h"
 #include "dialog_service.h"
 
 #include <QLoggingCategory>
@@ -90,9 +91,15 @@ QString AuthScreenState::linkTitle(const QString& instruction, const QString& em
   return instruction.left(placeholder + 2).arg(email);
 }
 
-void AuthScreenState::handleFormSubmit() { _handleFormSubmit(); }
-void AuthScreenState::signInWithGoogle() { _signInWithGoogle(); }
-void AuthScreenState::forgotPassword() { _resetPassword(); }
+void AuthScreenState::handleFormSubmit() {
+  startDetached(this, _handleFormSubmit(), _logger, "[AuthScreen] form submission");
+}
+void AuthScreenState::signInWithGoogle() {
+  startDetached(this, _signInWithGoogle(), _logger, "[AuthScreen] Google sign-in");
+}
+void AuthScreenState::forgotPassword() {
+  startDetached(this, _resetPassword(), _logger, "[AuthScreen] password reset");
+}
 
 void AuthScreenState::switchMode() {
   _setLogin(!_isLogin);

@@ -2,6 +2,7 @@
 
 #include "app_localizations.h"
 #include "app_logging.h"
+#include "detached_task.h"
 #include "dialog_service.h"
 #include "holder_scope.h"
 #include "router.h"
@@ -29,7 +30,7 @@ EditSeancePageState::EditSeancePageState(QObject* parent)
   // The first load, once; nothing later reloads by itself.
   if (!_loadedOnce) {
     _loadedOnce = true;
-    _loadSeances(false);
+    startDetached(this, _loadSeances(false), lcEditor, "[EditSeancePage] loading");
   }
 }
 
@@ -111,9 +112,13 @@ QCoro::Task<> EditSeancePageState::_loadSeances(bool loadMore) {
   }
 }
 
-void EditSeancePageState::loadMore() { _loadSeances(true); }
+void EditSeancePageState::loadMore() {
+  startDetached(this, _loadSeances(true), lcEditor, "[EditSeancePage] loading more");
+}
 
-void EditSeancePageState::selectDate(int year, int month, int day) { _selectDate(QDate(year, month, day)); }
+void EditSeancePageState::selectDate(int year, int month, int day) {
+  startDetached(this, _selectDate(QDate(year, month, day)), lcEditor, "[EditSeancePage] date filter");
+}
 
 QCoro::Task<> EditSeancePageState::_selectDate(QDate day) {
   if (!day.isValid() || (_dayFilter && *_dayFilter == day)) co_return;
@@ -124,7 +129,9 @@ QCoro::Task<> EditSeancePageState::_selectDate(QDate day) {
   co_await _loadSeances(false);
 }
 
-void EditSeancePageState::clearDateFilter() { _clearDateFilter(); }
+void EditSeancePageState::clearDateFilter() {
+  startDetached(this, _clearDateFilter(), lcEditor, "[EditSeancePage] clearing the date filter");
+}
 
 QCoro::Task<> EditSeancePageState::_clearDateFilter() {
   _dayFilter.reset();
@@ -134,7 +141,9 @@ QCoro::Task<> EditSeancePageState::_clearDateFilter() {
   co_await _loadSeances(false);
 }
 
-void EditSeancePageState::loadSeance(const QString& id) { _confirmLoadSeance(id); }
+void EditSeancePageState::loadSeance(const QString& id) {
+  startDetached(this, _confirmLoadSeance(id), lcEditor, "[EditSeancePage] loading a workout");
+}
 
 QCoro::Task<> EditSeancePageState::_confirmLoadSeance(QString id) {
   QPointer<EditSeancePageState> self(this);
@@ -166,7 +175,7 @@ QCoro::Task<> EditSeancePageState::_confirmLoadSeance(QString id) {
 }
 
 void EditSeancePageState::deleteSeance(const QString& id, const QString& dateText) {
-  _confirmDeleteSeance(id, dateText);
+  startDetached(this, _confirmDeleteSeance(id, dateText), lcEditor, "[EditSeancePage] deleting a workout");
 }
 
 QCoro::Task<> EditSeancePageState::_confirmDeleteSeance(QString id, QString dateText) {

@@ -1,5 +1,6 @@
 #include "export_calendar_page.h"
 
+#include "detached_task.h"
 #include "dialog_service.h"
 #include "google_sign_in.h"
 #include "router.h"
@@ -106,7 +107,7 @@ ExportCalendarPageState::ExportCalendarPageState(QObject* parent)
     _loading = false;
     return;
   }
-  _loadSeances();
+  startDetached(this, _loadSeances(), _logger, "[ExportCalendarPage] loading");
 }
 
 int ExportCalendarPageState::selectedCount() const {
@@ -148,22 +149,29 @@ void ExportCalendarPageState::setExporting(bool exporting) {
   emit exportingChanged();
 }
 
-void ExportCalendarPageState::loadMore() { _loadSeances(true); }
-void ExportCalendarPageState::exportSelected() { _exportSelectedSeances(); }
+void ExportCalendarPageState::loadMore() {
+  startDetached(this, _loadSeances(true), _logger, "[ExportCalendarPage] loading more");
+}
+void ExportCalendarPageState::exportSelected() {
+  startDetached(this, _exportSelectedSeances(), _logger, "[ExportCalendarPage] export");
+}
 void ExportCalendarPageState::back() { AppRouter::router()->pop(); }
 
 QString ExportCalendarPageState::_getLocalizedWorkoutType(const QString& type) const { return workoutTypeLabel(type); }
 
 QCoro::Task<> ExportCalendarPageState::_loadSeances(bool loadMore) {
-  if (!_user || (loadMore && !_hasMore)) co_return;
+  // A further page asked for while one is on its way would be the same page again.
+  if (!_user || (loadMore && (!_hasMore || _fetching))) co_return;
   setLoading(!loadMore);
 
   QPointer<ExportCalendarPageState> self(this);
+  _fetching = true;
   try {
     corvane::Query query = seancesOf(_user->uid).orderBy("date", true).limit(kPageSize);
     if (loadMore && _cursor) query = query.startAfterDocument(*_cursor);
     corvane::QuerySnapshot page = co_await query.get();
     if (!self) co_return;
+    _fetching = false;
     const bool hadMore = _hasMore;
     if (page.empty()) {
       _hasMore = false;
@@ -188,6 +196,7 @@ QCoro::Task<> ExportCalendarPageState::_loadSeances(bool loadMore) {
     setLoading(false);
   } catch (const std::exception& e) {
     if (!self) co_return;
+    _fetching = false;
     setLoading(false);
     DialogService::instance().showMessage("Erreur de chargement des séances: " + failureText(e));
   }

@@ -79,6 +79,7 @@ class ExportCalendarPageState : public QObject {
   std::optional<corvane::User> _user;
   std::optional<corvane::DocumentSnapshot> _cursor;
   bool _hasMore = true;
+  bool _fetching = false;  // a page is on its way
   SavedSeanceModel* _rows;
   bool _loading = true;
   bool _exporting = false;

@@ -2,6 +2,7 @@
 
 #include "app_logging.h"
 #include "assign_changed.h"
+#include "detached_task.h"
 #include "import_file_reader.h"
 #include "router.h"
 #include "seance_document.h"
@@ -150,7 +151,7 @@ void ImportSeancePageState::back() { AppRouter::router()->pop(); }
 
 void ImportSeancePageState::importFiles() {
   if (_importing) return;
-  _importFiles();
+  startDetached(this, _importFiles(), lcEditor, "[ImportSeancePage] import");
 }
 
 QCoro::Task<> ImportSeancePageState::_importFiles() {

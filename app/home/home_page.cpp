@@ -4,6 +4,7 @@
 #include "app_logging.h"
 #include "detached_task.h"
 #include "dialog_service.h"
+#include "frame_log.h"
 #include "holder_scope.h"
 #include "router.h"
 #include "seance_document.h"
@@ -25,7 +26,7 @@ HomePageState::HomePageState(QObject* parent)
       _user(corvane::AuthClient::instance().currentUser()),
       _lastSeances(
           new RecordListModel<QString>({{"title", [](const QString& line) { return QVariant(line); }}}, this)) {
-  _loadLastThreeSeances();
+  startDetached(this, _loadLastThreeSeances(), lcHome, "[HomePage] loading the last workouts");
 }
 
 QCoro::Task<> HomePageState::_loadLastThreeSeances() {
@@ -48,6 +49,7 @@ QCoro::Task<> HomePageState::_loadLastThreeSeances() {
   if (!self) co_return;
   _loading = false;
   emit loadingChanged();
+  logOnNextFrame(this, lcHome, "[HomePage] The last workouts are on screen");
 }
 
 QString HomePageState::_buildLastSeanceItem(const corvane::DocumentSnapshot& document) const {

@@ -73,7 +73,7 @@ SeanceProvider::SeanceProvider()
       _masseGrasseController(new EditableText(this)),
       _notesController(new EditableText(this)),
       _phases{{"warmup", {}, {}}, {"training", {}, {}}, {"cardio", {}, {}}} {
-  _start();
+  startDetached(this, _start(), lcSeance, "[SeanceProvider] the initial load");
 }
 
 SeanceProvider::~SeanceProvider() {

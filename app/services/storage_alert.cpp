@@ -1,6 +1,8 @@
 #include "storage_alert.h"
 
 #include "app_localizations.h"
+#include "app_logging.h"
+#include "detached_task.h"
 #include "dialog_service.h"
 
 #include <QMetaObject>
@@ -43,7 +45,8 @@ void StorageAlert::tell(const FileProblem& problem) {
   const QString key = QString::number(int(problem.kind)) + u':' + problem.path;
   if (_told.contains(key)) return;
   _told.insert(key);
-  DialogService::instance().inform(title(problem), text(problem), qtTrId("close"));
+  startDetached(this, DialogService::instance().inform(title(problem), text(problem), qtTrId("close")), lcServices,
+                "[StorageAlert] the dialog");
 }
 
 QString StorageAlert::title(const FileProblem& problem) {

@@ -1,6 +1,7 @@
 #include "language_provider.h"
 
 #include "app_logging.h"
+#include "detached_task.h"
 
 #include <corvane/preferences.h>
 #include <corvane/system_locale.h>
@@ -15,7 +16,9 @@ const QString kIsSystemLanguageKey = QStringLiteral("is_system_language");
 
 }  // namespace
 
-LanguageProvider::LanguageProvider() { _initLocale(); }
+LanguageProvider::LanguageProvider() {
+  startDetached(this, _initLocale(), lcSettings, "[LanguageProvider] reading the locale");
+}
 
 QCoro::Task<> LanguageProvider::_initLocale() {
   QPointer<LanguageProvider> self(this);
@@ -83,5 +86,5 @@ void LanguageProvider::resetToSystemLanguage() {
     return;
   }
   // Its notification ends the change; when the system's locale cannot be read, `locale` stays.
-  _initLocale();
+  startDetached(this, _initLocale(), lcSettings, "[LanguageProvider] reading the locale");
 }

@@ -2,6 +2,7 @@
 
 #include "app_logging.h"
 #include "assign_changed.h"
+#include "detached_task.h"
 #include "dialog_service.h"
 #include "holder_scope.h"
 #include "router.h"
@@ -46,12 +47,14 @@ StatsCardModel::StatsCardModel(QObject* parent)
                        field("subtitle", &StatsCard::subtitle)},
                       parent) {}
 
-StatsPageState::StatsPageState(QObject* parent) : QObject(parent), _cards(new StatsCardModel(this)) { _loadStats(); }
+StatsPageState::StatsPageState(QObject* parent) : QObject(parent), _cards(new StatsCardModel(this)) {
+  startDetached(this, _loadStats(), lcStats, "[StatsPage] loading");
+}
 
 void StatsPageState::selectPeriod(const QString& period) {
   if (assignChanged(_selectedPeriod, period)) emit selectedPeriodChanged();
   setLoading(true);
-  _loadStats();
+  startDetached(this, _loadStats(), lcStats, "[StatsPage] loading");
 }
 
 void StatsPageState::setLoading(bool loading) {

@@ -4,6 +4,7 @@
 #include "app_logging.h"
 #include "assign_changed.h"
 #include "chart_curve.h"
+#include "detached_task.h"
 #include "dialog_service.h"
 #include "router.h"
 #include "seance_document.h"
@@ -47,13 +48,13 @@ void WeightStatsPageState::initState() {
   if (_started) return;
   _started = true;
   setSelectedPeriodLocal(_selectedPeriod);
-  _loadChartData();
+  startDetached(this, _loadChartData(), lcStats, "[WeightStatsPage] loading");
 }
 
 void WeightStatsPageState::selectPeriod(const QString& period) {
   if (period == _selectedPeriodLocal) return;
   setSelectedPeriodLocal(period);
-  _loadChartData();
+  startDetached(this, _loadChartData(), lcStats, "[WeightStatsPage] loading");
 }
 
 QString WeightStatsPageState::dateFormat() const {
@@ -119,7 +120,7 @@ QCoro::Task<> WeightStatsPageState::_loadChartData() {
 void WeightStatsPageState::_scheduleDisclaimer() {
   QTimer::singleShot(0, this, [this] {
     if (_disclaimerAccepted || _disclaimerOpen || _isLoading || (!hasWeight() && !hasFat())) return;
-    _showDisclaimerDialog();
+    startDetached(this, _showDisclaimerDialog(), lcStats, "[WeightStatsPage] disclaimer");
   });
 }
 

@@ -3,6 +3,7 @@
 #include "app_localizations.h"
 #include "app_logging.h"
 #include "assign_changed.h"
+#include "detached_task.h"
 #include "dialog_service.h"
 #include "exercise_history.h"
 #include "navigator.h"
@@ -78,7 +79,9 @@ void ExerciseFormState::onPopped(PageRoute* route) {
   onLeft();
 }
 
-void ExerciseFormState::viewHistory() { _fetchLastExerciseData(); }
+void ExerciseFormState::viewHistory() {
+  startDetached(this, _fetchLastExerciseData(), lcWorkout, "[ExerciseForm] history look-up");
+}
 
 void ExerciseFormState::hideHistory() { clearHistory(); }
 

@@ -2,6 +2,7 @@
 // account deletion, the web site, and the three settings dialogs changing their holders.
 #include "account_screen.h"
 #include "auth_test_support.h"
+#include "google_test_support.h"
 #include "language_provider.h"
 #include "qml_engine_setup.h"
 #include "router.h"
@@ -115,6 +116,15 @@ class TestAccountScreen : public QObject {
     await(state._signOut());
     QVERIFY(!_fixture->auth().currentUser());
     QTRY_COMPARE(router->location(), QStringLiteral("/login"));
+  }
+
+  void aFailedSignOutIsLogged() {
+    _fixture->cloud.signUp(kAddress, kPassword);
+    _fixture->cloud.sql("DROP TABLE session");  // the sign-out's write fails
+    google_test::LogCapture log;
+    AccountScreenState state;
+    state.signOut();
+    QTRY_VERIFY2(log.all().contains("[AccountScreen] sign-out failed: "), qPrintable(log.all()));
   }
 
   void deletionAsksFirst() {

@@ -151,6 +151,22 @@ class TestExportCalendarPage : public QObject {
     QCOMPARE(ids(*page).size(), 17);
   }
 
+  // "Load more" pressed again before its page came: the page is listed once.
+  void aSecondPressWhileAPageLoadsListsItOnce() {
+    for (int day = 1; day <= 20; ++day)
+      addSeance(QStringLiteral("s%1").arg(day, 2, 10, QLatin1Char('0')), {{"date", at(3, day, 9).toTimestamp()}});
+    auto page = loadedPage();
+    QCoro::Task<> first = page->_loadSeances(true);
+    QCoro::Task<> second = page->_loadSeances(true);
+    await(std::move(first));
+    await(std::move(second));
+    const QStringList listed = ids(*page);
+    QCOMPARE(listed.size(), 20);
+    QCOMPARE(QSet<QString>(listed.begin(), listed.end()).size(), 20);
+    QCOMPARE(listed.last(), QStringLiteral("s01"));
+    QVERIFY(!page->loading());
+  }
+
   void withoutAUserNothingIsListed() {
     await(_fixture->auth().signOut());
     ExportCalendarPageState page;

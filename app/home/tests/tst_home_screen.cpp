@@ -10,6 +10,8 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
 
 using namespace seance_test;
 
@@ -62,6 +64,35 @@ class HomeScreenTest : public QObject {
     const QString tagline = child(page.get(), "tagline")->property("text").toString();
     QVERIFY(tagline.startsWith("Log Your Workouts, <font color="));
     QVERIFY(tagline.endsWith("Track Your Progress</font>, Stay Motivated"));
+  }
+
+  // The start-up benchmark times a signed-in start by this line: it comes once, after the list has loaded.
+  void tellsTheLogOnceItsListIsOnScreen() {
+    Environment env;
+    HolderScope scope;
+    const QString uid = env.signIn();
+    await(corvane::DocumentStore::instance().collection("users").doc(uid).collection("seances").doc("s").set(
+        {{"date", at(2, 18).toTimestamp()}, {"type", "legs"}}));
+    TraceLog log;
+    QQmlEngine engine;
+    prepareQmlEngine(engine);
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/home/HomePage.qml")));
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem*>(component.create()));
+    QVERIFY2(page, qPrintable(component.errorString()));
+    auto* state = page->property("state").value<HomePageState*>();
+    QSignalSpy frames(&window, &QQuickWindow::frameSwapped);
+    const QString line = QStringLiteral("[HomePage] The last workouts are on screen");
+    page->setParentItem(window.contentItem());
+    page->setSize(QSizeF(400, 700));
+    window.resize(400, 700);
+    window.show();
+    QTRY_VERIFY(TraceLog::has(line));
+    QCOMPARE(state->lastSeances()->size(), 1);
+    const int seen = int(frames.size());
+    window.update();
+    QTRY_VERIFY(frames.size() > seen);
+    QCOMPARE(TraceLog::count(line), 1);
   }
 
   // A route whose screen file is missing or does not compile would leave its buttons doing nothing.

@@ -1,9 +1,10 @@
 // Prints what the statistics screens cost over 1,000 and 10,000 saved workouts spread over the last 12
 // months, read from the embedded cloud store through its plug-in: the statistics screen's load (query and
 // rows), its cards, the weight screen's load and its two curves, each the median of several runs, with the
-// ratio of the two sizes; and the longest time the event loop worked without returning to wait for events
-// (when it draws and reads input) while the loads ran, against the 16.7 ms of one frame at 60 Hz. Build with
-// optimisation (Release) for figures worth comparing.
+// ratio of the two sizes; and the worst gap of a 1 ms heartbeat timer while the loads ran (the longest the
+// event loop went without coming back to draw or read input), against the 16.7 ms of one frame at 60 Hz.
+// Build with optimisation (Release) for figures worth comparing.
+#include "bench_timing.h"
 #include "holder_scope.h"
 #include "seance_test_support.h"
 #include "stats_page.h"
@@ -14,7 +15,6 @@
 
 #include <cloud_fixture.h>
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -33,34 +33,6 @@ namespace {
 constexpr int kRuns = 5;
 constexpr double kFrameMs = 1000.0 / 60;
 
-// Watches the event loop: the longest stretch between its waking up and its next wait for events, that is
-// the longest time it ran without drawing a frame or reading input.
-class StallMeter {
- public:
-  StallMeter() {
-    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, &_context, [this] { _busy.start(); });
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &_context, [this] {
-      if (_running && _busy.isValid()) _longest = std::max(_longest, _busy.nsecsElapsed() / 1e6);
-      _busy.invalidate();
-    });
-  }
-  void start() {
-    _longest = 0;
-    _running = true;
-  }
-  double stop() {
-    _running = false;
-    return _longest;
-  }
-
- private:
-  QObject _context;  // the connections end with the meter
-  QElapsedTimer _busy;
-  bool _running = false;
-  double _longest = 0;
-};
-
 // Runs the event loop (as the program does, waiting for events when there are none) until the screen
 // state has loaded.
 template <class State>
@@ -71,11 +43,6 @@ void runUntilLoaded(State& state) {
   });
   QTimer::singleShot(120000, &loop, [] { qFatal("the load never ended"); });
   if (state.loading()) loop.exec();
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 // A saved workout as the workout screen writes it: 5 exercises of 4 sets, 3 phases, weight and body fat.
@@ -132,17 +99,20 @@ Figures measure(int count) {
   cloud.start();
   seed(cloud.signUp(QStringLiteral("bench%1@example.com").arg(count)).uid, count);
   HolderScope scope;
-  StallMeter meter;
+  // Beating over the loads only: the benchmark's own direct calls below (the cards, the curves) are not the
+  // event loop's work.
+  bench::Heartbeat heartbeat;
   std::vector<double> statsLoad, cards, weightLoad, curves, stalls;
   for (int run = 0; run < kRuns; ++run) {
     StatsPageState stats;  // starts with the last 7 days
     runUntilLoaded(stats);
     QElapsedTimer timer;
-    meter.start();
+    heartbeat.start();
     timer.start();
     stats.selectPeriod(QStringLiteral("12months"));
     runUntilLoaded(stats);
     statsLoad.push_back(timer.nsecsElapsed() / 1e6);
+    stalls.push_back(heartbeat.stop());
     if (stats.rows().size() != size_t(count)) qFatal("%zu rows for %d workouts", stats.rows().size(), count);
 
     timer.restart();
@@ -150,13 +120,14 @@ Figures measure(int count) {
     cards.push_back(timer.nsecsElapsed() / 1e6);
     if (shown.size() != 6 || stats.cards()->size() != 6) qFatal("%d cards", int(shown.size()));
 
+    heartbeat.start();
     timer.restart();
     WeightStatsPageState weight;
     weight.setSelectedPeriod(QStringLiteral("12months"));
     weight.initState();
     runUntilLoaded(weight);
     weightLoad.push_back(timer.nsecsElapsed() / 1e6);
-    stalls.push_back(meter.stop());
+    stalls.push_back(heartbeat.stop());
 
     timer.restart();
     QLineSeries weights, fats;
@@ -165,7 +136,7 @@ Figures measure(int count) {
     curves.push_back(timer.nsecsElapsed() / 1e6);
     if (weights.count() != count || fats.count() != count) qFatal("curves of %d points", int(weights.count()));
   }
-  return {median(statsLoad), median(cards), median(weightLoad), median(curves),
+  return {bench::median(statsLoad), bench::median(cards), bench::median(weightLoad), bench::median(curves),
           *std::max_element(stalls.begin(), stalls.end())};
 }
 
@@ -180,18 +151,19 @@ int main(int argc, char** argv) {
   qputenv("TMPDIR", folder.path().toLocal8Bit());
   corvane::Clock::setFixed(*corvane::LocalDateTime::fromLocal(2024, 3, 5, 10));
 
-  std::printf("workouts  stats load ms  cards ms  weight load ms  curves ms  longest stall ms (frame %.1f)\n",
+  std::printf("workouts  stats load ms  cards ms  weight load ms  curves ms  worst heartbeat gap ms (frame %.1f)\n",
               kFrameMs);
   const Figures small = measure(1000);
   const Figures large = measure(10000);
   for (const auto& [count, f] : {std::pair{1000, small}, std::pair{10000, large}})
-    std::printf("%8d  %13.2f  %8.3f  %14.2f  %9.2f  %16.2f\n", count, f.statsLoad, f.cards, f.weightLoad, f.curves,
+    std::printf("%8d  %13.2f  %8.3f  %14.2f  %9.2f  %22.2f\n", count, f.statsLoad, f.cards, f.weightLoad, f.curves,
                 f.stall);
   std::printf(
       "10x the workouts: stats load x%.1f, cards x%.1f, weight load x%.1f, curves x%.1f (linear: at most x12)\n",
       large.statsLoad / small.statsLoad, large.cards / small.cards, large.weightLoad / small.weightLoad,
       large.curves / small.curves);
-  std::printf("longest stall of the event loop: %.2f ms (%s one frame)\n", std::max(small.stall, large.stall),
+  std::printf("worst gap of the 1 ms heartbeat during the loads: %.2f ms (%s one frame)\n",
+              std::max(small.stall, large.stall),
               std::max(small.stall, large.stall) <= kFrameMs ? "within" : "MORE than");
   return 0;
 }

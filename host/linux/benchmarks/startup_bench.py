@@ -10,11 +10,14 @@ reading that is not the screen before the start is counted as a blank frame show
 Each run starts both programs (in turn, the one that goes first alternating) three times on a home folder of
 their own: on an empty one, then twice more on the same folder (the third start is the steady state: Mesa's
 software renderer finds some of its compiled shaders in its cache only from the third start on). Then
-`vorbel` starts signed in on a folder holding 50,000 saved workouts and on one holding 100, alternated.
-The CPU time a program has used by its first frame is read too: on a loaded machine the wall time follows
-the CPU work a start needs. Each start runs on for a few seconds; its resident memory (RSS and PSS) is read
-then, and the window is closed as a user closes it (WM_DELETE_WINDOW) and the time until the process has
-ended is taken.
+`vorbel` starts signed in on a folder holding 50,000 saved workouts and on one holding 100, alternated: such
+a start draws the sign-in screen for a moment before home, so it ends at home's first frame with its list
+drawn, which the program writes to its log ("[HomePage] The last workouts are on screen", stamped by the
+message pattern with the monotonic clock this script reads too); its first content frame is kept beside it.
+The CPU time a program has used by its end of the start is read too: on a loaded machine the wall time
+follows the CPU work a start needs. Each start runs on for a few seconds; its resident memory (RSS and PSS)
+is read then, and the window is closed as a user closes it (WM_DELETE_WINDOW) and the time until the process
+has ended is taken, with a blocking wait on the process (a pidfd), not a poll.
 
     cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORBEL_TESTS=OFF
     cmake --build build-rel --target vorbel app app_assets startup_reference startup_history
@@ -24,15 +27,21 @@ ended is taken.
 import argparse
 import ctypes
 import os
+import select
 import shutil
 import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 # The window's place and size, the program's at 96 dpi (CORVANE_TEST_DPI) and the reference's.
 WINDOW = (10, 10, 1280, 720)
+# The log line of home's first frame with its list, and the pattern that stamps each line with the seconds
+# of CLOCK_MONOTONIC (Qt's "boot" time), which time.monotonic() reads.
+HOME_SHOWN = "[HomePage] The last workouts are on screen"
+STAMPED = "%{time boot} %{message}"
 
 
 class Screen:
@@ -165,16 +174,67 @@ def environment(home):
     return env
 
 
-def start(screen, command, home, settle):
+class HomeWatch:
+    """Reads a program's log as it comes: the monotonic time of home's line, and the CPU time the program
+    had used when it came. The rest of the log is read and dropped, so that the program never blocks on it."""
+
+    def __init__(self, process):
+        self.process = process
+        self.at = None
+        self.cpu = None
+        self.seen = threading.Event()
+        self.thread = threading.Thread(target=self._read, daemon=True)
+        self.thread.start()
+
+    def _read(self):
+        for raw in self.process.stderr:
+            line = raw.decode(errors="replace").rstrip("\n")
+            if not self.seen.is_set() and line.endswith(HOME_SHOWN):
+                self.cpu = cpu_ms(self.process.pid)
+                self.at = float(line.split(maxsplit=1)[0])
+                self.seen.set()
+        self.seen.set()  # the log ended without the line
+
+
+def end_of(process, timeout):
+    """Waits for the process to end, blocked on its pidfd (woken at its exit, not at a polling step); False
+    when it has not ended within `timeout` seconds."""
+    handle = os.pidfd_open(process.pid)
+    try:
+        poller = select.poll()
+        poller.register(handle, select.POLLIN)
+        ended = bool(poller.poll(timeout * 1000))
+    finally:
+        os.close(handle)
+    if ended:
+        process.wait()  # reaps it at once
+    return ended
+
+
+def start(screen, command, home, settle, until_home=False):
     """One start: exec to the first content frame (ms), the CPU time used by then (ms), blank frames shown
     before it, RSS and PSS (MB) `settle` seconds after it, and the time from the close request to the
-    process's end (ms)."""
+    process's end (ms). With `until_home`, also exec to home's first frame with its list ("home", ms) and
+    the CPU time used by then ("home cpu"); the blank frames are those before that frame."""
     background = screen.grab()
+    env = environment(home)
+    if until_home:
+        env.update({"QT_FORCE_STDERR_LOGGING": "1", "QT_MESSAGE_PATTERN": STAMPED})
     started = time.monotonic()
-    process = subprocess.Popen(command, env=environment(home), stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL, cwd=os.path.dirname(command[0]))
+    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.PIPE if until_home else subprocess.DEVNULL,
+                               cwd=os.path.dirname(command[0]))
+    watch = HomeWatch(process) if until_home else None
+
+    def fail(why):
+        process.kill()
+        process.wait()
+        sys.exit(f"{command[0]} {why}")
+
     first_frame, blank, last_blank = None, 0, None
     while time.monotonic() < started + 60 and process.poll() is None:
+        if first_frame is not None and (watch is None or watch.seen.is_set()):
+            break
         pixels = screen.grab()
         if pixels == background:
             continue
@@ -183,30 +243,29 @@ def start(screen, command, home, settle):
                 blank += 1
                 last_blank = pixels
             continue
-        first_frame = (time.monotonic() - started) * 1000
-        cpu = cpu_ms(process.pid)
-        break
+        if first_frame is None:
+            first_frame = (time.monotonic() - started) * 1000
+            cpu = cpu_ms(process.pid)
     if first_frame is None:
-        process.kill()
-        process.wait()
-        sys.exit(f"{command[0]} drew no content frame")
+        fail("drew no content frame")
+    result = {"frame": first_frame, "cpu": cpu, "blank": blank}
+    if watch:
+        if not watch.seen.wait(max(0.0, started + 60 - time.monotonic())) or watch.at is None:
+            fail("wrote no line of home's list on screen")
+        result.update({"home": (watch.at - started) * 1000, "home cpu": watch.cpu})
     time.sleep(settle)  # the caches of a first start are written meanwhile
-    rss, pss = memory_mb(process.pid)
+    result["rss"], result["pss"] = memory_mb(process.pid)
     window = screen.window_of(process.pid)
     if window is None:
-        process.kill()
-        process.wait()
-        sys.exit(f"{command[0]} has no window to close")
+        fail("has no window to close")
     asked = time.monotonic()
     screen.close(window)
-    try:
-        process.wait(timeout=20)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait()
-        sys.exit(f"{command[0]} did not end when its window was closed")
-    closed = (time.monotonic() - asked) * 1000
-    return {"frame": first_frame, "cpu": cpu, "blank": blank, "rss": rss, "pss": pss, "close": closed}
+    if not end_of(process, 20):
+        fail("did not end when its window was closed")
+    result["close"] = (time.monotonic() - asked) * 1000
+    if watch:
+        watch.thread.join()
+    return result
 
 
 def history(build, home, count):
@@ -271,11 +330,11 @@ def main():
             order = list(homes) if run % 2 == 0 else list(reversed(list(homes)))
             line = []
             for count in order:
-                result = start(screen, programs["vorbel"], homes[count], args.settle)
+                result = start(screen, programs["vorbel"], homes[count], args.settle, until_home=True)
                 if run > 0:
                     for key, value in result.items():
                         figures.setdefault((count, "signed in", key), []).append(value)
-                line.append(f"{count} workouts {result['frame']:5.0f} ms")
+                line.append(f"{count} workouts {result['home']:5.0f} ms (first content {result['frame']:4.0f} ms)")
             print(("warm-up: " if run == 0 else f"run {run}: ") + ", ".join(line), flush=True)
     finally:
         for home in homes.values():
@@ -291,13 +350,15 @@ def main():
     row("exec → first content frame, empty home", of("vorbel", "first", "frame"), of("reference", "first", "frame"))
     row("the same, second start", of("vorbel", "second", "frame"), of("reference", "second", "frame"))
     row("the same, warm home (third start)", of("vorbel", "third", "frame"), of("reference", "third", "frame"))
-    row(f"signed-in start, {args.workouts} saved workouts against 100", of(args.workouts, "signed in", "frame"),
-        of(100, "signed in", "frame"))
+    row(f"signed-in start to home's first frame with its list, {args.workouts} saved workouts against 100",
+        of(args.workouts, "signed in", "home"), of(100, "signed in", "home"))
+    row("the same to the first content frame (the sign-in screen, shown before home)",
+        of(args.workouts, "signed in", "frame"), of(100, "signed in", "frame"))
     row("CPU time (user + system) to the first content frame, empty home", of("vorbel", "first", "cpu"),
         of("reference", "first", "cpu"))
     row("the same, warm home", of("vorbel", "third", "cpu"), of("reference", "third", "cpu"))
-    row(f"the same, signed in, {args.workouts} saved workouts against 100", of(args.workouts, "signed in", "cpu"),
-        of(100, "signed in", "cpu"))
+    row(f"the same, signed in, to home's list, {args.workouts} saved workouts against 100",
+        of(args.workouts, "signed in", "home cpu"), of(100, "signed in", "home cpu"))
     row(f"RSS {args.settle:g} s after the first frame, warm home", of("vorbel", "third", "rss"),
         of("reference", "third", "rss"), "MB")
     row(f"PSS {args.settle:g} s after the first frame, warm home", of("vorbel", "third", "pss"),

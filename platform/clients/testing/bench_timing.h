@@ -1,5 +1,6 @@
-// What the benchmarks share: the median time of a number of runs of a piece of work, and the disk's sync
-// latency, printed beside each ratio so that a figure can be compared across machines. On a shared machine
+// What the benchmarks share: the median time of a number of runs of a piece of work, the disk's sync
+// latency, printed beside each ratio so that a figure can be compared across machines, and a heartbeat
+// that measures how long the event loop went without running its timers. On a shared machine
 // the disk's latency drifts from second to second, so the pieces of work a ratio compares are run in turn
 // (interleaved), each median then covering the same stretch of time.
 #pragma once
@@ -7,6 +8,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QObject>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -58,6 +61,39 @@ class SyncProbe {
 
  private:
   QFile _file;
+};
+
+// A 1 ms timer on the event loop. The worst gap between two of its beats is the longest the loop ran
+// without coming back to its due timers: what a frame, a key press or a tick waits at worst meanwhile,
+// wherever the work ran (an event, a reply, a coroutine resumed, the dispatcher's own sources).
+class Heartbeat {
+ public:
+  Heartbeat() {
+    _timer.setTimerType(Qt::PreciseTimer);
+    _timer.setInterval(1);
+    QObject::connect(&_timer, &QTimer::timeout, [this] { beat(); });
+  }
+  void start() {
+    _worstMs = 0;
+    _last.start();
+    _timer.start();
+  }
+  // Stops it and gives the worst gap in ms, the stretch since the last beat included.
+  double stop() {
+    beat();
+    _timer.stop();
+    return _worstMs;
+  }
+
+ private:
+  void beat() {
+    _worstMs = std::max(_worstMs, _last.nsecsElapsed() / 1e6);
+    _last.restart();
+  }
+
+  QTimer _timer;
+  QElapsedTimer _last;
+  double _worstMs = 0;
 };
 
 // One row of the figures that a goal concerns: Vorbel's figure, the reference's, their ratio and the
