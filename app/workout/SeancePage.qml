@@ -39,6 +39,13 @@ Page {
         Material.background: screen.theme.cardColor
     }
 
+    // Under a number field whose text does not read as a number.
+    component UnreadableMark: Label {
+        text: qsTrId("pleaseEnterValidNumber")
+        font.pixelSize: 12
+        color: screen.theme.error
+    }
+
     header: ToolBar {
         visible: !pageState.isLoading
         Material.background: screen.theme.appBarBackground
@@ -512,14 +519,14 @@ Page {
                 objectName: "poidsLabel"
                 text: qsTrId("weightWithUnit").arg(pageState.unitLabel)
                 font.pixelSize: 12
-                color: screen.theme.onSurfaceVariant
+                color: pageState.poidsUnreadable ? screen.theme.error : screen.theme.onSurfaceVariant
             }
             TextField {
                 id: poids
                 objectName: "poidsField"
                 Layout.fillWidth: true
                 inputMethodHints: Qt.ImhFormattedNumbersOnly
-                Material.accent: screen.theme.primary
+                Material.accent: pageState.poidsUnreadable ? screen.theme.error : screen.theme.primary
                 Component.onCompleted: text = SeanceProvider.poidsController.text
                 onTextEdited: {
                     SeanceProvider.poidsController.text = text
@@ -533,18 +540,22 @@ Page {
                     }
                 }
             }
+            UnreadableMark {
+                objectName: "poidsError"
+                visible: pageState.poidsUnreadable
+            }
             Label {
                 objectName: "masseGrasseLabel"
                 text: qsTrId("bodyFatPercentage")
                 font.pixelSize: 12
-                color: screen.theme.onSurfaceVariant
+                color: pageState.masseGrasseUnreadable ? screen.theme.error : screen.theme.onSurfaceVariant
             }
             TextField {
                 id: masseGrasse
                 objectName: "masseGrasseField"
                 Layout.fillWidth: true
                 inputMethodHints: Qt.ImhFormattedNumbersOnly
-                Material.accent: screen.theme.primary
+                Material.accent: pageState.masseGrasseUnreadable ? screen.theme.error : screen.theme.primary
                 Component.onCompleted: text = SeanceProvider.masseGrasseController.text
                 onTextEdited: {
                     SeanceProvider.masseGrasseController.text = text
@@ -557,6 +568,10 @@ Page {
                             masseGrasse.text = SeanceProvider.masseGrasseController.text
                     }
                 }
+            }
+            UnreadableMark {
+                objectName: "masseGrasseError"
+                visible: pageState.masseGrasseUnreadable
             }
             Label {
                 objectName: "notesLabel"

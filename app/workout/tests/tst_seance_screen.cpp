@@ -133,6 +133,11 @@ class SeanceScreenTest : public QObject {
     }
     QCOMPARE(item(view, "totalTonnage")->property("text").toString(), QString("Total Tonnage: 1490.0 kg"));
     QCOMPARE(item(view, "exercisesSection")->isVisible(), true);
+    // A body weight typed with a decimal comma reads; a body fat with a grouping is marked.
+    seance->poidsController()->setText("81,5");
+    seance->masseGrasseController()->setText("1.234,5");
+    QVERIFY(!item(view, "poidsError")->isVisible());
+    QVERIFY(item(view, "masseGrasseError")->isVisible());
 
     QTest::qWait(700);  // the button's and the theme's animations
     const QString name = QStringLiteral("seance_%1_%2.png").arg(editing ? "edit" : "new", dark ? "dark" : "light");
