@@ -108,6 +108,13 @@ class SeanceScreenTest : public QObject {
     QCOMPARE(item(view, "saveDraftAction")->isVisible(), !editing);
     QCOMPARE(item(view, "saveChangesButton")->property("shown").toBool(), editing);
     QCOMPARE(item(view, "saveAndCloseButton")->property("shown").toBool(), false);
+    // The body gives up a column for the floating button only while a button shows.
+    auto* column = item(view, "bodyColumn");
+    const auto columnTaken = [&] { return item(view, "body")->width() - 32 - column->width(); };
+    if (editing)
+      QVERIFY(columnTaken() > 100);
+    else
+      QCOMPARE(columnTaken(), 0.0);
     if (!editing) {
       state->choosePreset(4);
       await(seance->startPhase(0));
@@ -123,6 +130,7 @@ class SeanceScreenTest : public QObject {
     await(seance->addCardioExercise(CardioExercise{"c", "Rowing", 45, std::nullopt}));
     SeanceProviderTestAccess::tick(*seance);
     QCOMPARE(item(view, "saveAndCloseButton")->property("shown").toBool(), !editing);
+    QTRY_VERIFY(columnTaken() > 100);
     if (!editing) {
       // Start is off once started; finish and reset are never on together.
       QCOMPARE(item(view, "startPhase0")->isEnabled(), false);
