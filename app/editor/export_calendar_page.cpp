@@ -3,8 +3,10 @@
 #include "detached_task.h"
 #include "dialog_service.h"
 #include "google_sign_in.h"
+#include "holder_scope.h"
 #include "router.h"
 #include "seance_document.h"
+#include "unit_provider.h"
 
 #include <corvane/date_time.h>
 #include <corvane/deployment_settings.h>
@@ -302,16 +304,16 @@ QString ExportCalendarPageState::durationText(qint64 seconds) {
   return text.trimmed();
 }
 
-QString ExportCalendarPageState::buildDescription(const ValueMap& data) {
+QString ExportCalendarPageState::buildDescription(const ValueMap& data, const QString& unit) {
   QStringList lines;
-  if (const auto weight = decimalValue(data.value("poids"))) lines << "Poids : " + oneDecimal(*weight) + " kg";
+  if (const auto weight = decimalValue(data.value("poids"))) lines << "Poids : " + oneDecimal(*weight) + ' ' + unit;
   if (const auto fat = decimalValue(data.value("masseGrasse"))) lines << "Masse Grasse : " + oneDecimal(*fat) + " %";
   if (const auto total = integerOf(data.value("totalDuration")); total && *total > 0) {
     const QString duration = durationText(*total);
     if (!duration.isEmpty()) lines << "Durée totale : " + duration;
   }
   if (const auto tonnage = decimalValue(data.value("totalTonnage")); tonnage && *tonnage > 0)
-    lines << "Tonnage total : " + oneDecimal(*tonnage) + " kg";
+    lines << "Tonnage total : " + oneDecimal(*tonnage) + ' ' + unit;
 
   const Value& groups = data.value("muscleGroups");
   if (!groups.isNull()) {
@@ -336,7 +338,7 @@ QJsonObject ExportCalendarPageState::buildEvent(const ValueMap& data, corvane::T
       corvane::LocalDateTime::fromMicrosSinceEpoch(start.microsSinceEpoch() + kDayMicros);
   return QJsonObject{
       {"summary", "💪 Séance " + _getLocalizedWorkoutType(type.isNull() ? "custom" : type.toDisplayString())},
-      {"description", buildDescription(data)},
+      {"description", buildDescription(data, HolderScope::instance().lookup<UnitProvider>()->getLocalizedUnit())},
       {"start", QJsonObject{{"date", calendarDate(start)}}},
       {"end", QJsonObject{{"date", calendarDate(end)}}},
   };

@@ -59,9 +59,10 @@ class ExportCalendarPageState : public QObject {
   static QString oneDecimal(double value);
   // "1h 5min", "2h", "45min"; empty under a minute.
   static QString durationText(qint64 seconds);
-  // The event's description of a saved workout. Throws std::runtime_error when "muscleGroups" is not a
-  // map or "notes" not a text.
-  static QString buildDescription(const corvane::ValueMap& data);
+  // The event's description of a saved workout, its weights under `unit`, the label of the unit in force
+  // (figures are stored as typed in it). Throws std::runtime_error when "muscleGroups" is not a map or
+  // "notes" not a text.
+  static QString buildDescription(const corvane::ValueMap& data, const QString& unit);
   // The all-day event of a saved workout dated `date`: summary, description, start and end.
   QJsonObject buildEvent(const corvane::ValueMap& data, corvane::Timestamp date) const;
 

@@ -1,11 +1,11 @@
 #include "seance_document.h"
 
 #include "app_localizations.h"
+#include "decimal_text.h"
 #include "holder_scope.h"
 #include "seance_provider.h"
 
 #include <chrono>
-#include <cmath>
 
 using corvane::LocalDateTime;
 using corvane::Value;
@@ -42,13 +42,7 @@ Value numberOrNull(const Value& value) {
 
 std::optional<double> decimalValue(const Value& value) {
   if (value.isNull()) return std::nullopt;
-  QString text = value.toDisplayString().trimmed();
-  // One comma and no point is a decimal comma; anything else with a comma (grouping) is not read.
-  if (text.count(QLatin1Char(',')) == 1 && !text.contains(QLatin1Char('.'))) text.replace(QLatin1Char(','), '.');
-  bool ok = false;
-  const double number = text.toDouble(&ok);
-  if (!ok || !std::isfinite(number)) return std::nullopt;
-  return number;
+  return readDecimal(value.toDisplayString());
 }
 
 corvane::CollectionReference seancesOf(const QString& uid) {

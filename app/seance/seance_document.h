@@ -23,9 +23,8 @@ QString workoutTypeLabel(const QString& type);
 // account goes into "utilisateur" (null for an account without one).
 corvane::ValueMap buildSeanceDocument(const SeanceProvider& seance, const std::optional<QString>& email);
 
-// A stored "poids" or "masseGrasse" read as a number: a number as it is, a text through its digits with a
-// decimal point or a decimal comma ("81,5" and "81.5" both read 81.5; French and Spanish write the comma),
-// white space around ignored. None when absent, null, "" or not a finite number.
+// A stored "poids" or "masseGrasse" read as a number through its text form, as readDecimal reads what is
+// typed ("81,5" and "81.5" both read 81.5). None when absent, null, "" or not a finite number.
 std::optional<double> decimalValue(const corvane::Value& value);
 
 // The document the import writes for one workout object of an import file: every key of the object in

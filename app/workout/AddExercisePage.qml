@@ -277,6 +277,8 @@ Page {
                     required property var reps
                     required property var load
                     required property var additional
+                    required property bool loadUnreadable
+                    required property bool additionalUnreadable
                     objectName: "setRow"
                     Layout.fillWidth: true
                     Layout.leftMargin: 16
@@ -305,12 +307,14 @@ Page {
                                 objectName: "loadField"
                                 visible: !row.isBodyWeight
                                 controller: row.load
+                                unreadable: row.loadUnreadable
                                 label: qsTrId("loadLabel") + " (" + formState.unitLabel + ")"
                             }
                             RowField {
                                 objectName: "additionalWeightField"
                                 visible: row.isBodyWeight
                                 controller: row.additional
+                                unreadable: row.additionalUnreadable
                                 label: qsTrId("additionalWeightLabel") + " (" + formState.unitLabel + ")"
                             }
                             AppBarButton {
@@ -400,22 +404,25 @@ Page {
         onClicked: formState.saveAndClose()
     }
 
-    // A number field of a set row with its label above, on one of the state's text controllers.
+    // A number field of a set row with its label above, on one of the state's text controllers; a text
+    // that does not read as a number is marked under it.
     component RowField: ColumnLayout {
         id: rowField
         property var controller
         property string label
         property bool integer: false
+        property bool unreadable: false
         readonly property alias input: input
         Layout.fillWidth: true
         Layout.minimumWidth: 80
+        Layout.alignment: Qt.AlignTop  // a mark below leaves the row's fields in line
         spacing: 0
         Label {
             Layout.fillWidth: true
             text: rowField.label
             elide: Text.ElideRight
             font.pixelSize: 12
-            color: screen.theme.onSurfaceVariant
+            color: rowField.unreadable ? screen.theme.error : screen.theme.onSurfaceVariant
         }
         TextField {
             id: input
@@ -423,8 +430,19 @@ Page {
             Layout.fillWidth: true
             color: screen.theme.onSurface
             inputMethodHints: rowField.integer ? Qt.ImhDigitsOnly : Qt.ImhFormattedNumbersOnly
+            Material.accent: rowField.unreadable ? screen.theme.error : undefined  // else the window's accent
             text: rowField.controller ? rowField.controller.text : ""
             onTextEdited: if (rowField.controller) rowField.controller.text = text
+        }
+        Label {
+            objectName: rowField.objectName + "Error"
+            Layout.fillWidth: true
+            Layout.preferredWidth: 0  // wraps within the field's width rather than widening it
+            visible: rowField.unreadable
+            text: qsTrId("pleaseEnterValidNumber")
+            wrapMode: Text.Wrap
+            font.pixelSize: 12
+            color: screen.theme.error
         }
     }
 }

@@ -16,11 +16,13 @@ Page {
     readonly property alias state: pageState
     // The room the save button takes above the page's foot: the shell shows short messages above it.
     readonly property real floatingInset: Math.max(saveChanges.room, saveAndClose.room)
-    // A wide window keeps the save button's column free of the body, so the button lies over no control
-    // at any scroll position; a narrow one scrolls under it.
+    // A wide window keeps the column of the save button on show free of the body, so the button lies over
+    // no control at any scroll position; a narrow one scrolls under it. No button, no column.
     readonly property real buttonColumn: {
-        const column = Math.max(saveChanges.extendedWidth, saveAndClose.extendedWidth) + 16
-        return body.width - 32 - column >= 480 ? column : 0
+        const button = Math.max(saveChanges.shown ? saveChanges.extendedWidth : 0,
+                                saveAndClose.shown ? saveAndClose.extendedWidth : 0)
+        const column = button + 16
+        return button > 0 && body.width - 32 - column >= 480 ? column : 0
     }
 
     background: null
@@ -32,11 +34,23 @@ Page {
 
     Component.onCompleted: pageState.attach(screen)
 
-    // A card of the body: the theme's card colour and elevation.
+    // A card of the body: the theme's card colour inside an outline. A raised card would cost a layer and a
+    // shadow texture each, which the software renderer keeps in memory for every card of a long workout.
     component Card: Pane {
         Layout.fillWidth: true
-        Material.elevation: 2
-        Material.background: screen.theme.cardColor
+        background: Rectangle {
+            radius: 12
+            color: screen.theme.cardColor
+            border.width: 1
+            border.color: screen.theme.outlineVariant
+        }
+    }
+
+    // Under a number field whose text does not read as a number.
+    component UnreadableMark: Label {
+        text: qsTrId("pleaseEnterValidNumber")
+        font.pixelSize: 12
+        color: screen.theme.error
     }
 
     header: ToolBar {
@@ -86,6 +100,7 @@ Page {
 
         ColumnLayout {
             id: column
+            objectName: "bodyColumn"
             x: 16
             width: body.width - 32 - screen.buttonColumn
             spacing: 12
@@ -512,14 +527,14 @@ Page {
                 objectName: "poidsLabel"
                 text: qsTrId("weightWithUnit").arg(pageState.unitLabel)
                 font.pixelSize: 12
-                color: screen.theme.onSurfaceVariant
+                color: pageState.poidsUnreadable ? screen.theme.error : screen.theme.onSurfaceVariant
             }
             TextField {
                 id: poids
                 objectName: "poidsField"
                 Layout.fillWidth: true
                 inputMethodHints: Qt.ImhFormattedNumbersOnly
-                Material.accent: screen.theme.primary
+                Material.accent: pageState.poidsUnreadable ? screen.theme.error : screen.theme.primary
                 Component.onCompleted: text = SeanceProvider.poidsController.text
                 onTextEdited: {
                     SeanceProvider.poidsController.text = text
@@ -533,18 +548,22 @@ Page {
                     }
                 }
             }
+            UnreadableMark {
+                objectName: "poidsError"
+                visible: pageState.poidsUnreadable
+            }
             Label {
                 objectName: "masseGrasseLabel"
                 text: qsTrId("bodyFatPercentage")
                 font.pixelSize: 12
-                color: screen.theme.onSurfaceVariant
+                color: pageState.masseGrasseUnreadable ? screen.theme.error : screen.theme.onSurfaceVariant
             }
             TextField {
                 id: masseGrasse
                 objectName: "masseGrasseField"
                 Layout.fillWidth: true
                 inputMethodHints: Qt.ImhFormattedNumbersOnly
-                Material.accent: screen.theme.primary
+                Material.accent: pageState.masseGrasseUnreadable ? screen.theme.error : screen.theme.primary
                 Component.onCompleted: text = SeanceProvider.masseGrasseController.text
                 onTextEdited: {
                     SeanceProvider.masseGrasseController.text = text
@@ -557,6 +576,10 @@ Page {
                             masseGrasse.text = SeanceProvider.masseGrasseController.text
                     }
                 }
+            }
+            UnreadableMark {
+                objectName: "masseGrasseError"
+                visible: pageState.masseGrasseUnreadable
             }
             Label {
                 objectName: "notesLabel"

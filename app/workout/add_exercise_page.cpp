@@ -3,6 +3,7 @@
 #include "app_localizations.h"
 #include "app_logging.h"
 #include "assign_changed.h"
+#include "decimal_text.h"
 #include "detached_task.h"
 #include "dialog_service.h"
 #include "exercise_history.h"
@@ -247,18 +248,21 @@ QString AddExercisePageState::decimalText(const std::optional<double>& value) {
   return text;
 }
 
-std::optional<double> AddExercisePageState::readDecimal(const QString& text) {
-  bool ok = false;
-  const double value = text.trimmed().toDouble(&ok);
-  if (!ok || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
-
 void AddExercisePageState::refreshSetRows() {
   std::vector<SetRow> rows;
   rows.reserve(_sets.size());
-  for (int row = 0; row < setCount(); ++row)
-    rows.push_back({_sets[row], repController(row), weightController(row), additionalWeightController(row)});
+  for (int row = 0; row < setCount(); ++row) {
+    const ExerciseSet& set = _sets[row];
+    EditableText* load = weightController(row);
+    EditableText* additional = additionalWeightController(row);
+    // A text that does not stand for what the set holds (its edit kept the last readable value) is marked.
+    // An empty additional weight stands for no added load.
+    const auto marked = [](EditableText* field, bool emptyAllowed) {
+      return field && isUnreadableDecimal(field->text(), emptyAllowed);
+    };
+    rows.push_back({set, repController(row), load, additional, marked(load, !set.weight),
+                    marked(additional, set.additionalWeight.value_or(0.0) == 0.0)});
+  }
   _setRows->assign(std::move(rows));
 }
 

@@ -88,8 +88,6 @@ class AddExercisePageState : public ExerciseFormState {
   // Text forms of the fields: "12"; "20.0", "22.5"; "" for none.
   static QString repetitionsText(int64_t repetitions) { return QString::number(repetitions); }
   static QString decimalText(const std::optional<double>& value);
-  // A typed decimal with a point; none when empty, unreadable or not finite.
-  static std::optional<double> readDecimal(const QString& text);
 
   // ---- temporary draft ----
   QCoro::Task<> _saveTemporaryDraft(bool showMessage = false);

@@ -3,6 +3,7 @@
 #include "app_localizations.h"
 #include "app_logging.h"
 #include "assign_changed.h"
+#include "decimal_text.h"
 #include "detached_task.h"
 #include "dialog_service.h"
 #include "holder_scope.h"
@@ -42,7 +43,11 @@ SeancePageState::SeancePageState(QObject* parent)
       _cardioCards(new CardioCardModel(this)) {
   SeanceProvider* seance = engine();
   connect(seance, &SeanceProvider::changed, this, &SeancePageState::refresh);
+  // Typing moves the texts without an engine notification.
+  connect(seance->poidsController(), &EditableText::textChanged, this, &SeancePageState::refreshTypedNumbers);
+  connect(seance->masseGrasseController(), &EditableText::textChanged, this, &SeancePageState::refreshTypedNumbers);
   refresh();
+  refreshTypedNumbers();
 }
 
 SeancePageState::~SeancePageState() {
@@ -432,6 +437,14 @@ void SeancePageState::refresh() {
   refreshExerciseCards();
   refreshCardioCards();
   refreshPhaseCards();
+}
+
+void SeancePageState::refreshTypedNumbers() {
+  const SeanceProvider* seance = engine();
+  if (assignChanged(_poidsUnreadable, isUnreadableDecimal(seance->poidsController()->text(), true)))
+    emit poidsUnreadableChanged();
+  if (assignChanged(_masseGrasseUnreadable, isUnreadableDecimal(seance->masseGrasseController()->text(), true)))
+    emit masseGrasseUnreadableChanged();
 }
 
 void SeancePageState::refreshHasDataToSave() {

@@ -50,6 +50,9 @@ class SeancePageState : public QObject, public RouteAware {
   Q_PROPERTY(QString totalTonnageText READ totalTonnageText NOTIFY exercisesChanged)
   Q_PROPERTY(RecordModel* cardioCards READ cardioCards CONSTANT)
   Q_PROPERTY(QString unitLabel READ unitLabel NOTIFY unitLabelChanged)
+  // The body weight or body fat field holds a text that does not read as a number (it is stored as typed).
+  Q_PROPERTY(bool poidsUnreadable READ poidsUnreadable NOTIFY poidsUnreadableChanged)
+  Q_PROPERTY(bool masseGrasseUnreadable READ masseGrasseUnreadable NOTIFY masseGrasseUnreadableChanged)
 
  public:
   explicit SeancePageState(QObject* parent = nullptr);
@@ -71,6 +74,8 @@ class SeancePageState : public QObject, public RouteAware {
   const QString& totalTonnageText() const { return _totalTonnageText; }
   CardioCardModel* cardioCards() const { return _cardioCards; }
   const QString& unitLabel() const { return _unitLabel; }
+  bool poidsUnreadable() const { return _poidsUnreadable; }
+  bool masseGrasseUnreadable() const { return _masseGrasseUnreadable; }
 
   // The navigator that holds the screen's page (the shell's unless a test sets one).
   void setNavigator(Navigator* navigator) { _navigator = navigator; }
@@ -136,6 +141,8 @@ class SeancePageState : public QObject, public RouteAware {
   void totalDurationTextChanged();
   void selectedPresetIndexChanged();
   void unitLabelChanged();
+  void poidsUnreadableChanged();
+  void masseGrasseUnreadableChanged();
   void exercisesChanged();
 
  private:
@@ -151,6 +158,7 @@ class SeancePageState : public QObject, public RouteAware {
   void refreshExerciseCards();
   void refreshCardioCards();
   void refreshPhaseCards();
+  void refreshTypedNumbers();
   void push(const QString& page, const QVariantMap& properties);
   // A confirmation above the screen (the cancelling button first): none when the screen went away meanwhile.
   QCoro::Task<std::optional<bool>> _ask(QString title, QString text, QString cancelText, QString confirmText,
@@ -178,6 +186,8 @@ class SeancePageState : public QObject, public RouteAware {
   QString _totalDurationText;
   int _selectedPresetIndex = -1;
   QString _unitLabel;
+  bool _poidsUnreadable = false;
+  bool _masseGrasseUnreadable = false;
   PresetRowModel* _presets;
   QString _presetsLanguage;
   GroupRowModel* _muscleGroups;

@@ -9,5 +9,7 @@ SetRowModel::SetRowModel(QObject* parent)
                        {"rpe", [](const SetRow& r) { return QVariant::fromValue(r.set.rpe.value_or(0)); }},
                        field("reps", &SetRow::reps),
                        field("load", &SetRow::load),
-                       field("additional", &SetRow::additional)},
+                       field("additional", &SetRow::additional),
+                       field("loadUnreadable", &SetRow::loadUnreadable),
+                       field("additionalUnreadable", &SetRow::additionalUnreadable)},
                       parent) {}

@@ -11,10 +11,14 @@ struct SetRow {
   EditableText* reps = nullptr;
   EditableText* load = nullptr;
   EditableText* additional = nullptr;
+  // The load or additional-weight field shows a text that does not read as a number.
+  bool loadUnreadable = false;
+  bool additionalUnreadable = false;
   bool operator==(const SetRow&) const = default;
 };
 
-// Roles: repetitions, isBodyWeight, isUnilateral, rpe (0: none), and the fields reps, load, additional.
+// Roles: repetitions, isBodyWeight, isUnilateral, rpe (0: none), the fields reps, load, additional, and
+// loadUnreadable, additionalUnreadable.
 class SetRowModel : public RecordListModel<SetRow> {
  public:
   explicit SetRowModel(QObject* parent = nullptr);

@@ -5,6 +5,7 @@
 #include "export_calendar_page.h"
 #include "google_test_support.h"
 #include "seance_provider.h"
+#include "unit_provider.h"
 
 #include <corvane/date_time.h>
 #include <corvane/secure_storage.h>
@@ -110,7 +111,25 @@ class TestExportCalendarPage : public QObject {
   void descriptions() {
     QFETCH(ValueMap, data);
     QFETCH(QString, description);
-    QCOMPARE(ExportCalendarPageState::buildDescription(data), description);
+    QCOMPARE(ExportCalendarPageState::buildDescription(data, "kg"), description);
+  }
+
+  // Figures are stored as typed under the unit in force: a workout logged in pounds is exported in pounds.
+  void theWeightsCarryTheUnitInForce_data() {
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("kilograms") << "kg"
+                               << "Poids : 180.0 kg\nMasse Grasse : 15.0 %\nTonnage total : 5000.0 kg";
+    QTest::newRow("pounds") << "lbs"
+                            << "Poids : 180.0 lbs\nMasse Grasse : 15.0 %\nTonnage total : 5000.0 lbs";
+  }
+  void theWeightsCarryTheUnitInForce() {
+    QFETCH(QString, unit);
+    QFETCH(QString, description);
+    _fixture->scope().lookup<UnitProvider>()->setUnit(unit);
+    const ValueMap data{{"poids", "180"}, {"masseGrasse", "15"}, {"totalTonnage", 5000}};
+    const QJsonObject event = loadedPage()->buildEvent(data, at(3, 9, 10).toTimestamp());
+    QCOMPARE(event.value("description").toString(), description);
   }
 
   void wrongKindsFailTheWorkout_data() {
@@ -120,7 +139,7 @@ class TestExportCalendarPage : public QObject {
   }
   void wrongKindsFailTheWorkout() {
     QFETCH(ValueMap, data);
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, ExportCalendarPageState::buildDescription(data));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, ExportCalendarPageState::buildDescription(data, "kg"));
   }
 
   void listsPagesOfFifteenNewestFirstAndKeepsTheSelection() {

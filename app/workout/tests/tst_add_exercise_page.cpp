@@ -1,6 +1,7 @@
 // The add-exercise screen's state: the accent folding of the search, the name list and its suggestions,
 // the filters, the set rows and their fields, the temporary draft (stored, restored, unreadable), saving
 // and leaving.
+#include "decimal_text.h"
 #include "workout_test_support.h"
 
 #include <corvane/preferences.h>
@@ -203,28 +204,36 @@ class AddExercisePageTest : public QObject {
     QTest::addColumn<bool>("bodyWeight");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");  // the set's map form as JSON
+    QTest::addColumn<bool>("marked");       // the edited field is marked as not a number
     const QString plain =
         "{\"repetitions\":%1,\"weight\":%2,\"isBodyWeight\":false,\"additionalWeight\":null,\"rpe\":null,"
         "\"isUnilateral\":false}";
     const QString body =
         "{\"repetitions\":10,\"weight\":null,\"isBodyWeight\":true,\"additionalWeight\":%1,\"rpe\":null,"
         "\"isUnilateral\":false}";
-    QTest::newRow("repetitions") << 0 << false << "12" << plain.arg(12).arg("20.0");
-    QTest::newRow("repetitions emptied") << 0 << false << "" << plain.arg(0).arg("20.0");
-    QTest::newRow("repetitions unreadable") << 0 << false << "x" << plain.arg(0).arg("20.0");
-    QTest::newRow("load") << 1 << false << "22.5" << plain.arg(10).arg("22.5");
-    QTest::newRow("load emptied keeps it") << 1 << false << "" << plain.arg(10).arg("20.0");
-    QTest::newRow("load with a comma keeps it") << 1 << false << "22,5" << plain.arg(10).arg("20.0");
-    QTest::newRow("load not finite keeps it") << 1 << false << "inf" << plain.arg(10).arg("20.0");
-    QTest::newRow("load of a body-weight set") << 1 << true << "50" << body.arg("0.0");
-    QTest::newRow("additional weight") << 2 << true << "7.5" << body.arg("7.5");
-    QTest::newRow("additional weight of a plain set") << 2 << false << "7.5" << plain.arg(10).arg("20.0");
+    QTest::newRow("repetitions") << 0 << false << "12" << plain.arg(12).arg("20.0") << false;
+    QTest::newRow("repetitions emptied") << 0 << false << "" << plain.arg(0).arg("20.0") << false;
+    QTest::newRow("repetitions unreadable") << 0 << false << "x" << plain.arg(0).arg("20.0") << false;
+    QTest::newRow("load") << 1 << false << "22.5" << plain.arg(10).arg("22.5") << false;
+    QTest::newRow("load with a decimal comma") << 1 << false << "55,5" << plain.arg(10).arg("55.5") << false;
+    QTest::newRow("load emptied keeps it, marked") << 1 << false << "" << plain.arg(10).arg("20.0") << true;
+    QTest::newRow("load in words keeps it, marked") << 1 << false << "abc" << plain.arg(10).arg("20.0") << true;
+    QTest::newRow("load with grouping keeps it, marked")
+        << 1 << false << "1.234,5" << plain.arg(10).arg("20.0") << true;
+    QTest::newRow("load not finite keeps it, marked") << 1 << false << "inf" << plain.arg(10).arg("20.0") << true;
+    QTest::newRow("load of a body-weight set") << 1 << true << "50" << body.arg("0.0") << false;
+    QTest::newRow("additional weight") << 2 << true << "7.5" << body.arg("7.5") << false;
+    QTest::newRow("additional weight with a decimal comma") << 2 << true << "2,5" << body.arg("2.5") << false;
+    QTest::newRow("additional weight emptied, none added") << 2 << true << "" << body.arg("0.0") << false;
+    QTest::newRow("additional weight in words keeps it, marked") << 2 << true << "x" << body.arg("0.0") << true;
+    QTest::newRow("additional weight of a plain set") << 2 << false << "7.5" << plain.arg(10).arg("20.0") << false;
   }
   void fieldEditsChangeTheirSet() {
     QFETCH(int, field);
     QFETCH(bool, bodyWeight);
     QFETCH(QString, text);
     QFETCH(QString, expected);
+    QFETCH(bool, marked);
     World world;
     auto state = opened(world);
     state->selectSuggestion("Bench Press");
@@ -236,6 +245,47 @@ class AddExercisePageTest : public QObject {
     QCOMPARE(QString::fromUtf8(corvane::toJson(state->sets()[0].toMap())), expected);
     // Every edit is in the stored draft at once.
     QCOMPARE(preferences().getStringList("temp_draft_sets"), QStringList{expected});
+    const SetRow& row = state->setRows()->at(0);
+    QCOMPARE(field == 1 ? row.loadUnreadable : row.additionalUnreadable, field != 0 && marked);
+    QCOMPARE(field == 1 ? row.additionalUnreadable : row.loadUnreadable, false);
+    // A readable text again clears the mark.
+    fields[field]->setText("30");
+    QVERIFY(!state->setRows()->at(0).loadUnreadable && !state->setRows()->at(0).additionalUnreadable);
+  }
+
+  // An empty additional weight is no added load, no fault: a body-weight set shows it so at first. Emptied
+  // where an added load is held, it keeps that load and is marked.
+  void anEmptyAdditionalWeightIsMarkedOnlyOverAnAddedLoad() {
+    World world;
+    auto state = opened(world);
+    state->selectSuggestion("Dip");
+    state->addSet();
+    state->setBodyWeight(0, true);
+    EditableText* additional = state->additionalWeightController(0);
+    QCOMPARE(additional->text(), QString());
+    QVERIFY(!state->setRows()->at(0).additionalUnreadable);
+    additional->setText("5");
+    additional->setText("");
+    QCOMPARE(state->sets()[0].additionalWeight, 5.0);
+    QVERIFY(state->setRows()->at(0).additionalUnreadable);
+  }
+
+  // Typed in French, the load is the figure shown: the workout holds 55.5 and a tonnage of 555.
+  void aCommaLoadIsSavedAsTyped() {
+    World world;
+    auto state = opened(world);
+    state->selectSuggestion("Squat");
+    state->addSet();
+    state->weightController(0)->setText("55,5");
+    state->saveAndClose();
+    QCOMPARE(world.seance->exercises().size(), size_t(1));
+    const Exercise& saved = world.seance->exercises().front();
+    QCOMPARE(saved.sets.front().weight, 55.5);
+    QCOMPARE(saved.totalTonnage(), 555.0);
+    QCOMPARE(world.seance->totalTonnage(), 555.0);
+    // Opened again for editing, the field shows the stored figure.
+    auto editing = opened(world, saved, 0);
+    QCOMPARE(editing->weightController(0)->text(), "55.5");
   }
 
   void bodyWeightAndRating() {
@@ -284,7 +334,7 @@ class AddExercisePageTest : public QObject {
     QFETCH(double, value);
     QFETCH(QString, text);
     QCOMPARE(State::decimalText(value), text);
-    QCOMPARE(State::readDecimal(text), value);
+    QCOMPARE(readDecimal(text), value);
     QCOMPARE(State::decimalText(std::nullopt), QString());
   }
 

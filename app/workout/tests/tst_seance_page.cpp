@@ -215,6 +215,26 @@ class SeancePageTest : public QObject {
     QTRY_COMPARE(world.env.cloudDraft(world.uid).data.value("poids").toString(), QString("80,5 kg"));
   }
 
+  // Each field is marked as its text changes; the text itself stays as typed.
+  void bodyWeightAndFatMarkWhatDoesNotRead() {
+    SignedInWorld world;
+    SeanceProvider* seance = world.seance;
+    auto state = open();
+    seance->masseGrasseController()->setText("abc");
+    QVERIFY(state->masseGrasseUnreadable());
+    QVERIFY(!state->poidsUnreadable());
+    QSignalSpy poidsMarks(state.get(), &SeancePageState::poidsUnreadableChanged);
+    for (const auto& [typed, marked] : std::vector<std::pair<QString, bool>>{
+             {"81,5", false}, {"81,5 kg", true}, {"1.234,5", true}, {"81.5", false}, {"", false}}) {
+      seance->poidsController()->setText(typed);
+      QVERIFY2(state->poidsUnreadable() == marked, qPrintable(typed));
+      QCOMPARE(seance->poidsController()->text(), typed);
+    }
+    QCOMPARE(poidsMarks.size(), 2);  // on and off once: a change of text alone signals nothing
+    seance->masseGrasseController()->setText("15,2");
+    QVERIFY(!state->masseGrasseUnreadable());
+  }
+
   void hasDataToSave_data() {
     QTest::addColumn<QString>("what");
     QTest::addColumn<bool>("expected");

@@ -108,6 +108,13 @@ class SeanceScreenTest : public QObject {
     QCOMPARE(item(view, "saveDraftAction")->isVisible(), !editing);
     QCOMPARE(item(view, "saveChangesButton")->property("shown").toBool(), editing);
     QCOMPARE(item(view, "saveAndCloseButton")->property("shown").toBool(), false);
+    // The body gives up a column for the floating button only while a button shows.
+    auto* column = item(view, "bodyColumn");
+    const auto columnTaken = [&] { return item(view, "body")->width() - 32 - column->width(); };
+    if (editing)
+      QVERIFY(columnTaken() > 100);
+    else
+      QCOMPARE(columnTaken(), 0.0);
     if (!editing) {
       state->choosePreset(4);
       await(seance->startPhase(0));
@@ -123,6 +130,7 @@ class SeanceScreenTest : public QObject {
     await(seance->addCardioExercise(CardioExercise{"c", "Rowing", 45, std::nullopt}));
     SeanceProviderTestAccess::tick(*seance);
     QCOMPARE(item(view, "saveAndCloseButton")->property("shown").toBool(), !editing);
+    QTRY_VERIFY(columnTaken() > 100);
     if (!editing) {
       // Start is off once started; finish and reset are never on together.
       QCOMPARE(item(view, "startPhase0")->isEnabled(), false);
@@ -133,6 +141,11 @@ class SeanceScreenTest : public QObject {
     }
     QCOMPARE(item(view, "totalTonnage")->property("text").toString(), QString("Total Tonnage: 1490.0 kg"));
     QCOMPARE(item(view, "exercisesSection")->isVisible(), true);
+    // A body weight typed with a decimal comma reads; a body fat with a grouping is marked.
+    seance->poidsController()->setText("81,5");
+    seance->masseGrasseController()->setText("1.234,5");
+    QVERIFY(!item(view, "poidsError")->isVisible());
+    QVERIFY(item(view, "masseGrasseError")->isVisible());
 
     QTest::qWait(700);  // the button's and the theme's animations
     const QString name = QStringLiteral("seance_%1_%2.png").arg(editing ? "edit" : "new", dark ? "dark" : "light");

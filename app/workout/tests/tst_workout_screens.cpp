@@ -143,8 +143,25 @@ class WorkoutScreensTest : public QObject {
     QTest::mouseDClick(&view, Qt::LeftButton, {}, centre(reps));  // selects the text
     type(view, "12");
     QTRY_COMPARE(exercise->sets()[0].repetitions, 12);
+    // A load typed with a decimal comma is the load stored; an additional weight that does not read is
+    // marked under its field.
+    auto* load = qobject_cast<QQuickItem*>(findNamed(page, "loadFieldInput"));
+    QVERIFY(load);
+    QTest::mouseClick(&view, Qt::LeftButton, {}, centre(load));
+    QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+    type(view, "55,5");
+    QTRY_COMPARE(exercise->sets()[0].weight, 55.5);
+    QCOMPARE(load->property("text").toString(), "55,5");
     exercise->setBodyWeight(1, true);
-    exercise->additionalWeightController(1)->setText("10");
+    exercise->additionalWeightController(1)->setText("10 kg");
+    const auto shownMark = [&] {
+      return findObject(page, [](QObject* o) {
+        auto* item = qobject_cast<QQuickItem*>(o);
+        return item && item->objectName().endsWith("FieldError") && item->isVisible();
+      });
+    };
+    QTRY_VERIFY(shownMark());
+    QCOMPARE(shownMark()->objectName(), "additionalWeightFieldError");
     exercise->setRpe(0, 8);
     exercise->viewHistory();
     QTRY_VERIFY(exercise->hasHistory());
