@@ -13,6 +13,7 @@
 // Every wait runs the event loop, which sleeps only until its next timer: QTest::qWait and qWaitFor sleep
 // 10 ms between their rounds, which a heartbeat would report as a stall. Build it with optimisation
 // (Release) for figures worth comparing.
+#include "bench_timing.h"
 #include "qml_engine_setup.h"
 #include "router.h"
 #include "seance_page.h"
@@ -63,33 +64,6 @@ bool runUntil(const std::function<bool()>& done, int timeoutMs, int everyMs = 1)
   check.start();
   return loop.exec() == 0;
 }
-
-// A 1 ms timer on the interface thread: the gaps between its beats are how long the loop could not run it.
-class Heartbeat {
- public:
-  Heartbeat() {
-    _timer.setTimerType(Qt::PreciseTimer);
-    _timer.setInterval(1);
-    QObject::connect(&_timer, &QTimer::timeout, [this] {
-      _gaps.push_back(_sinceBeat.nsecsElapsed() / 1e6);
-      _sinceBeat.restart();
-    });
-  }
-  void start() {
-    _gaps.clear();
-    _sinceBeat.start();
-    _timer.start();
-  }
-  std::vector<double> stop() {
-    _timer.stop();
-    return _gaps;
-  }
-
- private:
-  QTimer _timer;
-  QElapsedTimer _sinceBeat;
-  std::vector<double> _gaps;
-};
 
 // The frames the window has put on screen, counted where the scene graph swaps them (its render thread,
 // when it has one), with the time of the last.
@@ -150,7 +124,7 @@ struct TickerCost {
 // on screen; the window is left still before the next.
 TickerCost tickerCost(SeanceProvider& seance, FrameClock& frames) {
   std::vector<double> notification, toFrame, worstGaps;
-  Heartbeat heartbeat;
+  bench::Heartbeat heartbeat;
   for (int i = 0; i < 200; ++i) {
     frames.settle();
     corvane::Clock::advance(std::chrono::seconds(1));
@@ -163,8 +137,7 @@ TickerCost tickerCost(SeanceProvider& seance, FrameClock& frames) {
     toFrame.push_back((frames.lastSwapNs.load() - start) / 1e6);
     // A beat or two more, so that the gap spanning the frame has ended.
     runUntil([&] { return frames.clock.nsecsElapsed() - frames.lastSwapNs.load() >= 2'000'000; }, 1000);
-    const std::vector<double> gaps = heartbeat.stop();
-    worstGaps.push_back(gaps.empty() ? 0.0 : *std::max_element(gaps.begin(), gaps.end()));
+    worstGaps.push_back(heartbeat.stop());
   }
   return {of(notification), of(toFrame), of(worstGaps)};
 }
@@ -225,7 +198,7 @@ int main(int argc, char** argv) {
   auto* notes = qobject_cast<QQuickItem*>(findNamed(view.contentItem(), "notesField"));
   notes->forceActiveFocus();
   std::vector<double> keystrokes;
-  Heartbeat heartbeat;
+  bench::Heartbeat heartbeat;
   TraceLog::clear();
   QTimer typist;
   typist.setTimerType(Qt::PreciseTimer);
@@ -248,7 +221,8 @@ int main(int argc, char** argv) {
   const bool saved = runUntil([&] { return env.localDraft().value_or("").contains(allTyped); }, 60000, 5);
   if (!saved) qFatal("the last keystroke never reached the draft");
   const double allSaved = burst.nsecsElapsed() / 1e6;
-  const Figures gap = of(heartbeat.stop());
+  heartbeat.stop();
+  const Figures gap = of(heartbeat.gaps());
   const bool inCloud =
       runUntil([&] { return env.cloudDraft(uid).data.value("notes").toDisplayString().contains(allTyped); }, 60000, 20);
   if (!inCloud) qFatal("the last keystroke never reached the cloud draft");

@@ -74,7 +74,7 @@ class Heartbeat {
     QObject::connect(&_timer, &QTimer::timeout, [this] { beat(); });
   }
   void start() {
-    _worstMs = 0;
+    _gaps.clear();
     _last.start();
     _timer.start();
   }
@@ -82,18 +82,20 @@ class Heartbeat {
   double stop() {
     beat();
     _timer.stop();
-    return _worstMs;
+    return *std::max_element(_gaps.begin(), _gaps.end());
   }
+  // Every gap of the last run, in ms.
+  const std::vector<double>& gaps() const { return _gaps; }
 
  private:
   void beat() {
-    _worstMs = std::max(_worstMs, _last.nsecsElapsed() / 1e6);
+    _gaps.push_back(_last.nsecsElapsed() / 1e6);
     _last.restart();
   }
 
   QTimer _timer;
   QElapsedTimer _last;
-  double _worstMs = 0;
+  std::vector<double> _gaps;
 };
 
 // One row of the figures that a goal concerns: Vorbel's figure, the reference's, their ratio and the
