@@ -50,7 +50,6 @@ class EmbeddedBackend::Worker : public QObject {
   };
 
   Result runAuth(const QString& method, const Value& args) {
-    if (method != "currentUser") awaitCheck();
     const QString uidBefore = _accounts->currentUid();
     Result result{call([&] { return authCall(method, args.isMap() ? args.toMap() : ValueMap{}); }), std::nullopt};
     if (_accounts->currentUid() != uidBefore) result.userChanged = _accounts->currentUser();
@@ -59,7 +58,6 @@ class EmbeddedBackend::Worker : public QObject {
   }
 
   CallOutcome runDocuments(const QString& method, const QByteArray& args) {
-    if (method != "get" && method != "query") awaitCheck();
     CallOutcome outcome = call([&] { return _documents->call(method, args); });
     finishReads();
     return outcome;
@@ -68,11 +66,6 @@ class EmbeddedBackend::Worker : public QObject {
  private:
   // No read stays open between calls: an open read would pin an old snapshot of the file.
   void finishReads() { _db->finishStatements(); }
-
-  // Nothing is written to a file before it is known not to be damaged.
-  void awaitCheck() {
-    if (const std::optional<QString> damage = _check.verdict()) markDamaged(*damage);
-  }
 
   // Every later call fails, naming the file; the sign-in state's listeners are told.
   void markDamaged(const QString& damage) {
@@ -130,7 +123,7 @@ EmbeddedBackend::EmbeddedBackend(const QString& dataDir, const QString& googleCl
 }
 
 EmbeddedBackend::~EmbeddedBackend() {
-  _check.interrupt();  // a closing program does not wait for it; a write waiting on it goes ahead
+  _check.interrupt();  // a closing program does not wait for it
   QMetaObject::invokeMethod(
       _worker, [w = _worker] { w->close(); }, Qt::BlockingQueuedConnection);
   _thread.quit();
