@@ -1123,6 +1123,11 @@
         <extracomment>Shown by the account screen and its settings dialogs.</extracomment>
         <translation>Error al eliminar la cuenta</translation>
     </message>
+    <message id="accountNotDeletedSignedOut">
+        <source>Your account was not deleted: you were signed out. Sign in again to delete it.</source>
+        <extracomment>Shown by the account screen when the user was signed out before the deletion could run.</extracomment>
+        <translation>Tu cuenta no se ha eliminado: se ha cerrado tu sesión. Inicia sesión de nuevo para eliminarla.</translation>
+    </message>
     <message id="systemLanguage">
         <source>System Language</source>
         <extracomment>Shown by the account screen and its settings dialogs.</extracomment>

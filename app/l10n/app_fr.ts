@@ -1123,6 +1123,11 @@
         <extracomment>Shown by the account screen and its settings dialogs.</extracomment>
         <translation>Erreur lors de la suppression du compte</translation>
     </message>
+    <message id="accountNotDeletedSignedOut">
+        <source>Your account was not deleted: you were signed out. Sign in again to delete it.</source>
+        <extracomment>Shown by the account screen when the user was signed out before the deletion could run.</extracomment>
+        <translation>Votre compte n'a pas été supprimé : vous avez été déconnecté. Reconnectez-vous pour le supprimer.</translation>
+    </message>
     <message id="systemLanguage">
         <source>System Language</source>
         <extracomment>Shown by the account screen and its settings dialogs.</extracomment>

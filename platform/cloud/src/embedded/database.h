@@ -100,6 +100,9 @@ class Database {
   qint64 lastInsertId() const;
   // Ends every statement's pending rows, so that no read stays open between calls.
   void finishStatements();
+  // Rebuilds the file without its free pages and gives them back to the file system. Outside a transaction;
+  // a failure (VACUUM needs room for a copy) is logged and leaves the file as it was.
+  void vacuum();
 
   // Runs body inside one transaction: committed when it returns, rolled back when it throws.
   template <typename Body>

@@ -100,9 +100,18 @@ class EmbeddedBackend::Worker : public QObject {
     if (method == "signInWithCredential") return a.signInWithCredential(args);
     if (method == "linkWithCredential") return a.linkWithCredential(args);
     if (method == "signOut") return a.signOut(), Value();
-    // The account's documents go with it: nothing of the user stays behind.
-    if (method == "deleteUser")
-      return a.deleteUser([this](const QString& uid) { _documents->removeTree("users/" + uid); }), Value();
+    if (method == "deleteUser") {
+      // The account's documents go with it: nothing of the user stays behind.
+      a.deleteUser([this](const QString& uid) { _documents->removeTree("users/" + uid); });
+      // Nor in the file's free pages, which go back to the file system once the caller has its answer.
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            if (_db) _db->vacuum();
+          },
+          Qt::QueuedConnection);
+      return Value();
+    }
     throw CallFailure("unimplemented", "The authentication service has no method \"" + method + "\".");
   }
 
