@@ -211,6 +211,16 @@ void Database::finishStatements() {
   for (auto& [sql, statement] : _prepared) statement->reset();
 }
 
+void Database::copyTo(const QString& path) {
+  checkUsable();
+  finishStatements();
+  if (QFileInfo::exists(path))
+    throw CallFailure("already-exists", QStringLiteral("%1 is there already and was kept as it is.").arg(path));
+  prepared("VACUUM INTO ?").bind(1, path).run();
+  if (!QFile::setPermissions(path, kOwnerOnlyFile))
+    qCWarning(lcCloudDb).noquote() << "Cannot make" << path << "readable by its owner only";
+}
+
 void Database::vacuum() {
   if (!_handle || !_failure.isEmpty()) return;
   finishStatements();

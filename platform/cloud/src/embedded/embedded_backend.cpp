@@ -6,6 +6,7 @@
 #include "document_service.h"
 #include "store_path.h"
 
+#include <corvane/file_identity.h>
 #include <corvane/owner_only.h>
 
 #include <QDir>
@@ -15,15 +16,20 @@
 
 namespace corvane::cloud {
 
+Q_LOGGING_CATEGORY(lcEmbedded, "corvane.cloud.embedded")
+
 // Lives on the backend's thread and owns everything that touches the database.
 class EmbeddedBackend::Worker : public QObject {
  public:
   Worker(EmbeddedBackend& backend, DamageCheck& check) : _backend(backend), _check(check) {}
 
   void open(const QString& dataDir, const QString& googleClientId) {
+    _dataDir = dataDir;
+    _googleClientId = googleClientId;
     // The folder holds every account and workout: its owner's only, whoever created it first.
     makeOwnerOnlyFolder(dataDir);
     _db = std::make_unique<Database>(QDir(dataDir).filePath(kDatabaseFile));
+    _opened = fileIdentity(_db->filePath());
     _accounts =
         std::make_unique<AccountService>(*_db, AccountSettings{QDir(dataDir).filePath(kOutboxFolder), googleClientId});
     _documents = std::make_unique<DocumentService>(*_db, [this](const QString& path) {
@@ -58,7 +64,7 @@ class EmbeddedBackend::Worker : public QObject {
   }
 
   CallOutcome runDocuments(const QString& method, const QByteArray& args) {
-    CallOutcome outcome = call([&] { return _documents->call(method, args); });
+    CallOutcome outcome = call([&] { return method == "writeBack" ? writeBack() : _documents->call(method, args); });
     finishReads();
     return outcome;
   }
@@ -66,6 +72,20 @@ class EmbeddedBackend::Worker : public QObject {
  private:
   // No read stays open between calls: an open read would pin an old snapshot of the file.
   void finishReads() { _db->finishStatements(); }
+
+  // The database file removed or replaced under the open connection (its folder gone, say): a copy of what
+  // the connection holds is written where the file was, and the store goes on with that file. True when it
+  // was written, false when the file in place is still the open one.
+  Value writeBack() {
+    if (fileIdentity(_db->filePath()) == _opened) return false;
+    if (!makeOwnerOnlyFolder(_dataDir))
+      throw CallFailure("unavailable", QStringLiteral("The folder %1 cannot be made again.").arg(_dataDir));
+    _db->copyTo(_db->filePath());
+    qCWarning(lcEmbedded).noquote() << "The database was written back to" << _db->filePath();
+    close();
+    open(_dataDir, _googleClientId);
+    return true;
+  }
 
   // Every later call fails, naming the file; the sign-in state's listeners are told.
   void markDamaged(const QString& damage) {
@@ -117,6 +137,9 @@ class EmbeddedBackend::Worker : public QObject {
 
   EmbeddedBackend& _backend;
   DamageCheck& _check;
+  QString _dataDir;
+  QString _googleClientId;
+  FileIdentity _opened;  // of the database file when it was opened
   std::unique_ptr<Database> _db;
   std::unique_ptr<AccountService> _accounts;
   std::unique_ptr<DocumentService> _documents;

@@ -111,6 +111,12 @@ void RestBackend::announce() {
 }
 
 void RestBackend::callDocuments(const QString& method, QByteArray args, CallReply reply) {
+  if (method == "writeBack") {
+    // The documents live in the project, not in the data folder: nothing to write back.
+    QMetaObject::invokeMethod(
+        this, [reply = std::move(reply)] { reply(Value(false)); }, Qt::QueuedConnection);
+    return;
+  }
   Value decoded;
   try {
     decoded = decodeCbor(args);
