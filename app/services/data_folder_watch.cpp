@@ -18,9 +18,7 @@ DataFolderWatch& DataFolderWatch::instance() {
   return *watch;
 }
 
-DataFolderWatch::DataFolderWatch() {
-  connect(&_timer, &QTimer::timeout, this, &DataFolderWatch::look);
-}
+DataFolderWatch::DataFolderWatch() { connect(&_timer, &QTimer::timeout, this, &DataFolderWatch::look); }
 
 void DataFolderWatch::start(const QString& folder, std::chrono::milliseconds interval) {
   _folder = folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : folder;

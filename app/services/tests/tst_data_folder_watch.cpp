@@ -3,6 +3,7 @@
 // what was written back and what could not be.
 #include "auth_test_support.h"
 #include "data_folder_watch.h"
+#include "file_bytes.h"
 
 #include <corvane/document_store.h>
 #include <corvane/preferences.h>
@@ -16,17 +17,6 @@ using cloud_test::await;
 using corvane::Preferences;
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  QCOMPARE(file.write(bytes), bytes.size());
-}
 
 const QString kDatabase = QStringLiteral("your account and your workouts");
 const QString kPreferences = QStringLiteral("your settings and your workout in progress");

@@ -1,6 +1,6 @@
 // The data folder removed while the real `vorbel` program runs (a clean-up tool's `rm -rf`): within seconds
-// the program writes back the account, the workouts, the settings and the workout in progress (a chosen preset), says so in a
-// dialog and takes its lock again, so that a second start still finds it running. After it closes, everything
+// the program writes back the account, the workouts, the settings and the workout in progress (a chosen preset), says
+// so in a dialog and takes its lock again, so that a second start still finds it running. After it closes, everything
 // is in the folder.
 #include "vorbel_driver.h"
 
