@@ -3,6 +3,7 @@
 #include "app_assets.h"
 #include "app_logging.h"
 #include "app_services.h"
+#include "data_folder_watch.h"
 #include "detached_task.h"
 #include "holder_scope.h"
 #include "notification_service.h"
@@ -117,6 +118,7 @@ QCoro::Task<> main() {
   AppRouter::init();
   if (rootView()) runApp(rootView());
   StorageAlert::instance().start();  // a damaged database found while starting is told now
+  DataFolderWatch::instance().start();
 }
 
 QCoro::Task<> _firebaseMessagingBackgroundHandler(RemoteMessage message) {

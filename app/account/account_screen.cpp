@@ -66,15 +66,23 @@ QCoro::Task<> AccountScreenState::_showDeleteAccountDialog() {
   if (!confirmed) co_return;
 
   // The backend deletes the user's documents before the account, and keeps both when either cannot go.
-  QString message = qtTrId("accountDeleted");
+  QString message;
   try {
     AuthClient& auth = AuthClient::instance();
-    if (auth.currentUser()) co_await auth.deleteUser();
+    // Signed out while the dialog was open: there is no account to delete, and none was deleted.
+    if (!auth.currentUser())
+      throw AuthException(QStringLiteral("no-current-user"), QStringLiteral("No user is signed in."));
+    co_await auth.deleteUser();
     co_await auth.signOut();
     // The sign-out has taken the user to the sign-in screen, and this screen is gone: told there.
-    DialogService::instance().showMessage(message);
+    DialogService::instance().showMessage(qtTrId("accountDeleted"));
     co_return;
   } catch (const AuthException& e) {
+    if (e.code() == QLatin1String("no-current-user")) {
+      // Already on the sign-in screen: told there, whether this screen is still shown or not.
+      DialogService::instance().showMessage(qtTrId("accountNotDeletedSignedOut"));
+      co_return;
+    }
     message = e.code() == QLatin1String("requires-recent-login")
                   ? qtTrId("recentLoginRequired")
                   : qtTrId("errorDeletingAccount") + QStringLiteral(": ") + e.message();

@@ -1123,6 +1123,11 @@
         <extracomment>Shown by the account screen and its settings dialogs.</extracomment>
         <translation>Error deleting account</translation>
     </message>
+    <message id="accountNotDeletedSignedOut">
+        <source>Your account was not deleted: you were signed out. Sign in again to delete it.</source>
+        <extracomment>Shown by the account screen when the user was signed out before the deletion could run.</extracomment>
+        <translation>Your account was not deleted: you were signed out. Sign in again to delete it.</translation>
+    </message>
     <message id="systemLanguage">
         <source>System Language</source>
         <extracomment>Shown by the account screen and its settings dialogs.</extracomment>
@@ -1187,6 +1192,36 @@
         <source>The preferences file %1 cannot be written. It was kept as it is: until it can be written again, the settings you change and your workout in progress are not saved, and no new workout can be started.</source>
         <extracomment>Shown in that dialog and by the home screen when New Workout fails; %1 is the preferences file's path.</extracomment>
         <translation>The preferences file %1 cannot be written. It was kept as it is: until it can be written again, the settings you change and your workout in progress are not saved, and no new workout can be started.</translation>
+    </message>
+    <message id="dataFolderLostTitle">
+        <source>Your data folder was removed</source>
+        <extracomment>Title of the dialog shown when the data folder was removed or replaced while the program runs.</extracomment>
+        <translation>Your data folder was removed</translation>
+    </message>
+    <message id="dataFolderLost">
+        <source>The data folder %1 was removed or replaced while Vorbel was running.</source>
+        <extracomment>Shown in the dialog that tells of a data folder removed or replaced while the program runs. %1 is the folder's path.</extracomment>
+        <translation>The data folder %1 was removed or replaced while Vorbel was running.</translation>
+    </message>
+    <message id="dataFolderWrittenBack">
+        <source>Written back into it: %1.</source>
+        <extracomment>Shown in the dialog that tells of a data folder removed or replaced while the program runs. %1 lists what was written back.</extracomment>
+        <translation>Written back into it: %1.</translation>
+    </message>
+    <message id="dataFolderNotWrittenBack">
+        <source>Could not be written back, and is lost when Vorbel closes: %1.</source>
+        <extracomment>Shown in the dialog that tells of a data folder removed or replaced while the program runs. %1 lists what could not be written back.</extracomment>
+        <translation>Could not be written back, and is lost when Vorbel closes: %1.</translation>
+    </message>
+    <message id="dataFolderDatabase">
+        <source>your account and your workouts</source>
+        <extracomment>Shown in the dialog that tells of a data folder removed or replaced while the program runs. One of the things listed.</extracomment>
+        <translation>your account and your workouts</translation>
+    </message>
+    <message id="dataFolderPreferences">
+        <source>your settings and your workout in progress</source>
+        <extracomment>Shown in the dialog that tells of a data folder removed or replaced while the program runs. One of the things listed.</extracomment>
+        <translation>your settings and your workout in progress</translation>
     </message>
 </context>
 </TS>

@@ -1123,6 +1123,11 @@
         <extracomment>Shown by the account screen and its settings dialogs.</extracomment>
         <translation>Erreur lors de la suppression du compte</translation>
     </message>
+    <message id="accountNotDeletedSignedOut">
+        <source>Your account was not deleted: you were signed out. Sign in again to delete it.</source>
+        <extracomment>Shown by the account screen when the user was signed out before the deletion could run.</extracomment>
+        <translation>Votre compte n'a pas été supprimé : vous avez été déconnecté. Reconnectez-vous pour le supprimer.</translation>
+    </message>
     <message id="systemLanguage">
         <source>System Language</source>
         <extracomment>Shown by the account screen and its settings dialogs.</extracomment>
@@ -1187,6 +1192,36 @@
         <source>The preferences file %1 cannot be written. It was kept as it is: until it can be written again, the settings you change and your workout in progress are not saved, and no new workout can be started.</source>
         <extracomment>Shown in that dialog and by the home screen when New Workout fails; %1 is the preferences file's path.</extracomment>
         <translation>Le fichier de préférences %1 ne peut pas être écrit. Il a été conservé tel quel : tant qu'il ne peut pas être réécrit, les réglages que vous modifiez et votre séance en cours ne sont pas enregistrés, et aucune nouvelle séance ne peut commencer.</translation>
+    </message>
+    <message id="dataFolderLostTitle">
+        <source>Your data folder was removed</source>
+        <extracomment>Title of the dialog shown when the data folder was removed or replaced while the program runs.</extracomment>
+        <translation>Votre dossier de données a été supprimé</translation>
+    </message>
+    <message id="dataFolderLost">
+        <source>The data folder %1 was removed or replaced while Vorbel was running.</source>
+        <extracomment>Shown in the dialog that tells of a data folder removed or replaced while the program runs. %1 is the folder's path.</extracomment>
+        <translation>Le dossier de données %1 a été supprimé ou remplacé pendant que Vorbel était ouvert.</translation>
+    </message>
+    <message id="dataFolderWrittenBack">
+        <source>Written back into it: %1.</source>
+        <extracomment>Shown in the dialog that tells of a data folder removed or replaced while the program runs. %1 lists what was written back.</extracomment>
+        <translation>Réenregistré dans ce dossier : %1.</translation>
+    </message>
+    <message id="dataFolderNotWrittenBack">
+        <source>Could not be written back, and is lost when Vorbel closes: %1.</source>
+        <extracomment>Shown in the dialog that tells of a data folder removed or replaced while the program runs. %1 lists what could not be written back.</extracomment>
+        <translation>N'a pas pu être réenregistré et sera perdu à la fermeture de Vorbel : %1.</translation>
+    </message>
+    <message id="dataFolderDatabase">
+        <source>your account and your workouts</source>
+        <extracomment>Shown in the dialog that tells of a data folder removed or replaced while the program runs. One of the things listed.</extracomment>
+        <translation>votre compte et vos séances</translation>
+    </message>
+    <message id="dataFolderPreferences">
+        <source>your settings and your workout in progress</source>
+        <extracomment>Shown in the dialog that tells of a data folder removed or replaced while the program runs. One of the things listed.</extracomment>
+        <translation>vos réglages et votre séance en cours</translation>
     </message>
 </context>
 </TS>

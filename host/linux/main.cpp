@@ -8,6 +8,7 @@
 #include "project_description.h"
 #include "view_controller.h"
 
+#include <corvane/file_identity.h>
 #include <corvane/owner_only.h>
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
 
 #include <cstdio>
@@ -89,9 +91,9 @@ int main(int argc, char** argv) {
   const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
   corvane::makeOwnerOnlyFolder(dataFolder);
   const QString lockPath = QDir(dataFolder).filePath(QStringLiteral("vorbel.lock"));
-  QLockFile lock(lockPath);
-  if (!lock.tryLock(0)) {
-    if (lock.error() != QLockFile::LockFailedError) {
+  auto lock = std::make_unique<QLockFile>(lockPath);
+  if (!lock->tryLock(0)) {
+    if (lock->error() != QLockFile::LockFailedError) {
       // Not another copy: the folder is read-only, full or cannot be made, and nothing could be kept in it.
       const QString problem = writeProblem(dataFolder);
       qCritical("Vorbel cannot start: its data folder %s cannot be written: %s", qPrintable(dataFolder),
@@ -113,6 +115,26 @@ int main(int argc, char** argv) {
     return 0;
   }
   corvane::restrictToOwner(lockPath);
+  corvane::FileIdentity lockIdentity = corvane::fileIdentity(lockPath);
+  // The folder removed or replaced while the program runs takes the lock file with it, and a later start
+  // would run beside this one: the lock is taken again in the folder as it is now. (The application writes
+  // back what it holds.) The old lock is let go without unlocking: that would remove the new file.
+  QTimer lockWatch;
+  QObject::connect(&lockWatch, &QTimer::timeout, [&] {
+    if (corvane::fileIdentity(lockPath) == lockIdentity) return;
+    corvane::makeOwnerOnlyFolder(dataFolder);
+    auto retaken = std::make_unique<QLockFile>(lockPath);
+    if (!retaken->tryLock(0)) {
+      qWarning("Vorbel's lock file %s is gone and cannot be taken again", qPrintable(lockPath));
+      return;
+    }
+    (void)lock.release();
+    lock = std::move(retaken);
+    corvane::restrictToOwner(lockPath);
+    lockIdentity = corvane::fileIdentity(lockPath);
+    qWarning("Vorbel's data folder %s was removed or replaced: its lock was taken again", qPrintable(dataFolder));
+  });
+  lockWatch.start(2000);
   vorbel::ProjectDescription project("data");
   project.set_entry_point_arguments(std::move(arguments));
 
@@ -174,7 +196,8 @@ int main(int argc, char** argv) {
   // that only gave memory back, and took longer than all the rest.
   controller.reset();
   raiseServer.close();
-  lock.unlock();
+  lockWatch.stop();
+  lock->unlock();
   std::fflush(nullptr);
   std::_Exit(code);
 }

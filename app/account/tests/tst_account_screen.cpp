@@ -205,6 +205,23 @@ class TestAccountScreen : public QObject {
              QStringLiteral("user-not-found"));
   }
 
+  // Signed out (from elsewhere, or by the service) while the question was open: nothing is deleted, and the
+  // message says so.
+  void deletionWhileSignedOutSaysItDidNotRun() {
+    const User user = _fixture->cloud.signUp(kAddress, kPassword);
+    await(userDocument(user.uid).collection("seances").doc("s1").set({{"type", "legs"}}));
+    DialogService::instance().setAnswerer([&](const DialogService::Request&) {
+      await(_fixture->auth().signOut());
+      return true;
+    });
+    AccountScreenState state;
+    await(state._showDeleteAccountDialog());
+    QCOMPARE(_fixture->messages,
+             QStringList{"Your account was not deleted: you were signed out. Sign in again to delete it."});
+    QCOMPARE(await(_fixture->auth().signInWithEmailAndPassword(kAddress, kPassword)).uid, user.uid);
+    QCOMPARE(_fixture->cloud.storedPaths(), QStringList{"users/" + user.uid + "/seances/s1"});
+  }
+
   void websiteWithoutAddressCannotBeOpened() {
     AccountScreenState state;
     await(state._openWebsite());

@@ -3,6 +3,7 @@
 // damaged file left byte for byte as it was.
 #include "auth_screen.h"
 #include "auth_test_support.h"
+#include "file_bytes.h"
 #include "home_page.h"
 #include "storage_alert.h"
 #include "unit_provider.h"
@@ -18,17 +19,6 @@ using corvane::FileProblem;
 namespace {
 
 constexpr int kPageSize = 4096;  // SQLite's default
-
-QByteArray readAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  QCOMPARE(file.write(bytes), bytes.size());
-}
 
 }  // namespace
 

@@ -166,4 +166,6 @@ CollectionReference DocumentStore::collection(const QString& collectionPath) con
 
 DocumentReference DocumentStore::doc(const QString& documentPath) const { return DocumentReference(documentPath); }
 
+QCoro::Task<bool> DocumentStore::writeBack() const { co_return (co_await callStore("writeBack", Value())).toBool(); }
+
 }  // namespace corvane

@@ -1,8 +1,9 @@
 // Prints what the embedded document store costs through the whole path (client, channel, plug-in,
 // SQLite): the newest-3 query and a page of 10 after a cursor on collections of 100 and 10,000
-// documents, and one batch of 500 writes against 500 separate writes, beside the disk's sync latency. The
-// data folder is a temporary folder under the current one (a real disk, where synchronous commits cost what
-// they cost). Every figure is a median.
+// documents, one batch of 500 writes against 500 separate writes, beside the disk's sync latency, and the
+// first and the second write after a restart of the store at 100 and at 50,000 workouts. The data folder is
+// a temporary folder under the current one (a real disk, where synchronous commits cost what they cost).
+// Every figure is a median.
 #include "bench_timing.h"
 #include "plugin_test_engine.h"
 
@@ -16,6 +17,9 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 
 extern "C" {
 void CloudFirestorePluginCApiRegisterWithRegistrar(CorvaneDesktopPluginRegistrarRef registrar);
@@ -56,17 +60,55 @@ double median(int repeat, const std::function<void()>& body) {
   return bench::medianMs(repeat, body) * 1000.0;
 }
 
+// The store started afresh over the data folder, as a program start does, with its user signed in again.
+std::unique_ptr<testing::PluginTestEngine> startStore() {
+  auto engine =
+      std::make_unique<testing::PluginTestEngine>(std::vector<std::pair<const char*, testing::RegisterPlugin>>{
+          {"CloudFirestorePluginCApi", CloudFirestorePluginCApiRegisterWithRegistrar},
+          {"FirebaseAuthPluginCApi", FirebaseAuthPluginCApiRegisterWithRegistrar},
+          {"FirebaseCorePluginCApi", FirebaseCorePluginCApiRegisterWithRegistrar}});
+  await(CloudApp::initializeApp({}));
+  return engine;
+}
+
+// Median milliseconds of the first and of the second write after a restart, over `restarts` restarts of a
+// store whose user holds `count` workouts.
+std::pair<double, double> writesAfterRestart(int count, int restarts) {
+  QTemporaryDir home(QDir::current().filePath("bench-restart-XXXXXX"));
+  qputenv("XDG_DATA_HOME", home.path().toUtf8());
+  auto engine = startStore();
+  const QString uid = await(AuthClient::instance().createUserWithEmailAndPassword("r@example.com", "secret1")).uid;
+  const DocumentReference user = DocumentStore::instance().collection("users").doc(uid);
+  fill(user.collection("seances"), count);
+  std::vector<double> first, second;
+  for (int r = 0; r < restarts; ++r) {
+    engine.reset();
+    engine = startStore();
+    for (std::vector<double>* times : {&first, &second}) {
+      QElapsedTimer timer;
+      timer.start();
+      await(user.collection("drafts").doc("current_draft").set(workout(r)));
+      times->push_back(timer.nsecsElapsed() / 1e6);
+    }
+  }
+  return {bench::median(first), bench::median(second)};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
+  qputenv("VORBEL_CONFIG", QDir::current().filePath("bench-cloud-none.json").toUtf8());
+
+  std::printf("%-46s %12s %12s\n", "write after a restart (median of 5, ms)", "100 docs", "50,000 docs");
+  const auto small = writesAfterRestart(100, 5);
+  const auto large = writesAfterRestart(50'000, 5);
+  std::printf("%-46s %12.2f %12.2f\n", "the first write", small.first, large.first);
+  std::printf("%-46s %12.2f %12.2f\n\n", "the second write", small.second, large.second);
+
   QTemporaryDir home(QDir::current().filePath("bench-cloud-XXXXXX"));
   qputenv("XDG_DATA_HOME", home.path().toUtf8());
-  qputenv("VORBEL_CONFIG", QDir(home.path()).filePath("none.json").toUtf8());
-  testing::PluginTestEngine engine({{"CloudFirestorePluginCApi", CloudFirestorePluginCApiRegisterWithRegistrar},
-                                    {"FirebaseAuthPluginCApi", FirebaseAuthPluginCApiRegisterWithRegistrar},
-                                    {"FirebaseCorePluginCApi", FirebaseCorePluginCApiRegisterWithRegistrar}});
-  await(CloudApp::initializeApp({}));
+  auto engine = startStore();
   const QString uid = await(AuthClient::instance().createUserWithEmailAndPassword("bench@example.com", "secret1")).uid;
   const DocumentReference user = DocumentStore::instance().collection("users").doc(uid);
 

@@ -320,16 +320,14 @@ Value FirestoreStandIn::runQuery(const QString& parent, const Value& body, const
   const Value& query = body["structuredQuery"];
   const ValueList& from = query["from"].toList();
   if (from.size() != 1) throw invalid("A query names one collection.");
-  // Without a collection identifier, over all descendants: every document below the parent, at any depth.
-  const bool everyDescendant = from.front()["collectionId"].isNull() && from.front()["allDescendants"].isBool() &&
-                               from.front()["allDescendants"].toBool();
-  const QString collection =
-      everyDescendant ? parent
-                      : (parent.isEmpty() ? QString() : parent + u'/') + from.front()["collectionId"].toString();
+  // The per-user rules allow a user a query of one of their own collections only: a query without a
+  // collection, or over the descendants of a document, is refused as the rules would refuse it.
+  const Value& allDescendants = from.front()["allDescendants"];
+  if (from.front()["collectionId"].isNull() || (allDescendants.isBool() && allDescendants.toBool()))
+    throw ServiceError{403, "PERMISSION_DENIED", "Missing or insufficient permissions."};
+  const QString collection = (parent.isEmpty() ? QString() : parent + u'/') + from.front()["collectionId"].toString();
   checkAccess(collection, uid);
-  const auto inScope = [&](const QString& path) {
-    return everyDescendant ? path.startsWith(parent + u'/') : path.left(path.lastIndexOf(u'/')) == collection;
-  };
+  const auto inScope = [&](const QString& path) { return path.left(path.lastIndexOf(u'/')) == collection; };
 
   // Single-field indexes only: a query on two fields needs a composite index that this database lacks.
   QStringList fields;

@@ -5,6 +5,7 @@
 #include <corvane/document_store.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -191,7 +192,12 @@ class CloudAuthTest : public AccountCases {
     QVERIFY(auth().currentUser());
     QCOMPARE(_fixture->storedPaths(), before);
 
+    await(auth().sendPasswordResetEmail("ana@example.com"));
+    await(auth().sendPasswordResetEmail("bob@example.com"));
+    const QDir outbox(QDir(_fixture->dataDir()).filePath("outbox"));
+    QCOMPARE(outbox.entryList(QDir::Files).size(), 2);
     await(auth().signInWithEmailAndPassword("ana@example.com", "secret1"));
+    const qint64 pagesBefore = _fixture->sql("PRAGMA page_count").toLongLong();
     await(auth().deleteUser());
     QVERIFY(!auth().currentUser());
     QCOMPARE(authFailure(auth().signInWithEmailAndPassword("ana@example.com", "secret1")).code(),
@@ -203,6 +209,27 @@ class CloudAuthTest : public AccountCases {
                        " (SELECT 1 FROM documents d WHERE d.collection = i.collection AND d.id = i.id)")
                  .toInt(),
              0);
+    // No row names Ana, and the file gives her pages back once the deletion has answered.
+    QCOMPARE(_fixture->sql("SELECT count(*) FROM collections WHERE instr(path, ?) > 0", {ana.uid}).toInt(), 0);
+    QCOMPARE(_fixture->sql("SELECT count(*) FROM collections WHERE instr(path, ?) > 0", {bob.uid}).toInt(), 3);
+    QTRY_COMPARE(_fixture->sql("PRAGMA freelist_count").toInt(), 0);
+    const qint64 pagesAfter = _fixture->sql("PRAGMA page_count").toLongLong();
+    QVERIFY(pagesAfter < pagesBefore);
+    // Her reset mail went with the account; Bob's stays.
+    const QStringList mails = outbox.entryList(QDir::Files);
+    QCOMPARE(mails.size(), 1);
+    QFile bobsMail(outbox.filePath(mails.front()));
+    QVERIFY(bobsMail.open(QIODevice::ReadOnly));
+    QVERIFY(bobsMail.readAll().startsWith("To: bob@example.com\r\n"));
+    // Nothing of her is left in the file's bytes either.
+    _fixture->stop();
+    QFile file(_fixture->databasePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QCOMPARE(bytes.size(), pagesAfter * _fixture->sql("PRAGMA page_size").toLongLong());
+    QVERIFY(!bytes.contains(ana.uid.toUtf8()));
+    QVERIFY(!bytes.contains("ana@example.com"));
+    QVERIFY(bytes.contains(bob.uid.toUtf8()));
   }
 
  private:

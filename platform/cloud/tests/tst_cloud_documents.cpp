@@ -4,6 +4,7 @@
 #include "service_form.h"
 
 #include <corvane/date_time.h>
+#include <embedded/damage_check.h>
 
 #include <QTest>
 
@@ -320,9 +321,27 @@ class CloudDocumentsTest : public QObject {
     QCOMPARE(file.readAll(), garbage);
   }
 
+  // The check of the whole file never stands in a write's way: with the check held at its start, the
+  // first writes after a start are answered, and the check still runs once let go.
+  void writesDoNotWaitForTheDamageCheck() {
+    if (kDocuments == Documents::Rest) QSKIP("the embedded backend's database");
+    await(seances(_uid).doc("old").set({{"notes", "kept"}}));
+    _fixture->stop();
+    {
+      const corvane::cloud::DamageCheck::Hold held;
+      _fixture->start();
+      await(corvane::AuthClient::instance().signInWithEmailAndPassword("ana@example.com", "secret1"));
+      await(seances(_uid).doc("first").set({{"notes", "written"}}));
+      await(seances(_uid).doc("second").set({{"notes", "written"}}));
+      QCOMPARE(await(seances(_uid).doc("old").get())["notes"], Value("kept"));
+    }
+    QCOMPARE(await(seances(_uid).get()).size(), size_t(3));
+  }
+
   // Damage past the pages a start reads (here the file's last page, a workout's) is found beside the store,
-  // which meanwhile answers reads; a write waits for the verdict and never reaches the damaged file.
-  void aDamagedPageIsFoundBeforeAnythingIsWritten() {
+  // which meanwhile answers calls; once found, the user is signed out saying which file it is, every call
+  // fails naming it, and nothing more is written to the file.
+  void aDamagedPageIsFoundAndReported() {
     if (kDocuments == Documents::Rest) QSKIP("the embedded backend's database");
     for (int i = 0; i < 40; ++i)
       await(seances(_uid).doc(QString::number(i)).set({{"notes", QString(300, QLatin1Char('a' + i % 26))}}));
@@ -340,6 +359,10 @@ class CloudDocumentsTest : public QObject {
     file.close();
 
     _fixture->start();
+    const corvane::AuthClient& auth = corvane::AuthClient::instance();
+    QTRY_VERIFY_WITH_TIMEOUT(auth.signOutReason().has_value(), 30000);
+    QCOMPARE(auth.signOutReason()->damagedFile(), path);
+    QVERIFY(!auth.currentUser());
     try {
       await(seances(_uid).doc("new").set({{"notes", "written"}}));
       QFAIL("wrote to a damaged database");

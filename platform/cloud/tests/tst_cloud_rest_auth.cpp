@@ -219,14 +219,14 @@ class CloudRestAuthTest : public AccountCases {
     QCOMPARE(authFailure(auth().signInWithCredential(garbage)).code(), QStringLiteral("invalid-credential"));
   }
 
-  // The user's documents go first, more than a batch of them in all their collections, then the account;
-  // another user's documents stay.
+  // The user's documents go first, more than a batch of them in each of the app's collections, each found by
+  // a query the per-user rules allow (the stand-in refuses any other), then the account; another user's
+  // documents stay.
   void deletingRemovesTheAccountAndItsDocuments() {
     const User user = acceptedByFirestore(_fixture->signUp("ana@example.com"));
     const QString mine = "users/" + user.uid;
     for (int i = 0; i < 501; ++i) _firestore->documents[mine + QStringLiteral("/seances/s%1").arg(i)] = {{"n", i}};
     _firestore->documents[mine + "/drafts/current_draft"] = {{"notes", "legs"}};
-    _firestore->documents[mine + "/seances/s1/sets/a"] = {{"reps", 8}};
     _firestore->documents[mine] = {{"name", "Ana"}};
     _firestore->documents["users/other/seances/s1"] = {{"n", 1}};
     _firestore->documents["users/" + user.uid + "x/seances/s1"] = {{"n", 1}};  // a uid that begins like Ana's
@@ -243,7 +243,7 @@ class CloudRestAuthTest : public AccountCases {
     QCOMPARE(left, kept);
     const auto commits = std::count_if(_firestore->requests.begin(), _firestore->requests.end(),
                                        [](const FirestoreRequest& r) { return r.path == ":commit"; });
-    QCOMPARE(int(commits), 3);  // 500 names, the 3 others, the user's own document
+    QCOMPARE(int(commits), 4);  // 500 workouts, the last one, the draft, the user's own document
   }
 
   // The documents cannot be deleted: the account stays, signed in, and the refusal reaches the caller.
@@ -402,8 +402,8 @@ class CloudRestAuthTest : public AccountCases {
     QFETCH(int, status);
     QFETCH(QString, serviceMessage);
     QFETCH(QString, code);
-    CannedService service({CannedService::signedIn(), CannedService::noDocuments(), CannedService::committed(),
-                           CannedService::refusal(status, serviceMessage.toUtf8())});
+    CannedService service({CannedService::signedIn(), CannedService::noDocuments(), CannedService::noDocuments(),
+                           CannedService::committed(), CannedService::refusal(status, serviceMessage.toUtf8())});
     start(service.deploymentSettings());
     await(auth().signInWithEmailAndPassword("ana@example.com", "secret1"));
     try {
@@ -414,9 +414,10 @@ class CloudRestAuthTest : public AccountCases {
       QVERIFY(!e.message().isEmpty());
     }
     QCOMPARE(auth().currentUser()->uid, QStringLiteral("u1"));
-    QCOMPARE(service.requests().size(), 4);  // the sign-in, the user's documents (none), the account
-    QVERIFY(service.requests()[3].startsWith("POST /v1/accounts:delete?key=canned-key HTTP/1.1"));
-    QVERIFY(service.requests()[3].endsWith(R"({"idToken":"id-1"})"));
+    // The sign-in, the user's workouts and drafts (none), the user's document, the account.
+    QCOMPARE(service.requests().size(), 5);
+    QVERIFY(service.requests()[4].startsWith("POST /v1/accounts:delete?key=canned-key HTTP/1.1"));
+    QVERIFY(service.requests()[4].endsWith(R"({"idToken":"id-1"})"));
     await(auth().signOut());
   }
 

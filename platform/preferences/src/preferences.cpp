@@ -231,6 +231,14 @@ Preferences::~Preferences() = default;  // the writer finishes its pending write
 
 void Preferences::flush() { _writer->flush(); }
 
+void Preferences::writeBack() {
+  if (!_cache) return;
+  flush();
+  QStringList keys;
+  for (const auto& [key, value] : *_cache) keys << key;
+  write(*_cache, keys, Durability::Synced, Placement::Shared);
+}
+
 Preferences& Preferences::instance() {
   static Preferences preferences;
   return preferences;

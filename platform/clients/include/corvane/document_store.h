@@ -151,6 +151,10 @@ class DocumentStore {
   CollectionReference collection(const QString& collectionPath) const;
   DocumentReference doc(const QString& documentPath) const;
   WriteBatch batch() const { return {}; }
+  // After the data folder was removed or replaced while the program runs: the store on this computer writes
+  // the database it still has open back into the folder. True when it was written, false when nothing needed
+  // writing (the file in place is the open one, or the documents live in a cloud project).
+  QCoro::Task<bool> writeBack() const;
 };
 
 }  // namespace corvane

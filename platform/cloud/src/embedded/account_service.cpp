@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -285,12 +286,28 @@ void AccountService::deleteUser(const std::function<void(const QString& uid)>& r
   if (nowSeconds() - signedInAt > _settings.recentLoginSeconds)
     throw CallFailure("requires-recent-login",
                       "This operation is sensitive and requires recent authentication. Log in again before retrying.");
+  const std::optional<Account> account = findBy("uid", _uid);
   _db.transaction([&] {
     removeOwnData(_uid);
     _db.exec("DELETE FROM session");
     _db.exec("DELETE FROM accounts WHERE uid = ?", {_uid});
   });
+  _failedSignIns.remove(_uid);
   _uid.clear();
+  if (account && !account->email.isEmpty()) removeResetMails(account->email);
+}
+
+// The outbox is ours alone; a mail is addressed on its first line.
+void AccountService::removeResetMails(const QString& email) {
+  const QByteArray recipient = "To: " + email.toUtf8() + "\r\n";
+  const QDir outbox(_settings.outboxDir);
+  for (const QString& name : outbox.entryList({QStringLiteral("*.eml")}, QDir::Files)) {
+    QFile mail(outbox.filePath(name));
+    if (!mail.open(QIODevice::ReadOnly) || mail.read(recipient.size()) != recipient) continue;
+    mail.close();
+    if (!mail.remove())
+      qCWarning(lcAccounts).noquote() << "Cannot remove the reset mail" << mail.fileName() << ":" << mail.errorString();
+  }
 }
 
 }  // namespace corvane::cloud

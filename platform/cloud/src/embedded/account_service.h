@@ -36,7 +36,8 @@ class AccountService {
   Value linkWithCredential(const ValueMap& args);              // {"credential"} -> user
   void signOut();
   // Deletes the signed-in user's account, after `removeOwnData` (given the uid) in the same transaction: both
-  // or, when either fails, neither. Refused before anything changes when the sign-in is not recent.
+  // or, when either fails, neither. Refused before anything changes when the sign-in is not recent. The
+  // reset mails to the account's address go with it.
   void deleteUser(const std::function<void(const QString& uid)>& removeOwnData);
 
  private:
@@ -47,6 +48,7 @@ class AccountService {
   void checkEnabled(const Account& account) const;
   QString checkedGoogleSubject(const ValueMap& args, struct IdTokenClaims* claims);
   void writeResetMail(const QString& email);
+  void removeResetMails(const QString& email);
 
   // Wrong passwords in a row for an account, and until when its sign-ins are refused for them. Kept in
   // memory: they slow a guesser that drives the running program, and a restart forgets them.

@@ -2,6 +2,8 @@
 
 #include <QLoggingCategory>
 
+#include <condition_variable>
+
 #include <sqlite3.h>
 
 #ifdef Q_OS_LINUX
@@ -12,9 +14,30 @@ Q_LOGGING_CATEGORY(lcDamageCheck, "corvane.cloud.database.check")
 
 namespace corvane::cloud {
 
+namespace {
+
+std::mutex gHoldMutex;
+std::condition_variable gHoldReleased;
+int gHolds = 0;
+
+}  // namespace
+
 DamageCheck::~DamageCheck() {
   interrupt();
   if (_thread.joinable()) _thread.join();
+}
+
+DamageCheck::Hold::Hold() {
+  std::lock_guard lock(gHoldMutex);
+  ++gHolds;
+}
+
+DamageCheck::Hold::~Hold() {
+  {
+    std::lock_guard lock(gHoldMutex);
+    --gHolds;
+  }
+  gHoldReleased.notify_all();
 }
 
 void DamageCheck::start(const QString& filePath, std::function<void(const QString& damage)> onDamaged) {
@@ -28,36 +51,27 @@ void DamageCheck::start(const QString& filePath, std::function<void(const QStrin
 #ifdef Q_OS_LINUX
     setpriority(PRIO_PROCESS, 0, 19);  // this thread only, on Linux
 #endif
-    const std::optional<QString> damage = run();
-    {
-      std::lock_guard lock(_mutex);
-      if (_takenOver) return;
-      _ended = true;
-      _damage = damage;
-    }
-    if (damage) onDamaged(*damage);
+    if (!waitWhileHeld()) return;
+    if (const std::optional<QString> damage = run()) onDamaged(*damage);
   });
 }
 
-std::optional<QString> DamageCheck::verdict() {
-  {
-    std::lock_guard lock(_mutex);
-    if (_ended || !_started) return _damage;
-    _takenOver = true;
-    if (_connection) sqlite3_interrupt(_connection);
-  }
-  if (_thread.joinable()) _thread.join();
-  const std::optional<QString> damage = run();
-  std::lock_guard lock(_mutex);
-  _ended = !_interrupted;
-  _damage = damage;
-  return damage;
+bool DamageCheck::waitWhileHeld() {
+  std::unique_lock lock(gHoldMutex);
+  gHoldReleased.wait(lock, [this] { return gHolds == 0 || _interrupted; });
+  return !_interrupted;
 }
 
 void DamageCheck::interrupt() {
-  std::lock_guard lock(_mutex);
-  _interrupted = true;
-  if (_connection) sqlite3_interrupt(_connection);
+  {
+    std::lock_guard lock(_mutex);
+    _interrupted = true;
+    if (_connection) sqlite3_interrupt(_connection);
+  }
+  {
+    std::lock_guard lock(gHoldMutex);  // a held check sees the flag once woken
+  }
+  gHoldReleased.notify_all();
 }
 
 std::optional<QString> DamageCheck::run() {

@@ -1,11 +1,12 @@
 // The check of the whole database file for damage (SQLite's quick_check). Its cost grows with the file
 // (0.7 s for 50,000 workouts), so it runs on a thread of its own, at the lowest priority, over a read-only
-// connection of its own: the store answers its reads meanwhile and the start-up keeps the processor. A write
-// takes the verdict: when the check has not ended by then, it runs at once on the writer's thread.
+// connection of its own, and nothing waits for it: the store answers reads and writes meanwhile, and the
+// damage it finds is reported when it is found.
 #pragma once
 
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -25,23 +26,29 @@ class DamageCheck {
   // Checks the file at `filePath`, which a connection of the store has open. `onDamaged` is called on the
   // check's thread with SQLite's first complaint when the file is damaged.
   void start(const QString& filePath, std::function<void(const QString& damage)> onDamaged);
-  // The verdict: the damage found, or none when the file is sound, the check was interrupted or never
-  // started. A check still running in the background is taken over and finished on the calling thread.
-  std::optional<QString> verdict();
-  // Ends a running check at once (its verdict: none); safe from any thread.
+  // Ends a running check at once; safe from any thread.
   void interrupt();
+
+  // While one lives, checks in this process wait before they read the file (a test's way of holding the
+  // check at its start).
+  class Hold {
+   public:
+    Hold();
+    ~Hold();
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+  };
 
  private:
   std::optional<QString> run();
+  // False when interrupted while held.
+  bool waitWhileHeld();
 
   QString _filePath;
   std::mutex _mutex;  // guards the members below
   bool _started = false;
-  bool _ended = false;      // _damage is the verdict
-  bool _takenOver = false;  // the background check gives way to verdict()
-  bool _interrupted = false;
+  std::atomic<bool> _interrupted = false;
   sqlite3* _connection = nullptr;
-  std::optional<QString> _damage;
   std::thread _thread;
 };
 

@@ -211,6 +211,28 @@ void Database::finishStatements() {
   for (auto& [sql, statement] : _prepared) statement->reset();
 }
 
+void Database::copyTo(const QString& path) {
+  checkUsable();
+  finishStatements();
+  if (QFileInfo::exists(path))
+    throw CallFailure("already-exists", QStringLiteral("%1 is there already and was kept as it is.").arg(path));
+  prepared("VACUUM INTO ?").bind(1, path).run();
+  if (!QFile::setPermissions(path, kOwnerOnlyFile))
+    qCWarning(lcCloudDb).noquote() << "Cannot make" << path << "readable by its owner only";
+}
+
+void Database::vacuum() {
+  if (!_handle || !_failure.isEmpty()) return;
+  finishStatements();
+  // The checkpoint moves the rebuilt pages from the log into the file, which then ends where they end.
+  for (const char* step : {"VACUUM", "PRAGMA wal_checkpoint(TRUNCATE)"}) {
+    if (sqlite3_exec(_handle, step, nullptr, nullptr, nullptr) != SQLITE_OK) {
+      qCWarning(lcCloudDb).noquote() << step << "failed on" << _filePath << ":" << sqlite3_errmsg(_handle);
+      return;
+    }
+  }
+}
+
 void Database::fail(const QSqlQuery& query, const QString& sql) const {
   const QSqlError error = query.lastError();
   fail(error.nativeErrorCode().toInt(), error.text(), sql);

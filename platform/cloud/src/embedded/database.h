@@ -100,6 +100,13 @@ class Database {
   qint64 lastInsertId() const;
   // Ends every statement's pending rows, so that no read stays open between calls.
   void finishStatements();
+  // Writes a copy of the database, as this connection sees it, to a new file at `path` (SQLite's VACUUM
+  // INTO, which reads through the connection: it copies a file that was unlinked while open). Throws
+  // CallFailure when the copy cannot be made; a file already at `path` is never replaced.
+  void copyTo(const QString& path);
+  // Rebuilds the file without its free pages and gives them back to the file system. Outside a transaction;
+  // a failure (VACUUM needs room for a copy) is logged and leaves the file as it was.
+  void vacuum();
 
   // Runs body inside one transaction: committed when it returns, rolled back when it throws.
   template <typename Body>

@@ -282,7 +282,10 @@ void DocumentService::removeTree(const QString& documentPath) {
   for (const qint64 collection : collections) {
     _db.prepared("DELETE FROM field_index WHERE collection = ?").bind(1, collection).run();
     _db.prepared("DELETE FROM documents WHERE collection = ?").bind(1, collection).run();
+    // The collection's path names its parents (a user's uid): it goes too, and is numbered anew if written again.
+    _db.prepared("DELETE FROM collections WHERE id = ?").bind(1, collection).run();
   }
+  if (!collections.empty()) _collections.known.clear();
 }
 
 void DocumentService::reindex(qint64 collection, const QString& id, const ValueMap* stored, const ValueMap* written) {

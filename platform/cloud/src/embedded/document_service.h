@@ -33,8 +33,8 @@ class DocumentService {
   // {"writes": [{"kind": "set" | "delete", "path", "data", "merge"}]}, at most 500, in one transaction.
   // encodings: each write's, by its place, as set takes it.
   void commitBatch(const ValueMap& args, const std::vector<std::optional<QByteArrayView>>& encodings = {});
-  // Deletes the document at `documentPath` and everything under it, at any depth. No access check and no
-  // transaction of its own: the caller runs it inside its own.
+  // Deletes the document at `documentPath` and everything under it, at any depth, the collections below it
+  // included. No access check and no transaction of its own: the caller runs it inside its own.
   void removeTree(const QString& documentPath);
   // One of the calls above by its method's name, with its arguments as the channel brought them (encodeCbor's
   // bytes of the map). A write that replaces a document stores the document's bytes as they came when they

@@ -6,6 +6,7 @@
 #include "document_service.h"
 #include "store_path.h"
 
+#include <corvane/file_identity.h>
 #include <corvane/owner_only.h>
 
 #include <QDir>
@@ -15,15 +16,20 @@
 
 namespace corvane::cloud {
 
+Q_LOGGING_CATEGORY(lcEmbedded, "corvane.cloud.embedded")
+
 // Lives on the backend's thread and owns everything that touches the database.
 class EmbeddedBackend::Worker : public QObject {
  public:
   Worker(EmbeddedBackend& backend, DamageCheck& check) : _backend(backend), _check(check) {}
 
   void open(const QString& dataDir, const QString& googleClientId) {
+    _dataDir = dataDir;
+    _googleClientId = googleClientId;
     // The folder holds every account and workout: its owner's only, whoever created it first.
     makeOwnerOnlyFolder(dataDir);
     _db = std::make_unique<Database>(QDir(dataDir).filePath(kDatabaseFile));
+    _opened = fileIdentity(_db->filePath());
     _accounts =
         std::make_unique<AccountService>(*_db, AccountSettings{QDir(dataDir).filePath(kOutboxFolder), googleClientId});
     _documents = std::make_unique<DocumentService>(*_db, [this](const QString& path) {
@@ -50,7 +56,6 @@ class EmbeddedBackend::Worker : public QObject {
   };
 
   Result runAuth(const QString& method, const Value& args) {
-    if (method != "currentUser") awaitCheck();
     const QString uidBefore = _accounts->currentUid();
     Result result{call([&] { return authCall(method, args.isMap() ? args.toMap() : ValueMap{}); }), std::nullopt};
     if (_accounts->currentUid() != uidBefore) result.userChanged = _accounts->currentUser();
@@ -59,8 +64,7 @@ class EmbeddedBackend::Worker : public QObject {
   }
 
   CallOutcome runDocuments(const QString& method, const QByteArray& args) {
-    if (method != "get" && method != "query") awaitCheck();
-    CallOutcome outcome = call([&] { return _documents->call(method, args); });
+    CallOutcome outcome = call([&] { return method == "writeBack" ? writeBack() : _documents->call(method, args); });
     finishReads();
     return outcome;
   }
@@ -69,9 +73,18 @@ class EmbeddedBackend::Worker : public QObject {
   // No read stays open between calls: an open read would pin an old snapshot of the file.
   void finishReads() { _db->finishStatements(); }
 
-  // Nothing is written to a file before it is known not to be damaged.
-  void awaitCheck() {
-    if (const std::optional<QString> damage = _check.verdict()) markDamaged(*damage);
+  // The database file removed or replaced under the open connection (its folder gone, say): a copy of what
+  // the connection holds is written where the file was, and the store goes on with that file. True when it
+  // was written, false when the file in place is still the open one.
+  Value writeBack() {
+    if (fileIdentity(_db->filePath()) == _opened) return false;
+    if (!makeOwnerOnlyFolder(_dataDir))
+      throw CallFailure("unavailable", QStringLiteral("The folder %1 cannot be made again.").arg(_dataDir));
+    _db->copyTo(_db->filePath());
+    qCWarning(lcEmbedded).noquote() << "The database was written back to" << _db->filePath();
+    close();
+    open(_dataDir, _googleClientId);
+    return true;
   }
 
   // Every later call fails, naming the file; the sign-in state's listeners are told.
@@ -107,14 +120,26 @@ class EmbeddedBackend::Worker : public QObject {
     if (method == "signInWithCredential") return a.signInWithCredential(args);
     if (method == "linkWithCredential") return a.linkWithCredential(args);
     if (method == "signOut") return a.signOut(), Value();
-    // The account's documents go with it: nothing of the user stays behind.
-    if (method == "deleteUser")
-      return a.deleteUser([this](const QString& uid) { _documents->removeTree("users/" + uid); }), Value();
+    if (method == "deleteUser") {
+      // The account's documents go with it: nothing of the user stays behind.
+      a.deleteUser([this](const QString& uid) { _documents->removeTree("users/" + uid); });
+      // Nor in the file's free pages, which go back to the file system once the caller has its answer.
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            if (_db) _db->vacuum();
+          },
+          Qt::QueuedConnection);
+      return Value();
+    }
     throw CallFailure("unimplemented", "The authentication service has no method \"" + method + "\".");
   }
 
   EmbeddedBackend& _backend;
   DamageCheck& _check;
+  QString _dataDir;
+  QString _googleClientId;
+  FileIdentity _opened;  // of the database file when it was opened
   std::unique_ptr<Database> _db;
   std::unique_ptr<AccountService> _accounts;
   std::unique_ptr<DocumentService> _documents;
@@ -130,7 +155,7 @@ EmbeddedBackend::EmbeddedBackend(const QString& dataDir, const QString& googleCl
 }
 
 EmbeddedBackend::~EmbeddedBackend() {
-  _check.interrupt();  // a closing program does not wait for it; a write waiting on it goes ahead
+  _check.interrupt();  // a closing program does not wait for it
   QMetaObject::invokeMethod(
       _worker, [w = _worker] { w->close(); }, Qt::BlockingQueuedConnection);
   _thread.quit();

@@ -235,23 +235,25 @@ QCoro::Task<Value> FirestoreClient::query(const ValueMap& args) {
   co_return ValueMap{{"docs", std::move(docs)}};
 }
 
-QCoro::Task<> FirestoreClient::deleteTree(QString documentPath) {
+QCoro::Task<> FirestoreClient::deleteWithCollections(QString documentPath, QStringList collections) {
   const DocumentPath path = parseDocumentPath(documentPath);
-  // A query of every collection below the document, for the names only.
-  const Value names =
-      ValueMap{{"structuredQuery", ValueMap{{"select", ValueMap{{"fields", ValueList{fieldReference("__name__")}}}},
-                                            {"from", ValueList{ValueMap{{"allDescendants", true}}}},
-                                            {"limit", kMaxBatchWrites}}}};
   const QString resource = u'/' + encodedSegments(path.full()) + ":runQuery";
   const QString commitResource = ":commit";
-  for (;;) {
-    const Value answer = co_await post(resource, names);
-    ValueList deletes;
-    for (const Value& item : listOf(answer))
-      if (item["document"].isMap()) deletes.push_back(ValueMap{{"delete", item["document"]["name"]}});
-    if (deletes.empty()) break;
-    const Value batch = ValueMap{{"writes", std::move(deletes)}};
-    co_await post(commitResource, batch);
+  for (const QString& collection : collections) {
+    // The names only, of one collection directly under the document.
+    const Value names =
+        ValueMap{{"structuredQuery", ValueMap{{"select", ValueMap{{"fields", ValueList{fieldReference("__name__")}}}},
+                                              {"from", ValueList{ValueMap{{"collectionId", collection}}}},
+                                              {"limit", kMaxBatchWrites}}}};
+    for (;;) {
+      const Value answer = co_await post(resource, names);
+      ValueList deletes;
+      for (const Value& item : listOf(answer))
+        if (item["document"].isMap()) deletes.push_back(ValueMap{{"delete", item["document"]["name"]}});
+      if (deletes.empty()) break;
+      const Value batch = ValueMap{{"writes", std::move(deletes)}};
+      co_await post(commitResource, batch);
+    }
   }
   const Value last = ValueMap{{"writes", ValueList{ValueMap{{"delete", documentName(path.full())}}}}};
   co_await post(commitResource, last);

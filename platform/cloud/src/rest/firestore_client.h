@@ -41,10 +41,11 @@ class FirestoreClient : public QObject {
   // Replies arrive on the caller's thread, never inside the call; none once the client is destroyed.
   void call(const QString& method, const Value& args, CallReply reply);
 
-  // Deletes every document below `documentPath` (in all its collections, at any depth), a batch of names at
-  // a time, and then the document itself. Throws CallFailure when the service refuses or does not answer:
-  // what was deleted by then stays deleted.
-  QCoro::Task<> deleteTree(QString documentPath);
+  // Deletes every document of the named collections under `documentPath`, a batch of names at a time, and
+  // then the document itself. Each collection is read by a query of its own, the shape the per-user security
+  // rules let a user run. Throws CallFailure when the service refuses or does not answer: what was deleted by
+  // then stays deleted.
+  QCoro::Task<> deleteWithCollections(QString documentPath, QStringList collections);
 
  private:
   QCoro::Task<> run(QString method, Value args, CallReply reply);

@@ -47,6 +47,10 @@ std::optional<QString> revokedBecause(const CallFailure& f) {
 
 CallFailure notSignedIn() { return CallFailure("no-current-user", "No user is signed in."); }
 
+// The collections the app keeps under users/{uid}: a user's own token may query each of them, not every
+// collection below the document at once.
+const QStringList kUserCollections{QStringLiteral("seances"), QStringLiteral("drafts")};
+
 // The service deletes an account only within five minutes of its sign-in (the ID token's "auth_time").
 constexpr int64_t kRecentSignInSeconds = 300;
 
@@ -107,6 +111,12 @@ void RestBackend::announce() {
 }
 
 void RestBackend::callDocuments(const QString& method, QByteArray args, CallReply reply) {
+  if (method == "writeBack") {
+    // The documents live in the project, not in the data folder: nothing to write back.
+    QMetaObject::invokeMethod(
+        this, [reply = std::move(reply)] { reply(Value(false)); }, Qt::QueuedConnection);
+    return;
+  }
   Value decoded;
   try {
     decoded = decodeCbor(args);
@@ -178,7 +188,7 @@ QCoro::Task<Value> RestBackend::authCall(const QString& method, const ValueMap& 
     const QString current = co_await requireIdToken(false);
     if (isTooOldForDeletion(current)) throw tooOldForDeletion();
     const QString userDocument = "users/" + _session->stored.uid;
-    co_await _documents.deleteTree(userDocument);
+    co_await _documents.deleteWithCollections(userDocument, kUserCollections);
     co_await withIdToken([this](QString token) -> QCoro::Task<Value> {
       co_await _identity.deleteAccount(token);
       co_return Value();

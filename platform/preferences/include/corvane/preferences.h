@@ -92,6 +92,10 @@ class Preferences {
   QString filePath() const;  // the shared file
   // Waits until the writer thread has written every deferred write handed to it.
   void flush();
+  // Writes every value the store holds to its files again, synced, making their folders anew: for a data
+  // folder removed or replaced while the program runs. Nothing when the files were never read. Throws
+  // PreferencesError as a synced write does.
+  void writeBack();
 
  private:
   Preferences();
