@@ -8,23 +8,43 @@
 
 namespace corvane::cloud::rest {
 
+namespace {
+
+// A failure of the connection rather than the service's answer: whatever came of the answer is not all of
+// it. (Qt reports the HTTP statuses as errors from ContentAccessDenied on.)
+bool connectionFailed(QNetworkReply::NetworkError error) {
+  return (error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied) ||
+         error == QNetworkReply::ProtocolFailure;
+}
+
+}  // namespace
+
 QCoro::Task<JsonReply> sendJson(QNetworkAccessManager& network, QNetworkRequest request, QByteArray verb,
-                                QByteArray body) {
+                                QByteArray body, std::chrono::milliseconds deadline) {
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-  request.setTransferTimeout(static_cast<int>(kCallTimeout.count()));
   if (!body.isEmpty() && !request.header(QNetworkRequest::ContentTypeHeader).isValid())
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
   std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(request, verb, body));
-  co_await qCoro(reply.get()).waitForFinished();
+  // Not the request's transfer timeout: that starts again with every byte, so an answer that trickles in
+  // would hold the call for as long as the peer likes.
+  const bool finished = co_await qCoro(reply.get()).waitForFinished(deadline);
 
   JsonReply result;
-  result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-  result.raw = reply->readAll();
-  if (!result.raw.isEmpty()) result.body = QJsonDocument::fromJson(result.raw);
+  if (!finished) {
+    reply->abort();  // an aborted reply is closed: nothing is read from it
+    result.networkError = QNetworkReply::TimeoutError;
+    result.networkErrorText = QStringLiteral("no whole answer within %1 ms").arg(deadline.count());
+    co_return result;
+  }
+  if (!connectionFailed(reply->error()))
+    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
   if (!result.answered()) {
     result.networkError = reply->error();
     result.networkErrorText = reply->errorString();
+    co_return result;
   }
+  result.raw = reply->readAll();
+  if (!result.raw.isEmpty()) result.body = QJsonDocument::fromJson(result.raw);
   co_return result;
 }
 
