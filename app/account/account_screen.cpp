@@ -1,6 +1,7 @@
 #include "account_screen.h"
 
 #include "dialog_service.h"
+#include "failure_message.h"
 
 #include <corvane/auth_client.h>
 #include <corvane/deployment_settings.h>
@@ -70,11 +71,13 @@ QCoro::Task<> AccountScreenState::_showDeleteAccountDialog() {
     DialogService::instance().showMessage(message);
     co_return;
   } catch (const AuthException& e) {
+    qCWarning(accountScreenLog).noquote() << "The account cannot be deleted:" << e.what();
     message = e.code() == QLatin1String("requires-recent-login")
                   ? qtTrId("recentLoginRequired")
-                  : qtTrId("errorDeletingAccount") + QStringLiteral(": ") + e.message();
-  } catch (const std::exception&) {
-    message = qtTrId("unexpectedError");
+                  : qtTrId("errorDeletingAccount") + QStringLiteral(": ") + failureMessage(e);
+  } catch (const std::exception& e) {
+    qCWarning(accountScreenLog).noquote() << "The account cannot be deleted:" << e.what();
+    message = failureMessage(e);
   }
   if (self) DialogService::instance().showMessage(message);
 }

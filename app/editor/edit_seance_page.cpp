@@ -3,6 +3,7 @@
 #include "app_localizations.h"
 #include "app_logging.h"
 #include "dialog_service.h"
+#include "failure_message.h"
 #include "holder_scope.h"
 #include "router.h"
 #include "seance_document.h"
@@ -21,6 +22,12 @@ using corvane::Value;
 namespace {
 
 constexpr int64_t kDayMicros = 86'400LL * 1'000'000;
+
+// The failure's details to the log, the app's words for it on the screen.
+void showFailure(const char* what, const std::exception& e) {
+  qCWarning(lcEditor).noquote() << "[EditSeancePage]" << what << "failed:" << e.what();
+  DialogService::instance().showMessage(AppLocalizations::error(failureMessage(e)));
+}
 
 }  // namespace
 
@@ -107,7 +114,7 @@ QCoro::Task<> EditSeancePageState::_loadSeances(bool loadMore) {
     if (!self || generation != _generation) co_return;
     _fetching = false;
     setLoading(false);
-    DialogService::instance().showMessage(qtTrId("error").arg(QString::fromUtf8(e.what())));
+    showFailure("loading the saved workouts", e);
   }
 }
 
@@ -161,7 +168,7 @@ QCoro::Task<> EditSeancePageState::_confirmLoadSeance(QString id) {
     AppRouter::router()->go("/seance", QVariantMap{{"isEditing", true}});
     DialogService::instance().showMessage(qtTrId("workoutLoadedSuccessfully"));
   } catch (const std::exception& e) {
-    if (self) DialogService::instance().showMessage(qtTrId("error").arg(QString::fromUtf8(e.what())));
+    if (self) showFailure("loading a workout", e);
   }
 }
 
@@ -182,7 +189,7 @@ QCoro::Task<> EditSeancePageState::_confirmDeleteSeance(QString id, QString date
   try {
     co_await seancesOf(_user->uid).doc(id).remove();
   } catch (const std::exception& e) {
-    if (self) DialogService::instance().showMessage(qtTrId("error").arg(QString::fromUtf8(e.what())));
+    if (self) showFailure("deleting a workout", e);
     co_return;
   }
   if (!self) co_return;

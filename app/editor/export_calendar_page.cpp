@@ -1,12 +1,14 @@
 #include "export_calendar_page.h"
 
 #include "dialog_service.h"
+#include "failure_message.h"
 #include "google_sign_in.h"
 #include "router.h"
 #include "seance_document.h"
 
 #include <corvane/date_time.h>
 #include <corvane/deployment_settings.h>
+#include <corvane/platform_exception.h>
 #include <corvane/secure_storage.h>
 
 #include <QDateTime>
@@ -45,7 +47,12 @@ class ExportError : public std::runtime_error {
   explicit ExportError(const QString& message) : std::runtime_error(("Exception: " + message).toStdString()) {}
 };
 
-QString failureText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+// What the screen shows of a failure: the export's own words as they are; a refusal of the store or the
+// calendar in the app's words, its details left to the log.
+QString failureText(const std::exception& e) {
+  if (dynamic_cast<const corvane::PlatformException*>(&e)) return failureMessage(e);
+  return QString::fromUtf8(e.what());
+}
 
 // Google's calendar through an HTTP client that sends the bearer token with every request and never
 // refreshes it: the token is taken as valid for one hour from the start of the export.
@@ -61,7 +68,8 @@ class CalendarClient {
                                         QStringLiteral("/events"));
   }
 
-  // events.insert; throws std::runtime_error with the reason when the calendar refuses or cannot be reached.
+  // events.insert; throws PlatformException when the calendar refuses ("permission-denied" for the token,
+  // "internal" for the rest) or cannot be reached ("unavailable"), with the reason as its message.
   QCoro::Task<> insertEvent(const QJsonObject& event) {
     if (QDateTime::currentDateTimeUtc() >= _expiry) throw std::runtime_error("The Google access token has expired.");
     QNetworkRequest request(_eventsUrl);
@@ -73,12 +81,13 @@ class CalendarClient {
     co_await qCoro(reply.get()).waitForFinished();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status >= 200 && status < 300) co_return;
-    if (status == 0) throw std::runtime_error(reply->errorString().toStdString());
+    if (status == 0) throw corvane::PlatformException("unavailable", reply->errorString());
     // Google's error object names the reason; the rest of the body stays out of the message.
     const QJsonObject error = QJsonDocument::fromJson(reply->readAll()).object().value("error").toObject();
     const QString reason =
         error.value("message").toString(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
-    throw std::runtime_error(QStringLiteral("HTTP %1 %2").arg(status).arg(reason).trimmed().toStdString());
+    throw corvane::PlatformException(status == 401 || status == 403 ? "permission-denied" : "internal",
+                                     QStringLiteral("HTTP %1 %2").arg(status).arg(reason).trimmed());
   }
 
  private:
@@ -232,7 +241,7 @@ QCoro::Task<> ExportCalendarPageState::_exportSelectedSeances() {
         ++count;
       } catch (const std::exception& e) {
         errors << "Erreur séance " + id + ": " + failureText(e);
-        qCCritical(_logger).noquote() << "Erreur lors de l'export de la séance " + id + ": " + failureText(e);
+        qCCritical(_logger).noquote() << "Erreur lors de l'export de la séance " + id + ": " + e.what();
       }
     }
     if (self) {
@@ -242,7 +251,7 @@ QCoro::Task<> ExportCalendarPageState::_exportSelectedSeances() {
       DialogService::instance().showMessage(report, kReportMs);
     }
   } catch (const std::exception& e) {
-    qCCritical(_logger).noquote() << "Erreur globale lors de l'export Google Calendar: " + failureText(e);
+    qCCritical(_logger).noquote() << "Erreur globale lors de l'export Google Calendar: " + QString::fromUtf8(e.what());
     if (self) DialogService::instance().showMessage("Erreur d'exportation: " + failureText(e));
   }
   if (!self) co_return;

@@ -2,6 +2,7 @@
 
 #include "app_logging.h"
 #include "assign_changed.h"
+#include "failure_message.h"
 #include "import_file_reader.h"
 #include "router.h"
 #include "seance_document.h"
@@ -76,13 +77,15 @@ QCoro::Task<> flush(PendingBatch& pending, Counts& counts, QString fileName) {
     co_await full.batch.commit();
     ++counts.commits;
   } catch (const std::exception& e) {
+    qCWarning(lcEditor).noquote() << "[ImportSeancePage] A batch of" << full.writes
+                                  << "seances was refused:" << e.what();
     counts.imported -= full.writes;
     counts.errors << QStringLiteral(
                          "Error processing a seance in %1: a batch of %2 seances could not be written, none "
                          "of them was imported: %3")
                          .arg(fileName)
                          .arg(full.writes)
-                         .arg(QString::fromUtf8(e.what()));
+                         .arg(failureMessage(e));
   }
 }
 
@@ -231,7 +234,8 @@ QCoro::Task<> ImportSeancePageState::_importFiles() {
     if (!counts.errors.isEmpty()) report += "\nErrors encountered:\n" + counts.errors.join('\n');
     if (self) self->setStatus(report, 1);
   } catch (const std::exception& e) {
-    QString report = "A critical error occurred during import: " + QString::fromUtf8(e.what());
+    qCWarning(lcEditor).noquote() << "[ImportSeancePage] The import failed:" << e.what();
+    QString report = "A critical error occurred during import: " + failureMessage(e);
     if (!counts.errors.isEmpty()) report += "\nPrevious errors:\n" + counts.errors.join('\n');
     if (self) self->setStatus(report, self->_progress);
   }

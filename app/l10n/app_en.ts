@@ -1188,5 +1188,30 @@
         <extracomment>Shown in that dialog and by the home screen when New Workout fails; %1 is the preferences file's path.</extracomment>
         <translation>The preferences file %1 cannot be written. It was kept as it is: until it can be written again, the settings you change and your workout in progress are not saved, and no new workout can be started.</translation>
     </message>
+    <message id="serviceUnavailable">
+        <source>The service cannot be reached. Check your connection and try again.</source>
+        <extracomment>Shown by the sign-in screen and by every screen whose request to the store got no answer.</extracomment>
+        <translation>The service cannot be reached. Check your connection and try again.</translation>
+    </message>
+    <message id="tooManyAttempts">
+        <source>Too many attempts. Please wait a moment and try again.</source>
+        <extracomment>Shown by the sign-in screen when the store refuses sign-ins for a while.</extracomment>
+        <translation>Too many attempts. Please wait a moment and try again.</translation>
+    </message>
+    <message id="tooManyAttemptsWait">
+        <source>Too many attempts. Please wait %1 and try again.</source>
+        <extracomment>Shown by the sign-in screen when the store refuses sign-ins for a while. Arguments: %1 the wait, "30 s" or "5 min".</extracomment>
+        <translation>Too many attempts. Please wait %1 and try again.</translation>
+    </message>
+    <message id="passwordTooLong">
+        <source>The password is too long: it may have at most 4,096 characters.</source>
+        <extracomment>Shown by the sign-in screen.</extracomment>
+        <translation>The password is too long: it may have at most 4,096 characters.</translation>
+    </message>
+    <message id="incorrectEmailOrPassword">
+        <source>Incorrect email address or password</source>
+        <extracomment>Shown by the sign-in screen when the store does not tell which of the two is wrong.</extracomment>
+        <translation>Incorrect email address or password</translation>
+    </message>
 </context>
 </TS>

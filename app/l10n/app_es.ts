@@ -1188,5 +1188,30 @@
         <extracomment>Shown in that dialog and by the home screen when New Workout fails; %1 is the preferences file's path.</extracomment>
         <translation>No se puede escribir el archivo de preferencias %1. Se ha conservado tal cual: hasta que se pueda volver a escribir, los ajustes que cambies y tu entrenamiento en curso no se guardan, y no se puede empezar un entrenamiento nuevo.</translation>
     </message>
+    <message id="serviceUnavailable">
+        <source>The service cannot be reached. Check your connection and try again.</source>
+        <extracomment>Shown by the sign-in screen and by every screen whose request to the store got no answer.</extracomment>
+        <translation>No se puede acceder al servicio. Comprueba tu conexión e inténtalo de nuevo.</translation>
+    </message>
+    <message id="tooManyAttempts">
+        <source>Too many attempts. Please wait a moment and try again.</source>
+        <extracomment>Shown by the sign-in screen when the store refuses sign-ins for a while.</extracomment>
+        <translation>Demasiados intentos. Espera un momento e inténtalo de nuevo.</translation>
+    </message>
+    <message id="tooManyAttemptsWait">
+        <source>Too many attempts. Please wait %1 and try again.</source>
+        <extracomment>Shown by the sign-in screen when the store refuses sign-ins for a while. Arguments: %1 the wait, "30 s" or "5 min".</extracomment>
+        <translation>Demasiados intentos. Espera %1 e inténtalo de nuevo.</translation>
+    </message>
+    <message id="passwordTooLong">
+        <source>The password is too long: it may have at most 4,096 characters.</source>
+        <extracomment>Shown by the sign-in screen.</extracomment>
+        <translation>La contraseña es demasiado larga: puede tener como máximo 4096 caracteres.</translation>
+    </message>
+    <message id="incorrectEmailOrPassword">
+        <source>Incorrect email address or password</source>
+        <extracomment>Shown by the sign-in screen when the store does not tell which of the two is wrong.</extracomment>
+        <translation>Correo electrónico o contraseña incorrectos</translation>
+    </message>
 </context>
 </TS>

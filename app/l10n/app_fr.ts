@@ -1188,5 +1188,30 @@
         <extracomment>Shown in that dialog and by the home screen when New Workout fails; %1 is the preferences file's path.</extracomment>
         <translation>Le fichier de préférences %1 ne peut pas être écrit. Il a été conservé tel quel : tant qu'il ne peut pas être réécrit, les réglages que vous modifiez et votre séance en cours ne sont pas enregistrés, et aucune nouvelle séance ne peut commencer.</translation>
     </message>
+    <message id="serviceUnavailable">
+        <source>The service cannot be reached. Check your connection and try again.</source>
+        <extracomment>Shown by the sign-in screen and by every screen whose request to the store got no answer.</extracomment>
+        <translation>Le service est injoignable. Vérifiez votre connexion et réessayez.</translation>
+    </message>
+    <message id="tooManyAttempts">
+        <source>Too many attempts. Please wait a moment and try again.</source>
+        <extracomment>Shown by the sign-in screen when the store refuses sign-ins for a while.</extracomment>
+        <translation>Trop de tentatives. Veuillez patienter un moment et réessayer.</translation>
+    </message>
+    <message id="tooManyAttemptsWait">
+        <source>Too many attempts. Please wait %1 and try again.</source>
+        <extracomment>Shown by the sign-in screen when the store refuses sign-ins for a while. Arguments: %1 the wait, "30 s" or "5 min".</extracomment>
+        <translation>Trop de tentatives. Veuillez patienter %1 avant de réessayer.</translation>
+    </message>
+    <message id="passwordTooLong">
+        <source>The password is too long: it may have at most 4,096 characters.</source>
+        <extracomment>Shown by the sign-in screen.</extracomment>
+        <translation>Le mot de passe est trop long : il peut contenir au plus 4096 caractères.</translation>
+    </message>
+    <message id="incorrectEmailOrPassword">
+        <source>Incorrect email address or password</source>
+        <extracomment>Shown by the sign-in screen when the store does not tell which of the two is wrong.</extracomment>
+        <translation>Adresse email ou mot de passe incorrect</translation>
+    </message>
 </context>
 </TS>

@@ -5,6 +5,7 @@
 #include "assign_changed.h"
 #include "detached_task.h"
 #include "dialog_service.h"
+#include "failure_message.h"
 #include "holder_scope.h"
 #include "router.h"
 #include "seance_document.h"
@@ -122,7 +123,7 @@ QCoro::Task<> SeancePageState::_initSeanceState() {
     if (!self) co_return;
     _isLoading = false;
     emit loadingChanged();
-    DialogService::instance().showMessage("Error loading seance data: " + QString::fromUtf8(e.what()));
+    DialogService::instance().showMessage("Error loading seance data: " + failureMessage(e));
   }
 }
 
@@ -251,7 +252,7 @@ QCoro::Task<> SeancePageState::_saveSeance(SeanceProvider* seance) {
   } catch (const std::exception& e) {
     qCDebug(lcWorkout).noquote() << "Error saving seance: " + QString::fromUtf8(e.what());
     qCDebug(lcWorkout).noquote() << "Stacktrace: (not available)";
-    if (self) DialogService::instance().showMessage(qtTrId("saveError").arg(QString::fromUtf8(e.what())));
+    if (self) DialogService::instance().showMessage(AppLocalizations::saveError(failureMessage(e)));
   }
 }
 
