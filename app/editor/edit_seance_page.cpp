@@ -1,5 +1,6 @@
 #include "edit_seance_page.h"
 
+#include "administrator.h"
 #include "app_localizations.h"
 #include "app_logging.h"
 #include "dialog_service.h"
@@ -33,17 +34,17 @@ void showFailure(const char* what, const std::exception& e) {
 
 EditSeancePageState::EditSeancePageState(QObject* parent)
     : QObject(parent), _user(corvane::AuthClient::instance().currentUser()), _items(new SavedSeanceModel(this)) {
+  try {
+    _isAdministrator = ::isAdministrator(_user, corvane::DeploymentSettings::load());
+  } catch (const std::exception& e) {
+    // The start has read the same file; it can only have changed since. The actions stay hidden.
+    qCWarning(lcEditor).noquote() << "[EditSeancePage] The administrator's address cannot be read:" << e.what();
+  }
   // The first load, once; nothing later reloads by itself.
   if (!_loadedOnce) {
     _loadedOnce = true;
     _loadSeances(false);
   }
-}
-
-bool EditSeancePageState::isAdministrator() const {
-  if (!_user || !_user->email) return false;
-  const QString admin = corvane::DeploymentSettings::load().adminEmail;
-  return !admin.isEmpty() && *_user->email == admin;
 }
 
 QString EditSeancePageState::dayFilterOrToday() const {

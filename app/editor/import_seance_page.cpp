@@ -1,5 +1,6 @@
 #include "import_seance_page.h"
 
+#include "administrator.h"
 #include "app_logging.h"
 #include "assign_changed.h"
 #include "failure_message.h"
@@ -164,7 +165,7 @@ QCoro::Task<> ImportSeancePageState::_importFiles() {
   }
   const std::optional<corvane::User> user = corvane::AuthClient::instance().currentUser();
   const corvane::DeploymentSettings settings = corvane::DeploymentSettings::load();
-  if (!user || !user->email || settings.adminEmail.isEmpty() || *user->email != settings.adminEmail) {
+  if (!isAdministrator(user, settings)) {
     setStatus("Error: User not authorized for import.", _progress);
     co_return;
   }
