@@ -47,8 +47,8 @@ class TestFailureMessage : public QObject {
     QTest::newRow("no answer in time") << "en" << platform("deadline-exceeded") << connection;
     QTest::newRow("no answer, French") << "fr" << platform("unavailable")
                                        << "Le service est injoignable. Vérifiez votre connexion et réessayez.";
-    QTest::newRow("refused by the rules, Spanish") << "es" << platform("permission-denied")
-                                                   << "Esta operación no está permitida";
+    QTest::newRow("refused by the rules, Spanish")
+        << "es" << platform("permission-denied") << "Esta operación no está permitida";
     QTest::newRow("not signed in") << "en" << platform("unauthenticated") << "You must be logged in";
     QTest::newRow("session ended by the service")
         << "en" << platform("user-token-expired")
@@ -58,8 +58,8 @@ class TestFailureMessage : public QObject {
         << "Vous avez été déconnecté : le compte a été désactivé. Veuillez vous reconnecter.";
     QTest::newRow("any other refusal") << "en" << platform("invalid-argument")
                                        << "An error occurred. Please try again.";
-    QTest::newRow("any other refusal, Spanish") << "es" << platform("internal")
-                                                << "Ocurrió un error. Por favor, inténtalo de nuevo.";
+    QTest::newRow("any other refusal, Spanish")
+        << "es" << platform("internal") << "Ocurrió un error. Por favor, inténtalo de nuevo.";
     QTest::newRow("a damaged database") << "en" << platform("unavailable", "/data/cloud.sqlite")
                                         << AppLocalizations::databaseDamaged("/data/cloud.sqlite");
     QTest::newRow("preferences that cannot be written")
