@@ -47,9 +47,22 @@ class ExportError : public std::runtime_error {
   explicit ExportError(const QString& message) : std::runtime_error(("Exception: " + message).toStdString()) {}
 };
 
+// A refusal of the calendar. The screen shows its HTTP status; the log also gets the calendar's own reason.
+class CalendarRefusal : public std::runtime_error {
+ public:
+  CalendarRefusal(QString status, const QString& reason)
+      : std::runtime_error((reason.isEmpty() ? status : status + " (" + reason + ")").toStdString()),
+        _status(std::move(status)) {}
+  const QString& status() const { return _status; }
+
+ private:
+  QString _status;
+};
+
 // What the screen shows of a failure: the export's own words as they are; a refusal of the store or the
-// calendar in the app's words, its details left to the log.
+// calendar in the app's words, its details left to the log (which takes e.what()).
 QString failureText(const std::exception& e) {
+  if (const auto* refusal = dynamic_cast<const CalendarRefusal*>(&e)) return refusal->status();
   if (dynamic_cast<const corvane::PlatformException*>(&e)) return failureMessage(e);
   return QString::fromUtf8(e.what());
 }
@@ -68,8 +81,8 @@ class CalendarClient {
                                         QStringLiteral("/events"));
   }
 
-  // events.insert; throws PlatformException when the calendar refuses ("permission-denied" for the token,
-  // "internal" for the rest) or cannot be reached ("unavailable"), with the reason as its message.
+  // events.insert; throws CalendarRefusal when the calendar refuses, and PlatformException("unavailable")
+  // when it cannot be reached.
   QCoro::Task<> insertEvent(const QJsonObject& event) {
     if (QDateTime::currentDateTimeUtc() >= _expiry) throw std::runtime_error("The Google access token has expired.");
     QNetworkRequest request(_eventsUrl);
@@ -84,10 +97,9 @@ class CalendarClient {
     if (status == 0) throw corvane::PlatformException("unavailable", reply->errorString());
     // Google's error object names the reason; the rest of the body stays out of the message.
     const QJsonObject error = QJsonDocument::fromJson(reply->readAll()).object().value("error").toObject();
-    const QString reason =
-        error.value("message").toString(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
-    throw corvane::PlatformException(status == 401 || status == 403 ? "permission-denied" : "internal",
-                                     QStringLiteral("HTTP %1 %2").arg(status).arg(reason).trimmed());
+    const QString phrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    throw CalendarRefusal(QStringLiteral("HTTP %1 %2").arg(status).arg(phrase).trimmed(),
+                          error.value("message").toString());
   }
 
  private:
