@@ -109,7 +109,10 @@ void setRootView(QQuickView* view) {
 QCoro::Task<> main() {
   // The engine has readied the toolkit and its channels before it runs the entry point, and a desktop
   // window has no edge-to-edge mode to ask for.
-  co_await corvane::CloudApp::initializeApp(cloudOptions());
+  const corvane::DeploymentSettings settings = corvane::DeploymentSettings::load();
+  // A misspelt key would otherwise show only as a feature that does not work, much later.
+  for (const QString& warning : settings.unknownKeyWarnings()) qCWarning(lcCore).noquote() << warning;
+  co_await corvane::CloudApp::initializeApp(settings.cloud);
   co_await NotificationService::initialize();
   PushMessaging::onBackgroundMessage(_firebaseMessagingBackgroundHandler);
   co_await PushMessaging::requestPermission();

@@ -2,6 +2,7 @@
 
 #include "detached_task.h"
 #include "dialog_service.h"
+#include "failure_message.h"
 
 #include <corvane/auth_client.h>
 #include <corvane/deployment_settings.h>
@@ -83,11 +84,13 @@ QCoro::Task<> AccountScreenState::_showDeleteAccountDialog() {
       DialogService::instance().showMessage(qtTrId("accountNotDeletedSignedOut"));
       co_return;
     }
+    qCWarning(accountScreenLog).noquote() << "The account cannot be deleted:" << e.what();
     message = e.code() == QLatin1String("requires-recent-login")
                   ? qtTrId("recentLoginRequired")
-                  : qtTrId("errorDeletingAccount") + QStringLiteral(": ") + e.message();
-  } catch (const std::exception&) {
-    message = qtTrId("unexpectedError");
+                  : qtTrId("errorDeletingAccount") + QStringLiteral(": ") + failureMessage(e);
+  } catch (const std::exception& e) {
+    qCWarning(accountScreenLog).noquote() << "The account cannot be deleted:" << e.what();
+    message = failureMessage(e);
   }
   if (self) DialogService::instance().showMessage(message);
 }

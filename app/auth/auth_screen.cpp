@@ -4,11 +4,14 @@
 #include "assign_changed.h"
 #include "detached_task.h"
 #include "dialog_service.h"
+#include "failure_message.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
 
+#include <algorithm>
 #include <exception>
+#include <utility>
 
 using corvane::AuthClient;
 using corvane::AuthCredential;
@@ -51,37 +54,42 @@ QString AuthScreenState::validatePassword(const QString& text, bool isLogin) {
 
 namespace {
 
-// An error code and the catalogue id of its message.
-using CodeMessage = std::pair<const char*, const char*>;
-
-template <size_t N>
-QString messageIn(const CodeMessage (&table)[N], const QString& code, const char* otherwise) {
-  for (const auto& [errorCode, message] : table)
-    if (code == QLatin1String(errorCode)) return qtTrId(message);
-  return qtTrId(otherwise);
+// How long to wait, as the messages insert it: seconds under a minute, else whole minutes, rounded up.
+QString waitText(int64_t seconds) {
+  if (seconds < 60) return QStringLiteral("%1 s").arg(std::max<int64_t>(seconds, 1));
+  return QStringLiteral("%1 min").arg((seconds + 59) / 60);
 }
 
 }  // namespace
 
-QString AuthScreenState::messageForCode(const QString& code) {
-  static const CodeMessage table[] = {
-      {"invalid-email", "invalidEmail"},       {"user-disabled", "accountDisabled"},
-      {"user-not-found", "noAccountForEmail"}, {"wrong-password", "incorrectPassword"},
-      {"email-already-in-use", "emailInUse"},  {"operation-not-allowed", "operationNotAllowed"},
-      {"weak-password", "passwordTooShort"},
+QString AuthScreenState::messageFor(const AuthException& error, const QString& password, bool linkMode) {
+  struct Refusal {
+    const char* code;
+    const char* message;
+    bool inLinkMode;  // link mode's sign-in names fewer refusals, and asks to try again for the others
   };
-  return messageIn(table, code, "errorTryAgain");
+  static const Refusal table[] = {
+      {"invalid-email", "invalidEmail", false},      {"user-disabled", "accountDisabled", false},
+      {"user-not-found", "noAccountForEmail", true}, {"wrong-password", "incorrectPassword", true},
+      {"email-already-in-use", "emailInUse", false}, {"operation-not-allowed", "operationNotAllowed", false},
+      {"weak-password", "passwordTooShort", false},  {"invalid-credential", "incorrectEmailOrPassword", true},
+  };
+  const QString& code = error.code();
+  for (const Refusal& refusal : table)
+    if (code == QLatin1String(refusal.code))
+      return qtTrId(!linkMode || refusal.inLinkMode ? refusal.message : "errorTryAgain");
+  if (code == QLatin1String("too-many-requests"))
+    return error.retryAfterSeconds() ? qtTrId("tooManyAttemptsWait").arg(waitText(*error.retryAfterSeconds()))
+                                     : qtTrId("tooManyAttempts");
+  if (code == QLatin1String("invalid-password") && AuthClient::isPasswordTooLong(password))
+    return qtTrId("passwordTooLong");
+  // A damaged store, a service out of reach; any other refusal asks to try again.
+  return failureMessage(error);
 }
 
 QString AuthScreenState::messageForSignOut(const AuthException& reason) {
   if (!reason.damagedFile().isEmpty()) return AppLocalizations::databaseDamaged(reason.damagedFile());
-  static const CodeMessage table[] = {
-      {"user-disabled", "signedOutAccountDisabled"},
-      {"user-not-found", "signedOutAccountDeleted"},
-      {"invalid-user-token", "signedOutSignInRevoked"},
-      {"user-token-expired", "signedOutSignInRevoked"},
-  };
-  return messageIn(table, reason.code(), "signedOut");
+  return signedOutMessage(reason.code());
 }
 
 QString AuthScreenState::linkTitle(const QString& instruction, const QString& email) {
@@ -175,7 +183,8 @@ QCoro::Task<> AuthScreenState::_submit() {
     else
       co_await auth().createUserWithEmailAndPassword(email, password);
   } catch (const AuthException& e) {
-    message = e.damagedFile().isEmpty() ? messageForCode(e.code()) : AppLocalizations::databaseDamaged(e.damagedFile());
+    qCWarning(_logger).noquote() << "Sign-in refused:" << e.code() << "-" << e.message();
+    message = messageFor(e, password);
   } catch (const std::exception& e) {
     qCCritical(_logger).noquote() << e.what();
     message = qtTrId("unexpectedError");
@@ -190,14 +199,13 @@ QCoro::Task<> AuthScreenState::_signInAndLink() {
   _setErrorMessage({});
 
   QPointer<AuthScreenState> self(this);
+  const QString password = _password.trimmed();
   QString message;
   try {
-    co_await auth().signInWithEmailAndPassword(_email.trimmed(), _password.trimmed());
+    co_await auth().signInWithEmailAndPassword(_email.trimmed(), password);
   } catch (const AuthException& e) {
-    const QString& code = e.code();
-    message = code == QLatin1String("user-not-found")   ? qtTrId("noAccountForEmail")
-              : code == QLatin1String("wrong-password") ? qtTrId("incorrectPassword")
-                                                        : qtTrId("errorTryAgain");
+    qCWarning(_logger).noquote() << "Sign in and Link refused:" << e.code() << "-" << e.message();
+    message = messageFor(e, password, /*linkMode=*/true);
   } catch (const std::exception& e) {
     qCCritical(_logger).noquote() << "Sign in and Link Error:" << e.what();
     message = qtTrId("unexpectedError");

@@ -54,8 +54,9 @@ class AuthScreenState : public QObject {
   // The fields' rules, on the text as typed: the message to show, or an empty text when it passes.
   static QString validateEmail(const QString& text);
   static QString validatePassword(const QString& text, bool isLogin);
-  // The message of a refused e-mail and password request.
-  static QString messageForCode(const QString& code);
+  // The message of a refused e-mail and password request, sent with `password` (which tells a password
+  // over the services' length from another refused one), in sign-in and sign-up or in link mode.
+  static QString messageFor(const corvane::AuthException& error, const QString& password = {}, bool linkMode = false);
   // What the error box says on arrival after the app was signed out without the user asking.
   static QString messageForSignOut(const corvane::AuthException& reason);
   // The title of link mode: the link instruction (its catalogue text, with %1 for the address) up to and

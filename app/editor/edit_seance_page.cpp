@@ -1,9 +1,11 @@
 #include "edit_seance_page.h"
 
+#include "administrator.h"
 #include "app_localizations.h"
 #include "app_logging.h"
 #include "detached_task.h"
 #include "dialog_service.h"
+#include "failure_message.h"
 #include "holder_scope.h"
 #include "router.h"
 #include "seance_document.h"
@@ -23,21 +25,27 @@ namespace {
 
 constexpr int64_t kDayMicros = 86'400LL * 1'000'000;
 
+// The failure's details to the log, the app's words for it on the screen.
+void showFailure(const char* what, const std::exception& e) {
+  qCWarning(lcEditor).noquote() << "[EditSeancePage]" << what << "failed:" << e.what();
+  DialogService::instance().showMessage(AppLocalizations::error(failureMessage(e)));
+}
+
 }  // namespace
 
 EditSeancePageState::EditSeancePageState(QObject* parent)
     : QObject(parent), _user(corvane::AuthClient::instance().currentUser()), _items(new SavedSeanceModel(this)) {
+  try {
+    _isAdministrator = ::isAdministrator(_user, corvane::DeploymentSettings::load());
+  } catch (const std::exception& e) {
+    // The start has read the same file; it can only have changed since. The actions stay hidden.
+    qCWarning(lcEditor).noquote() << "[EditSeancePage] The administrator's address cannot be read:" << e.what();
+  }
   // The first load, once; nothing later reloads by itself.
   if (!_loadedOnce) {
     _loadedOnce = true;
     startDetached(this, _loadSeances(false), lcEditor, "[EditSeancePage] loading");
   }
-}
-
-bool EditSeancePageState::isAdministrator() const {
-  if (!_user || !_user->email) return false;
-  const QString admin = corvane::DeploymentSettings::load().adminEmail;
-  return !admin.isEmpty() && *_user->email == admin;
 }
 
 QString EditSeancePageState::dayFilterOrToday() const {
@@ -108,7 +116,7 @@ QCoro::Task<> EditSeancePageState::_loadSeances(bool loadMore) {
     if (!self || generation != _generation) co_return;
     _fetching = false;
     setLoading(false);
-    DialogService::instance().showMessage(qtTrId("error").arg(QString::fromUtf8(e.what())));
+    showFailure("loading the saved workouts", e);
   }
 }
 
@@ -170,7 +178,7 @@ QCoro::Task<> EditSeancePageState::_confirmLoadSeance(QString id) {
     AppRouter::router()->go("/seance", QVariantMap{{"isEditing", true}});
     DialogService::instance().showMessage(qtTrId("workoutLoadedSuccessfully"));
   } catch (const std::exception& e) {
-    if (self) DialogService::instance().showMessage(qtTrId("error").arg(QString::fromUtf8(e.what())));
+    if (self) showFailure("loading a workout", e);
   }
 }
 
@@ -191,7 +199,7 @@ QCoro::Task<> EditSeancePageState::_confirmDeleteSeance(QString id, QString date
   try {
     co_await seancesOf(_user->uid).doc(id).remove();
   } catch (const std::exception& e) {
-    if (self) DialogService::instance().showMessage(qtTrId("error").arg(QString::fromUtf8(e.what())));
+    if (self) showFailure("deleting a workout", e);
     co_return;
   }
   if (!self) co_return;

@@ -39,7 +39,7 @@ class EditSeancePageState : public QObject {
   explicit EditSeancePageState(QObject* parent = nullptr);
 
   bool loading() const { return _loading; }
-  bool isAdministrator() const;
+  bool isAdministrator() const { return _isAdministrator; }
   bool hasMorePages() const { return _hasMore; }
   bool hasDayFilter() const { return _dayFilter.has_value(); }
   QString dayFilterOrToday() const;
@@ -73,6 +73,7 @@ class EditSeancePageState : public QObject {
   void setHasMore(bool hasMore);
 
   std::optional<corvane::User> _user;
+  bool _isAdministrator = false;  // read with the user, once
   std::optional<QDate> _dayFilter;
   std::optional<corvane::DocumentSnapshot> _cursor;
   bool _hasMore = true;

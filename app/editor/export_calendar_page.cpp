@@ -2,6 +2,7 @@
 
 #include "detached_task.h"
 #include "dialog_service.h"
+#include "failure_message.h"
 #include "google_sign_in.h"
 #include "holder_scope.h"
 #include "router.h"
@@ -10,6 +11,7 @@
 
 #include <corvane/date_time.h>
 #include <corvane/deployment_settings.h>
+#include <corvane/platform_exception.h>
 #include <corvane/secure_storage.h>
 
 #include <QDateTime>
@@ -48,7 +50,25 @@ class ExportError : public std::runtime_error {
   explicit ExportError(const QString& message) : std::runtime_error(("Exception: " + message).toStdString()) {}
 };
 
-QString failureText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+// A refusal of the calendar. The screen shows its HTTP status; the log also gets the calendar's own reason.
+class CalendarRefusal : public std::runtime_error {
+ public:
+  CalendarRefusal(QString status, const QString& reason)
+      : std::runtime_error((reason.isEmpty() ? status : status + " (" + reason + ")").toStdString()),
+        _status(std::move(status)) {}
+  const QString& status() const { return _status; }
+
+ private:
+  QString _status;
+};
+
+// What the screen shows of a failure: the export's own words as they are; a refusal of the store or the
+// calendar in the app's words, its details left to the log (which takes e.what()).
+QString failureText(const std::exception& e) {
+  if (const auto* refusal = dynamic_cast<const CalendarRefusal*>(&e)) return refusal->status();
+  if (dynamic_cast<const corvane::PlatformException*>(&e)) return failureMessage(e);
+  return QString::fromUtf8(e.what());
+}
 
 // Google's calendar through an HTTP client that sends the bearer token with every request and never
 // refreshes it: the token is taken as valid for one hour from the start of the export.
@@ -64,7 +84,8 @@ class CalendarClient {
                                         QStringLiteral("/events"));
   }
 
-  // events.insert; throws std::runtime_error with the reason when the calendar refuses or cannot be reached.
+  // events.insert; throws CalendarRefusal when the calendar refuses, and PlatformException("unavailable")
+  // when it cannot be reached.
   QCoro::Task<> insertEvent(const QJsonObject& event) {
     if (QDateTime::currentDateTimeUtc() >= _expiry) throw std::runtime_error("The Google access token has expired.");
     QNetworkRequest request(_eventsUrl);
@@ -76,12 +97,12 @@ class CalendarClient {
     co_await qCoro(reply.get()).waitForFinished();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status >= 200 && status < 300) co_return;
-    if (status == 0) throw std::runtime_error(reply->errorString().toStdString());
+    if (status == 0) throw corvane::PlatformException("unavailable", reply->errorString());
     // Google's error object names the reason; the rest of the body stays out of the message.
     const QJsonObject error = QJsonDocument::fromJson(reply->readAll()).object().value("error").toObject();
-    const QString reason =
-        error.value("message").toString(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
-    throw std::runtime_error(QStringLiteral("HTTP %1 %2").arg(status).arg(reason).trimmed().toStdString());
+    const QString phrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    throw CalendarRefusal(QStringLiteral("HTTP %1 %2").arg(status).arg(phrase).trimmed(),
+                          error.value("message").toString());
   }
 
  private:
@@ -243,7 +264,7 @@ QCoro::Task<> ExportCalendarPageState::_exportSelectedSeances() {
         ++count;
       } catch (const std::exception& e) {
         errors << "Erreur séance " + id + ": " + failureText(e);
-        qCCritical(_logger).noquote() << "Erreur lors de l'export de la séance " + id + ": " + failureText(e);
+        qCCritical(_logger).noquote() << "Erreur lors de l'export de la séance " + id + ": " + e.what();
       }
     }
     if (self) {
@@ -253,7 +274,7 @@ QCoro::Task<> ExportCalendarPageState::_exportSelectedSeances() {
       DialogService::instance().showMessage(report, kReportMs);
     }
   } catch (const std::exception& e) {
-    qCCritical(_logger).noquote() << "Erreur globale lors de l'export Google Calendar: " + failureText(e);
+    qCCritical(_logger).noquote() << "Erreur globale lors de l'export Google Calendar: " + QString::fromUtf8(e.what());
     if (self) DialogService::instance().showMessage("Erreur d'exportation: " + failureText(e));
   }
   if (!self) co_return;

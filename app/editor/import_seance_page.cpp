@@ -1,8 +1,10 @@
 #include "import_seance_page.h"
 
+#include "administrator.h"
 #include "app_logging.h"
 #include "assign_changed.h"
 #include "detached_task.h"
+#include "failure_message.h"
 #include "import_file_reader.h"
 #include "router.h"
 #include "seance_document.h"
@@ -77,13 +79,15 @@ QCoro::Task<> flush(PendingBatch& pending, Counts& counts, QString fileName) {
     co_await full.batch.commit();
     ++counts.commits;
   } catch (const std::exception& e) {
+    qCWarning(lcEditor).noquote() << "[ImportSeancePage] A batch of" << full.writes
+                                  << "seances was refused:" << e.what();
     counts.imported -= full.writes;
     counts.errors << QStringLiteral(
                          "Error processing a seance in %1: a batch of %2 seances could not be written, none "
                          "of them was imported: %3")
                          .arg(fileName)
                          .arg(full.writes)
-                         .arg(QString::fromUtf8(e.what()));
+                         .arg(failureMessage(e));
   }
 }
 
@@ -162,7 +166,7 @@ QCoro::Task<> ImportSeancePageState::_importFiles() {
   }
   const std::optional<corvane::User> user = corvane::AuthClient::instance().currentUser();
   const corvane::DeploymentSettings settings = corvane::DeploymentSettings::load();
-  if (!user || !user->email || settings.adminEmail.isEmpty() || *user->email != settings.adminEmail) {
+  if (!isAdministrator(user, settings)) {
     setStatus("Error: User not authorized for import.", _progress);
     co_return;
   }
@@ -232,7 +236,8 @@ QCoro::Task<> ImportSeancePageState::_importFiles() {
     if (!counts.errors.isEmpty()) report += "\nErrors encountered:\n" + counts.errors.join('\n');
     if (self) self->setStatus(report, 1);
   } catch (const std::exception& e) {
-    QString report = "A critical error occurred during import: " + QString::fromUtf8(e.what());
+    qCWarning(lcEditor).noquote() << "[ImportSeancePage] The import failed:" << e.what();
+    QString report = "A critical error occurred during import: " + failureMessage(e);
     if (!counts.errors.isEmpty()) report += "\nPrevious errors:\n" + counts.errors.join('\n');
     if (self) self->setStatus(report, self->_progress);
   }

@@ -1222,6 +1222,30 @@
         <source>your settings and your workout in progress</source>
         <extracomment>Shown in the dialog that tells of a data folder removed or replaced while the program runs. One of the things listed.</extracomment>
         <translation>vos réglages et votre séance en cours</translation>
+    <message id="serviceUnavailable">
+        <source>The service cannot be reached. Check your connection and try again.</source>
+        <extracomment>Shown by the sign-in screen and by every screen whose request to the store got no answer.</extracomment>
+        <translation>Le service est injoignable. Vérifiez votre connexion et réessayez.</translation>
+    </message>
+    <message id="tooManyAttempts">
+        <source>Too many attempts. Please wait a moment and try again.</source>
+        <extracomment>Shown by the sign-in screen when the store refuses sign-ins for a while.</extracomment>
+        <translation>Trop de tentatives. Veuillez patienter un moment et réessayer.</translation>
+    </message>
+    <message id="tooManyAttemptsWait">
+        <source>Too many attempts. Please wait %1 and try again.</source>
+        <extracomment>Shown by the sign-in screen when the store refuses sign-ins for a while. Arguments: %1 the wait, "30 s" or "5 min".</extracomment>
+        <translation>Trop de tentatives. Veuillez patienter %1 avant de réessayer.</translation>
+    </message>
+    <message id="passwordTooLong">
+        <source>The password is too long: it may have at most 4,096 characters.</source>
+        <extracomment>Shown by the sign-in screen.</extracomment>
+        <translation>Le mot de passe est trop long : il peut contenir au plus 4096 caractères.</translation>
+    </message>
+    <message id="incorrectEmailOrPassword">
+        <source>Incorrect email address or password</source>
+        <extracomment>Shown by the sign-in screen when the store does not tell which of the two is wrong.</extracomment>
+        <translation>Adresse email ou mot de passe incorrect</translation>
     </message>
 </context>
 </TS>

@@ -73,8 +73,11 @@ bool FakeGoogle::handleRequest(const QHttpServerRequest& request, QTcpSocket* so
   } else if (path.startsWith("/apis/calendar/v3/calendars/") && path.endsWith("/events")) {
     const int status = eventStatus(int(eventRequests.size()));
     eventRequests.push_back(recorded);
-    responder.write(status == 200 ? recorded.body : QByteArrayLiteral(R"({"error":{"code":401}})"), "application/json",
-                    QHttpServerResponder::StatusCode(status));
+    // A refusal names its reason as Google's does, a text of the peer's that the screen never shows.
+    responder.write(status == 200 ? recorded.body
+                                  : QByteArrayLiteral(R"({"error":{"code":401,"message":"Request had invalid )"
+                                                      R"(authentication credentials."}})"),
+                    "application/json", QHttpServerResponder::StatusCode(status));
   } else {
     responder.write(QHttpServerResponder::StatusCode::NotFound);
   }

@@ -6,6 +6,7 @@
 #include "detached_task.h"
 #include "dialog_service.h"
 #include "exercise_history.h"
+#include "failure_message.h"
 #include "navigator.h"
 
 #include <corvane/auth_client.h>
@@ -107,8 +108,7 @@ QCoro::Task<> ExerciseFormState::_fetchLastExerciseData() {
       }
     } catch (const std::exception& e) {
       qCDebug(lcWorkout).noquote() << prefix + QString::fromUtf8(e.what());
-      if (self && isShown())
-        DialogService::instance().showMessage(AppLocalizations::error(QString::fromUtf8(e.what())));
+      if (self && isShown()) DialogService::instance().showMessage(AppLocalizations::error(failureMessage(e)));
     }
   }
 }

@@ -6,6 +6,7 @@
 #include "decimal_text.h"
 #include "detached_task.h"
 #include "dialog_service.h"
+#include "failure_message.h"
 #include "holder_scope.h"
 #include "router.h"
 #include "seance_document.h"
@@ -127,7 +128,7 @@ QCoro::Task<> SeancePageState::_initSeanceState() {
     if (!self) co_return;
     _isLoading = false;
     emit loadingChanged();
-    DialogService::instance().showMessage("Error loading seance data: " + QString::fromUtf8(e.what()));
+    DialogService::instance().showMessage("Error loading seance data: " + failureMessage(e));
   }
 }
 
@@ -256,7 +257,7 @@ QCoro::Task<> SeancePageState::_saveSeance(SeanceProvider* seance) {
   } catch (const std::exception& e) {
     qCDebug(lcWorkout).noquote() << "Error saving seance: " + QString::fromUtf8(e.what());
     qCDebug(lcWorkout).noquote() << "Stacktrace: (not available)";
-    if (self) DialogService::instance().showMessage(qtTrId("saveError").arg(QString::fromUtf8(e.what())));
+    if (self) DialogService::instance().showMessage(AppLocalizations::saveError(failureMessage(e)));
   }
 }
 

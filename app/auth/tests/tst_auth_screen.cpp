@@ -3,8 +3,11 @@
 #include "auth_screen.h"
 #include "auth_test_support.h"
 
+#include <corvane/date_time.h>
+
 #include <QDirIterator>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -102,6 +105,8 @@ class TestAuthScreen : public QObject {
                                     << "     a"
                                     << "Password must be at least 6 characters long";
     QTest::newRow("badly formed address") << true << "ana@.com" << kPassword << "Invalid email address";
+    QTest::newRow("ten megabytes of password") << true << kAddress << QString(10'000'000, u'p')
+                                               << "The password is too long: it may have at most 4,096 characters.";
   }
   void requestErrorsShowTheirMessage() {
     QFETCH(bool, isLogin);
@@ -180,9 +185,83 @@ class TestAuthScreen : public QObject {
     QVERIFY(!_fixture->auth().currentUser());
   }
 
-  void codesOutsideTheTableAskToTryAgain() {
-    QCOMPARE(AuthScreenState::messageForCode("internal-error"), QStringLiteral("An error occurred. Please try again."));
-    QCOMPARE(AuthScreenState::messageForCode("operation-not-allowed"), QStringLiteral("This operation is not allowed"));
+  // What a refused sign-in says, in the user's language: what to do where the app can tell.
+  void refusalsSayWhatToDo_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("retryAfterSeconds");  // -1: the store does not say
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("message");
+    const QString tooLong(4097, u'p');
+    QTest::newRow("a code outside the table")
+        << "en"
+        << "internal-error" << -1 << kPassword << "An error occurred. Please try again.";
+    QTest::newRow("operation not allowed")
+        << "en"
+        << "operation-not-allowed" << -1 << kPassword << "This operation is not allowed";
+    QTest::newRow("address or password wrong")
+        << "en"
+        << "invalid-credential" << -1 << kPassword << "Incorrect email address or password";
+    QTest::newRow("address or password wrong, French")
+        << "fr"
+        << "invalid-credential" << -1 << kPassword << "Adresse email ou mot de passe incorrect";
+    QTest::newRow("too many attempts") << "en"
+                                       << "too-many-requests" << -1 << kPassword
+                                       << "Too many attempts. Please wait a moment and try again.";
+    QTest::newRow("too many attempts, seconds")
+        << "en"
+        << "too-many-requests" << 16 << kPassword << "Too many attempts. Please wait 16 s and try again.";
+    QTest::newRow("too many attempts, minutes rounded up, Spanish")
+        << "es"
+        << "too-many-requests" << 61 << kPassword << "Demasiados intentos. Espera 2 min e inténtalo de nuevo.";
+    QTest::newRow("too many attempts, the longest, French")
+        << "fr"
+        << "too-many-requests" << 300 << kPassword
+        << "Trop de tentatives. Veuillez patienter 5 min avant de réessayer.";
+    QTest::newRow("no answer") << "en"
+                               << "unavailable" << -1 << kPassword
+                               << "The service cannot be reached. Check your connection and try again.";
+    QTest::newRow("no answer in time, Spanish")
+        << "es"
+        << "deadline-exceeded" << -1 << kPassword
+        << "No se puede acceder al servicio. Comprueba tu conexión e inténtalo de nuevo.";
+    QTest::newRow("a password over 4,096 characters")
+        << "en"
+        << "invalid-password" << -1 << tooLong << "The password is too long: it may have at most 4,096 characters.";
+    QTest::newRow("another refused password")
+        << "en"
+        << "invalid-password" << -1 << kPassword << "An error occurred. Please try again.";
+  }
+  void refusalsSayWhatToDo() {
+    QFETCH(QString, language);
+    QFETCH(QString, code);
+    QFETCH(int, retryAfterSeconds);
+    QFETCH(QString, password);
+    QFETCH(QString, message);
+    AppLocalizations::load(nullptr, QLocale(language));
+    AuthException error(code, "The service's own text, in English.");
+    if (retryAfterSeconds >= 0) error.setRetryAfterSeconds(retryAfterSeconds);
+    const QString shown = AuthScreenState::messageFor(error, password);
+    AppLocalizations::load(nullptr, QLocale("en"));
+    QCOMPARE(shown, message);
+  }
+
+  // The store refuses sign-ins for a while after too many wrong passwords, and says for how long.
+  void tooManyWrongPasswordsSayHowLongToWait() {
+    existingAccount();
+    corvane::Clock::setFixed(corvane::Clock::now());
+    const auto realTime = qScopeGuard([] { corvane::Clock::reset(); });
+    AuthScreenState state;
+    state.setEmail(kAddress);
+    state.setPassword("wrong-one");
+    for (int attempt = 1; attempt <= 5; ++attempt) {
+      await(state._handleFormSubmit());
+      QCOMPARE(state.errorMessage(), QStringLiteral("Incorrect password"));
+    }
+    state.setPassword(kPassword);
+    await(state._handleFormSubmit());
+    QCOMPARE(state.errorMessage(), QStringLiteral("Too many attempts. Please wait 1 s and try again."));
+    QVERIFY(!_fixture->auth().currentUser());
   }
 
   // What the error box says after the app was signed out without the user asking, in the user's language.
@@ -384,6 +463,8 @@ class TestAuthScreen : public QObject {
                                     << "Incorrect password";
     QTest::newRow("unknown address") << "bob@example.com" << kPassword << "No account found with this email address";
     QTest::newRow("badly formed address") << "ana@.com" << kPassword << "An error occurred. Please try again.";
+    QTest::newRow("a password over 4,096 characters")
+        << kAddress << QString(5000, u'p') << "The password is too long: it may have at most 4,096 characters.";
   }
   void failedLinkSignInLeavesLinkMode() {
     QFETCH(QString, email);

@@ -275,12 +275,14 @@ class EditSeancePageTest : public QObject {
     QCOMPARE(AppRouter::router()->location(), QString("/edit-seance"));
   }
 
-  // The import and export actions are for the exact configured address only.
+  // The import and export actions are for the configured address only, whatever its letter case (the
+  // store keeps addresses in lower case).
   void administratorActions_data() {
     QTest::addColumn<QString>("configured");
     QTest::addColumn<bool>("shown");
     QTest::newRow("same address") << "ana@example.com" << true;
-    QTest::newRow("other letter case") << "Ana@example.com" << false;
+    QTest::newRow("other letter case") << "Ana@Example.COM" << true;
+    QTest::newRow("another address") << "bob@example.com" << false;
     QTest::newRow("none configured") << "" << false;
   }
   void administratorActions() {

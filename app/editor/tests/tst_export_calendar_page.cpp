@@ -244,6 +244,7 @@ class TestExportCalendarPage : public QObject {
     QCOMPARE(page->selectedCount(), 4);
   }
 
+  // Each line shows the refusal's HTTP status; the calendar's own reason goes to the log only.
   void aRefusedTokenFailsEveryWorkout() {
     addSeance("a", {{"date", at(3, 2, 9).toTimestamp()}});
     addSeance("b", {{"date", at(3, 1, 9).toTimestamp()}});

@@ -82,8 +82,6 @@ class SeanceImportTest : public QObject {
     QTest::newRow("no files") << kAdmin << kAdmin << true << false << "Please select JSON files first.";
     QTest::newRow("another user") << "ana@example.com" << kAdmin << true << true
                                   << "Error: User not authorized for import.";
-    QTest::newRow("address in other letter case")
-        << kAdmin << "Admin@example.com" << true << true << "Error: User not authorized for import.";
     QTest::newRow("no administrator configured")
         << kAdmin << "" << true << true << "Error: User not authorized for import.";
     QTest::newRow("administrator address, other identifier")
@@ -100,6 +98,14 @@ class SeanceImportTest : public QObject {
     QCOMPARE(world.run(), status);
     QVERIFY(!world.state.importing());
     QCOMPARE(world.stored().size(), size_t(0));
+  }
+
+  // The store keeps the account's address in lower case; the configured one may have capitals.
+  void theAdministratorsAddressMatchesWhateverItsLetterCase() {
+    World world(kAdmin, QStringLiteral("Admin@Example.COM"));
+    world.select({"[" + validSeance() + "]"});
+    world.run();
+    QCOMPARE(world.stored().size(), size_t(1));
   }
 
   void signedOutIsNotAuthorized() {

@@ -10,8 +10,12 @@
 
 #include <corvane/document_store.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using cloud_test::await;
 using corvane::FileProblem;
@@ -93,6 +97,47 @@ class TestStorageAlert : public QObject {
 
     fixture.cloud.stop();
     QCOMPARE(readAll(path), bytes);
+  }
+
+  // Something SQLite cannot open in the database's place is told as a damaged file, and left as it is.
+  void aStoreThatCannotBeOpenedIsToldAndKept_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("a named pipe") << "pipe";
+  }
+  void aStoreThatCannotBeOpenedIsToldAndKept() {
+    QFETCH(QString, kind);
+    AuthFixture fixture;
+    fixture.cloud.signUp("ana@example.com", "secret1");
+    fixture.cloud.stop();
+    const QString path = fixture.cloud.databasePath();
+    for (const QString& file : {path, path + "-wal", path + "-shm"}) QFile::remove(file);
+    if (kind == "folder") {
+      QVERIFY(QDir().mkpath(path));
+      writeAll(path + "/kept.txt", "mine");
+    } else {
+      QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    }
+    const QFile::Permissions mode = QFileInfo(path).permissions();
+    fixture.confirmations.clear();
+
+    fixture.cloud.start();
+    QTRY_COMPARE(fixture.confirmations.size(), size_t(1));
+    QCOMPARE(fixture.confirmations.front().content, AppLocalizations::databaseDamaged(path));
+    QVERIFY(!fixture.auth().currentUser());
+
+    AuthScreenState signIn;
+    signIn.setEmail("ana@example.com");
+    signIn.setPassword("secret1");
+    await(signIn._handleFormSubmit());
+    QCOMPARE(signIn.errorMessage(), AppLocalizations::databaseDamaged(path));
+
+    fixture.cloud.stop();
+    QCOMPARE(QFileInfo(path).permissions(), mode);
+    if (kind == "folder")
+      QCOMPARE(readAll(path + "/kept.txt"), QByteArray("mine"));
+    else
+      QVERIFY(QFileInfo(path).exists() && !QFileInfo(path).isFile());
   }
 
   // A setting that cannot be stored opens the dialog once; New Workout, which needs the file, says why

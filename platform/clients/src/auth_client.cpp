@@ -25,7 +25,9 @@ AuthException toAuthException(const ChannelError& error) {
       details["email"].isString() ? std::optional(details["email"].toString()) : std::nullopt;
   std::optional<AuthCredential> credential;
   if (details["credential"].isMap()) credential = AuthCredential::fromValue(details["credential"]);
-  return AuthException(error.code(), error.message(), std::move(email), std::move(credential));
+  AuthException exception(error.code(), error.message(), std::move(email), std::move(credential));
+  if (details["retryAfterSeconds"].isInt()) exception.setRetryAfterSeconds(details["retryAfterSeconds"].toInt());
+  return exception;
 }
 
 QCoro::Task<Value> callAuth(const char* method, Value args = {}) {
@@ -38,6 +40,10 @@ void checkWellFormed(const QString& email, const QString& password) {
   if (!QStringView(email).isValidUtf16()) throw AuthException("invalid-email", "The email address is badly formatted.");
   if (!QStringView(password).isValidUtf16())
     throw AuthException("invalid-password", "The password holds a lone surrogate, which is no character.");
+  // Refused here so that a pasted text of megabytes never crosses the channel or the network.
+  if (AuthClient::isPasswordTooLong(password))
+    throw AuthException("invalid-password",
+                        QStringLiteral("Passwords have at most %1 characters.").arg(AuthClient::kMaxPasswordLength));
 }
 
 std::optional<User> userFrom(const Value& value) {
@@ -46,6 +52,11 @@ std::optional<User> userFrom(const Value& value) {
 }
 
 }  // namespace
+
+bool AuthClient::isPasswordTooLong(const QString& password) {
+  // Characters, not UTF-16 units; the first test spares counting them in a text far too long.
+  return password.size() > 2 * kMaxPasswordLength || password.toUcs4().size() > kMaxPasswordLength;
+}
 
 Value User::toValue() const {
   return ValueMap{{"uid", uid}, {"email", optionalValue(email)}, {"displayName", optionalValue(displayName)}};

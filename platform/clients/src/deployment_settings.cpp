@@ -6,9 +6,50 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <vector>
+
 namespace corvane {
 
 namespace {
+
+constexpr const char* kKeys[] = {
+    "apiKey",
+    "appId",
+    "messagingSenderId",
+    "projectId",
+    "authDomain",
+    "storageBucket",
+    "oauthClientId",
+    "oauthClientSecret",
+    "oauthAuthorizationHost",
+    "oauthTokenHost",
+    "googleApisRoot",
+    "identityToolkitRoot",
+    "secureTokenRoot",
+    "firestoreRoot",
+    "calendarId",
+    "adminEmail",
+    "adminUid",
+    "websiteUrl",
+};
+
+// The number of single-character insertions, deletions, substitutions and swaps of neighbours that make one
+// text the other (the optimal string alignment distance).
+qsizetype editDistance(const QString& a, const QString& b) {
+  const qsizetype width = b.size() + 1;
+  std::vector<qsizetype> d((a.size() + 1) * width);
+  const auto at = [&](qsizetype i, qsizetype j) -> qsizetype& { return d[i * width + j]; };
+  for (qsizetype i = 0; i <= a.size(); ++i) at(i, 0) = i;
+  for (qsizetype j = 0; j <= b.size(); ++j) at(0, j) = j;
+  for (qsizetype i = 1; i <= a.size(); ++i)
+    for (qsizetype j = 1; j <= b.size(); ++j) {
+      at(i, j) = std::min({at(i - 1, j) + 1, at(i, j - 1) + 1, at(i - 1, j - 1) + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        at(i, j) = std::min(at(i, j), at(i - 2, j - 2) + 1);
+    }
+  return at(a.size(), b.size());
+}
 
 QString text(const QJsonObject& object, const char* key) {
   const QJsonValue value = object.value(QLatin1String(key));
@@ -39,6 +80,34 @@ QStringList DeploymentSettings::missingGoogleSignInSettings() const {
   for (const auto& [key, value] : settings)
     if (value->isEmpty()) missing << QLatin1String(key);
   return missing;
+}
+
+QString DeploymentSettings::resemblingKey(const QString& key) {
+  const QString folded = key.toLower();
+  QString nearest;
+  qsizetype nearestDistance = 0;
+  for (const char* known : kKeys) {
+    const QString candidate = QLatin1String(known);
+    const qsizetype distance = editDistance(folded, candidate.toLower());
+    if (nearest.isEmpty() || distance < nearestDistance) {
+      nearest = candidate;
+      nearestDistance = distance;
+    }
+  }
+  // A slip of a few keys: at most one edit in four characters, and never more than three.
+  return nearestDistance <= std::min<qsizetype>(3, std::max<qsizetype>(1, nearest.size() / 4)) ? nearest : QString();
+}
+
+QStringList DeploymentSettings::unknownKeyWarnings() const {
+  QStringList lines;
+  for (const QString& key : unknownKeys) {
+    const QString resembling = resemblingKey(key);
+    lines << QStringLiteral("The setting \"%1\" of %2 is unknown and ignored%3")
+                 .arg(key, filePath(),
+                      resembling.isEmpty() ? QStringLiteral(".")
+                                           : QStringLiteral("; did you mean \"%1\"?").arg(resembling));
+  }
+  return lines;
 }
 
 QUrl DeploymentSettings::endpointUrl(const QString& host, const QString& path) {
@@ -123,6 +192,10 @@ DeploymentSettings DeploymentSettings::fromJson(const QByteArray& json) {
   s.adminEmail = text(o, "adminEmail");
   s.adminUid = text(o, "adminUid");
   s.websiteUrl = text(o, "websiteUrl");
+  for (const QString& key : o.keys())
+    if (std::none_of(std::begin(kKeys), std::end(kKeys),
+                     [&](const char* known) { return key == QLatin1String(known); }))
+      s.unknownKeys << key;
   return s;
 }
 

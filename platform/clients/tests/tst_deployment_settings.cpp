@@ -64,6 +64,41 @@ class DeploymentSettingsTest : public QObject {
     QCOMPARE(corvane::CloudOptions::fromValue(s.cloud.toValue()), s.cloud);
   }
 
+  // Each key the file has beyond the known ones is named for the log, with the known key it resembles.
+  void unknownKeysAreNamedWithTheKeyTheyResemble_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("resembling");
+    QTest::newRow("a letter left out") << "adminEmal"
+                                       << "adminEmail";
+    QTest::newRow("another letter case") << "AdminEmail"
+                                         << "adminEmail";
+    QTest::newRow("two letters swapped") << "apiKye"
+                                         << "apiKey";
+    QTest::newRow("part of a key") << "calendar"
+                                   << "calendarId";
+    QTest::newRow("nothing like any") << "colour"
+                                      << "";
+  }
+  void unknownKeysAreNamedWithTheKeyTheyResemble() {
+    QFETCH(QString, key);
+    QFETCH(QString, resembling);
+    write(QStringLiteral("{\"adminUid\": \"u1\", \"%1\": \"x\"}").arg(key).toUtf8());
+    const DeploymentSettings s = DeploymentSettings::load();
+    QCOMPARE(s.unknownKeys, QStringList{key});
+    QCOMPARE(DeploymentSettings::resemblingKey(key), resembling);
+    const QStringList warnings = s.unknownKeyWarnings();
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings[0].contains(QStringLiteral("\"%1\"").arg(key)) && warnings[0].contains(_path),
+             qPrintable(warnings[0]));
+    QCOMPARE(warnings[0].contains(QStringLiteral("did you mean \"%1\"?").arg(resembling)), !resembling.isEmpty());
+    QCOMPARE(s.adminUid, QStringLiteral("u1"));  // the known keys are read all the same
+  }
+
+  void knownKeysAloneGiveNoWarning() {
+    write("{\"adminEmail\": \"a@example.com\", \"websiteUrl\": \"https://example.com\"}");
+    QVERIFY(DeploymentSettings::load().unknownKeyWarnings().isEmpty());
+  }
+
   void badFilesAreReportedAndKept_data() {
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<QString>("mentions");

@@ -91,6 +91,8 @@ class CloudAuthTest : public AccountCases {
     for (int failure = 5; failure <= 14; ++failure) {
       QCOMPARE(signIn("wrong"), QStringLiteral("wrong-password"));
       const auto wait = std::chrono::seconds(std::min(1 << (failure - 5), 300));
+      const AuthException refused = authFailure(auth().signInWithEmailAndPassword("ana@example.com", "secret1"));
+      QCOMPARE(refused.retryAfterSeconds(), std::optional<int64_t>(wait.count()));  // and says how long
       corvane::Clock::advance(wait - std::chrono::microseconds(1));
       QCOMPARE(signIn("secret1"), QStringLiteral("too-many-requests"));
       corvane::Clock::advance(std::chrono::microseconds(1));

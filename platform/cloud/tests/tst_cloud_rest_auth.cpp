@@ -501,6 +501,10 @@ class CloudRestAuthTest : public AccountCases {
     return user;
   }
   void restart() override {
+    // The check of a restored session may still wait for the token service: replaced now, the backend would
+    // take the request with it and leave the check waiting for ever (a program that ends has no such wait).
+    if (auto* rest = qobject_cast<RestBackend*>(corvane::cloud::DefaultApp::instance().backend()))
+      QTRY_VERIFY_WITH_TIMEOUT(!rest->refreshing(), 30'000);
     QJsonObject settings = QJsonDocument::fromJson(_emulator->deploymentSettings()).object();
     settings["firestoreRoot"] = _firestore->root().toString();
     start(QJsonDocument(settings).toJson());

@@ -505,7 +505,7 @@ class FirestoreClientTest : public QObject {
     QTest::newRow("nobody listens") << true << "cannot be reached";
     QTest::newRow("nothing comes back") << false << "did not answer in time";
   }
-  // Within the call's bounded time (the silent server takes all of it).
+  // Within the call's deadline (the silent server takes all of it; a short one here).
   void noAnswerIsUnavailable() {
     QFETCH(bool, refused);
     QFETCH(QString, message);
@@ -517,6 +517,7 @@ class FirestoreClientTest : public QObject {
       _client = makeClient(root);
     } else {
       _server->answers.push_back({0, {}});
+      _client->setCallTimeout(std::chrono::seconds(2));
     }
     const CallError error = fail("get", ValueMap{{"path", "users/u1/seances/s1"}});
     QCOMPARE(error.code, QStringLiteral("unavailable"));

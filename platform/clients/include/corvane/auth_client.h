@@ -61,10 +61,14 @@ class AuthException : public PlatformException {
         _credential(std::move(credential)) {}
   const std::optional<QString>& email() const { return _email; }
   const std::optional<AuthCredential>& credential() const { return _credential; }
+  // For "too-many-requests": how long the store refuses sign-ins to the account, when it says.
+  const std::optional<int64_t>& retryAfterSeconds() const { return _retryAfterSeconds; }
+  void setRetryAfterSeconds(int64_t seconds) { _retryAfterSeconds = seconds; }
 
  private:
   std::optional<QString> _email;
   std::optional<AuthCredential> _credential;
+  std::optional<int64_t> _retryAfterSeconds;
 };
 
 class AuthClient : public QObject {
@@ -72,6 +76,11 @@ class AuthClient : public QObject {
 
  public:
   static AuthClient& instance();
+
+  // The services take passwords of at most 4,096 characters; a longer one is refused with
+  // "invalid-password" before it is sent.
+  static constexpr qsizetype kMaxPasswordLength = 4096;
+  static bool isPasswordTooLong(const QString& password);
 
   // The signed-in user as last reported; none while signed out or before CloudApp::initializeApp.
   const std::optional<User>& currentUser() const { return _currentUser; }

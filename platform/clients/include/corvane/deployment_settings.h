@@ -9,6 +9,7 @@
 //   "oauthAuthorizationHost", "oauthTokenHost", "googleApisRoot"                         Google endpoints
 //   "identityToolkitRoot", "secureTokenRoot", "firestoreRoot"       the cloud project's services (defaults below)
 //   "calendarId", "adminEmail", "adminUid", "websiteUrl"
+// Any other key is ignored, and named by unknownKeyWarnings().
 //
 // The endpoint hosts and the roots are reached over https. A loopback host (localhost, 127.0.0.1,
 // [::1], with an optional port) is reached over plain http instead: that is where a test suite's stand-in
@@ -56,6 +57,8 @@ struct DeploymentSettings {
   QString adminEmail;
   QString adminUid;
   QString websiteUrl;
+  // The file's keys that are none of the above, in alphabetical order.
+  QStringList unknownKeys;
 
   // Whether the Google sign-in (and with it the calendar export) can run.
   bool hasGoogleSignIn() const {
@@ -76,6 +79,12 @@ struct DeploymentSettings {
   // "/", for paths relative to it. Throws PlatformException("invalid-config") when the root is missing,
   // malformed, or plain http on a host other than a loopback one.
   static QUrl rootUrl(const char* key, const QString& root);
+
+  // A line for the log per unknown key, naming the file and the known key it resembles, if one does.
+  QStringList unknownKeyWarnings() const;
+  // The known key nearest in spelling to `key` (letter case aside), when it is close enough to be a
+  // misspelling of it; an empty text otherwise.
+  static QString resemblingKey(const QString& key);
 
   // The file the settings come from (it need not exist).
   static QString filePath();

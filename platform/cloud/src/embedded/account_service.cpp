@@ -166,9 +166,12 @@ Value AccountService::signInWithEmailAndPassword(const ValueMap& args) {
   if (!account) throw CallFailure("user-not-found", "There is no user record corresponding to this identifier.");
   checkEnabled(*account);
   const auto throttle = _failedSignIns.find(account->uid);
-  if (throttle != _failedSignIns.end() && nowMicros() < throttle->refusedUntilMicros)
+  if (throttle != _failedSignIns.end() && nowMicros() < throttle->refusedUntilMicros) {
+    const int64_t waitSeconds = (throttle->refusedUntilMicros - nowMicros() + 999'999) / 1'000'000;
     throw CallFailure("too-many-requests",
-                      "Access to this account has been temporarily disabled after too many attempts. Try again later.");
+                      "Access to this account has been temporarily disabled after too many attempts. Try again later.",
+                      ValueMap{{"retryAfterSeconds", waitSeconds}});
+  }
   if (!passwordMatches(account->passwordHash, password)) {
     countFailedSignIn(account->uid);
     throw CallFailure("wrong-password", "The password is invalid or the user does not have a password.");

@@ -113,7 +113,12 @@ Database::~Database() {
 // gives the journals the mode of the database file, so a new file is created owner-only before SQLite
 // opens it, and an existing one (of an older version, or copied in) is tightened.
 void Database::restrictToOwner() const {
-  if (!QFileInfo::exists(_filePath)) {
+  const QFileInfo info(_filePath);
+  // A folder, a pipe or a device in the file's place is left alone (its mode included): SQLite would fail on
+  // it, or wait on a pipe for ever.
+  if (info.exists() && !info.isFile())
+    throw CallFailure("unavailable", QStringLiteral("%1 is not a file.").arg(_filePath), damagedDetails());
+  if (!info.exists()) {
     QFile file(_filePath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnlyFile))
       throw CallFailure("unavailable", QStringLiteral("%1 cannot be created: %2").arg(_filePath, file.errorString()));
@@ -127,14 +132,19 @@ void Database::restrictToOwner() const {
 
 qint64 Database::open() {
   restrictToOwner();
-  if (!_db.open()) throw CallFailure("unavailable", _db.lastError().text());
+  // A file SQLite cannot open or read is told as a damaged one: the user meets the same dialog and texts.
+  if (!_db.open()) throw CallFailure("unavailable", _db.lastError().text(), damagedDetails());
   const QVariant handle = _db.driver()->handle();
   if (qstrcmp(handle.typeName(), "sqlite3*") != 0 || !(_handle = *static_cast<sqlite3* const*>(handle.constData())))
     throw CallFailure("unavailable", "The SQLite driver gives no connection handle.");
   // Reading the schema is the first access to the file: a foreign file, or one with a damaged header or
   // schema, fails here, before anything is written to it. The rest of the file is checked by DamageCheck,
   // whose cost grows with the file.
-  exec("SELECT count(*) FROM sqlite_schema");
+  try {
+    exec("SELECT count(*) FROM sqlite_schema");
+  } catch (const CallFailure& failure) {
+    throw CallFailure("unavailable", failure.error().message, damagedDetails());
+  }
   const qint64 layout = [&] {
     QSqlQuery& q = exec("PRAGMA user_version");
     return q.next() ? q.value(0).toLongLong() : 0;

@@ -290,7 +290,7 @@ QCoro::Task<Value> FirestoreClient::post(QString resource, Value body) {
     if (!self) throw ClientGone{};
     QNetworkRequest request(url);
     if (!token.isEmpty()) request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
-    reply = co_await sendJson(_network, request, verb, bytes);
+    reply = co_await sendJson(_network, request, verb, bytes, _callTimeout);
     if (!self) throw ClientGone{};
     if (reply.status != 401) break;  // UNAUTHENTICATED: the token expired or was revoked
   }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "call.h"
+#include "json_call.h"
 
 #include <QObject>
 #include <QString>
@@ -19,6 +20,7 @@
 
 #include <qcorotask.h>
 
+#include <chrono>
 #include <functional>
 
 class QNetworkAccessManager;
@@ -37,6 +39,9 @@ class FirestoreClient : public QObject {
   // "(default)" one.
   FirestoreClient(QUrl root, QString projectId, QNetworkAccessManager& network, IdToken idToken,
                   QObject* parent = nullptr);
+
+  // How long one request may take, its answer included (kCallTimeout unless set).
+  void setCallTimeout(std::chrono::milliseconds timeout) { _callTimeout = timeout; }
 
   // Replies arrive on the caller's thread, never inside the call; none once the client is destroyed.
   void call(const QString& method, const Value& args, CallReply reply);
@@ -66,6 +71,7 @@ class FirestoreClient : public QObject {
   QString _documentsRoot;  // _database + "/documents/"
   QNetworkAccessManager& _network;
   IdToken _idToken;
+  std::chrono::milliseconds _callTimeout = kCallTimeout;
 };
 
 }  // namespace corvane::cloud::rest

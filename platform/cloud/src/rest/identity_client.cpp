@@ -88,7 +88,7 @@ QCoro::Task<QJsonObject> IdentityClient::post(QUrl url, QByteArray body, QByteAr
   url.setQuery(query);
   QNetworkRequest request(url);
   request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
-  const JsonReply reply = co_await sendJson(_network, request, "POST", body);
+  const JsonReply reply = co_await sendJson(_network, request, "POST", body, _callTimeout);
   if (!reply.answered()) throw unavailable(reply);
   const QJsonObject answer = reply.body.object();
   if (reply.ok()) co_return answer;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "call.h"
+#include "json_call.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -13,6 +14,7 @@
 
 #include <qcorotask.h>
 
+#include <chrono>
 #include <cstdint>
 
 class QNetworkAccessManager;
@@ -36,6 +38,9 @@ class IdentityClient {
  public:
   // The roots end in "/" (DeploymentSettings::rootUrl).
   IdentityClient(QUrl identityToolkitRoot, QUrl secureTokenRoot, QString apiKey, QNetworkAccessManager& network);
+
+  // How long one request may take, its answer included (kCallTimeout unless set).
+  void setCallTimeout(std::chrono::milliseconds timeout) { _callTimeout = timeout; }
 
   QCoro::Task<Account> signUp(const QString& email, const QString& password);
   QCoro::Task<Account> signInWithPassword(const QString& email, const QString& password);
@@ -65,6 +70,7 @@ class IdentityClient {
   QUrl _secureTokenRoot;
   QString _apiKey;
   QNetworkAccessManager& _network;
+  std::chrono::milliseconds _callTimeout = kCallTimeout;
 };
 
 }  // namespace corvane::cloud::rest

@@ -48,6 +48,8 @@ class RestBackend : public CloudBackend {
   QCoro::Task<QString> idToken(bool forceRefresh);
 
   const Settings& settings() const { return _settings; }
+  // Whether a refresh of the ID token (the account's check among them) waits for the token service.
+  bool refreshing() const { return _refreshing; }
 
  signals:
   void sessionLoaded();
