@@ -1,6 +1,8 @@
 #include "account_screen.h"
 
 #include "dialog_service.h"
+#include "holder_scope.h"
+#include "seance_provider.h"
 
 #include <corvane/auth_client.h>
 #include <corvane/deployment_settings.h>
@@ -64,7 +66,13 @@ QCoro::Task<> AccountScreenState::_showDeleteAccountDialog() {
   QString message = qtTrId("accountDeleted");
   try {
     AuthClient& auth = AuthClient::instance();
-    if (auth.currentUser()) co_await auth.deleteUser();
+    const std::optional<corvane::User> user = auth.currentUser();
+    if (user) {
+      co_await auth.deleteUser();
+      // Its workout in progress goes too: the next account on this computer starts afresh.
+      QCoro::Task<> forgotten = HolderScope::instance().lookup<SeanceProvider>()->forgetAccount(user->uid);
+      co_await std::move(forgotten);
+    }
     co_await auth.signOut();
     // The sign-out has taken the user to the sign-in screen, and this screen is gone: told there.
     DialogService::instance().showMessage(message);
