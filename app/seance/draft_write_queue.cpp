@@ -6,7 +6,6 @@
 
 #include <corvane/document_store.h>
 
-
 using seance_trace::trace;
 
 namespace {

@@ -20,7 +20,7 @@
 #include <qcorotask.h>
 
 struct DraftWrite {
-  QString path;                        // the document
+  QString path;                           // the document
   std::optional<corvane::ValueMap> data;  // none: remove the document
 };
 

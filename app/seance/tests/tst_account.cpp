@@ -121,8 +121,8 @@ class SeanceAccountTest : public QObject {
     QVERIFY(env.localDraft());
 
     await(provider->forgetAccount(uid));
-    for (const char* key : {"draft_seance", "seance_in_progress", "current_seance_id", "seance_timestamp",
-                            "seance_owner_uid"})
+    for (const char* key :
+         {"draft_seance", "seance_in_progress", "current_seance_id", "seance_timestamp", "seance_owner_uid"})
       QVERIFY2(!env.preferences().containsKey(key), key);
     QCOMPARE(provider->notesController()->text(), QString());
     QVERIFY(!provider->holdsEnteredContent());
