@@ -73,11 +73,12 @@ class DraftEndToEndTest : public QObject {
                                                                                   {"additionalWeight", nullptr},
                                                                                   {"rpe", nullptr},
                                                                                   {"isUnilateral", false}}}}};
-      store.setDraft({{"seanceId", kept},
-                      {"selectedPreset", nullptr},
-                      {"muscleGroupStates", corvane::ValueMap{}},
-                      {"phases", corvane::ValueList{emptyPhase("warmup"), emptyPhase("training"), emptyPhase("cardio")}},
-                      {"exercises", corvane::ValueList{squat}}});
+      store.setDraft(
+          {{"seanceId", kept},
+           {"selectedPreset", nullptr},
+           {"muscleGroupStates", corvane::ValueMap{}},
+           {"phases", corvane::ValueList{emptyPhase("warmup"), emptyPhase("training"), emptyPhase("cardio")}},
+           {"exercises", corvane::ValueList{squat}}});
     }
 
     STEP(pressNewWorkoutAtOnceAfterARestart());
