@@ -510,7 +510,7 @@ void SeanceProvider::_tick() {
       std::any_of(_phases.begin(), _phases.end(), [](const PhaseChronometre& p) { return p.isStarted(); });
   if (!anyStarted) return;
   _calculateTotalDuration();
-  emit changed();
+  emit timesChanged();
 }
 
 void SeanceProvider::_startAutoSave() {

@@ -1,8 +1,8 @@
 // The workout engine: the one state holder that owns the workout in progress, its catalogue, its phases
 // and its draft, kept in local preferences and in the cloud store after nearly every change.
 //
-// Every operation notifies first (changed()) and saves after: to local preferences, then to the cloud.
-// Errors of the local preferences store reach the caller of the operation; cloud errors are traced and
+// Every operation notifies first (changed(); the ticker timesChanged()) and saves after: to local preferences, then to
+// the cloud. Errors of the local preferences store reach the caller of the operation; cloud errors are traced and
 // swallowed. Everything runs on the interface's event loop; an operation still waiting for a store when
 // the engine goes away stops at its next step.
 //
@@ -113,14 +113,9 @@ class SeanceProvider : public QObject {
   QML_ELEMENT
   QML_SINGLETON
   HOLDER_SINGLETON_FACTORY(SeanceProvider)
-  Q_PROPERTY(bool isAddingExercise READ isAddingExercise NOTIFY changed)
-  Q_PROPERTY(QString seanceId READ seanceIdText NOTIFY changed)
-  Q_PROPERTY(QDateTime seanceDate READ seanceDateTime NOTIFY changed)
-  Q_PROPERTY(QString selectedPreset READ selectedPresetText NOTIFY changed)
   Q_PROPERTY(EditableText* poidsController READ poidsController CONSTANT)
   Q_PROPERTY(EditableText* masseGrasseController READ masseGrasseController CONSTANT)
   Q_PROPERTY(EditableText* notesController READ notesController CONSTANT)
-  Q_PROPERTY(double totalTonnage READ totalTonnage NOTIFY changed)
 
  public:
   ~SeanceProvider() override;  // dispose: both timers stop, the editable texts go
@@ -225,17 +220,16 @@ class SeanceProvider : public QObject {
   corvane::ValueMap draftMap(bool cloudForm) const;
 
  signals:
-  void changed();  // every listener is told of a change
+  void changed();  // every listener is told of a change, but for the ticker's
+  // The running phases' times and the total duration, once a second while a phase has a start: only what
+  // shows a time listens.
+  void timesChanged();
 
  private:
   friend struct SeanceProviderTestAccess;
   // Only the scope creates the engine: with a public default constructor the QML engine would build a
   // second instance of its own instead of asking the factory.
   SeanceProvider();
-
-  QString seanceIdText() const { return _seanceId.value_or(QString()); }
-  QDateTime seanceDateTime() const { return _seanceDate.toQDateTime(); }
-  QString selectedPresetText() const { return _selectedPreset.value_or(QString()); }
 
   QCoro::Task<> _start();  // the initial load, then the timers when it succeeded
   QCoro::Task<> _initSeanceState();

@@ -42,6 +42,7 @@ SeancePageState::SeancePageState(QObject* parent)
       _cardioCards(new CardioCardModel(this)) {
   SeanceProvider* seance = engine();
   connect(seance, &SeanceProvider::changed, this, &SeancePageState::refresh);
+  connect(seance, &SeanceProvider::timesChanged, this, &SeancePageState::refreshTimes);
   refresh();
 }
 
@@ -424,13 +425,17 @@ void SeancePageState::refresh() {
   refreshHasDataToSave();
   if (assignChanged(_dateText, _formatDate(seance->seanceDate()))) emit dateTextChanged();
   if (assignChanged(_seanceDay, seance->seanceDate().toQDateTime().date().startOfDay())) emit seanceDayChanged();
-  if (assignChanged(_totalDurationText, _formatDuration(seance->totalDuration()))) emit totalDurationTextChanged();
   if (assignChanged(_unitLabel, HolderScope::instance().lookup<UnitProvider>()->getLocalizedUnit()))
     emit unitLabelChanged();
   refreshPresets();
   refreshMuscleGroups();
   refreshExerciseCards();
   refreshCardioCards();
+  refreshTimes();
+}
+
+void SeancePageState::refreshTimes() {
+  if (assignChanged(_totalDurationText, _formatDuration(engine()->totalDuration()))) emit totalDurationTextChanged();
   refreshPhaseCards();
 }
 
