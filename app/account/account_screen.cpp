@@ -3,6 +3,8 @@
 #include "detached_task.h"
 #include "dialog_service.h"
 #include "failure_message.h"
+#include "holder_scope.h"
+#include "seance_provider.h"
 
 #include <corvane/auth_client.h>
 #include <corvane/deployment_settings.h>
@@ -71,9 +73,12 @@ QCoro::Task<> AccountScreenState::_showDeleteAccountDialog() {
   try {
     AuthClient& auth = AuthClient::instance();
     // Signed out while the dialog was open: there is no account to delete, and none was deleted.
-    if (!auth.currentUser())
-      throw AuthException(QStringLiteral("no-current-user"), QStringLiteral("No user is signed in."));
+    const std::optional<corvane::User> user = auth.currentUser();
+    if (!user) throw AuthException(QStringLiteral("no-current-user"), QStringLiteral("No user is signed in."));
     co_await auth.deleteUser();
+    // Its workout in progress goes too: the next account on this computer starts afresh.
+    QCoro::Task<> forgotten = HolderScope::instance().lookup<SeanceProvider>()->forgetAccount(user->uid);
+    co_await std::move(forgotten);
     co_await auth.signOut();
     // The sign-out has taken the user to the sign-in screen, and this screen is gone: told there.
     DialogService::instance().showMessage(qtTrId("accountDeleted"));

@@ -17,8 +17,6 @@
 #include <QDebug>
 #include <QPointer>
 
-#include <algorithm>
-
 using corvane::Value;
 
 namespace {
@@ -157,14 +155,9 @@ QCoro::Task<> EditSeancePageState::_confirmLoadSeance(QString id) {
   QPointer<EditSeancePageState> self(this);
   try {
     SeanceProvider* seance = HolderScope::instance().lookup<SeanceProvider>();
-    const bool inProgress = co_await seance->isSeanceInProgress();
+    const bool worthKeeping = co_await seance->isSeanceInProgressWithContent();
     if (!self) co_return;
-    const auto& phases = seance->phases();
-    const auto& states = seance->muscleGroupStates();
-    const bool hasContent =
-        std::any_of(phases.begin(), phases.end(), [](const PhaseChronometre& p) { return p.startTime.has_value(); }) ||
-        std::any_of(states.begin(), states.end(), [](const auto& entry) { return entry.second; });
-    if (inProgress && hasContent) {
+    if (worthKeeping) {
       const bool confirmed = co_await DialogService::instance().confirm(
           qtTrId("workoutInProgress"), qtTrId("unsavedWorkoutLoadAnother"), qtTrId("cancel"), qtTrId("continueLabel"));
       if (!self || !confirmed) co_return;

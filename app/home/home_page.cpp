@@ -17,8 +17,6 @@
 #include <QPointer>
 #include <QScopeGuard>
 
-#include <algorithm>
-
 using corvane::Value;
 
 HomePageState::HomePageState(QObject* parent)
@@ -86,22 +84,13 @@ QCoro::Task<> HomePageState::_startNewSeanceOnce() {
   co_await _startNewSeance();
 }
 
-bool HomePageState::_holdsEnteredContent(const SeanceProvider& seance) {
-  const auto& phases = seance.phases();
-  const auto& states = seance.muscleGroupStates();
-  const auto filled = [](const EditableText* field) { return !field->text().trimmed().isEmpty(); };
-  return !seance.exercises().empty() || !seance.cardioExercises().empty() || filled(seance.poidsController()) ||
-         filled(seance.masseGrasseController()) || filled(seance.notesController()) ||
-         std::any_of(phases.begin(), phases.end(), [](const PhaseChronometre& p) { return p.startTime.has_value(); }) ||
-         std::any_of(states.begin(), states.end(), [](const auto& entry) { return entry.second; });
-}
-
 QCoro::Task<> HomePageState::_startNewSeance() {
   QPointer<HomePageState> self(this);
   SeanceProvider* seance = HolderScope::instance().lookup<SeanceProvider>();
-  const bool inProgress = co_await seance->isSeanceInProgress();
+  // Waits for the engine's load: a press right after the start judges the restored workout.
+  const bool worthKeeping = co_await seance->isSeanceInProgressWithContent();
   if (!self) co_return;
-  if (inProgress && _holdsEnteredContent(*seance)) {
+  if (worthKeeping) {
     const bool confirmed = co_await DialogService::instance().confirm(
         qtTrId("workoutInProgress"), qtTrId("unsavedWorkoutStartNew"), qtTrId("cancel"), qtTrId("continueLabel"));
     if (!self || !confirmed) co_return;

@@ -52,9 +52,6 @@ class HomePageState : public QObject {
   void loadingChanged();
 
  private:
-  // Whether the workout holds anything the user entered, which a reset would lose.
-  static bool _holdsEnteredContent(const SeanceProvider& seance);
-
   std::optional<corvane::User> _user;
   RecordListModel<QString>* _lastSeances;
   bool _loading = true;

@@ -8,6 +8,7 @@
 #include "muscle_groups.h"
 #include "seance_provider_trace.h"
 
+#include <corvane/auth_client.h>
 #include <corvane/preferences.h>
 
 #include <QFile>
@@ -72,11 +73,15 @@ SeanceProvider::SeanceProvider()
       _poidsController(new EditableText(this)),
       _masseGrasseController(new EditableText(this)),
       _notesController(new EditableText(this)),
-      _phases{{"warmup", {}, {}}, {"training", {}, {}}, {"cardio", {}, {}}} {
+      _phases{{"warmup", {}, {}}, {"training", {}, {}}, {"cardio", {}, {}}},
+      _cloudDrafts(DraftWriteQueue::create()) {
+  connect(&corvane::AuthClient::instance(), &corvane::AuthClient::authStateChanged, this,
+          [this] { startDetached(this, _followAccount(), lcSeance, "[SeanceProvider] Following the account"); });
   startDetached(this, _start(), lcSeance, "[SeanceProvider] the initial load");
 }
 
 SeanceProvider::~SeanceProvider() {
+  _cloudDrafts->abandon();
   if (_autoSaveTimer) _autoSaveTimer->stop();
   if (_timer) _timer->stop();
   // The editable texts and timers are children and go with the holder.
@@ -86,6 +91,8 @@ SeanceProvider::~SeanceProvider() {
 
 QCoro::Task<> SeanceProvider::_start() {
   QPointer<SeanceProvider> self(this);
+  const auto& user = corvane::AuthClient::instance().currentUser();
+  _ownerUid = user ? std::optional<QString>(user->uid) : std::nullopt;
   try {
     co_await _initSeanceState();
     if (!self) co_return;
@@ -97,19 +104,20 @@ QCoro::Task<> SeanceProvider::_start() {
     qCCritical(lcSeance).noquote() << "[SeanceProvider] Initial load failed; ticker and auto-save not started:"
                                    << e.what();
   }
-  if (self) _initialLoadFinished = true;
+  if (self) _finishLoad();
 }
 
 QCoro::Task<> SeanceProvider::_initSeanceState() {
   trace("[SeanceProvider/_initSeanceState] === Start _initSeanceState ===");
-  const std::optional<QString> storedId = corvane::Preferences::instance().getString("current_seance_id");
+  const std::optional<QString> storedId =
+      _storedWorkoutIsOurs() ? corvane::Preferences::instance().getString("current_seance_id") : std::nullopt;
   _seanceId = storedId && !storedId->isEmpty() ? *storedId : newUuid();
   _seanceDate = Clock::now();
   trace("[SeanceProvider/_initSeanceState] Before loadDraftFromAnySource. Current seanceId: " + *_seanceId +
         ", seanceDate: " + _seanceDate.toStandardString());
 
   QPointer<SeanceProvider> self(this);
-  co_await loadDraftFromAnySource();
+  co_await _loadDraftFromAnySource();
   if (!self) co_return;
 
   trace("[SeanceProvider/_initSeanceState] After loadDraftFromAnySource. Values from draft processing:");
@@ -462,6 +470,25 @@ void SeanceProvider::updateSelectedPreset(const std::optional<QString>& preset) 
 
 // ---- reading ----
 
+bool SeanceProvider::holdsEnteredContent() const {
+  const auto filled = [](const EditableText* field) { return !field->text().trimmed().isEmpty(); };
+  return !_exercises.empty() || !_cardioExercises.empty() || filled(_poidsController) ||
+         filled(_masseGrasseController) || filled(_notesController) ||
+         std::any_of(_phases.begin(), _phases.end(), [](const PhaseChronometre& p) { return p.isStarted(); }) ||
+         _hasChosenMuscleGroup();
+}
+
+bool SeanceProvider::_hasChosenMuscleGroup() const {
+  const auto anyOn = [](const OrderedMap<bool>& states) {
+    return std::any_of(states.begin(), states.end(), [](const auto& entry) { return entry.second; });
+  };
+  if (!_muscleGroupStates.empty()) return anyOn(_muscleGroupStates);
+  // Before a catalogue load, the choice is what that load will apply: the stored states, or else the
+  // groups of the preset.
+  if (_rawMuscleGroupStatesFromDraft) return anyOn(*_rawMuscleGroupStatesFromDraft);
+  return _selectedPreset && *_selectedPreset != "custom";
+}
+
 double SeanceProvider::totalTonnage() const {
   double total = 0.0;
   for (const Exercise& exercise : _exercises) total += exercise.totalTonnage();
@@ -483,7 +510,7 @@ void SeanceProvider::_tick() {
       std::any_of(_phases.begin(), _phases.end(), [](const PhaseChronometre& p) { return p.isStarted(); });
   if (!anyStarted) return;
   _calculateTotalDuration();
-  emit changed();
+  emit timesChanged();
 }
 
 void SeanceProvider::_startAutoSave() {

@@ -1,17 +1,24 @@
 // The workout engine: the one state holder that owns the workout in progress, its catalogue, its phases
 // and its draft, kept in local preferences and in the cloud store after nearly every change.
 //
-// Every operation notifies first (changed()) and saves after: to local preferences, then to the cloud.
-// Errors of the local preferences store reach the caller of the operation; cloud errors are traced and
+// Every operation notifies first (changed(); the ticker timesChanged()) and saves after: to local preferences, then to
+// the cloud. Errors of the local preferences store reach the caller of the operation; cloud errors are traced and
 // swallowed. Everything runs on the interface's event loop; an operation still waiting for a store when
 // the engine goes away stops at its next step.
+//
+// The workout in progress belongs to the account that made it. The engine loads it once at start and
+// again when another account signs in; each operation that judges or replaces it waits for that load
+// first. The local draft and the in-progress marker name their account beside them; another account
+// neither shows, restores nor copies them, and starting its own workout takes their place.
 #pragma once
 
 #include "app_localizations.h"
 #include "cardio_model.h"
+#include "draft_write_queue.h"
 #include "exercise_model.h"
 #include "holder_scope.h"
 #include "seance_provider_phase.h"
+#include "waiting_coroutines.h"
 
 #include <corvane/date_time.h>
 #include <corvane/value.h>
@@ -24,6 +31,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -105,14 +113,9 @@ class SeanceProvider : public QObject {
   QML_ELEMENT
   QML_SINGLETON
   HOLDER_SINGLETON_FACTORY(SeanceProvider)
-  Q_PROPERTY(bool isAddingExercise READ isAddingExercise NOTIFY changed)
-  Q_PROPERTY(QString seanceId READ seanceIdText NOTIFY changed)
-  Q_PROPERTY(QDateTime seanceDate READ seanceDateTime NOTIFY changed)
-  Q_PROPERTY(QString selectedPreset READ selectedPresetText NOTIFY changed)
   Q_PROPERTY(EditableText* poidsController READ poidsController CONSTANT)
   Q_PROPERTY(EditableText* masseGrasseController READ masseGrasseController CONSTANT)
   Q_PROPERTY(EditableText* notesController READ notesController CONSTANT)
-  Q_PROPERTY(double totalTonnage READ totalTonnage NOTIFY changed)
 
  public:
   ~SeanceProvider() override;  // dispose: both timers stop, the editable texts go
@@ -133,6 +136,19 @@ class SeanceProvider : public QObject {
   int currentStep() const { return _currentStep; }
   const std::vector<PhaseChronometre>& phases() const { return _phases; }
   corvane::Micros totalDuration() const { return _totalDuration; }
+
+  // ---- loading and the account ----
+  // Completes once the engine holds the signed-in account's workout: after the start-up load, and after
+  // the load that follows a change of account. Nothing that judges the workout may run before.
+  QCoro::Task<> whenLoaded();
+  // The workout in progress holds something the user entered: an exercise, a cardio entry, a body weight,
+  // body fat or notes, a started phase, a chosen muscle group. Meaningful once whenLoaded() has completed.
+  bool holdsEnteredContent() const;
+  // After the load: a workout is in progress and holds something entered, so replacing it asks first.
+  QCoro::Task<bool> isSeanceInProgressWithContent();
+  // The account `uid` is gone: its local draft and marker are removed, and a workout of its in the engine
+  // is emptied, so that nothing of it is shown or saved again.
+  QCoro::Task<> forgetAccount(QString uid);
 
   // ---- catalogue ----
   // Loads both catalogues of the language ("fr", "es", anything else English; English again after an
@@ -187,7 +203,7 @@ class SeanceProvider : public QObject {
 
   // ---- draft and in-progress marker ----
   QCoro::Task<> saveDraftToAllStorages();
-  // Whether a stored draft was restored; the cloud one wins over the local one.
+  // Whether a stored draft was restored; the cloud one wins over the local one. Waits for the load first.
   QCoro::Task<bool> loadDraftFromAnySource();
   QCoro::Task<> clearDraftFromAllStorages();
   // Removes the local draft only (the saved workout has replaced it).
@@ -204,7 +220,10 @@ class SeanceProvider : public QObject {
   corvane::ValueMap draftMap(bool cloudForm) const;
 
  signals:
-  void changed();  // every listener is told of a change
+  void changed();  // every listener is told of a change, but for the ticker's
+  // The running phases' times and the total duration, once a second while a phase has a start: only what
+  // shows a time listens.
+  void timesChanged();
 
  private:
   friend struct SeanceProviderTestAccess;
@@ -212,12 +231,21 @@ class SeanceProvider : public QObject {
   // second instance of its own instead of asking the factory.
   SeanceProvider();
 
-  QString seanceIdText() const { return _seanceId.value_or(QString()); }
-  QDateTime seanceDateTime() const { return _seanceDate.toQDateTime(); }
-  QString selectedPresetText() const { return _selectedPreset.value_or(QString()); }
-
   QCoro::Task<> _start();  // the initial load, then the timers when it succeeded
   QCoro::Task<> _initSeanceState();
+  QCoro::Task<> _followAccount();  // another account signed in: its workout replaces the one shown
+  void _finishLoad();
+  void _clearWorkoutInMemory();
+  bool _hasChosenMuscleGroup() const;
+  // Whether the stored draft and marker are this engine's account's (or nobody's yet).
+  bool _storedWorkoutIsOurs() const;
+  // Before a local draft write: false when the stored workout is another account's, which stays as it is.
+  bool _stampStoredWorkout();
+  // Before the marker is set: the stored workout becomes this account's; another account's goes.
+  void _takeStoredWorkout();
+  // The signed-in account, when the workout in the engine is its own: the one whose cloud draft is written.
+  std::optional<QString> _cloudUid() const;
+  QCoro::Task<bool> _loadDraftFromAnySource();
   QCoro::Task<> _loadDefaultExercises();
   // Steps 3 to 8 of a catalogue load from the given files; throws on a missing or malformed file.
   void _applyCatalogue(const QString& exercisesFile, const QString& cardioFile, const QString& where);
@@ -238,7 +266,7 @@ class SeanceProvider : public QObject {
   struct DraftLists;  // what both forms of the draft share
   DraftLists _draftLists() const;
   corvane::ValueMap _draftMap(bool cloudForm, const DraftLists& lists) const;
-  static QCoro::Task<> _saveDraftToSharedPreferences(corvane::ValueMap draft);
+  QCoro::Task<> _saveDraftToSharedPreferences(corvane::ValueMap draft);
   QCoro::Task<> _saveDraftToFirestore(DraftLists lists);
   QCoro::Task<bool> _loadDraftFromFirestore();
   bool _loadDraftFromSharedPreferences();
@@ -271,5 +299,8 @@ class SeanceProvider : public QObject {
   QTimer* _timer = nullptr;
   QTimer* _autoSaveTimer = nullptr;
   static TimerSource _timerSource;
-  bool _initialLoadFinished = false;  // for tests: the start-up load has ended, with or without error
+  std::optional<QString> _ownerUid;  // the account whose workout the engine holds; none: nobody's
+  bool _loaded = false;              // the account's load has ended, with or without error
+  WaitingCoroutines _waitingForLoad;
+  std::shared_ptr<DraftWriteQueue> _cloudDrafts;
 };

@@ -39,6 +39,9 @@ constexpr auto kDraftKey = "draft_seance";
 constexpr auto kInProgressKey = "seance_in_progress";
 constexpr auto kSeanceIdKey = "current_seance_id";
 constexpr auto kTimestampKey = "seance_timestamp";
+// The account whose workout the local draft and the marker hold; absent: nobody's, or kept before the
+// owner was written, and taken by the next account that loads it.
+constexpr auto kOwnerKey = "seance_owner_uid";
 constexpr Micros kMarkerLifetime = std::chrono::hours(24);
 
 const char* typeName(const Value& v) { return Value::typeName(v.type()); }
@@ -48,9 +51,12 @@ std::optional<QString> signedInUid() {
   return user ? std::optional<QString>(user->uid) : std::nullopt;
 }
 
-corvane::DocumentReference cloudDraft(const QString& uid) {
-  return corvane::DocumentStore::instance().doc("users/" + uid + "/drafts/current_draft");
+// The local draft and the in-progress marker.
+void removeStoredWorkout(Preferences& preferences) {
+  for (const char* key : {kDraftKey, kInProgressKey, kSeanceIdKey, kTimestampKey}) preferences.remove(key);
 }
+
+QString cloudDraftPath(const QString& uid) { return "users/" + uid + "/drafts/current_draft"; }
 
 Value timeValue(LocalDateTime t, bool cloudForm) { return cloudForm ? Value(t.toTimestamp()) : Value(t.toIso8601()); }
 
@@ -71,6 +77,116 @@ void keepRejectedDraftAside(const QString& text) {
 }
 
 }  // namespace
+
+// ---- the account's load ----
+
+QCoro::Task<> SeanceProvider::whenLoaded() {
+  QPointer<SeanceProvider> self(this);
+  // A loop: a load that ends may be followed at once by the next account's.
+  while (self && !_loaded) co_await _waitingForLoad.wait();
+}
+
+QCoro::Task<bool> SeanceProvider::isSeanceInProgressWithContent() {
+  QPointer<SeanceProvider> self(this);
+  const bool inProgress = co_await isSeanceInProgress();
+  co_return self&& inProgress&& holdsEnteredContent();
+}
+
+QCoro::Task<> SeanceProvider::_followAccount() {
+  QPointer<SeanceProvider> self(this);
+  co_await whenLoaded();
+  if (!self) co_return;
+  const std::optional<QString> uid = signedInUid();
+  // Signed out, the workout stays in memory for its account (nothing shows it); the same account again
+  // finds it as it was.
+  if (!uid || uid == _ownerUid) co_return;
+  _loaded = false;
+  _ownerUid = uid;
+  _clearWorkoutInMemory();
+  emit changed();
+  try {
+    co_await _initSeanceState();
+  } catch (const std::exception& e) {
+    qCCritical(lcSeance).noquote() << "[SeanceProvider] Loading the workout of the account failed:" << e.what();
+  }
+  if (!self) co_return;
+  emit changed();
+  _finishLoad();
+}
+
+void SeanceProvider::_finishLoad() {
+  _loaded = true;
+  _waitingForLoad.resumeAll();
+}
+
+QCoro::Task<> SeanceProvider::forgetAccount(QString uid) {
+  QPointer<SeanceProvider> self(this);
+  co_await whenLoaded();
+  if (!self) co_return;
+  Preferences& preferences = Preferences::instance();
+  if (preferences.getString(kOwnerKey) == uid) {
+    removeStoredWorkout(preferences);
+    preferences.remove(kOwnerKey);
+  }
+  if (_ownerUid != uid) co_return;
+  _ownerUid.reset();
+  _clearWorkoutInMemory();
+  _seanceId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  emit changed();
+}
+
+void SeanceProvider::_clearWorkoutInMemory() {
+  _isAddingExercise = false;
+  _seanceDate = Clock::now();
+  _poidsController->clear();
+  _masseGrasseController->clear();
+  _notesController->clear();
+  _selectedPreset.reset();
+  _isPresetLoadedFromSource = false;
+  _rawMuscleGroupStatesFromDraft.reset();
+  _muscleGroupStatesLoadedFromDraft = false;
+  _muscleGroupStates = _allGroupsOff();
+  _exercises.clear();
+  _cardioExercises.clear();
+  _currentStep = 0;
+  for (PhaseChronometre& phase : _phases) {
+    phase.startTime.reset();
+    phase.endTime.reset();
+  }
+  _totalDuration = Micros::zero();
+}
+
+bool SeanceProvider::_storedWorkoutIsOurs() const {
+  const QString stored = Preferences::instance().getString(kOwnerKey).value_or(QString());
+  return stored.isEmpty() || stored == _ownerUid.value_or(QString());
+}
+
+bool SeanceProvider::_stampStoredWorkout() {
+  if (!_storedWorkoutIsOurs()) {
+    trace("[SeanceProvider] The local draft belongs to another account; it is not written.");
+    return false;
+  }
+  Preferences& preferences = Preferences::instance();
+  if (_ownerUid && !preferences.containsKey(kOwnerKey)) preferences.setString(kOwnerKey, *_ownerUid);
+  return true;
+}
+
+void SeanceProvider::_takeStoredWorkout() {
+  Preferences& preferences = Preferences::instance();
+  if (!_storedWorkoutIsOurs()) {
+    // Its account still has its cloud draft; the local copy is not this account's to keep.
+    removeStoredWorkout(preferences);
+  }
+  if (_ownerUid)
+    preferences.setString(kOwnerKey, *_ownerUid);
+  else
+    preferences.remove(kOwnerKey);
+}
+
+std::optional<QString> SeanceProvider::_cloudUid() const {
+  const std::optional<QString> uid = signedInUid();
+  return uid == _ownerUid ? uid : std::nullopt;
+}
 
 // ---- the draft map ----
 
@@ -118,6 +234,10 @@ ValueMap SeanceProvider::draftMap(bool cloudForm) const { return _draftMap(cloud
 // ---- saving ----
 
 QCoro::Task<> SeanceProvider::saveDraftToAllStorages() {
+  // Before the load, the engine's state is not yet the stored workout: saving it would replace that.
+  QPointer<SeanceProvider> self(this);
+  co_await whenLoaded();
+  if (!self) co_return;
   // The two durable writes go on at once: the local file on the preferences' writer thread (the getters
   // have the new draft at once) while the cloud store commits on its own. The save ends when both have; a
   // local failure reaches the caller then.
@@ -128,6 +248,7 @@ QCoro::Task<> SeanceProvider::saveDraftToAllStorages() {
 }
 
 QCoro::Task<> SeanceProvider::_saveDraftToSharedPreferences(ValueMap draft) {
+  if (!_stampStoredWorkout()) co_return;
   // In a file of its own: a save encodes and writes only the draft, not every other preference.
   const QFuture<void> written = Preferences::instance().setStringInBackground(
       kDraftKey, QString::fromUtf8(corvane::toJson(draft)), corvane::Placement::OwnFile);
@@ -136,40 +257,42 @@ QCoro::Task<> SeanceProvider::_saveDraftToSharedPreferences(ValueMap draft) {
 }
 
 QCoro::Task<> SeanceProvider::_saveDraftToFirestore(DraftLists lists) {
-  const std::optional<QString> uid = signedInUid();
-  if (!uid) {
+  if (!signedInUid()) {
     trace("User not logged in. Cannot save draft to Firestore.");
     co_return;
   }
-  try {
-    // Named operands: GCC 12 mishandles temporaries that live across a co_await.
-    const corvane::DocumentReference draft = cloudDraft(*uid);
-    const ValueMap map = _draftMap(true, lists);
-    co_await draft.set(map);
-    trace("Draft saved to Firestore.");
-  } catch (const std::exception& e) {
-    trace(QStringLiteral("Error saving draft to Firestore: ") + e.what());
-  }
+  const std::optional<QString> uid = _cloudUid();
+  if (!uid) co_return;  // the workout is another account's, whose load is on its way
+  // Named operands: GCC 12 mishandles temporaries that live across a co_await.
+  const DraftWrite write{cloudDraftPath(*uid), _draftMap(true, lists)};
+  QCoro::Task<> written = _cloudDrafts->submit(write);
+  co_await std::move(written);
 }
 
-void SeanceProvider::clearLocalDraft() { Preferences::instance().remove(kDraftKey); }
+void SeanceProvider::clearLocalDraft() {
+  if (_storedWorkoutIsOurs()) Preferences::instance().remove(kDraftKey);
+}
 
 QCoro::Task<> SeanceProvider::clearDraftFromAllStorages() {
   clearLocalDraft();
-  const std::optional<QString> uid = signedInUid();
+  const std::optional<QString> uid = _cloudUid();
   if (!uid) co_return;
-  try {
-    const corvane::DocumentReference draft = cloudDraft(*uid);
-    co_await draft.remove();
-    trace("Firestore draft cleared.");
-  } catch (const std::exception& e) {
-    trace(QStringLiteral("Error clearing Firestore draft: ") + e.what());
-  }
+  const DraftWrite removal{cloudDraftPath(*uid), std::nullopt};
+  QCoro::Task<> removed = _cloudDrafts->submit(removal);
+  co_await std::move(removed);
 }
 
 // ---- loading ----
 
 QCoro::Task<bool> SeanceProvider::loadDraftFromAnySource() {
+  QPointer<SeanceProvider> self(this);
+  co_await whenLoaded();
+  if (!self) co_return false;
+  const bool restored = co_await _loadDraftFromAnySource();
+  co_return restored;
+}
+
+QCoro::Task<bool> SeanceProvider::_loadDraftFromAnySource() {
   // The answer is named: GCC 12 resumes a garbled frame after a co_await inside an if condition.
   QPointer<SeanceProvider> self(this);
   const bool fromCloud = co_await _loadDraftFromFirestore();
@@ -193,11 +316,11 @@ QCoro::Task<bool> SeanceProvider::loadDraftFromAnySource() {
 }
 
 QCoro::Task<bool> SeanceProvider::_loadDraftFromFirestore() {
-  const std::optional<QString> uid = signedInUid();
+  const std::optional<QString> uid = _cloudUid();
   if (!uid) co_return false;
   QPointer<SeanceProvider> self(this);
   try {
-    const corvane::DocumentReference draft = cloudDraft(*uid);
+    const corvane::DocumentReference draft = corvane::DocumentStore::instance().doc(cloudDraftPath(*uid));
     const corvane::DocumentSnapshot snapshot = co_await draft.get();
     if (!self) co_return false;
     if (!snapshot.exists || snapshot.data.empty()) co_return false;
@@ -210,6 +333,7 @@ QCoro::Task<bool> SeanceProvider::_loadDraftFromFirestore() {
 }
 
 bool SeanceProvider::_loadDraftFromSharedPreferences() {
+  if (!_storedWorkoutIsOurs()) return false;
   const std::optional<QString> text = Preferences::instance().getString(kDraftKey);
   if (!text) return false;
   trace("Loading draft from SharedPreferences...");
@@ -435,19 +559,27 @@ void SeanceProvider::_checkAndUpdateSeanceDateIfExpired() {
 QCoro::Task<> SeanceProvider::setSeanceInProgress(bool inProgress) {
   Preferences& preferences = Preferences::instance();
   if (inProgress) {
+    _takeStoredWorkout();
     preferences.setBool(kInProgressKey, true);
     preferences.setString(kSeanceIdKey, _seanceId.value_or(QString()));
     preferences.setInt(kTimestampKey, Clock::now().millisSinceEpoch());
     co_return;
   }
-  preferences.setBool(kInProgressKey, false);
-  preferences.remove(kSeanceIdKey);
-  preferences.remove(kTimestampKey);
+  if (_storedWorkoutIsOurs()) {
+    preferences.setBool(kInProgressKey, false);
+    preferences.remove(kSeanceIdKey);
+    preferences.remove(kTimestampKey);
+  }
   co_await clearDraftFromAllStorages();
 }
 
 QCoro::Task<bool> SeanceProvider::isSeanceInProgress() {
+  QPointer<SeanceProvider> self(this);
+  co_await whenLoaded();
+  if (!self) co_return false;
   const Preferences& preferences = Preferences::instance();
+  // Another account's marker stays in place for it.
+  if (!_storedWorkoutIsOurs()) co_return false;
   if (!preferences.getBool(kInProgressKey).value_or(false)) co_return false;
   const qint64 millis = preferences.getInt(kTimestampKey).value_or(0);
   if (millis == 0) co_return false;
@@ -460,29 +592,15 @@ QCoro::Task<bool> SeanceProvider::isSeanceInProgress() {
 
 QCoro::Task<> SeanceProvider::resetSeance(QString language) {
   QPointer<SeanceProvider> self(this);
+  co_await whenLoaded();
+  if (!self) co_return;
   _isAddingExercise = false;
   co_await loadExercises(language);
   if (!self) co_return;
   co_await clearDraftFromAllStorages();
   if (!self) co_return;
   _seanceId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-  _seanceDate = Clock::now();
-  _poidsController->clear();
-  _masseGrasseController->clear();
-  _notesController->clear();
-  _selectedPreset.reset();
-  _isPresetLoadedFromSource = false;
-  _rawMuscleGroupStatesFromDraft.reset();
-  _muscleGroupStatesLoadedFromDraft = false;
-  _muscleGroupStates = _allGroupsOff();
-  _exercises.clear();
-  _cardioExercises.clear();
-  _currentStep = 0;
-  for (PhaseChronometre& phase : _phases) {
-    phase.startTime.reset();
-    phase.endTime.reset();
-  }
-  _totalDuration = Micros::zero();
+  _clearWorkoutInMemory();
   trace("[SeanceProvider/resetSeance] Seance reset. New ID: " + *_seanceId +
         ". _isPresetLoadedFromSource: " + flag(_isPresetLoadedFromSource) +
         ", _rawMuscleGroupStatesFromDraft is null: " + flag(!_rawMuscleGroupStatesFromDraft) +
@@ -494,9 +612,11 @@ QCoro::Task<> SeanceProvider::resetSeance(QString language) {
 }
 
 QCoro::Task<bool> SeanceProvider::loadSeanceFromFirestore(QString documentId) {
-  const std::optional<QString> uid = signedInUid();
-  if (!uid) co_return false;
   QPointer<SeanceProvider> self(this);
+  co_await whenLoaded();
+  if (!self) co_return false;
+  const std::optional<QString> uid = _cloudUid();
+  if (!uid) co_return false;
   try {
     const corvane::DocumentReference document = seancesOf(*uid).doc(documentId);
     const corvane::DocumentSnapshot snapshot = co_await document.get();

@@ -14,7 +14,7 @@
 struct SeanceProviderTestAccess {
   // An engine of the test's own, outside any scope.
   static std::unique_ptr<SeanceProvider> make() { return std::unique_ptr<SeanceProvider>(new SeanceProvider()); }
-  static bool initialLoadFinished(const SeanceProvider& p) { return p._initialLoadFinished; }
+  static bool initialLoadFinished(const SeanceProvider& p) { return p._loaded; }
   static bool timersRunning(const SeanceProvider& p) {
     return p._timer && p._timer->isActive() && p._autoSaveTimer && p._autoSaveTimer->isActive();
   }

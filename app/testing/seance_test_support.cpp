@@ -82,10 +82,11 @@ void Environment::setCloudDraft(const QString& uid, const corvane::ValueMap& dra
 
 std::optional<QString> Environment::localDraft() { return preferences().getString("draft_seance"); }
 
-SignedInWorld::SignedInWorld() : uid(env.signIn()) {
+SignedInWorld::SignedInWorld(Engine engine) : uid(env.signIn()) {
   AppRouter::setSignedInUser(corvane::AuthClient::instance().currentUser());
   AppRouter::router()->go("/home");
   if (AppRouter::router()->location() != "/home") qFatal("the router did not follow the sign-in");
+  if (engine == Engine::NotYet) return;
   seance = scope.lookup<SeanceProvider>();
   waitForStart(*seance);
 }

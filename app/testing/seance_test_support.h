@@ -94,10 +94,12 @@ class Environment {
 };
 
 // A screen's world: a holder scope over the Environment, a new account signed in, the application's router
-// following it at "/home", and the scope's engine after its start-up load (which reads that user's draft).
+// following it at "/home", and the scope's engine after its start-up load (which reads that user's draft);
+// or no engine yet (NotYet), as after a program's start, until a screen looks it up.
 class SignedInWorld {
  public:
-  SignedInWorld();
+  enum class Engine { Started, NotYet };
+  explicit SignedInWorld(Engine engine = Engine::Started);
 
   Environment env;
   HolderScope scope;

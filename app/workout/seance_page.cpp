@@ -47,6 +47,7 @@ SeancePageState::SeancePageState(QObject* parent)
   // Typing moves the texts without an engine notification.
   connect(seance->poidsController(), &EditableText::textChanged, this, &SeancePageState::refreshTypedNumbers);
   connect(seance->masseGrasseController(), &EditableText::textChanged, this, &SeancePageState::refreshTypedNumbers);
+  connect(seance, &SeanceProvider::timesChanged, this, &SeancePageState::refreshTimes);
   refresh();
   refreshTypedNumbers();
 }
@@ -430,13 +431,17 @@ void SeancePageState::refresh() {
   refreshHasDataToSave();
   if (assignChanged(_dateText, _formatDate(seance->seanceDate()))) emit dateTextChanged();
   if (assignChanged(_seanceDay, seance->seanceDate().toQDateTime().date().startOfDay())) emit seanceDayChanged();
-  if (assignChanged(_totalDurationText, _formatDuration(seance->totalDuration()))) emit totalDurationTextChanged();
   if (assignChanged(_unitLabel, HolderScope::instance().lookup<UnitProvider>()->getLocalizedUnit()))
     emit unitLabelChanged();
   refreshPresets();
   refreshMuscleGroups();
   refreshExerciseCards();
   refreshCardioCards();
+  refreshTimes();
+}
+
+void SeancePageState::refreshTimes() {
+  if (assignChanged(_totalDurationText, _formatDuration(engine()->totalDuration()))) emit totalDurationTextChanged();
   refreshPhaseCards();
 }
 

@@ -159,6 +159,7 @@ class SeancePageState : public QObject, public RouteAware {
   void refreshCardioCards();
   void refreshPhaseCards();
   void refreshTypedNumbers();
+  void refreshTimes();  // the total duration and the phase cards, each second while a phase runs
   void push(const QString& page, const QVariantMap& properties);
   // A confirmation above the screen (the cancelling button first): none when the screen went away meanwhile.
   QCoro::Task<std::optional<bool>> _ask(QString title, QString text, QString cancelText, QString confirmText,

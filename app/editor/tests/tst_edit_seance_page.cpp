@@ -216,20 +216,19 @@ class EditSeancePageTest : public QObject {
     QCOMPARE(_messages, QStringList{"Error: Exception: You must be logged in"});
   }
 
-  // A workout in progress asks first only when it has a started phase or a chosen muscle group.
+  // A workout in progress asks first when it holds anything entered, by the engine's one rule.
   void loadForEditing_data() {
-    QTest::addColumn<bool>("phaseStarted");
-    QTest::addColumn<bool>("groupOn");
+    QTest::addColumn<QString>("entered");
     QTest::addColumn<bool>("answer");
     QTest::addColumn<bool>("asked");
     QTest::addColumn<bool>("loaded");
-    QTest::newRow("in progress without content") << false << false << false << false << true;
-    QTest::newRow("started phase, cancelled") << true << false << false << true << false;
-    QTest::newRow("chosen group, continued") << false << true << true << true << true;
+    QTest::newRow("in progress without content") << "" << false << false << true;
+    QTest::newRow("started phase, cancelled") << "phase" << false << true << false;
+    QTest::newRow("exercise only, cancelled") << "exercise" << false << true << false;
+    QTest::newRow("chosen group, continued") << "group" << true << true << true;
   }
   void loadForEditing() {
-    QFETCH(bool, phaseStarted);
-    QFETCH(bool, groupOn);
+    QFETCH(QString, entered);
     QFETCH(bool, answer);
     QFETCH(bool, asked);
     QFETCH(bool, loaded);
@@ -240,8 +239,9 @@ class EditSeancePageTest : public QObject {
     SeanceProvider* seance = HolderScope::instance().lookup<SeanceProvider>();
     waitForStart(*seance);
     await(seance->loadExercises("en"));
-    if (phaseStarted) await(seance->startPhase(0));
-    if (groupOn) seance->toggleMuscleGroup("chest");
+    if (entered == "phase") await(seance->startPhase(0));
+    if (entered == "group") seance->toggleMuscleGroup("chest");
+    if (entered == "exercise") await(seance->addExercise({"1", "Squat", {}}));
     await(seance->setSeanceInProgress(true));
 
     auto page = loadedPage();
@@ -261,6 +261,7 @@ class EditSeancePageTest : public QObject {
       QCOMPARE(seance->poidsController()->text(), QString("80"));
     }
     QCOMPARE(_messages, loaded ? QStringList{"Workout loaded successfully"} : QStringList{});
+    if (entered == "exercise" && !loaded) QCOMPARE(seance->exercises().size(), size_t(1));
   }
 
   void loadingAMissingWorkoutSaysSo() {

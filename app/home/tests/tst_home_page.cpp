@@ -13,6 +13,8 @@ using corvane::Value;
 using corvane::ValueMap;
 using namespace seance_test;
 
+Q_DECLARE_METATYPE(corvane::ValueMap)
+
 namespace {
 
 QString dayOf(int day) { return QStringLiteral("%1/03/2024").arg(day, 2, 10, QLatin1Char('0')); }
@@ -149,6 +151,48 @@ class HomePageTest : public QObject {
     QCOMPARE(shownPage(),
              QUrl(reset ? "qrc:/qt/qml/Vorbel/workout/SeancePage.qml" : "qrc:/qt/qml/Vorbel/home/HomePage.qml"));
     if (reset) QCOMPARE(shownProperties(), (QVariantMap{{"isEditing", false}}));
+  }
+
+  // A press right after a start, before the engine has loaded the workout in progress: the question is
+  // asked of the restored workout, not of the engine's empty first state.
+  void newWorkoutRightAfterTheStart_data() {
+    QTest::addColumn<ValueMap>("draft");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("preset with its groups")
+        << ValueMap{{"selectedPreset", "legs"}, {"muscleGroupStates", ValueMap{{"quads", true}}}} << true;
+    QTest::newRow("preset alone") << ValueMap{{"selectedPreset", "legs"}} << true;
+    QTest::newRow("custom preset, no group") << ValueMap{{"selectedPreset", "custom"}} << false;
+    QTest::newRow("exercise alone") << ValueMap{{"exercises", corvane::ValueList{Exercise{"1", "Squat", {}}.toMap()}}}
+                                    << true;
+    QTest::newRow("nothing entered") << ValueMap{} << false;
+  }
+  void newWorkoutRightAfterTheStart() {
+    QFETCH(ValueMap, draft);
+    QFETCH(bool, asked);
+    SignedInWorld world(SignedInWorld::Engine::NotYet);
+    draft.insert("phases", corvane::ValueList{PhaseChronometre{"warmup", {}, {}}.toFirestoreMap(),
+                                              PhaseChronometre{"training", {}, {}}.toFirestoreMap(),
+                                              PhaseChronometre{"cardio", {}, {}}.toFirestoreMap()});
+    world.env.setCloudDraft(world.uid, draft);
+    world.env.preferences().setValues({{"seance_in_progress", true},
+                                       {"current_seance_id", "previous-run"},
+                                       {"seance_timestamp", Clock::now().millisSinceEpoch()},
+                                       {"seance_owner_uid", world.uid}});
+
+    int questions = 0;
+    DialogService::instance().setAnswerer([&](const DialogService::Request&) {
+      ++questions;
+      return false;
+    });
+    auto page = loadedPage();
+    await(page->_startNewSeance());  // the engine is made by this press
+    DialogService::instance().setAnswerer(nullptr);
+
+    QCOMPARE(questions, asked ? 1 : 0);
+    const SeanceProvider* seance = world.scope.lookup<SeanceProvider>();
+    QCOMPARE(*seance->seanceId() == "previous-run", asked);
+    QCOMPARE(AppRouter::router()->location(), asked ? QString("/home") : QString("/seance"));
+    if (asked) QVERIFY(seance->holdsEnteredContent());
   }
 
   void leavingWhileTheDialogIsOpenDoesNothing() {

@@ -111,7 +111,7 @@ class SeanceDraftTest : public QObject {
       QCOMPARE(cloud.value("totalDuration").toInt(), 599);  // 599.876544 s, truncated
     }
     if (!throughCloud) {
-      env.signOut();
+      await(corvane::DocumentStore::instance().doc("users/" + uid + "/drafts/current_draft").remove());
     } else {
       env.preferences().remove("draft_seance");
     }

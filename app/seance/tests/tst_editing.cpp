@@ -92,18 +92,21 @@ class SeanceEditingTest : public QObject {
     }
     await(provider->startPhase(2));
     Clock::advance(2min);
+    // The tick tells only what shows a time.
+    QSignalSpy timed(provider.get(), &SeanceProvider::timesChanged);
     QSignalSpy notified(provider.get(), &SeanceProvider::changed);
     tick(*provider);
-    QCOMPARE(notified.count(), 1);
+    QCOMPARE(timed.count(), 1);
+    QCOMPARE(notified.count(), 0);
     QCOMPARE(provider->totalDuration(), Micros(32min));
   }
 
   void tickerIsSilentWithoutAStartedPhase() {
     Environment env;
     auto provider = startedProvider();
-    QSignalSpy notified(provider.get(), &SeanceProvider::changed);
+    QSignalSpy timed(provider.get(), &SeanceProvider::timesChanged);
     tick(*provider);
-    QCOMPARE(notified.count(), 0);
+    QCOMPARE(timed.count(), 0);
   }
 
   void editingPhaseTimes() {

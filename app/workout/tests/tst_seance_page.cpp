@@ -377,6 +377,23 @@ class SeancePageTest : public QObject {
 
   // ---- phase controls ----
 
+  // Each tick while a phase runs moves the times on show: the total and the running phase's card alone.
+  void eachTickMovesTheRunningTimes() {
+    SignedInWorld world;
+    SeanceProvider* seance = world.seance;
+    auto state = open();
+    await(seance->startPhase(1));
+    QSignalSpy total(state.get(), &SeancePageState::totalDurationTextChanged);
+    QSignalSpy cards(state->phases(), &QAbstractItemModel::dataChanged);
+    Clock::advance(5s);
+    SeanceProviderTestAccess::tick(*seance);
+    QCOMPARE(total.count(), 1);
+    QCOMPARE(state->totalDurationText(), QString("00:00:05"));
+    QCOMPARE(cards.count(), 1);
+    QCOMPARE(cards[0][0].value<QModelIndex>().row(), 1);
+    QVERIFY2(state->phases()->at(1).elapsedText.contains("00:00:05"), qPrintable(state->phases()->at(1).elapsedText));
+  }
+
   void finishingExpandsTheNextCardOnlyAfterTheWarmUp_data() {
     QTest::addColumn<int>("phase");
     QTest::addColumn<QList<bool>>("expanded");

@@ -334,6 +334,11 @@ std::optional<corvane::ValueMap> ProgramStore::workout(const QString& id) {
   return snapshot.value("data").toMap();
 }
 
+void ProgramStore::setDraft(const corvane::ValueMap& draft) {
+  _documents->set(
+      {{"path", QStringLiteral("users/%1/drafts/current_draft").arg(_uid)}, {"data", draft}, {"merge", false}});
+}
+
 QStringList ProgramStore::workoutIds() {
   QStringList ids;
   const corvane::Value result = _documents->query({{"path", QStringLiteral("users/%1/seances").arg(_uid)}});

@@ -172,6 +172,8 @@ class ProgramStore {
   void setWorkout(const QString& id, const corvane::ValueMap& document);
   std::optional<corvane::ValueMap> workout(const QString& id);
   QStringList workoutIds();
+  // The account's cloud draft of the workout in progress, replaced as the engine replaces it.
+  void setDraft(const corvane::ValueMap& draft);
 
  private:
   QString _failure;
