@@ -2,6 +2,7 @@
 // icon. The button and the dip move to a newly selected item with an animation.
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Templates as T
 
 Item {
     id: bar
@@ -80,25 +81,33 @@ Item {
         verticalAlignment: Text.AlignVCenter
     }
 
+    // Each destination is a button, so that Tab reaches it and Enter or Space chooses it.
     Repeater {
         model: bar.icons
-        delegate: Item {
+        delegate: T.AbstractButton {
             id: cell
             required property int index
             required property string modelData
+            objectName: "bottomBarItem"
             x: index * bar.itemWidth
             width: bar.itemWidth
             height: bar.height
+            onClicked: bar.tapped(cell.index)
 
-            Icon {
-                anchors.centerIn: parent
-                text: cell.modelData
-                opacity: cell.index === bar.index ? 0 : 1
-                Behavior on opacity { NumberAnimation { duration: bar.animationDuration } }
+            // The shape the keyboard's mark goes round: the icon's place, below the raised button's middle.
+            background: Item {
+                x: (cell.width - width) / 2
+                y: (cell.height - height) / 2
+                width: Math.min(cell.width - 12, 96)
+                height: bar.iconSize + 14
             }
-            MouseArea {
-                anchors.fill: parent
-                onClicked: bar.tapped(cell.index)
+            contentItem: Item {
+                Icon {
+                    anchors.centerIn: parent
+                    text: cell.modelData
+                    opacity: cell.index === bar.index ? 0 : 1
+                    Behavior on opacity { NumberAnimation { duration: bar.animationDuration } }
+                }
             }
         }
     }

@@ -190,6 +190,7 @@ Page {
                     ItemDelegate {
                         id: musclesHeader
                         objectName: "musclesPanel"
+                        focusPolicy: Qt.StrongFocus
                         property bool expanded: false
                         Layout.fillWidth: true
                         onClicked: expanded = !expanded
@@ -247,6 +248,7 @@ Page {
                         spacing: 8
                         ItemDelegate {
                             objectName: "phaseHeader" + phaseCard.index
+                            focusPolicy: Qt.StrongFocus
                             Layout.fillWidth: true
                             onClicked: pageState.setPhaseExpanded(phaseCard.index, !phaseCard.expanded)
                             contentItem: RowLayout {
@@ -337,6 +339,7 @@ Page {
                                     }
                                     ItemDelegate {
                                         objectName: (timeRow.modelData ? "startBox" : "endBox") + phaseCard.index
+                                        focusPolicy: Qt.StrongFocus
                                         Layout.preferredWidth: 120
                                         text: timeRow.modelData ? phaseCard.startText : phaseCard.endText
                                         background: Rectangle {
