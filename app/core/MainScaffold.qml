@@ -21,11 +21,14 @@ Item {
 
     Item {
         id: body
+        objectName: "shellBody"
         anchors {
             left: parent.left
             right: parent.right
             top: parent.top
             bottom: bar.top
+            // Nothing of a page lies under the raised button.
+            bottomMargin: bar.overhang
         }
 
         // The primary colour in place of the picture's own colours, at alpha 51 of 255, within 0.9.
@@ -47,6 +50,7 @@ Item {
 
     CurvedNavigationBar {
         id: bar
+        objectName: "bottomBar"
         anchors {
             left: parent.left
             right: parent.right
@@ -59,6 +63,7 @@ Item {
         iconColor: scaffold.theme.onSurface
         index: scaffoldState.selectedIndex
         color: scaffold.theme.surface
+        edgeColor: scaffold.theme.outline
         buttonBackgroundColor: scaffold.theme.primary
         buttonIconColor: scaffold.theme.onPrimary
         backgroundColor: "transparent"
