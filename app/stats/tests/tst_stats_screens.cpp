@@ -2,6 +2,7 @@
 // of the last month: the cards, the disclaimer (a press beside it does not close it, No closes the
 // screen) and the two curves with their tooltip, in a light and a dark theme. Each picture is saved in the
 // working folder to be looked at.
+#include "language_provider.h"
 #include "root_view.h"
 #include "router.h"
 #include "stats_fixture.h"
@@ -180,6 +181,49 @@ class StatsScreensTest : public QObject {
     QTest::mouseClick(&view, Qt::LeftButton, {}, centreOf(shownNamed("backButton")));
     QTRY_COMPARE(AppRouter::router()->shellNavigator()->depth(), 1);
     QTRY_COMPARE(cardTexts().value(0), (QStringList{"Workouts", "12", "0.4/day"}));
+    _view = nullptr;
+  }
+
+  // In every language the two curves' plot areas start at the same x, though a value axis' title may take
+  // two lines (the French body-fat one does) and so more room than the other.
+  void plotAreasShareTheirLeftEdge_data() {
+    QTest::addColumn<QString>("locale");
+    for (const char* locale : {"en", "es", "fr"}) QTest::newRow(locale) << QString::fromLatin1(locale);
+  }
+  void plotAreasShareTheirLeftEdge() {
+    QFETCH(QString, locale);
+    Environment env;
+    QQuickView view;
+    _view = &view;
+    auto* scope = new HolderScope();
+    scope->setParent(&view);
+    scope->lookup<LanguageProvider>()->setLocale(locale);
+    AppRouter::init();
+    saveMonth(env.signIn());
+    loadRoot(view, {900, 720});
+    QVERIFY2(view.errors().isEmpty(), qPrintable(view.errors().value(0).toString()));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_COMPARE(AppRouter::router()->location(), "/home");
+    AppRouter::router()->go("/stats");
+    QTRY_VERIFY(shownNamed("weightStatsButton"));
+    QTRY_COMPARE(cardTexts().size(), 6);  // loaded: the way to the curves opens only then
+    QTest::mouseClick(&view, Qt::LeftButton, {}, centreOf(named("weightStatsButton")));
+    QTRY_VERIFY(shownNamed("confirmButton"));
+    QTest::qWait(300);  // the dialog's opening
+    QTest::mouseClick(&view, Qt::LeftButton, {}, centreOf(shownNamed("confirmButton")));
+    QTRY_VERIFY(shownNamed("fatChart") && shownNamed("weightChart"));
+    const auto plotLeft = [&](const char* chart) {
+      QQuickItem* shown = shownNamed(chart);
+      return shown->mapToScene(shown->property("plotArea").toRectF().topLeft()).x();
+    };
+    QTRY_VERIFY2(
+        qAbs(plotLeft("weightChart") - plotLeft("fatChart")) < 1,
+        qPrintable(
+            QStringLiteral("weight from %1, body fat from %2").arg(plotLeft("weightChart")).arg(plotLeft("fatChart"))));
+    // Both still leave their axis its room: the plot starts right of the chart's own left edge.
+    QVERIFY(shownNamed("fatChart")->property("plotArea").toRectF().left() > 20);
+    shoot("weight_stats_" + locale + ".png");
     _view = nullptr;
   }
 };
