@@ -129,22 +129,31 @@ void KeyboardFocus::scrollIntoView(QQuickItem* item) {
 
 void KeyboardFocus::_setTarget(QQuickItem* target) {
   if (_target == target) return;
-  for (const QMetaObject::Connection& connection : std::as_const(_targetConnections)) disconnect(connection);
-  _targetConnections.clear();
+  _disconnectTarget();
   _target = target;
   if (_target) {
     const auto place = [this] { _placeMark(); };
     _targetConnections << connect(_target, &QQuickItem::widthChanged, this, place)
                        << connect(_target, &QQuickItem::heightChanged, this, place)
-                       << connect(_target, &QObject::destroyed, this, [this] { _setTarget(nullptr); });
+                       << connect(_target, &QObject::destroyed, this, [this] {
+                            // The pointer is already cleared, so _setTarget(nullptr) would see no change.
+                            _disconnectTarget();
+                            if (_mark) _mark->setVisible(false);
+                            emit targetChanged();
+                          });
     if (auto* background = _target->property("background").value<QQuickItem*>()) {
-      for (auto signal : {&QQuickItem::xChanged, &QQuickItem::yChanged, &QQuickItem::widthChanged,
-                          &QQuickItem::heightChanged})
+      for (auto signal :
+           {&QQuickItem::xChanged, &QQuickItem::yChanged, &QQuickItem::widthChanged, &QQuickItem::heightChanged})
         _targetConnections << connect(background, signal, this, place);
     }
   }
   _placeMark();
   emit targetChanged();
+}
+
+void KeyboardFocus::_disconnectTarget() {
+  for (const QMetaObject::Connection& connection : std::as_const(_targetConnections)) disconnect(connection);
+  _targetConnections.clear();
 }
 
 // Over the control's background where that is its visible shape (not a field's underline), else over the

@@ -42,6 +42,7 @@ class KeyboardFocus : public QObject {
  private:
   void _focusMoved();
   void _setTarget(QQuickItem* target);
+  void _disconnectTarget();
   void _placeMark();
 
   QPointer<QQuickWindow> _window;

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QQuickView>
+#include <QScopeGuard>
 #include <QScreen>
 
 #include <algorithm>
@@ -185,9 +186,9 @@ class TestKeyboardWalk : public QObject {
     const double kept = ratios.value(std::min<qsizetype>(1, ratios.size() - 1));
     double& worst = _worstMark.emplace(screen, 21.0).first->second;
     worst = std::min(worst, kept);
-    QVERIFY2(kept >= 3.0, qPrintable(QStringLiteral("%1: the mark of %2 at %3:1")
-                                         .arg(screen, nameOf(reached))
-                                         .arg(kept, 0, 'f', 2)));
+    QVERIFY2(
+        kept >= 3.0,
+        qPrintable(QStringLiteral("%1: the mark of %2 at %3:1").arg(screen, nameOf(reached)).arg(kept, 0, 'f', 2)));
   }
 
   // Tabs round the screen or dialog under the root: each control once, in view and marked, until the first
@@ -269,8 +270,12 @@ class TestKeyboardWalk : public QObject {
   void cleanupTestCase() {
     QStringList lines{QStringLiteral("| screen or dialog | controls reached | weakest mark |"),
                       QStringLiteral("|---|---|---|")};
-    for (const auto& [screen, count] : _reached)
-      lines << QStringLiteral("| %1 | %2 | %3:1 |").arg(screen).arg(count).arg(_worstMark[screen], 0, 'f', 2);
+    for (const auto& [screen, worst] : _worstMark) {
+      const auto reached = _reached.find(screen);
+      lines << QStringLiteral("| %1 | %2 | %3:1 |")
+                   .arg(screen, reached == _reached.end() ? QStringLiteral("-") : QString::number(reached->second))
+                   .arg(worst, 0, 'f', 2);
+    }
     qInfo().noquote() << "keyboard walk\n" + lines.join('\n');
     _view.reset();
     _fixture.reset();
@@ -363,6 +368,111 @@ class TestKeyboardWalk : public QObject {
     STEP(walk("account", shell()));
     for (const char* button : {"languageButton", "unitButton", "themeButton", "deleteButton"})
       STEP(dialog(QString::fromLatin1(button).replace("Button", " dialog"), button));
+  }
+
+  // In a light, a dark and the app's own theme the mark stands out on a button, a drop-down, an expander and
+  // a field of the workout screen and on the bottom bar; each is saved as a picture.
+  void markInEveryTheme_data() {
+    QTest::addColumn<bool>("ownTheme");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("light") << false << int(ThemeProvider::Light);
+    QTest::newRow("dark") << false << int(ThemeProvider::Dark);
+    QTest::newRow("own theme") << true << int(ThemeProvider::Light);
+  }
+  void markInEveryTheme() {
+    QFETCH(bool, ownTheme);
+    QFETCH(int, mode);
+    ThemeProvider* theme = _fixture->scope().lookup<ThemeProvider>();
+    theme->setUseNextJsTheme(ownTheme);
+    theme->setThemeMode(ThemeProvider::ThemeMode(mode));
+    const auto restore = qScopeGuard([&] {
+      theme->setUseNextJsTheme(false);
+      theme->setThemeMode(ThemeProvider::Light);
+    });
+    QTRY_COMPARE(_view->rootObject()->property("primaryColor").value<QColor>(), theme->shownTheme().primary);
+    go("/seance");
+    QTRY_VERIFY(shown("presetBox"));
+    const QString themeName = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_');
+    for (const char* control : {"selectDateButton", "presetBox", "musclesPanel", "poidsField", "bottomBarItem"}) {
+      STEP(tabTo(QString::fromLatin1(control)));
+      settle();
+      STEP(verifyMarked("marks, " + themeName, keys()->target()));
+      _view->grabWindow().save(QStringLiteral("keyboard_mark_%1_%2.png").arg(themeName, QLatin1String(control)));
+    }
+  }
+
+  // Enter and Space each work the focused control as a click does: the muscles' expander opens and closes,
+  // and a muscle's switch turns, in the engine too.
+  void keysWorkTheFocusedControl_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+  }
+  void keysWorkTheFocusedControl() {
+    QFETCH(int, key);
+    go("/seance");
+    QTRY_VERIFY(shown("musclesPanel"));
+    SeanceProvider* seance = _fixture->scope().lookup<SeanceProvider>();
+    STEP(tabTo("musclesPanel"));
+    QQuickItem* panel = shown("musclesPanel");
+    QVERIFY(!panel->property("expanded").toBool());
+    QTest::keyClick(_view.get(), Qt::Key(key));
+    QTRY_VERIFY(panel->property("expanded").toBool());
+    STEP(tabTo("muscle_chest"));
+    const auto chest = [&] {
+      const bool* selected = seance->muscleGroupStates().find(QStringLiteral("chest"));
+      return selected && *selected;
+    };
+    const bool before = chest();
+    QTest::keyClick(_view.get(), Qt::Key(key));
+    QTRY_COMPARE(chest(), !before);
+    QCOMPARE(shown("muscle_chest")->property("checked").toBool(), !before);
+    STEP(tabTo("musclesPanel"));
+    QTest::keyClick(_view.get(), Qt::Key(key));
+    QTRY_VERIFY(!panel->property("expanded").toBool());
+  }
+
+  // Tab leaves the workout's notes for the next control instead of typing a tab, Shift+Tab comes back into
+  // them and leaves them the other way, and the notes hold only what was typed.
+  void tabLeavesTheNotes() {
+    go("/seance");
+    QTRY_VERIFY(shown("notesField"));
+    SeanceProvider* seance = _fixture->scope().lookup<SeanceProvider>();
+    STEP(tabTo("notesField"));
+    QQuickItem* notes = shown("notesField");
+    QTest::keyClick(_view.get(), Qt::Key_7);
+    tab();
+    QVERIFY2(keys()->target() && keys()->target() != notes, qPrintable(nameOf(_view->activeFocusItem())));
+    tab(Qt::ShiftModifier);
+    QCOMPARE(keys()->target(), notes);
+    tab(Qt::ShiftModifier);
+    QVERIFY(keys()->target() && keys()->target() != notes);
+    QCOMPARE(notes->property("text").toString(), QStringLiteral("7"));
+    QCOMPARE(seance->notesController()->text(), QStringLiteral("7"));
+    // Reached with Tab below the fold, the notes were scrolled into view.
+    STEP(verifyInView("workout screen", notes));
+  }
+
+  // The offer to resume an exercise form left open takes the keyboard: Escape leaves it open, Tab goes
+  // round its two buttons, and Enter on "No" answers it.
+  void resumeOfferStaysUntilAnswered() {
+    SeanceProvider* seance = _fixture->scope().lookup<SeanceProvider>();
+    go("/home");
+    seance->startAddingExercise();  // a form left open: the workout screen offers it when it opens
+    go("/seance");
+    QQuickItem* offer = nullptr;
+    QTRY_VERIFY((offer = openPopup()));
+    QObject* popup = offer->parent();  // the dialog that owns the item
+    QVERIFY(popup && popup->inherits("QQuickPopup"));
+    QTRY_VERIFY(popup->property("opened").toBool());
+    QTest::keyClick(_view.get(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QVERIFY2(popup->property("opened").toBool(), "Escape closes the offer");
+    STEP(walk("resume offer", offer));
+    STEP(tabTo("cancelButton"));
+    QTest::keyClick(_view.get(), Qt::Key_Return);
+    QTRY_VERIFY(!offer->isVisible());
+    QTRY_VERIFY(!seance->isAddingExercise());
   }
 
  private:
