@@ -217,12 +217,13 @@ class StatsScreensTest : public QObject {
       QQuickItem* shown = shownNamed(chart);
       return shown->mapToScene(shown->property("plotArea").toRectF().topLeft()).x();
     };
+    // Laid out (each plot leaves its axis its room, right of the chart's own left edge), and aligned.
+    const auto ownLeft = [&](const char* chart) { return shownNamed(chart)->property("plotArea").toRectF().left(); };
     QTRY_VERIFY2(
-        qAbs(plotLeft("weightChart") - plotLeft("fatChart")) < 1,
+        ownLeft("weightChart") > 20 && ownLeft("fatChart") > 20 &&
+            qAbs(plotLeft("weightChart") - plotLeft("fatChart")) < 1,
         qPrintable(
             QStringLiteral("weight from %1, body fat from %2").arg(plotLeft("weightChart")).arg(plotLeft("fatChart"))));
-    // Both still leave their axis its room: the plot starts right of the chart's own left edge.
-    QVERIFY(shownNamed("fatChart")->property("plotArea").toRectF().left() > 20);
     shoot("weight_stats_" + locale + ".png");
     _view = nullptr;
   }
