@@ -9,13 +9,23 @@
 #include "theme_provider.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QtCharts/QXYSeries>
 
+#include <functional>
+
 #include "display_test.h"
 #include "qml_find.h"
+
+// Ends the test function when a check helper has failed.
+#define STEP(call)                          \
+  do {                                      \
+    call;                                   \
+    if (QTest::currentTestFailed()) return; \
+  } while (false)
 
 using corvane::ValueMap;
 using namespace seance_test;
@@ -91,6 +101,21 @@ class StatsScreensTest : public QObject {
     return cards;
   }
 
+  // The root in the view over a month of workouts of a new user, at home; the settings are set first.
+  void showSignedIn(Environment& env, QQuickView& view, const std::function<void(HolderScope*)>& settings) {
+    _view = &view;
+    auto* scope = new HolderScope();
+    scope->setParent(&view);
+    settings(scope);
+    AppRouter::init();
+    saveMonth(env.signIn());
+    loadRoot(view, {900, 720});
+    QVERIFY2(view.errors().isEmpty(), qPrintable(view.errors().value(0).toString()));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_COMPARE(AppRouter::router()->location(), "/home");
+  }
+
  private slots:
   void initTestCase() {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("draws under X (xvfb-run) only");
@@ -107,20 +132,11 @@ class StatsScreensTest : public QObject {
     const QString suffix = dark ? "dark" : "light";
     Environment env;
     QQuickView view;
-    _view = &view;
-    auto* scope = new HolderScope();
-    scope->setParent(&view);
-    ThemeProvider* theme = scope->lookup<ThemeProvider>();
-    theme->setUseNextJsTheme(false);
-    theme->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
-    AppRouter::init();
-    saveMonth(env.signIn());
-
-    loadRoot(view, {900, 720});
-    QVERIFY2(view.errors().isEmpty(), qPrintable(view.errors().value(0).toString()));
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
-    QTRY_COMPARE(AppRouter::router()->location(), "/home");
+    STEP(showSignedIn(env, view, [&](HolderScope* scope) {
+      ThemeProvider* theme = scope->lookup<ThemeProvider>();
+      theme->setUseNextJsTheme(false);
+      theme->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
+    }));
 
     AppRouter::router()->go("/stats");
     QTRY_VERIFY(shownNamed("cardGrid"));
@@ -194,17 +210,7 @@ class StatsScreensTest : public QObject {
     QFETCH(QString, locale);
     Environment env;
     QQuickView view;
-    _view = &view;
-    auto* scope = new HolderScope();
-    scope->setParent(&view);
-    scope->lookup<LanguageProvider>()->setLocale(locale);
-    AppRouter::init();
-    saveMonth(env.signIn());
-    loadRoot(view, {900, 720});
-    QVERIFY2(view.errors().isEmpty(), qPrintable(view.errors().value(0).toString()));
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
-    QTRY_COMPARE(AppRouter::router()->location(), "/home");
+    STEP(showSignedIn(env, view, [&](HolderScope* scope) { scope->lookup<LanguageProvider>()->setLocale(locale); }));
     AppRouter::router()->go("/stats");
     QTRY_VERIFY(shownNamed("weightStatsButton"));
     QTRY_COMPARE(cardTexts().size(), 6);  // loaded: the way to the curves opens only then
@@ -217,11 +223,23 @@ class StatsScreensTest : public QObject {
       QQuickItem* shown = shownNamed(chart);
       return shown->mapToScene(shown->property("plotArea").toRectF().topLeft()).x();
     };
-    // Laid out (each plot leaves its axis its room, right of the chart's own left edge), and aligned.
-    const auto ownLeft = [&](const char* chart) { return shownNamed(chart)->property("plotArea").toRectF().left(); };
-    QTRY_VERIFY2(
-        ownLeft("weightChart") > 20 && ownLeft("fatChart") > 20 &&
-            qAbs(plotLeft("weightChart") - plotLeft("fatChart")) < 1,
+    // Drawn: both curves hold their points and the picture stands still (an axis takes its title and its
+    // room after the first layout, when both plots still start alike).
+    const auto points = [&](const char* chart) {
+      return shownNamed(chart)->property("series").value<QObject*>()->property("count").toInt();
+    };
+    QTRY_VERIFY(points("weightChart") > 0 && points("fatChart") > 0);
+    QImage picture = view.grabWindow();
+    QElapsedTimer waited;
+    waited.start();
+    for (bool still = false; !still && waited.elapsed() < 5000;) {
+      QTest::qWait(200);
+      QImage next = view.grabWindow();
+      still = next == picture;
+      picture = std::move(next);
+    }
+    QVERIFY2(
+        qAbs(plotLeft("weightChart") - plotLeft("fatChart")) < 1,
         qPrintable(
             QStringLiteral("weight from %1, body fat from %2").arg(plotLeft("weightChart")).arg(plotLeft("fatChart"))));
     shoot("weight_stats_" + locale + ".png");
