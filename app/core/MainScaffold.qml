@@ -9,10 +9,10 @@ Item {
     required property PathRouter router
     required property var theme
     // The room the bar and its raised button take at the bottom, kept free by the short messages, and
-    // above them a page's floating button.
+    // above them a page's floating button (placed from the page's bottom, which is above the raised button).
     readonly property var page: pages.currentItem
-    readonly property real bottomInset: bar.height + Math.max(bar.overhang, page && page.floatingInset !== undefined
-                                                                            ? page.floatingInset : 0)
+    readonly property real bottomInset: bar.height + bar.overhang + (page && page.floatingInset !== undefined
+                                                                     ? page.floatingInset : 0)
 
     MainScaffoldState {
         id: scaffoldState
