@@ -18,6 +18,7 @@ SettingsDialog {
         SwitchDelegate {
             objectName: "vorbelTheme"
             Layout.fillWidth: true
+            focusPolicy: Qt.StrongFocus
             text: qsTrId("vorbelTheme")
             // Not checkable itself: it always shows the holder's value.
             checkable: false
@@ -40,6 +41,7 @@ SettingsDialog {
                 required property var modelData
                 objectName: "mode_" + modelData.key
                 Layout.fillWidth: true
+                focusPolicy: Qt.StrongFocus
                 text: qsTrId(modelData.key)
                 enabled: !ThemeProvider.useNextJsTheme
                 checkable: false

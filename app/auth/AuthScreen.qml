@@ -177,6 +177,7 @@ Page {
 
                 ItemDelegate {
                     objectName: "otherLoginOptions"
+                    focusPolicy: Qt.StrongFocus
                     Layout.fillWidth: true
                     onClicked: options.expanded = !options.expanded
                     contentItem: RowLayout {

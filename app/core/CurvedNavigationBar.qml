@@ -2,6 +2,7 @@
 // icon. The button and the dip move to a newly selected item with an animation.
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Templates as T
 
 Item {
     id: bar
@@ -11,6 +12,8 @@ Item {
     property color color: "white"
     property color buttonBackgroundColor: color
     property color backgroundColor: "transparent"
+    // The line along the top edge, which sets the bar apart from a page of its own colour.
+    property color edgeColor: "transparent"
     property color iconColor: "black"
     // The raised button's icon, drawn on buttonBackgroundColor.
     property color buttonIconColor: iconColor
@@ -50,23 +53,33 @@ Item {
             const context = getContext("2d");
             const x = bar.buttonX;
             const r = bar.notchRadius;
+            // The top edge, half a pixel down so that its line covers one row of pixels.
+            const top = () => {
+                context.moveTo(0, 0.5);
+                context.lineTo(x - r * 1.7, 0.5);
+                context.bezierCurveTo(x - r * 0.9, 0.5, x - r * 1.1, r, x, r);
+                context.bezierCurveTo(x + r * 1.1, r, x + r * 0.9, 0.5, x + r * 1.7, 0.5);
+                context.lineTo(width, 0.5);
+            };
             context.reset();
             context.fillStyle = bar.color;
             context.beginPath();
-            context.moveTo(0, 0);
-            context.lineTo(x - r * 1.7, 0);
-            context.bezierCurveTo(x - r * 0.9, 0, x - r * 1.1, r, x, r);
-            context.bezierCurveTo(x + r * 1.1, r, x + r * 0.9, 0, x + r * 1.7, 0);
-            context.lineTo(width, 0);
+            top();
             context.lineTo(width, height);
             context.lineTo(0, height);
             context.closePath();
             context.fill();
+            context.strokeStyle = bar.edgeColor;
+            context.lineWidth = 1;
+            context.beginPath();
+            top();
+            context.stroke();
         }
         Connections {
             target: bar
             function onButtonXChanged() { shape.requestPaint(); }
             function onColorChanged() { shape.requestPaint(); }
+            function onEdgeColorChanged() { shape.requestPaint(); }
             function onNotchRadiusChanged() { shape.requestPaint(); }
         }
     }
@@ -80,31 +93,40 @@ Item {
         verticalAlignment: Text.AlignVCenter
     }
 
+    // Each destination is a button, so that Tab reaches it and Enter or Space chooses it.
     Repeater {
         model: bar.icons
-        delegate: Item {
+        delegate: T.AbstractButton {
             id: cell
             required property int index
             required property string modelData
+            objectName: "bottomBarItem"
             x: index * bar.itemWidth
             width: bar.itemWidth
             height: bar.height
+            onClicked: bar.tapped(cell.index)
 
-            Icon {
-                anchors.centerIn: parent
-                text: cell.modelData
-                opacity: cell.index === bar.index ? 0 : 1
-                Behavior on opacity { NumberAnimation { duration: bar.animationDuration } }
+            // The shape the keyboard's mark goes round: the icon's place, below the raised button's middle.
+            background: Item {
+                x: (cell.width - width) / 2
+                y: (cell.height - height) / 2
+                width: Math.min(cell.width - 12, 96)
+                height: bar.iconSize + 14
             }
-            MouseArea {
-                anchors.fill: parent
-                onClicked: bar.tapped(cell.index)
+            contentItem: Item {
+                Icon {
+                    anchors.centerIn: parent
+                    text: cell.modelData
+                    opacity: cell.index === bar.index ? 0 : 1
+                    Behavior on opacity { NumberAnimation { duration: bar.animationDuration } }
+                }
             }
         }
     }
 
     Rectangle {
         id: button
+        objectName: "raisedButton"
         width: bar.buttonSize
         height: bar.buttonSize
         radius: width / 2

@@ -49,6 +49,13 @@ Item {
         color: root.backgroundColor
     }
 
+    KeyboardFocus {
+        window: root.Window.window
+        mark: FocusMark {
+            color: root.primaryColor
+        }
+    }
+
     // The theme's font for every control below, with texts as the catalogue writes them (the style would
     // put buttons in capitals).
     Control {

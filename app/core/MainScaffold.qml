@@ -9,10 +9,10 @@ Item {
     required property PathRouter router
     required property var theme
     // The room the bar and its raised button take at the bottom, kept free by the short messages, and
-    // above them a page's floating button.
+    // above them a page's floating button (placed from the page's bottom, which is above the raised button).
     readonly property var page: pages.currentItem
-    readonly property real bottomInset: bar.height + Math.max(bar.overhang, page && page.floatingInset !== undefined
-                                                                            ? page.floatingInset : 0)
+    readonly property real bottomInset: bar.height + bar.overhang + (page && page.floatingInset !== undefined
+                                                                     ? page.floatingInset : 0)
 
     MainScaffoldState {
         id: scaffoldState
@@ -21,11 +21,14 @@ Item {
 
     Item {
         id: body
+        objectName: "shellBody"
         anchors {
             left: parent.left
             right: parent.right
             top: parent.top
             bottom: bar.top
+            // Nothing of a page lies under the raised button.
+            bottomMargin: bar.overhang
         }
 
         // The primary colour in place of the picture's own colours, at alpha 51 of 255, within 0.9.
@@ -47,6 +50,7 @@ Item {
 
     CurvedNavigationBar {
         id: bar
+        objectName: "bottomBar"
         anchors {
             left: parent.left
             right: parent.right
@@ -59,6 +63,7 @@ Item {
         iconColor: scaffold.theme.onSurface
         index: scaffoldState.selectedIndex
         color: scaffold.theme.surface
+        edgeColor: scaffold.theme.outline
         buttonBackgroundColor: scaffold.theme.primary
         buttonIconColor: scaffold.theme.onPrimary
         backgroundColor: "transparent"

@@ -135,6 +135,7 @@ Page {
 
                     ItemDelegate {
                         objectName: "seanceItem"
+                        focusPolicy: Qt.StrongFocus
                         anchors.fill: parent
                         implicitHeight: 64
                         onClicked: editState.loadSeance(card.documentId)

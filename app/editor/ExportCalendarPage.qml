@@ -76,6 +76,7 @@ Page {
                 required property string subtitle
                 required property bool selected
                 objectName: "seanceRow"
+                focusPolicy: Qt.StrongFocus
                 width: ListView.view.width
                 onClicked: exportState.setSelected(row.documentId, !row.selected)
                 contentItem: RowLayout {

@@ -52,6 +52,26 @@ Page {
 
     readonly property bool hasData: weightState.hasWeight || weightState.hasFat
 
+    // Both plot areas start at the same x: a value axis with a longer title (the French body-fat one wraps)
+    // takes more room, and the other chart's left margin makes up the difference.
+    function alignPlots() {
+        if (!weightChart.visible || !fatChart.visible) return
+        const axisRoom = chart => chart.plotArea.x - chart.margins.left
+        const left = Math.max(axisRoom(weightChart), axisRoom(fatChart)) + 4
+        weightChart.margins.left = left - axisRoom(weightChart)
+        fatChart.margins.left = left - axisRoom(fatChart)
+    }
+    Connections {
+        target: weightChart
+        function onPlotAreaChanged() { screen.alignPlots() }
+        function onVisibleChanged() { screen.alignPlots() }
+    }
+    Connections {
+        target: fatChart
+        function onPlotAreaChanged() { screen.alignPlots() }
+        function onVisibleChanged() { screen.alignPlots() }
+    }
+
     BusyIndicator {
         objectName: "loadingIndicator"
         anchors.centerIn: parent
@@ -89,6 +109,7 @@ Page {
                 font.weight: Font.Medium
             }
             StatsChart {
+                id: weightChart
                 objectName: "weightChart"
                 Layout.fillWidth: true
                 Layout.leftMargin: 8
@@ -112,6 +133,7 @@ Page {
                 font.weight: Font.Medium
             }
             StatsChart {
+                id: fatChart
                 objectName: "fatChart"
                 Layout.fillWidth: true
                 Layout.leftMargin: 8

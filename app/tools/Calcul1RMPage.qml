@@ -45,6 +45,7 @@ Item {
         spacing: 0
         ItemDelegate {
             Layout.fillWidth: true
+            focusPolicy: Qt.StrongFocus
             onClicked: section.expanded = !section.expanded
             contentItem: RowLayout {
                 Label {

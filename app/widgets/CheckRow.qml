@@ -11,6 +11,7 @@ ItemDelegate {
     property bool chosen: false
 
     Layout.fillWidth: true
+    focusPolicy: Qt.StrongFocus
     contentItem: RowLayout {
         Label {
             Layout.fillWidth: true

@@ -88,7 +88,14 @@ Page {
                     else
                         suggestionList.close()
                 }
-                onActiveFocusChanged: if (activeFocus) suggestionList.open()
+                // The list goes when the focus moves on (Tab), unless into the list itself: it would cover the
+                // controls below.
+                onActiveFocusChanged: {
+                    if (activeFocus)
+                        suggestionList.open()
+                    else if (!suggestionView.activeFocus)
+                        suggestionList.close()
+                }
 
                 Popup {
                     id: suggestionList

@@ -110,7 +110,14 @@ Page {
                     formState.searchTextEdited(text)
                     suggestionList.open()
                 }
-                onActiveFocusChanged: if (activeFocus && !formState.editing) suggestionList.open()
+                // The list goes when the focus moves on (Tab), unless into the list itself: it would cover the
+                // controls below.
+                onActiveFocusChanged: {
+                    if (activeFocus && !formState.editing)
+                        suggestionList.open()
+                    else if (!activeFocus && !suggestionView.activeFocus)
+                        suggestionList.close()
+                }
                 Keys.onDownPressed: if (suggestionList.visible) suggestionView.forceActiveFocus()
 
                 Popup {
@@ -166,6 +173,7 @@ Page {
                     spacing: 0
                     ItemDelegate {
                         objectName: "filterHeader"
+                        focusPolicy: Qt.StrongFocus
                         Layout.fillWidth: true
                         onClicked: filters.expanded = !filters.expanded
                         contentItem: RowLayout {

@@ -205,6 +205,7 @@ Page {
                     ItemDelegate {
                         id: musclesHeader
                         objectName: "musclesPanel"
+                        focusPolicy: Qt.StrongFocus
                         property bool expanded: false
                         Layout.fillWidth: true
                         onClicked: expanded = !expanded
@@ -262,6 +263,7 @@ Page {
                         spacing: 8
                         ItemDelegate {
                             objectName: "phaseHeader" + phaseCard.index
+                            focusPolicy: Qt.StrongFocus
                             Layout.fillWidth: true
                             onClicked: pageState.setPhaseExpanded(phaseCard.index, !phaseCard.expanded)
                             contentItem: RowLayout {
@@ -352,6 +354,7 @@ Page {
                                     }
                                     ItemDelegate {
                                         objectName: (timeRow.modelData ? "startBox" : "endBox") + phaseCard.index
+                                        focusPolicy: Qt.StrongFocus
                                         Layout.preferredWidth: 120
                                         text: timeRow.modelData ? phaseCard.startText : phaseCard.endText
                                         background: Rectangle {

@@ -9,6 +9,7 @@
 #include "preferences_folder.h"
 #include "root_view.h"
 #include "test_routes.h"
+#include "theme_builder.h"
 #include "theme_provider.h"
 
 #include <corvane/preferences.h>
@@ -117,6 +118,58 @@ class TestScreens : public QObject {
                       start->mapToScene(QPointF(start->width() / 2, start->height() / 2)).toPoint());
     QTRY_COMPARE(AppRouter::router()->location(), "/home");
     QVERIFY(AppRouter::router()->errorText().isEmpty());
+  }
+
+  // In each theme the bottom bar stands apart from the page at its top edge (3:1, the edge line where the
+  // bar has the page's colour), and the page ends above the raised button, which covers nothing of it.
+  void barStandsApartFromThePage_data() {
+    QTest::addColumn<bool>("ownTheme");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("light") << false << int(ThemeProvider::Light);
+    QTest::newRow("dark") << false << int(ThemeProvider::Dark);
+    QTest::newRow("own theme") << true << int(ThemeProvider::Light);
+  }
+  void barStandsApartFromThePage() {
+    QFETCH(bool, ownTheme);
+    QFETCH(int, mode);
+    _signIn.signIn("ana@example.com");
+    QQuickView view;
+    auto* scope = new HolderScope();
+    scope->setParent(&view);
+    ThemeProvider* theme = scope->lookup<ThemeProvider>();
+    theme->setUseNextJsTheme(ownTheme);
+    theme->setThemeMode(ThemeProvider::ThemeMode(mode));
+    theme->setColorScheme(4);
+    loadRoot(view, {900, 640});
+    QVERIFY2(view.errors().isEmpty(), qPrintable(view.errors().value(0).toString()));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    auto* bar = view.contentItem()->findChild<QQuickItem*>(QStringLiteral("bottomBar"));
+    QTRY_VERIFY(bar);
+    QTest::qWait(400);  // the theme's colour animation and the bar's move
+    const QImage shell = view.grabWindow();
+    shell.save(
+        QStringLiteral("scaffold_bar_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_')));
+
+    // Away from the dip (the raised button is over the first item): the bar's top row against the page
+    // just above it.
+    const int top = qRound(bar->mapToScene(QPointF(0, 0)).y());
+    for (const qreal x : {bar->width() * 0.5, bar->width() * 0.9}) {
+      const double edge = contrastRatio(shell.pixelColor(int(x), top), shell.pixelColor(int(x), top - 3));
+      QVERIFY2(edge >= 3,
+               qPrintable(QStringLiteral("the bar's edge at x %1: %2:1 (%3 on %4)")
+                              .arg(x)
+                              .arg(edge, 0, 'f', 2)
+                              .arg(shell.pixelColor(int(x), top).name(), shell.pixelColor(int(x), top - 3).name())));
+    }
+    auto* body = view.contentItem()->findChild<QQuickItem*>(QStringLiteral("shellBody"));
+    auto* button = view.contentItem()->findChild<QQuickItem*>(QStringLiteral("raisedButton"));
+    QVERIFY(body && button);
+    const qreal pageEnd = body->mapToScene(QPointF(0, body->height())).y();
+    const qreal buttonTop = button->mapToScene(QPointF(0, 0)).y();
+    QVERIFY2(
+        pageEnd <= buttonTop,
+        qPrintable(QStringLiteral("the page ends at %1, the raised button starts at %2").arg(pageEnd).arg(buttonTop)));
   }
 
   // The root shows DialogService's confirmations and messages: the confirming button answers true,

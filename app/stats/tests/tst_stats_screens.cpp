@@ -2,19 +2,30 @@
 // of the last month: the cards, the disclaimer (a press beside it does not close it, No closes the
 // screen) and the two curves with their tooltip, in a light and a dark theme. Each picture is saved in the
 // working folder to be looked at.
+#include "language_provider.h"
 #include "root_view.h"
 #include "router.h"
 #include "stats_fixture.h"
 #include "theme_provider.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QtCharts/QXYSeries>
 
+#include <functional>
+
 #include "display_test.h"
 #include "qml_find.h"
+
+// Ends the test function when a check helper has failed.
+#define STEP(call)                          \
+  do {                                      \
+    call;                                   \
+    if (QTest::currentTestFailed()) return; \
+  } while (false)
 
 using corvane::ValueMap;
 using namespace seance_test;
@@ -90,6 +101,21 @@ class StatsScreensTest : public QObject {
     return cards;
   }
 
+  // The root in the view over a month of workouts of a new user, at home; the settings are set first.
+  void showSignedIn(Environment& env, QQuickView& view, const std::function<void(HolderScope*)>& settings) {
+    _view = &view;
+    auto* scope = new HolderScope();
+    scope->setParent(&view);
+    settings(scope);
+    AppRouter::init();
+    saveMonth(env.signIn());
+    loadRoot(view, {900, 720});
+    QVERIFY2(view.errors().isEmpty(), qPrintable(view.errors().value(0).toString()));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_COMPARE(AppRouter::router()->location(), "/home");
+  }
+
  private slots:
   void initTestCase() {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("draws under X (xvfb-run) only");
@@ -106,20 +132,11 @@ class StatsScreensTest : public QObject {
     const QString suffix = dark ? "dark" : "light";
     Environment env;
     QQuickView view;
-    _view = &view;
-    auto* scope = new HolderScope();
-    scope->setParent(&view);
-    ThemeProvider* theme = scope->lookup<ThemeProvider>();
-    theme->setUseNextJsTheme(false);
-    theme->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
-    AppRouter::init();
-    saveMonth(env.signIn());
-
-    loadRoot(view, {900, 720});
-    QVERIFY2(view.errors().isEmpty(), qPrintable(view.errors().value(0).toString()));
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
-    QTRY_COMPARE(AppRouter::router()->location(), "/home");
+    STEP(showSignedIn(env, view, [&](HolderScope* scope) {
+      ThemeProvider* theme = scope->lookup<ThemeProvider>();
+      theme->setUseNextJsTheme(false);
+      theme->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
+    }));
 
     AppRouter::router()->go("/stats");
     QTRY_VERIFY(shownNamed("cardGrid"));
@@ -180,6 +197,52 @@ class StatsScreensTest : public QObject {
     QTest::mouseClick(&view, Qt::LeftButton, {}, centreOf(shownNamed("backButton")));
     QTRY_COMPARE(AppRouter::router()->shellNavigator()->depth(), 1);
     QTRY_COMPARE(cardTexts().value(0), (QStringList{"Workouts", "12", "0.4/day"}));
+    _view = nullptr;
+  }
+
+  // In every language the two curves' plot areas start at the same x, though a value axis' title may take
+  // two lines (the French body-fat one does) and so more room than the other.
+  void plotAreasShareTheirLeftEdge_data() {
+    QTest::addColumn<QString>("locale");
+    for (const char* locale : {"en", "es", "fr"}) QTest::newRow(locale) << QString::fromLatin1(locale);
+  }
+  void plotAreasShareTheirLeftEdge() {
+    QFETCH(QString, locale);
+    Environment env;
+    QQuickView view;
+    STEP(showSignedIn(env, view, [&](HolderScope* scope) { scope->lookup<LanguageProvider>()->setLocale(locale); }));
+    AppRouter::router()->go("/stats");
+    QTRY_VERIFY(shownNamed("weightStatsButton"));
+    QTRY_COMPARE(cardTexts().size(), 6);  // loaded: the way to the curves opens only then
+    QTest::mouseClick(&view, Qt::LeftButton, {}, centreOf(named("weightStatsButton")));
+    QTRY_VERIFY(shownNamed("confirmButton"));
+    QTest::qWait(300);  // the dialog's opening
+    QTest::mouseClick(&view, Qt::LeftButton, {}, centreOf(shownNamed("confirmButton")));
+    QTRY_VERIFY(shownNamed("fatChart") && shownNamed("weightChart"));
+    const auto plotLeft = [&](const char* chart) {
+      QQuickItem* shown = shownNamed(chart);
+      return shown->mapToScene(shown->property("plotArea").toRectF().topLeft()).x();
+    };
+    // Drawn: both curves hold their points and the picture stands still (an axis takes its title and its
+    // room after the first layout, when both plots still start alike).
+    const auto points = [&](const char* chart) {
+      return shownNamed(chart)->property("series").value<QObject*>()->property("count").toInt();
+    };
+    QTRY_VERIFY(points("weightChart") > 0 && points("fatChart") > 0);
+    QImage picture = view.grabWindow();
+    QElapsedTimer waited;
+    waited.start();
+    for (bool still = false; !still && waited.elapsed() < 5000;) {
+      QTest::qWait(200);
+      QImage next = view.grabWindow();
+      still = next == picture;
+      picture = std::move(next);
+    }
+    QVERIFY2(
+        qAbs(plotLeft("weightChart") - plotLeft("fatChart")) < 1,
+        qPrintable(
+            QStringLiteral("weight from %1, body fat from %2").arg(plotLeft("weightChart")).arg(plotLeft("fatChart"))));
+    shoot("weight_stats_" + locale + ".png");
     _view = nullptr;
   }
 };
