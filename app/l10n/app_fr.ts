@@ -1222,6 +1222,7 @@
         <source>your settings and your workout in progress</source>
         <extracomment>Shown in the dialog that tells of a data folder removed or replaced while the program runs. One of the things listed.</extracomment>
         <translation>vos réglages et votre séance en cours</translation>
+    </message>
     <message id="serviceUnavailable">
         <source>The service cannot be reached. Check your connection and try again.</source>
         <extracomment>Shown by the sign-in screen and by every screen whose request to the store got no answer.</extracomment>
