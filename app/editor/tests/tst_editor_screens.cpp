@@ -46,6 +46,16 @@ class TestEditorScreens : public QObject {
   QColor colourIn(const QImage& picture, QQuickItem* item) {
     return picture.pixelColor(item->mapToScene(QPointF(item->width() / 2, 2)).toPoint());
   }
+  // The import screen opened from the editor, in the light theme; null when it does not open.
+  ImportSeancePageState* openImport() {
+    setTheme(ThemeProvider::Light);
+    EditSeancePageState* editor = findFirst<EditSeancePageState>(_view->rootObject());
+    if (!editor) return nullptr;
+    editor->openImport();
+    if (!QTest::qWaitFor([&] { return findFirst<ImportSeancePageState>(_view->rootObject()) != nullptr; }))
+      return nullptr;
+    return findFirst<ImportSeancePageState>(_view->rootObject());
+  }
   // The scheme-built light or dark theme (the application's own theme has one look in both modes).
   void setTheme(ThemeProvider::ThemeMode mode) {
     _fixture->scope().lookup<ThemeProvider>()->setUseNextJsTheme(false);
@@ -152,12 +162,8 @@ class TestEditorScreens : public QObject {
   }
 
   void importReportWithErrors() {
-    setTheme(ThemeProvider::Light);
-    EditSeancePageState* editor = findFirst<EditSeancePageState>(_view->rootObject());
-    QVERIFY(editor);
-    editor->openImport();
-    QTRY_VERIFY(findFirst<ImportSeancePageState>(_view->rootObject()));
-    ImportSeancePageState* state = findFirst<ImportSeancePageState>(_view->rootObject());
+    ImportSeancePageState* state = openImport();
+    QVERIFY(state);
     QVERIFY(item("noFiles")->isVisible());
     QVERIFY(!item("importButton")->isEnabled());
     shoot("import_empty_light.png");
@@ -197,12 +203,8 @@ class TestEditorScreens : public QObject {
   // A report longer than its third of the screen: it shows whole lines, its bar stays in view, and it scrolls
   // to its last line.
   void longReportScrollsByWholeLines() {
-    setTheme(ThemeProvider::Light);
-    EditSeancePageState* editor = findFirst<EditSeancePageState>(_view->rootObject());
-    QVERIFY(editor);
-    editor->openImport();
-    QTRY_VERIFY(findFirst<ImportSeancePageState>(_view->rootObject()));
-    ImportSeancePageState* state = findFirst<ImportSeancePageState>(_view->rootObject());
+    ImportSeancePageState* state = openImport();
+    QVERIFY(state);
     QTemporaryDir dir;
     QList<QUrl> files;
     for (int f = 0; f < 3; ++f) {
