@@ -49,6 +49,10 @@ struct ImportSource {
   bool rewind = false;
 };
 
+// The kinds of error line, each with the file it names.
+QString readingKind(const QString& fileName) { return "Error reading or decoding file " + fileName; }
+QString processingKind(const QString& fileName) { return "Error processing a seance in " + fileName; }
+
 // What one element gives: the document to write, or the error line (and its kind) that skips it.
 struct Verdict {
   std::optional<ValueMap> document;
@@ -57,7 +61,7 @@ struct Verdict {
 };
 
 Verdict judge(const ImportElement& element, const ImportSource& source) {
-  const QString processing = "Error processing a seance in " + source.name;
+  const QString processing = processingKind(source.name);
   try {
     if (!element.error.isEmpty()) throw std::runtime_error(element.error.toStdString());
     std::optional<ValueMap> document = buildImportedSeanceDocument(element.object, source.email);
@@ -142,7 +146,7 @@ QCoro::Task<> flush(PendingBatch& pending, Counts& counts, QString fileName) {
     ++counts.commits;
   } catch (const std::exception& e) {
     counts.imported -= full.writes;
-    const QString kind = "Error processing a seance in " + fileName;
+    const QString kind = processingKind(fileName);
     counts.errors.add(kind, QStringLiteral("%1: a batch of %2 seances could not be written, none of them was "
                                            "imported: %3")
                                 .arg(kind)
@@ -150,8 +154,6 @@ QCoro::Task<> flush(PendingBatch& pending, Counts& counts, QString fileName) {
                                 .arg(QString::fromUtf8(e.what())));
   }
 }
-
-QString readingKind(const QString& fileName) { return "Error reading or decoding file " + fileName; }
 
 }  // namespace
 
@@ -295,8 +297,8 @@ QCoro::Task<> ImportSeancePageState::_importFiles() {
             ++counts.imported;
             if (pending.writes == corvane::WriteBatch::kMaxWrites) co_await flush(pending, counts, file.name);
           } catch (const std::exception& e) {
-            const QString kind = "Error processing a seance in " + file.name;
-            counts.errors.add(kind, kind + ": " + QString::fromUtf8(e.what()));
+            counts.errors.add(processingKind(file.name),
+                              processingKind(file.name) + ": " + QString::fromUtf8(e.what()));
           }
         }
         written += chunk.processed;
