@@ -166,13 +166,26 @@ Page {
         }
 
         ScrollView {
+            id: statusView
+            objectName: "statusView"
+            // Whole lines, at most a third of the screen: a line cut at the bottom would read as the report's end.
+            readonly property real lineHeight: statusText.implicitHeight / Math.max(1, statusText.lineCount)
             Layout.fillWidth: true
-            Layout.preferredHeight: Math.min(statusText.implicitHeight, screen.height / 3)
+            Layout.preferredHeight: Math.min(statusText.lineCount, Math.max(1, Math.floor(screen.height / 3 / lineHeight))) * lineHeight
             visible: importState.status !== ""
+            contentWidth: availableWidth
+            ScrollBar.vertical: ScrollBar {
+                objectName: "statusScrollBar"
+                parent: statusView
+                x: statusView.width - width
+                height: statusView.height
+                policy: statusText.implicitHeight > statusView.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+            }
             Label {
                 id: statusText
                 objectName: "statusText"
-                width: screen.width - 32
+                width: statusView.availableWidth
+                rightPadding: statusView.ScrollBar.vertical.width  // the bar is drawn over the text
                 text: importState.status
                 wrapMode: Text.Wrap
                 color: screen.theme.onSurface

@@ -3,12 +3,22 @@
 #include <corvane/document_limits.h>
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
+#include <cstring>
 #include <limits>
 #include <string>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 using corvane::Value;
 using corvane::ValueList;
@@ -19,10 +29,8 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr qsizetype kChunkBytes = 1 << 20;  // read from the file at a time
-
-QString notJson(const QString& why, qint64 at) {
-  return QStringLiteral("the file is not JSON: %1 (at byte %2)").arg(why).arg(at + 1);
-}
+// The longest element held to be parsed: far more text than a document's MiB takes in JSON.
+constexpr qsizetype kMaxElementBytes = 8 * corvane::kMaxCloudDocumentBytes;
 
 // The library's message without its tag ("[json.exception.parse_error.101] "), its position (counted in the
 // part it was given) and the text it last read (which is the file's own).
@@ -150,6 +158,68 @@ bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 }  // namespace
 
+namespace {
+
+#ifdef Q_OS_UNIX
+// What a file that is not a regular one is, in a word.
+QString kindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return QStringLiteral("a folder");
+  if (S_ISFIFO(mode)) return QStringLiteral("a pipe");
+  if (S_ISSOCK(mode)) return QStringLiteral("a socket");
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("a device");
+  return QStringLiteral("not a regular file");
+}
+
+[[noreturn]] void refuseKind(mode_t mode) {
+  throw ImportFileError(QStringLiteral("the file is %1, not a regular file").arg(kindOf(mode)));
+}
+
+// A regular file only, behind any link: a pipe or a device is refused before it is opened, and opened without
+// waiting (a pipe swapped in meanwhile would otherwise block the open until a writer comes).
+std::unique_ptr<QFile> openRegular(const QString& path) {
+  const QByteArray name = QFile::encodeName(path);
+  struct stat info {};
+  if (::stat(name.constData(), &info) != 0) throw ImportFileError(QString::fromLocal8Bit(std::strerror(errno)));
+  if (!S_ISREG(info.st_mode)) refuseKind(info.st_mode);
+  const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw ImportFileError(QString::fromLocal8Bit(std::strerror(errno)));
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const mode_t mode = info.st_mode;
+    ::close(fd);
+    refuseKind(mode);
+  }
+  auto file = std::make_unique<QFile>();
+  if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    throw ImportFileError(file->errorString());
+  }
+  return file;
+}
+#else
+std::unique_ptr<QFile> openRegular(const QString& path) {
+  const QFileInfo info(path);
+  if (info.exists() && !info.isFile()) throw ImportFileError(QStringLiteral("the file is not a regular file"));
+  auto file = std::make_unique<QFile>(path);
+  if (!file->open(QIODevice::ReadOnly)) throw ImportFileError(file->errorString());
+  return file;
+}
+#endif
+
+// What tells that a file was not changed between two reads of it.
+struct FileStamp {
+  qint64 size = -1;
+  QDateTime modified;
+  bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stampOf(QIODevice& device) {
+  auto* file = qobject_cast<QFile*>(&device);
+  if (!file) return {device.size(), {}};
+  return {file->size(), file->fileTime(QFileDevice::FileModificationTime)};
+}
+
+}  // namespace
+
 // The file is read a chunk at a time into `buffer`, which keeps the element being read and what follows
 // it; bytes before `checked` are known to be UTF-8.
 struct ImportFileReader::State {
@@ -163,9 +233,28 @@ struct ImportFileReader::State {
   qint64 badUtf8 = -1;  // where the file stops being UTF-8, once seen
   bool eof = false;
   Stage stage = Stage::Start;
+  qint64 begun = 0;  // elements of the array
+  FileStamp stamp;   // the file's as its first read found it
+
+  bool inElement = false;
+
+  // Where byte `at` of the file lies, for a message: in or after which element of the array, and the byte.
+  QString where(qint64 at) const {
+    const QString byte = QStringLiteral("at byte %1").arg(at + 1);
+    if (stage == Stage::AfterArray) return QStringLiteral("after the array, ") + byte;
+    if (begun == 0) return byte;
+    return QStringLiteral("%1 element %2, %3").arg(inElement ? "in" : "after").arg(begun).arg(byte);
+  }
+  [[noreturn]] void refuseAt(const QString& why, qint64 at) const {
+    throw ImportFileError(QStringLiteral("%1 (%2)").arg(why, where(at)));
+  }
+  [[noreturn]] void refuse(const QString& why, qsizetype i) const {
+    refuseAt(QStringLiteral("the file is not JSON: ") + why, offset + i);
+  }
 
   // Reads the next chunk and checks it; false when the file has no more to give.
   bool fill() {
+    if (offset == 0 && buffer.isEmpty()) stamp = stampOf(*device);
     const qsizetype before = buffer.size();
     buffer.resize(before + kChunkBytes);
     const qint64 got = device->read(buffer.data() + before, kChunkBytes);
@@ -179,8 +268,7 @@ struct ImportFileReader::State {
   // Makes byte i (== checked) readable: false at the end of the file; throws where the file is not UTF-8.
   bool extend(qsizetype i) {
     while (i >= checked) {
-      if (badUtf8 >= 0)
-        throw ImportFileError(QStringLiteral("the file is not UTF-8 text (at byte %1)").arg(badUtf8 + 1));
+      if (badUtf8 >= 0) refuseAt(QStringLiteral("the file is not UTF-8 text"), badUtf8);
       if (eof || !fill()) {
         if (i >= checked && badUtf8 >= 0) continue;  // a character cut off by the end of the file
         return false;
@@ -227,10 +315,11 @@ struct ImportFileReader::State {
   bool available(qsizetype i) { return i < checked || extend(i); }
   char byte(qsizetype i) const { return buffer.constData()[i]; }
 
-  [[noreturn]] void refuse(const QString& why, qsizetype i) const { throw ImportFileError(notJson(why, offset + i)); }
-
   void skipSpace() {
-    while (available(at) && isSpace(byte(at))) ++at;
+    while (available(at) && isSpace(byte(at))) {
+      ++at;
+      compact();  // a file of white space alone is read through, never held
+    }
   }
 
   // Drops what was read before the current element once it is a chunk's worth.
@@ -253,6 +342,8 @@ struct ImportFileReader::State {
     bool inText = first == '"';
     bool escaped = false;
     for (qsizetype i = at + (inText ? 1 : 0);; ++i) {
+      if (i - at > kMaxElementBytes)
+        refuse(QStringLiteral("an element takes more than %1 MiB of text").arg(kMaxElementBytes >> 20), at);
       if (!available(i)) {
         if (scalar) return i;
         refuse(QStringLiteral("the file ends inside an element"), i);
@@ -290,22 +381,29 @@ struct ImportFileReader::State {
       refuse(QString::fromUtf8(e.what()), from);
     }
     if (parsed) return reader;
-    const qint64 failedAt = offset + from + qint64(reader.failureAt) - 1;
-    if (reader.syntaxFailure) throw ImportFileError(notJson(reader.failure, failedAt));
-    throw ImportFileError(QStringLiteral("%1 (at byte %2)").arg(reader.failure).arg(failedAt + 1));
+    const qsizetype failedAt = from + qsizetype(reader.failureAt) - 1;
+    if (reader.syntaxFailure) refuse(reader.failure, failedAt);
+    refuseAt(reader.failure, offset + failedAt);
   }
 
-  // A file that does not start an array: what it holds, read whole, tells "not JSON" from "not an array".
+  // Whether the literal starts at `at` (as far as the file goes).
+  bool startsLiteral(QLatin1StringView literal) {
+    for (qsizetype k = 0; k < literal.size(); ++k)
+      if (!available(at + k) || byte(at + k) != literal[k]) return false;
+    return true;
+  }
+
+  // A file that does not start an array, told by its first bytes: nothing more of it is read.
   [[noreturn]] void refuseTop() {
-    while (extend(checked)) {
-    }
-    parse(at, buffer.size(), false);
     const char first = byte(at);
-    const char* kind = first == '{'                   ? "an object"
-                       : first == '"'                 ? "a text"
-                       : first == 'n'                 ? "null"
-                       : first == 't' || first == 'f' ? "a boolean"
-                                                      : "a number";
+    const char* kind = first == '{'                               ? "an object"
+                       : first == '"'                             ? "a text"
+                       : startsLiteral(QLatin1StringView("null")) ? "null"
+                       : startsLiteral(QLatin1StringView("true")) || startsLiteral(QLatin1StringView("false"))
+                           ? "a boolean"
+                       : first == '-' || (first >= '0' && first <= '9') ? "a number"
+                                                                        : nullptr;
+    if (!kind) refuse(QStringLiteral("it does not start with '['"), at);
     throw ImportFileError(QStringLiteral("the file holds %1, not an array").arg(QLatin1String(kind)));
   }
 
@@ -313,7 +411,10 @@ struct ImportFileReader::State {
     std::vector<ImportElement> elements;
     while (stage != Stage::Done && (elements.size() < count || stage == Stage::AfterArray)) {
       compact();
-      if (stage == Stage::Start && available(2) && offset == 0 && at == 0 && buffer.startsWith("\xEF\xBB\xBF")) at = 3;
+      // A byte-order mark is three checked bytes; asking for more would report a bad byte before the start.
+      if (stage == Stage::Start && offset == 0 && at == 0 && available(0) && checked >= 3 &&
+          buffer.startsWith("\xEF\xBB\xBF"))
+        at = 3;
       skipSpace();
       if (!available(at)) {
         if (stage == Stage::AfterArray) {
@@ -349,8 +450,11 @@ struct ImportFileReader::State {
         case Stage::Done:
           break;
       }
+      ++begun;
+      inElement = true;
       const qsizetype end = valueEnd();
       ElementReader reader = parse(at, end, true);
+      inElement = false;
       at = end;
       stage = Stage::AfterElement;
       if (reader.isObject) elements.push_back(std::move(reader.element));
@@ -360,9 +464,11 @@ struct ImportFileReader::State {
 };
 
 ImportFileReader::ImportFileReader(const QString& path) : _d(std::make_unique<State>()) {
-  auto file = std::make_unique<QFile>(path);
-  if (!file->open(QIODevice::ReadOnly)) throw ImportFileError(file->errorString());
-  _d->device = std::move(file);
+  _d->device = openRegular(path);
+}
+
+ImportFileReader::ImportFileReader(std::unique_ptr<QIODevice> device) : _d(std::make_unique<State>()) {
+  _d->device = std::move(device);
 }
 
 ImportFileReader::ImportFileReader(const QByteArray& text) : _d(std::make_unique<State>()) {
@@ -379,6 +485,16 @@ ImportFileReader& ImportFileReader::operator=(ImportFileReader&&) noexcept = def
 std::vector<ImportElement> ImportFileReader::next(size_t count) { return _d->next(count); }
 
 bool ImportFileReader::atEnd() const { return _d->stage == State::Stage::Done; }
+
+void ImportFileReader::rewind() {
+  std::unique_ptr<QIODevice> device = std::move(_d->device);
+  const FileStamp before = _d->stamp;
+  *_d = State{};
+  if (!device->seek(0) || stampOf(*device) != before)
+    throw ImportFileError(QStringLiteral("the file changed while it was read"));
+  _d->device = std::move(device);
+  _d->stamp = before;
+}
 
 std::vector<ImportElement> readImportElements(const QByteArray& text) {
   ImportFileReader reader(text);

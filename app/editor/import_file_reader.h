@@ -34,18 +34,25 @@ struct ImportElement {
 
 class ImportFileReader {
  public:
-  // Throws ImportFileError when the file cannot be opened.
+  // Throws ImportFileError when the file cannot be opened or is not a regular file (a pipe, a device, a
+  // folder, also behind a link): those are refused without waiting on them.
   explicit ImportFileReader(const QString& path);
   explicit ImportFileReader(const QByteArray& text);
+  explicit ImportFileReader(std::unique_ptr<QIODevice> device);  // open for reading
   ~ImportFileReader();
   ImportFileReader(ImportFileReader&&) noexcept;
   ImportFileReader& operator=(ImportFileReader&&) noexcept;
 
   // The next object elements, at most `count`, read from where the last call ended; fewer only at the end
   // of the array, none after it. Throws ImportFileError at the first place where the file stops being a
-  // UTF-8 JSON array (a UTF-8 byte-order mark at the start is allowed); the elements given before stand.
+  // UTF-8 JSON array (a UTF-8 byte-order mark at the start is allowed), naming the element and the byte;
+  // the elements given before stand. A file whose first byte does not open an array is refused at once,
+  // and an element of more than 8 MiB of text too: what is held is one chunk of the file and one element.
   std::vector<ImportElement> next(size_t count);
   bool atEnd() const;
+  // Back to the start of the file, for a second reading of it; throws ImportFileError when the file
+  // changed since the first.
+  void rewind();
 
  private:
   struct State;

@@ -5,6 +5,7 @@
 #include "assign_changed.h"
 #include "detached_task.h"
 #include "failure_message.h"
+#include "import_error_log.h"
 #include "import_file_reader.h"
 #include "router.h"
 #include "seance_document.h"
@@ -21,8 +22,10 @@
 #include <QQmlEngine>
 #include <QThread>
 
+#include <chrono>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include <qcorothread.h>
 
@@ -30,29 +33,95 @@ using corvane::ValueMap;
 
 namespace {
 
-// The next elements of a file, or why it cannot be read on.
+using namespace std::chrono_literals;
+
+// How long a read of the file may give nothing before the file is given up: a regular file on a working
+// disk answers in far less.
+constexpr auto kReadLimit = 60s;
+
+// One file of the import, read twice by workers in turn: once to check it whole, once to write it. The
+// reader is opened by the first read and rewound for the second.
+struct ImportSource {
+  QString path;
+  QString name;
+  // Where a document of it would go: every generated identifier has the same length, so the measure of
+  // a document there is the measure of it wherever it goes.
+  QString documentPath;
+  std::optional<QString> email;
+  std::optional<ImportFileReader> reader;
+  bool rewind = false;
+};
+
+// The kinds of error line, each with the file it names.
+QString readingKind(const QString& fileName) { return "Error reading or decoding file " + fileName; }
+QString processingKind(const QString& fileName) { return "Error processing a seance in " + fileName; }
+
+// What one element gives: the document to write, or the error line (and its kind) that skips it.
+struct Verdict {
+  std::optional<ValueMap> document;
+  QString kind;
+  QString line;
+};
+
+Verdict judge(const ImportElement& element, const ImportSource& source) {
+  const QString processing = processingKind(source.name);
+  try {
+    if (!element.error.isEmpty()) throw std::runtime_error(element.error.toStdString());
+    std::optional<ValueMap> document = buildImportedSeanceDocument(element.object, source.email);
+    if (!document) {
+      const QString skipping = "Skipping invalid seance in " + source.name;
+      return {{}, skipping, skipping + ": Missing required fields."};
+    }
+    // Refused here, this seance alone is lost; refused by the store, it would take its batch along.
+    if (const QString problem = corvane::cloudDocumentProblem(source.documentPath, *document); !problem.isEmpty())
+      throw std::runtime_error(problem.toStdString());
+    return {std::move(document), {}, {}};
+  } catch (const std::exception& e) {
+    return {{}, processing, processing + ": " + QString::fromUtf8(e.what())};
+  }
+}
+
+// The verdicts on the next batch's worth of elements, or why the file cannot be read on.
 struct Chunk {
-  std::vector<ImportElement> elements;
+  int processed = 0;
+  std::vector<ValueMap> documents;  // when asked for
+  ImportErrorLog errors;
   bool last = false;
   QString failure;
 };
 
-// Reads the next batch's worth of elements on a thread of its own, so that a large file leaves the
-// interface responsive; the reader is opened by the first call.
-QCoro::Task<Chunk> readInBackground(std::shared_ptr<std::optional<ImportFileReader>> reader, QString path) {
+// Reads and judges the next elements on a thread of its own, so that a large file leaves the interface
+// responsive; a read that gives nothing within kReadLimit is given up (its thread left to end alone).
+QCoro::Task<Chunk> readInBackground(std::shared_ptr<ImportSource> source, bool keepDocuments) {
   auto chunk = std::make_shared<Chunk>();
-  std::unique_ptr<QThread> thread(QThread::create([reader, path, chunk] {
+  std::unique_ptr<QThread> thread(QThread::create([source, chunk, keepDocuments] {
     try {
-      if (!*reader) reader->emplace(path);
-      chunk->elements = (*reader)->next(corvane::WriteBatch::kMaxWrites);
-      chunk->last = (*reader)->atEnd();
+      if (!source->reader) source->reader.emplace(source->path);
+      if (std::exchange(source->rewind, false)) source->reader->rewind();
+      for (const ImportElement& element : source->reader->next(corvane::WriteBatch::kMaxWrites)) {
+        ++chunk->processed;
+        Verdict verdict = judge(element, *source);
+        if (!verdict.document)
+          chunk->errors.add(verdict.kind, verdict.line);
+        else if (keepDocuments)
+          chunk->documents.push_back(std::move(*verdict.document));
+      }
+      chunk->last = source->reader->atEnd();
     } catch (const std::exception& e) {
       chunk->failure = QString::fromUtf8(e.what());
       chunk->last = true;
     }
   }));
   thread->start();
-  co_await qCoro(thread.get()).waitForFinished();
+  if (!co_await qCoro(thread.get()).waitForFinished(kReadLimit)) {
+    QThread* running = thread.release();
+    QObject::connect(running, &QThread::finished, running, &QObject::deleteLater);
+    if (running->isFinished()) running->deleteLater();
+    Chunk given;
+    given.last = true;
+    given.failure = QStringLiteral("the file gave nothing for %1 seconds").arg(kReadLimit.count());
+    co_return given;
+  }
   co_return std::move(*chunk);
 }
 
@@ -60,7 +129,7 @@ struct Counts {
   int processed = 0;
   int imported = 0;
   int commits = 0;
-  QStringList errors;
+  ImportErrorLog errors;
 };
 
 // The writes not yet committed, and at most how many bytes they take in one request to the cloud store.
@@ -82,12 +151,12 @@ QCoro::Task<> flush(PendingBatch& pending, Counts& counts, QString fileName) {
     qCWarning(lcEditor).noquote() << "[ImportSeancePage] A batch of" << full.writes
                                   << "seances was refused:" << e.what();
     counts.imported -= full.writes;
-    counts.errors << QStringLiteral(
-                         "Error processing a seance in %1: a batch of %2 seances could not be written, none "
-                         "of them was imported: %3")
-                         .arg(fileName)
-                         .arg(full.writes)
-                         .arg(failureMessage(e));
+    const QString kind = processingKind(fileName);
+    counts.errors.add(kind, QStringLiteral("%1: a batch of %2 seances could not be written, none of them was "
+                                           "imported: %3")
+                                .arg(kind)
+                                .arg(full.writes)
+                                .arg(failureMessage(e)));
   }
 }
 
@@ -190,41 +259,57 @@ QCoro::Task<> ImportSeancePageState::_importFiles() {
       const SelectedFile& file = files[i];
       const QString processing = QStringLiteral("Processing file %1/%2: %3").arg(i + 1).arg(n).arg(file.name);
       if (self) self->setStatus(processing, double(i) / n);
-      auto reader = std::make_shared<std::optional<ImportFileReader>>();
-      int objects = 0;
+      auto source = std::make_shared<ImportSource>(
+          ImportSource{file.path, file.name, seances.doc().path(), user->email, std::nullopt, false});
+
+      // The whole file is checked before any of it is written: a file that stops being JSON anywhere
+      // writes nothing, and its line says where.
+      Chunk check;
+      int checked = 0;
+      ImportErrorLog fileErrors;
+      for (check.last = false; !check.last;) {
+        check = co_await readInBackground(source, false);
+        checked += check.processed;
+        fileErrors.append(check.errors);
+        if (self && !check.last)
+          self->setStatus(QStringLiteral("%1, %2 objects checked").arg(processing).arg(checked), double(i) / n);
+      }
+      if (!check.failure.isEmpty()) {
+        counts.errors.add(readingKind(file.name),
+                          readingKind(file.name) + ": " + check.failure + "; none of its seances was imported");
+        continue;
+      }
+      counts.processed += checked;
+      counts.errors.append(fileErrors);
+
+      source->rewind = true;
+      int written = 0;
       for (bool last = false; !last;) {
-        Chunk chunk = co_await readInBackground(reader, file.path);
+        Chunk chunk = co_await readInBackground(source, true);
         last = chunk.last;
+        // Only a file changed or failing between the two readings ends here.
         if (!chunk.failure.isEmpty())
-          counts.errors << "Error reading or decoding file " + file.name + ": " + chunk.failure;
-        for (const ImportElement& element : chunk.elements) {
-          ++counts.processed;
+          counts.errors.add(readingKind(file.name), readingKind(file.name) + ": " + chunk.failure);
+        for (ValueMap& document : chunk.documents) {
           try {
-            if (!element.error.isEmpty()) throw std::runtime_error(element.error.toStdString());
-            const std::optional<ValueMap> document = buildImportedSeanceDocument(element.object, user->email);
-            if (!document) {
-              counts.errors << "Skipping invalid seance in " + file.name + ": Missing required fields.";
-              continue;
-            }
-            // Refused here, this seance alone is lost; refused by the store, it would take its batch along.
             const corvane::DocumentReference target = seances.doc();
-            if (const QString problem = corvane::cloudDocumentProblem(target.path(), *document); !problem.isEmpty())
-              throw std::runtime_error(problem.toStdString());
-            const qsizetype bytes = corvane::cloudWriteBytesBound(target.path(), *document);
+            const qsizetype bytes = corvane::cloudWriteBytesBound(target.path(), document);
             if (pending.writes > 0 && pending.bytes + bytes > corvane::kMaxCloudRequestBytes)
               co_await flush(pending, counts, file.name);
-            pending.batch.set(target, *document);
+            pending.batch.set(target, std::move(document));
             ++pending.writes;
             pending.bytes += bytes;
             ++counts.imported;
             if (pending.writes == corvane::WriteBatch::kMaxWrites) co_await flush(pending, counts, file.name);
           } catch (const std::exception& e) {
-            counts.errors << "Error processing a seance in " + file.name + ": " + QString::fromUtf8(e.what());
+            counts.errors.add(processingKind(file.name),
+                              processingKind(file.name) + ": " + QString::fromUtf8(e.what()));
           }
         }
-        objects += static_cast<int>(chunk.elements.size());
+        written += chunk.processed;
         if (self && !last)
-          self->setStatus(QStringLiteral("%1, %2 objects read").arg(processing).arg(objects), double(i) / n);
+          self->setStatus(QStringLiteral("%1, %2 of %3 objects written").arg(processing).arg(written).arg(checked),
+                          double(i) / n);
       }
     }
     if (pending.writes > 0) {
@@ -233,18 +318,18 @@ QCoro::Task<> ImportSeancePageState::_importFiles() {
     }
     QString report =
         QStringLiteral("Import finished. Processed: %1, Imported: %2.").arg(counts.processed).arg(counts.imported);
-    if (!counts.errors.isEmpty()) report += "\nErrors encountered:\n" + counts.errors.join('\n');
+    if (!counts.errors.isEmpty()) report += "\nErrors encountered:\n" + counts.errors.lines().join('\n');
     if (self) self->setStatus(report, 1);
   } catch (const std::exception& e) {
     qCWarning(lcEditor).noquote() << "[ImportSeancePage] The import failed:" << e.what();
     QString report = "A critical error occurred during import: " + failureMessage(e);
-    if (!counts.errors.isEmpty()) report += "\nPrevious errors:\n" + counts.errors.join('\n');
+    if (!counts.errors.isEmpty()) report += "\nPrevious errors:\n" + counts.errors.lines().join('\n');
     if (self) self->setStatus(report, self->_progress);
   }
   qCDebug(lcEditor).noquote() << QStringLiteral("[ImportSeancePage/_importFiles] processed %1, imported %2, %3 errors")
                                      .arg(counts.processed)
                                      .arg(counts.imported)
-                                     .arg(counts.errors.size());
+                                     .arg(counts.errors.count());
   if (self) {
     _commits = counts.commits;
     setImporting(false);

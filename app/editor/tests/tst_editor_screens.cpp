@@ -1,5 +1,6 @@
 // The editor and the import screen as the root draws them over the embedded backend, in the light and the
-// dark theme: the list with and without a day filter, and the import's report after a run with errors.
+// dark theme: the list with and without a day filter, and the import's report after a run with errors, short
+// and longer than its part of the screen.
 // Saves each picture as a PNG in the working folder to be looked at.
 #include "app_assets.h"
 #include "auth_test_support.h"
@@ -20,6 +21,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 
 #include <QTest>
 #include "display_test.h"
@@ -43,6 +45,16 @@ class TestEditorScreens : public QObject {
   // The picture's colour just inside the top-left corner of the item.
   QColor colourIn(const QImage& picture, QQuickItem* item) {
     return picture.pixelColor(item->mapToScene(QPointF(item->width() / 2, 2)).toPoint());
+  }
+  // The import screen opened from the editor, in the light theme; null when it does not open.
+  ImportSeancePageState* openImport() {
+    setTheme(ThemeProvider::Light);
+    EditSeancePageState* editor = findFirst<EditSeancePageState>(_view->rootObject());
+    if (!editor) return nullptr;
+    editor->openImport();
+    if (!QTest::qWaitFor([&] { return findFirst<ImportSeancePageState>(_view->rootObject()) != nullptr; }))
+      return nullptr;
+    return findFirst<ImportSeancePageState>(_view->rootObject());
   }
   // The scheme-built light or dark theme (the application's own theme has one look in both modes).
   void setTheme(ThemeProvider::ThemeMode mode) {
@@ -150,12 +162,8 @@ class TestEditorScreens : public QObject {
   }
 
   void importReportWithErrors() {
-    setTheme(ThemeProvider::Light);
-    EditSeancePageState* editor = findFirst<EditSeancePageState>(_view->rootObject());
-    QVERIFY(editor);
-    editor->openImport();
-    QTRY_VERIFY(findFirst<ImportSeancePageState>(_view->rootObject()));
-    ImportSeancePageState* state = findFirst<ImportSeancePageState>(_view->rootObject());
+    ImportSeancePageState* state = openImport();
+    QVERIFY(state);
     QVERIFY(item("noFiles")->isVisible());
     QVERIFY(!item("importButton")->isEnabled());
     shoot("import_empty_light.png");
@@ -188,6 +196,52 @@ class TestEditorScreens : public QObject {
     }
     setTheme(ThemeProvider::Light);
     // Back to the editor, which keeps its list.
+    QTest::mouseClick(_view.get(), Qt::LeftButton, {}, item("backButton")->mapToScene(QPointF(20, 20)).toPoint());
+    QTRY_COMPARE(AppRouter::router()->shellNavigator()->depth(), 1);
+  }
+
+  // A report longer than its third of the screen: it shows whole lines, its bar stays in view, and it scrolls
+  // to its last line.
+  void longReportScrollsByWholeLines() {
+    ImportSeancePageState* state = openImport();
+    QVERIFY(state);
+    QTemporaryDir dir;
+    QList<QUrl> files;
+    for (int f = 0; f < 3; ++f) {
+      QFile file(dir.filePath(QStringLiteral("errors_%1.json").arg(f)));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("[");
+      for (int i = 0; i < 40; ++i)
+        file.write(i % 2 ? R"({"date": "someday", "type": "legs", "muscleGroups": {}},)"
+                         : R"({"date": "2024-03-05"},)");
+      file.write(R"({"date": "2024-03-05", "type": "legs", "muscleGroups": {}}])");
+      files << QUrl::fromLocalFile(file.fileName());
+    }
+    state->filesPicked(files);
+    state->importFiles();
+    QTRY_VERIFY(!state->importing() && state->status().startsWith("Import finished. Processed: 123, Imported: 3."));
+    QCOMPARE(state->status().count(QStringLiteral("… and 15 more like these")), 6);
+
+    QQuickItem* view = item("statusView");
+    QQuickItem* text = item("statusText");
+    QTRY_COMPARE(text->property("text").toString(), state->status());
+    const double lineHeight = view->property("lineHeight").toDouble();
+    QTRY_VERIFY(view->height() >= 2 * lineHeight);  // the layout takes the new height at its next polish
+    const double lines = view->height() / lineHeight;
+    QVERIFY2(std::abs(lines - std::round(lines)) < 0.01, qPrintable(QString::number(lines)));
+    QVERIFY(lines < text->property("lineCount").toInt());
+    auto* flickable = qobject_cast<QQuickItem*>(view->property("contentItem").value<QObject*>());
+    QVERIFY(flickable);
+    QVERIFY(flickable->property("contentHeight").toDouble() >= text->height());
+    QVERIFY(item("statusScrollBar")->isVisible());
+    for (auto mode : {ThemeProvider::Light, ThemeProvider::Dark}) {
+      setTheme(mode);
+      flickable->setProperty("contentY", 0);
+      shoot(QStringLiteral("import_long_report_%1.png").arg(mode == ThemeProvider::Dark ? "dark" : "light"));
+    }
+    flickable->setProperty("contentY", flickable->property("contentHeight").toDouble() - view->height());
+    shoot("import_long_report_end.png");
+    setTheme(ThemeProvider::Light);
     QTest::mouseClick(_view.get(), Qt::LeftButton, {}, item("backButton")->mapToScene(QPointF(20, 20)).toPoint());
     QTRY_COMPARE(AppRouter::router()->shellNavigator()->depth(), 1);
   }

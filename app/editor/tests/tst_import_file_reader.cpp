@@ -7,12 +7,15 @@
 #include <corvane/document_limits.h>
 #include <corvane/value.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
 
 #include <random>
+
+#include <sys/stat.h>
 
 using corvane::Value;
 using corvane::ValueList;
@@ -55,6 +58,36 @@ QStringList outline(const QByteArray& text) {
     lines << "file: " + e.message();
   }
   return lines;
+}
+
+// A device without end: a first byte, then `fill` for ever. Counts what is read from it.
+class EndlessDevice : public QIODevice {
+ public:
+  EndlessDevice(char first, char fill) : _first(first), _fill(fill) { open(QIODevice::ReadOnly); }
+  bool isSequential() const override { return true; }
+  qint64 bytesRead = 0;
+
+ protected:
+  qint64 readData(char* data, qint64 max) override {
+    std::fill(data, data + max, _fill);
+    if (bytesRead == 0 && max > 0) data[0] = _first;
+    bytesRead += max;
+    return max;
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+ private:
+  const char _first;
+  const char _fill;
+};
+
+QString refusal(ImportFileReader& reader) {
+  try {
+    reader.next(1);
+  } catch (const ImportFileError& e) {
+    return e.message();
+  }
+  return {};
 }
 
 const QList<QByteArray> kSeeds = {
@@ -189,32 +222,41 @@ class ImportFileReaderTest : public QObject {
                                << QStringList{"file: the file holds an object, not an array"};
     QTest::newRow("a number") << QByteArray("12") << QStringList{"file: the file holds a number, not an array"};
     QTest::newRow("a text") << QByteArray(R"("[1]")") << QStringList{"file: the file holds a text, not an array"};
-    QTest::newRow("not JSON") << QByteArray("{not json")
-                              << QStringList{
-                                     "file: the file is not JSON: syntax error while parsing object key - "
-                                     "invalid literal; expected string literal (at byte 3)"};
+    QTest::newRow("an object that is not JSON")
+        << QByteArray("{not json") << QStringList{"file: the file holds an object, not an array"};
+    QTest::newRow("not JSON") << QByteArray("not json")
+                              << QStringList{"file: the file is not JSON: it does not start with '[' (at byte 1)"};
+    QTest::newRow("not JSON in an element")
+        << QByteArray("[{}, {not json}]")
+        << QStringList{
+               "file: the file is not JSON: syntax error while parsing object key - invalid literal; "
+               "expected string literal (in element 2, at byte 8)"};
     QTest::newRow("empty file") << QByteArray(" \n")
                                 << QStringList{"file: the file is not JSON: the file is empty (at byte 3)"};
     QTest::newRow("text after the array")
-        << QByteArray("[{}] x") << QStringList{"file: the file is not JSON: more follows the array (at byte 6)"};
+        << QByteArray("[{}] x")
+        << QStringList{"file: the file is not JSON: more follows the array (after the array, at byte 6)"};
     QTest::newRow("missing comma")
         << QByteArray("[{} {}]")
-        << QStringList{"file: the file is not JSON: an element is not followed by ',' or ']' (at byte 5)"};
-    QTest::newRow("trailing comma") << QByteArray("[1,]")
-                                    << QStringList{"file: the file is not JSON: an element is missing (at byte 4)"};
+        << QStringList{
+               "file: the file is not JSON: an element is not followed by ',' or ']' (after element 1, at byte 5)"};
+    QTest::newRow("trailing comma")
+        << QByteArray("[1,]")
+        << QStringList{"file: the file is not JSON: an element is missing (in element 2, at byte 4)"};
     QTest::newRow("NaN") << QByteArray(R"([{"a": NaN}])") << QStringList{"file: the file is not JSON: *"};
     QTest::newRow("beyond double range") << QByteArray(R"([{"a": -1e400}])")
-                                         << QStringList{"file: number overflow parsing '-1e400' (at byte 13)"};
+                                         << QStringList{
+                                                "file: number overflow parsing '-1e400' (in element 1, at byte 13)"};
     QTest::newRow("Latin-1") << QByteArray("[{\"a\": \"caf\xE9\"}]")
-                             << QStringList{"file: the file is not UTF-8 text (at byte 12)"};
+                             << QStringList{"file: the file is not UTF-8 text (in element 1, at byte 12)"};
     QTest::newRow("invalid UTF-8 outside a text")
-        << QByteArray("[1, \xC3(]") << QStringList{"file: the file is not UTF-8 text (at byte 5)"};
+        << QByteArray("[1, \xC3(]") << QStringList{"file: the file is not UTF-8 text (after element 1, at byte 5)"};
     QTest::newRow("overlong UTF-8") << QByteArray("[\"\xC0\xAF\"]")
-                                    << QStringList{"file: the file is not UTF-8 text (at byte 3)"};
+                                    << QStringList{"file: the file is not UTF-8 text (in element 1, at byte 3)"};
     QTest::newRow("encoded surrogate") << QByteArray("[\"\xED\xA0\x80\"]")
-                                       << QStringList{"file: the file is not UTF-8 text (at byte 3)"};
+                                       << QStringList{"file: the file is not UTF-8 text (in element 1, at byte 3)"};
     QTest::newRow("character cut off at the end")
-        << QByteArray("[\"\xE2\x82") << QStringList{"file: the file is not UTF-8 text (at byte 3)"};
+        << QByteArray("[\"\xE2\x82") << QStringList{"file: the file is not UTF-8 text (in element 1, at byte 3)"};
     QTest::newRow("lone surrogate") << QByteArray(R"([{"a": "\ud800"}])")
                                     << QStringList{"file: the file is not JSON: *"};
     QTest::newRow("unclosed") << "[{\"a\": " + QByteArray(100000, '[')
@@ -274,6 +316,81 @@ class ImportFileReaderTest : public QObject {
     ImportFileReader reader(QByteArray(R"([{"a": 1}, {"a": 2}, {"a": 3}, {"a": x}])"));
     QCOMPARE(reader.next(2).size(), size_t(2));
     QVERIFY_THROWS_EXCEPTION(ImportFileError, reader.next(2));
+  }
+
+  // What is read before a file is refused stays within a chunk, or an element's bound, of an endless file.
+  void refusesAnEndlessFileEarly_data() {
+    QTest::addColumn<char>("first");
+    QTest::addColumn<char>("fill");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<qint64>("mostRead");
+    constexpr qint64 kChunk = 1 << 20;
+    QTest::newRow("an object") << '{' << ' ' << "the file holds an object, not an array" << kChunk;
+    QTest::newRow("zeros") << '\0' << '\0' << "the file is not JSON: it does not start with '[' (at byte 1)" << kChunk;
+    QTest::newRow("a number") << '1' << '1' << "the file holds a number, not an array" << kChunk;
+    QTest::newRow("an element without end")
+        << '[' << '[' << "the file is not JSON: an element takes more than 8 MiB of text (in element 1, at byte 2)"
+        << 10 * kChunk;
+  }
+  void refusesAnEndlessFileEarly() {
+    QFETCH(char, first);
+    QFETCH(char, fill);
+    QFETCH(QString, refusal);
+    QFETCH(qint64, mostRead);
+    auto device = std::make_unique<EndlessDevice>(first, fill);
+    EndlessDevice* endless = device.get();
+    ImportFileReader reader(std::move(device));
+    QCOMPARE(::refusal(reader), refusal);
+    QVERIFY2(endless->bytesRead <= mostRead, qPrintable(QString::number(endless->bytesRead)));
+  }
+
+  // A pipe, a device or a folder, also behind a link, is refused before anything waits on it.
+  void refusesWhatIsNotARegularFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("pipe behind a link") << "fifo"
+                                        << "the file is a pipe, not a regular file";
+    QTest::newRow("/dev/zero behind a link") << "device"
+                                             << "the file is a device, not a regular file";
+    QTest::newRow("folder") << "folder"
+                            << "the file is a folder, not a regular file";
+  }
+  void refusesWhatIsNotARegularFile() {
+    QFETCH(QString, kind);
+    QFETCH(QString, refusal);
+    QTemporaryDir dir;
+    QString target = dir.filePath("target");
+    if (kind == "fifo")
+      QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+    else if (kind == "device")
+      target = "/dev/zero";
+    else
+      QVERIFY(QDir().mkpath(target));
+    const QString link = dir.filePath("seances.json");
+    QVERIFY(QFile::link(target, link));
+    try {
+      ImportFileReader reader(link);
+      QFAIL("opened");
+    } catch (const ImportFileError& e) {
+      QCOMPARE(e.message(), refusal);
+    }
+  }
+
+  // The second reading gives the same elements; a file changed since the first is refused.
+  void rewindsUnlessTheFileChanged() {
+    QTemporaryDir dir;
+    QFile file(dir.filePath("seances.json"));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(R"([{"a": 1}, {"a": 2}])") > 0);
+    file.close();
+    ImportFileReader reader(file.fileName());
+    QCOMPARE(reader.next(10).size(), size_t(2));
+    reader.rewind();
+    const std::vector<ImportElement> again = reader.next(10);
+    QCOMPARE(again.size(), size_t(2));
+    QCOMPARE(again[1].object.value("a"), Value(2));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(R"([{"a": 3}])") > 0);
+    file.close();
+    QVERIFY_THROWS_EXCEPTION(ImportFileError, reader.rewind());
   }
 
   void fileThatCannotBeOpened() {

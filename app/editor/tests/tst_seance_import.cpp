@@ -7,6 +7,8 @@
 
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 using corvane::LocalDateTime;
 using corvane::Value;
 using corvane::ValueMap;
@@ -135,14 +137,15 @@ class SeanceImportTest : public QObject {
     QTest::newRow("an object, not an array")
         << QList<QByteArray>{ok}
         << "Import finished. Processed: 0, Imported: 0.\nErrors encountered:\n"
-           "Error reading or decoding file a.json: the file holds an object, not an array"
+           "Error reading or decoding file a.json: the file holds an object, not an array; none of its seances was "
+           "imported"
         << 0;
     QTest::newRow("numbers, texts and lists are ignored")
         << QList<QByteArray>{"[1, \"x\", true, null, [" + ok + "], " + ok + "]"}
         << "Import finished. Processed: 1, Imported: 1." << 1;
     QTest::newRow("byte-order mark") << QList<QByteArray>{"\xEF\xBB\xBF[" + ok + "]"}
                                      << "Import finished. Processed: 1, Imported: 1." << 1;
-    QTest::newRow("not JSON") << QList<QByteArray>{"{not json"}
+    QTest::newRow("not JSON") << QList<QByteArray>{"not json"}
                               << "Import finished. Processed: 0, Imported: 0.\nErrors encountered:\n"
                                  "Error reading or decoding file a.json: the file is not JSON: *"
                               << 0;
@@ -150,15 +153,31 @@ class SeanceImportTest : public QObject {
     QTest::newRow("Latin-1, then a good file")
         << QList<QByteArray>{"[" + ok + ", {\"notes\": \"caf" + QByteArray(1, '\xE9') + "\"}]", "[" + ok + "]"}
         << "Import finished. Processed: 1, Imported: 1.\nErrors encountered:\n"
-           "Error reading or decoding file a.json: the file is not UTF-8 text (at byte " +
-               QString::number(ok.size() + 18) + ")"
+           "Error reading or decoding file a.json: the file is not UTF-8 text (in element 2, at byte " +
+               QString::number(ok.size() + 18) + "); none of its seances was imported"
         << 1;
-    // The file is read a batch at a time: what came before the place where it stops being JSON is imported.
-    QTest::newRow("garbage after a batch")
-        << QList<QByteArray>{arrayOf(600, [&ok](int i) { return i == 550 ? QByteArray("garbage") : ok; })}
-        << "Import finished. Processed: 500, Imported: 500.\nErrors encountered:\n"
-           "Error reading or decoding file a.json: the file is not JSON: *"
-        << 500;
+    // A file is checked whole before any of it is written: a broken one writes nothing, however late it breaks.
+    QTest::newRow("garbage at element 550 of 600")
+        << QList<QByteArray>{arrayOf(600, [&ok](int i) { return i == 549 ? QByteArray("garbage") : ok; })}
+        << "Import finished. Processed: 0, Imported: 0.\nErrors encountered:\n"
+           "Error reading or decoding file a.json: the file is not JSON: syntax error while parsing value - invalid "
+           "literal (in element 550, at byte " +
+               QString::number(1 + 549 * (ok.size() + 1) + 1) + "); none of its seances was imported"
+        << 0;
+    QTest::newRow("a syntax error after 1,200 valid seances")
+        << QList<QByteArray>{arrayOf(1200, [&ok](int) { return ok; }).chopped(1) + "}", "[" + ok + "]"}
+        << "Import finished. Processed: 1, Imported: 1.\nErrors encountered:\n"
+           "Error reading or decoding file a.json: the file is not JSON: an element is not followed by ',' or ']' "
+           "(after element 1200, at byte " +
+               QString::number(1 + 1200 * (ok.size() + 1)) + "); none of its seances was imported"
+        << 1;
+    // A decimal number is 8 bytes to the service, whatever the store's own encoding takes.
+    QTest::newRow("499 seances and one of 120,000 decimal numbers") << QList<QByteArray>{arrayOf(500, [&ok](int i) {
+      if (i != 250) return ok;
+      QByteArray numbers;
+      for (int k = 0; k < 120'000; ++k) numbers += (k ? ",0." : "0.") + QByteArray::number(k + 1);
+      return R"({"date": "2024-03-05", "type": "legs", "muscleGroups": {}, "weights": [)" + numbers + "]}";
+    })} << "Import finished. Processed: 500, Imported: 500." << 500;
     // What the cloud store refuses costs only the element itself, not the batch it would have joined.
     QTest::newRow("what the cloud store refuses")
         << QList<QByteArray>{"[" + ok +
@@ -177,7 +196,8 @@ class SeanceImportTest : public QObject {
     QTest::newRow("number beyond double range")
         << QList<QByteArray>{R"([{"date": "2024-03-05", "type": "legs", "muscleGroups": {}, "totalTonnage": 1e400}])"}
         << "Import finished. Processed: 0, Imported: 0.\nErrors encountered:\n"
-           "Error reading or decoding file a.json: number overflow parsing '1e400' (at byte 81)"
+           "Error reading or decoding file a.json: number overflow parsing '1e400' (in element 1, at byte 81); none "
+           "of its seances was imported"
         << 0;
     QTest::newRow("duplicate key")
         << QList<
@@ -216,12 +236,14 @@ class SeanceImportTest : public QObject {
         << "Import finished. Processed: 2, Imported: 1.\nErrors encountered:\n"
            "Error processing a seance in a.json: the document takes *"
         << 1;
-    // 50 MB: one huge seance, refused whole, beside valid ones.
-    QTest::newRow("50 MB file") << QList<QByteArray>{"[" + ok + "," + validSeance(QString(50 * 1024 * 1024, 'y')) +
-                                                     "," + ok + "]"}
-                                << "Import finished. Processed: 3, Imported: 2.\nErrors encountered:\n"
-                                   "Error processing a seance in a.json: the document takes *"
-                                << 2;
+    // 50 MB in one seance: more than any document's text, refused without holding it all.
+    QTest::newRow("50 MB seance")
+        << QList<QByteArray>{"[" + ok + "," + validSeance(QString(50 * 1024 * 1024, 'y')) + "," + ok + "]"}
+        << "Import finished. Processed: 0, Imported: 0.\nErrors encountered:\n"
+           "Error reading or decoding file a.json: the file is not JSON: an element takes more "
+           "than 8 MiB of text (in element 2, at byte " +
+               QString::number(ok.size() + 3) + "); none of its seances was imported"
+        << 0;
   }
   void reportsWhatWasWritten() {
     QFETCH(QList<QByteArray>, files);
@@ -248,6 +270,44 @@ class SeanceImportTest : public QObject {
     for (const auto& document : world.stored()) QCOMPARE(document["importedFrom"], Value("json_import_tool_v1"));
     QVERIFY(!world.state.importing());
     QCOMPARE(world.state.progress(), 1.0);
+  }
+
+  // A pipe or a device behind a link that the picker lists is refused at once on its own line; the other
+  // files go on.
+  void refusesWhatIsNotARegularFile() {
+    World world;
+    world.select({"[" + validSeance() + "]"});
+    const QString fifo = world.dir.filePath("fifo");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    std::vector<SelectedFile> files = world.state.selectedFiles()->rows();
+    for (const auto& [name, target] : {std::pair{"pipe.json", fifo}, std::pair{"zero.json", QString("/dev/zero")}}) {
+      QVERIFY(QFile::link(target, world.dir.filePath(name)));
+      files.insert(files.begin(), {name, world.dir.filePath(name), 0});
+    }
+    world.state.setSelectedFiles(std::move(files));
+    QCOMPARE(world.run(), QString("Import finished. Processed: 1, Imported: 1.\nErrors encountered:\n"
+                                  "Error reading or decoding file zero.json: the file is a device, not a regular file; "
+                                  "none of its seances was imported\n"
+                                  "Error reading or decoding file pipe.json: the file is a pipe, not a regular file; "
+                                  "none of its seances was imported"));
+    QCOMPARE(world.stored().size(), size_t(1));
+  }
+
+  // 100,000 elements that are no seances: the report keeps the first lines of each kind in their order and
+  // counts the rest after them.
+  void foldsRepeatedLines() {
+    World world;
+    world.select({arrayOf(100'000, [](int i) {
+      return i % 2 ? QByteArray(R"({"date": "x", "type": "legs", "muscleGroups": {}})")
+                   : QByteArray(R"({"date": "2024-03-05"})");
+    })});
+    const QString skipping = "Skipping invalid seance in a.json: Missing required fields.";
+    const QString badDate = "Error processing a seance in a.json: \"date\" is not an ISO-8601 date-time: x";
+    const QString more = "… and 49995 more like these";
+    QCOMPARE(world.run().split('\n'),
+             (QStringList{"Import finished. Processed: 100000, Imported: 0.", "Errors encountered:", skipping, badDate,
+                          skipping, badDate, skipping, badDate, skipping, badDate, skipping, more, badDate, more}));
+    QCOMPARE(world.stored().size(), size_t(0));
   }
 
   // What one imported document holds: every key in the file's order, the converted values in place.
@@ -320,8 +380,10 @@ class SeanceImportTest : public QObject {
     });
     QCOMPARE(world.run(), QString("Import finished. Processed: 1001, Imported: 1001."));
     QCOMPARE(statuses, (QStringList{"Starting import...", "Processing file 1/1: a.json",
-                                    "Processing file 1/1: a.json, 500 objects read",
-                                    "Processing file 1/1: a.json, 1000 objects read",
+                                    "Processing file 1/1: a.json, 500 objects checked",
+                                    "Processing file 1/1: a.json, 1000 objects checked",
+                                    "Processing file 1/1: a.json, 500 of 1001 objects written",
+                                    "Processing file 1/1: a.json, 1000 of 1001 objects written",
                                     "Import finished. Processed: 1001, Imported: 1001."}));
     QCOMPARE(world.state.commits(), 3);
     QCOMPARE(world.stored().size(), size_t(1001));

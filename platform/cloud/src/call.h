@@ -1,6 +1,7 @@
 // What a backend answers to a plug-in's call: a value or an error the client turns into its exception.
 #pragma once
 
+#include <corvane/document_limits.h>
 #include <corvane/value.h>
 
 #include <QString>
@@ -31,5 +32,14 @@ class CallFailure : public std::exception {
   CallError _error;
   QByteArray _what;
 };
+
+// The refusal of a document the service would not take (problem: corvane::cloudDocumentProblem's sentence).
+inline CallFailure unwritable(const QString& path, const QString& problem) {
+  return CallFailure("invalid-argument", QStringLiteral("The document %1 cannot be written: %2.").arg(path, problem));
+}
+// Told before anything is written or sent, so that no store refuses a whole batch for one document.
+inline void checkWritable(const QString& path, const ValueMap& data) {
+  if (const QString problem = cloudDocumentProblem(path, data); !problem.isEmpty()) throw unwritable(path, problem);
+}
 
 }  // namespace corvane::cloud

@@ -47,6 +47,13 @@ Value nested(int depth) {
   return v;
 }
 
+// A list of decimal numbers, each 8 bytes to the service and 9 encoded.
+Value doubles(int count) {
+  ValueList list;
+  for (int i = 0; i < count; ++i) list.push_back(i + 0.5);
+  return list;
+}
+
 }  // namespace
 
 class CloudDocumentsTest : public QObject {
@@ -269,6 +276,10 @@ class CloudDocumentsTest : public QObject {
     QTest::newRow("21 levels") << "users/UID/seances/d" << ValueMap{{"v", nested(21)}};
     QTest::newRow("over 1 MiB") << "users/UID/seances/d"
                                 << ValueMap{{"v", QString(600 * 1024, 'x')}, {"w", QString(600 * 1024, 'y')}};
+    QTest::newRow("reserved field name") << "users/UID/seances/d" << ValueMap{{"m", ValueMap{{"__x__", 1}}}};
+    QTest::newRow("list in a list") << "users/UID/seances/d" << ValueMap{{"v", ValueList{ValueList{1}}}};
+    // 131,072 doubles alone take the whole MiB as the service counts them.
+    QTest::newRow("over 1 MiB in doubles") << "users/UID/seances/d" << ValueMap{{"v", doubles(131'072)}};
   }
   void badInputIsRefused() {
     QFETCH(QString, path);
@@ -280,7 +291,10 @@ class CloudDocumentsTest : public QObject {
   void twentyLevelsAndOneMebibyteAreAccepted() {
     await(seances(_uid).doc("deep").set({{"v", nested(20)}}));
     await(seances(_uid).doc("big").set({{"v", QString(1000 * 1000, 'x')}}));
-    QCOMPARE(await(seances(_uid).get()).size(), size_t(2));
+    // Measured as the service measures it, 8 bytes a double, not by the 9 each takes encoded.
+    await(seances(_uid).doc("doubles").set({{"v", doubles(120'000)}}));
+    QCOMPARE(await(seances(_uid).get()).size(), size_t(3));
+    QCOMPARE(await(seances(_uid).doc("doubles").get())["v"].toList().size(), size_t(120'000));
   }
 
   // A document whose stored bytes are damaged is replaced or deleted all the same, leaving no index row.

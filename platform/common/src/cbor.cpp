@@ -340,8 +340,11 @@ class Decoder {
 class CanonicalReader {
  public:
   // levels: how many levels of lists and maps give their entries (1: the outermost one's only).
-  CanonicalReader(QByteArrayView bytes, int levels)
-      : _at(reinterpret_cast<const uchar*>(bytes.data())), _end(_at + bytes.size()), _levels(levels) {}
+  CanonicalReader(QByteArrayView bytes, int levels, ValueVisitor* visitor = nullptr)
+      : _at(reinterpret_cast<const uchar*>(bytes.data())),
+        _end(_at + bytes.size()),
+        _levels(levels),
+        _visitor(visitor) {}
 
   std::optional<std::vector<CborEntry>> entries() {
     if (_at == _end || (*_at >> 5 != 4 && *_at >> 5 != 5)) return std::nullopt;
@@ -396,6 +399,7 @@ class CanonicalReader {
     if (!head(major, size) || major != 3) return std::nullopt;
     std::optional<QByteArrayView> key = textItem(size);
     if (key) _keys.push_back(*key);
+    if (key && _visitor) _visitor->key(QUtf8StringView(key->data(), key->size()));
     return key;
   }
 
@@ -430,10 +434,11 @@ class CanonicalReader {
     if (_at == _end || level > kMaxDepth) return -1;
     if (const uchar first = *_at; first >> 5 == 7) {  // Encoder writes only these simple values and doubles
       ++_at;
-      if (first == 0xf4 || first == 0xf5 || first == 0xf6) return 0;
+      if (first == 0xf4 || first == 0xf5 || first == 0xf6)
+        return visited(first == 0xf6 ? Value::Type::Null : Value::Type::Bool);
       if (first != 0xfb || _end - _at < 8) return -1;
       _at += 8;
-      return 0;
+      return visited(Value::Type::Double);
     }
     int major = 0;
     quint64 argument = 0;
@@ -441,9 +446,12 @@ class CanonicalReader {
     switch (major) {
       case 0:
       case 1:
-        return argument <= kMaxInt ? 0 : -1;  // beyond 64 bits Decoder reads a Double
-      case 3:
-        return textItem(argument) ? 0 : -1;
+        return argument <= kMaxInt ? visited(Value::Type::Int) : -1;  // beyond 64 bits Decoder reads a Double
+      case 3: {
+        const std::optional<QByteArrayView> utf8 = textItem(argument);
+        if (utf8 && _visitor) _visitor->text(QUtf8StringView(utf8->data(), utf8->size()));
+        return utf8 ? 0 : -1;
+      }
       case 4:
       case 5:
         return container(major == 5, argument, level, entries);
@@ -451,7 +459,7 @@ class CanonicalReader {
         if (argument != quint64(kTimestampTag)) return -1;
         int inner = 0;
         quint64 micros = 0;
-        return head(inner, micros) && inner <= 1 && micros <= kMaxInt ? 0 : -1;
+        return head(inner, micros) && inner <= 1 && micros <= kMaxInt ? visited(Value::Type::Timestamp) : -1;
       }
       default:
         return -1;  // byte strings
@@ -460,6 +468,7 @@ class CanonicalReader {
 
   // A list's or a map's items after its head.
   int container(bool isMap, quint64 size, int level, std::vector<CborEntry>* entries) {
+    if (_visitor) _visitor->open(isMap ? Value::Type::Map : Value::Type::List);
     const size_t keys = _keys.size();
     if (entries) entries->reserve(size_t(std::min<quint64>(size, quint64(_end - _at))));
     int deepest = 0;
@@ -479,12 +488,19 @@ class CanonicalReader {
         entries->push_back(std::move(entry));
       }
     }
+    if (_visitor) _visitor->close();
     return !isMap || distinctKeys(keys) ? deepest + 1 : -1;
+  }
+
+  int visited(Value::Type type) {
+    if (_visitor) _visitor->scalar(type);
+    return 0;
   }
 
   const uchar* _at;
   const uchar* const _end;
   const int _levels;
+  ValueVisitor* const _visitor;
   std::vector<QByteArrayView> _keys;                          // the keys of the maps being read, outermost first
   std::vector<std::pair<QByteArrayView, QString>> _keyTexts;  // at most kMaxKeyTexts
 };
@@ -497,6 +513,34 @@ Value decodeCbor(QByteArrayView bytes) { return Decoder(bytes).decode(); }
 
 std::optional<std::vector<CborEntry>> canonicalCborEntries(QByteArrayView bytes, int levels) {
   return CanonicalReader(bytes, levels).entries();
+}
+
+bool walkCanonicalCbor(QByteArrayView bytes, ValueVisitor& visitor) {
+  return CanonicalReader(bytes, 0, &visitor).entries().has_value();
+}
+
+void walkValue(const Value& value, ValueVisitor& visitor) {
+  switch (value.type()) {
+    case Value::Type::String:
+      return visitor.text(value.toString());
+    case Value::Type::List:
+      visitor.open(Value::Type::List);
+      for (const Value& item : value.toList()) walkValue(item, visitor);
+      return visitor.close();
+    case Value::Type::Map:
+      return walkFields(value.toMap(), visitor);
+    default:
+      return visitor.scalar(value.type());
+  }
+}
+
+void walkFields(const ValueMap& map, ValueVisitor& visitor) {
+  visitor.open(Value::Type::Map);
+  for (const auto& [key, item] : map) {
+    visitor.key(key);
+    walkValue(item, visitor);
+  }
+  visitor.close();
 }
 
 QCborValue toCbor(const Value& value) { return QCborValue::fromCbor(encodeCbor(value)); }

@@ -1,72 +1,38 @@
 #include <corvane/document_limits.h>
 
-#include <QRegularExpression>
-
-#include <algorithm>
+#include <type_traits>
 
 namespace corvane {
 
 namespace {
 
-qsizetype textSize(const QString& text) { return text.toUtf8().size() + 1; }
+char16_t unit(char latin1) { return uchar(latin1); }
+char16_t unit(QChar c) { return c.unicode(); }
 
-qsizetype valueSize(const Value& value);
-
-qsizetype fieldsSize(const ValueMap& map) {
-  qsizetype size = 0;
-  for (const auto& [key, value] : map) size += textSize(key) + valueSize(value);
-  return size;
-}
-
-qsizetype valueSize(const Value& value) {
-  switch (value.type()) {
-    case Value::Type::Null:
-    case Value::Type::Bool:
-      return 1;
-    case Value::Type::Int:
-    case Value::Type::Double:
-    case Value::Type::Timestamp:
-      return 8;
-    case Value::Type::String:
-      return textSize(value.toString());
-    case Value::Type::List: {
-      qsizetype size = 0;
-      for (const Value& item : value.toList()) size += valueSize(item);
-      return size;
+// The UTF-8 bytes of a text, counted without converting it.
+qsizetype utf8Size(QAnyStringView text) {
+  return text.visit([](auto view) -> qsizetype {
+    using View = decltype(view);
+    if constexpr (std::is_same_v<View, QUtf8StringView>) {
+      return view.size();
+    } else {
+      qsizetype bytes = 0;
+      for (const auto c : view) {
+        const char16_t u = unit(c);
+        // A surrogate pair is two units and four bytes.
+        bytes += u < 0x80 ? 1 : u < 0x800 || (u >= 0xD800 && u <= 0xDFFF) ? 2 : 3;
+      }
+      return bytes;
     }
-    case Value::Type::Map:
-      return fieldsSize(value.toMap());
-  }
-  return 0;
+  });
 }
 
-QString nameProblem(const QString& name) {
-  static const QRegularExpression reserved(QStringLiteral("^__.*__$"), QRegularExpression::DotMatchesEverythingOption);
-  if (name.isEmpty()) return QStringLiteral("a field name is empty");
-  if (reserved.match(name).hasMatch()) return QStringLiteral("the field name \"%1\" is reserved").arg(name);
-  if (const qsizetype bytes = name.toUtf8().size(); bytes > kMaxCloudFieldNameBytes)
-    return QStringLiteral("a field name takes %1 bytes, more than %2").arg(bytes).arg(kMaxCloudFieldNameBytes);
-  return {};
-}
-
-// The problem of a value at `level` (a top-level field's value is level 1 when it is a map or a list).
-QString valueProblem(const Value& value, const QString& field, int level, bool inList) {
-  if (!value.isList() && !value.isMap()) return {};
-  if (level > kMaxCloudNesting)
-    return QStringLiteral("the field \"%1\" nests maps and lists deeper than %2 levels")
-        .arg(field)
-        .arg(kMaxCloudNesting);
-  if (value.isList()) {
-    if (inList) return QStringLiteral("the field \"%1\" holds a list directly inside a list").arg(field);
-    for (const Value& item : value.toList())
-      if (QString problem = valueProblem(item, field, level + 1, true); !problem.isEmpty()) return problem;
-    return {};
-  }
-  for (const auto& [key, item] : value.toMap()) {
-    if (QString problem = nameProblem(key); !problem.isEmpty()) return problem;
-    if (QString problem = valueProblem(item, field, level + 1, false); !problem.isEmpty()) return problem;
-  }
-  return {};
+bool isReserved(QAnyStringView name) {
+  return name.visit([](auto view) {
+    const qsizetype n = view.size();
+    const auto* c = view.data();
+    return n >= 4 && c[0] == u'_' && c[1] == u'_' && c[n - 2] == u'_' && c[n - 1] == u'_';
+  });
 }
 
 // At most the bytes of a text in JSON between its quotes: an escaped control character takes six, a quote
@@ -120,23 +86,69 @@ constexpr qsizetype kWriteEnvelopeBytes = 160;
 
 }  // namespace
 
-qsizetype cloudDocumentSize(const QString& path, const ValueMap& data) {
-  qsizetype name = 16;
-  for (const QString& segment : path.split(u'/', Qt::SkipEmptyParts)) name += textSize(segment);
-  return name + fieldsSize(data) + 32;
+CloudDocumentMeter::CloudDocumentMeter(const QString& path) : _size(16 + 32) {
+  for (const QString& segment : path.split(u'/', Qt::SkipEmptyParts)) _size += utf8Size(segment) + 1;
 }
 
-QString cloudDocumentProblem(const QString& path, const ValueMap& data) {
-  for (const auto& [key, value] : data) {
-    if (QString problem = nameProblem(key); !problem.isEmpty()) return problem;
-    if (QString problem = valueProblem(value, key, 1, false); !problem.isEmpty()) return problem;
-  }
-  if (const qsizetype size = cloudDocumentSize(path, data); size > kMaxCloudDocumentBytes)
+void CloudDocumentMeter::key(QAnyStringView name) {
+  const qsizetype bytes = utf8Size(name);
+  _size += bytes + 1;
+  if (_lists.size() == 1) _field = name.toString();
+  if (!_problem.isEmpty()) return;
+  if (bytes == 0)
+    refuse(QStringLiteral("a field name is empty"));
+  else if (isReserved(name))
+    refuse(QStringLiteral("the field name \"%1\" is reserved").arg(name.toString()));
+  else if (bytes > kMaxCloudFieldNameBytes)
+    refuse(QStringLiteral("a field name takes %1 bytes, more than %2").arg(bytes).arg(kMaxCloudFieldNameBytes));
+}
+
+void CloudDocumentMeter::text(QAnyStringView text) { _size += utf8Size(text) + 1; }
+
+void CloudDocumentMeter::scalar(Value::Type type) {
+  _size += type == Value::Type::Null || type == Value::Type::Bool ? 1 : 8;
+}
+
+void CloudDocumentMeter::open(Value::Type type) {
+  const bool list = type == Value::Type::List;
+  // The document itself is level 0, a top-level map or list field level 1.
+  if (_lists.size() > size_t(kMaxCloudNesting))
+    refuse(QStringLiteral("the field \"%1\" nests maps and lists deeper than %2 levels")
+               .arg(_field)
+               .arg(kMaxCloudNesting));
+  else if (list && _lists.size() > 1 && _lists.back())
+    refuse(QStringLiteral("the field \"%1\" holds a list directly inside a list").arg(_field));
+  _lists.push_back(list);
+}
+
+void CloudDocumentMeter::close() { _lists.pop_back(); }
+
+void CloudDocumentMeter::refuse(QString why) {
+  if (_problem.isEmpty()) _problem = std::move(why);
+}
+
+QString CloudDocumentMeter::problem() const {
+  if (!_problem.isEmpty()) return _problem;
+  if (_size > kMaxCloudDocumentBytes)
     return QStringLiteral("the document takes %1 bytes, more than the %2 a document may hold")
-        .arg(size)
+        .arg(_size)
         .arg(kMaxCloudDocumentBytes);
   return {};
 }
+
+namespace {
+
+CloudDocumentMeter measured(const QString& path, const ValueMap& data) {
+  CloudDocumentMeter meter(path);
+  walkFields(data, meter);
+  return meter;
+}
+
+}  // namespace
+
+qsizetype cloudDocumentSize(const QString& path, const ValueMap& data) { return measured(path, data).size(); }
+
+QString cloudDocumentProblem(const QString& path, const ValueMap& data) { return measured(path, data).problem(); }
 
 qsizetype cloudWriteBytesBound(const QString& path, const ValueMap& data) {
   return kWriteEnvelopeBytes + jsonTextBound(path) + jsonFieldsBound(data);

@@ -1,3 +1,4 @@
+#include <corvane/document_limits.h>
 #include <corvane/value.h>
 
 #include <QCborArray>
@@ -14,6 +15,7 @@
 using namespace corvane;
 
 Q_DECLARE_METATYPE(corvane::Value)
+Q_DECLARE_METATYPE(corvane::ValueMap)
 
 namespace corvane {
 // Failure messages show the values.
@@ -445,6 +447,49 @@ class TestValue : public QObject {
     const std::vector<CborEntry>& fields = (*entries)[1].entries;
     QCOMPARE(fields.size(), size_t(40));
     for (int i = 0; i < 40; ++i) QCOMPARE(fields[size_t(i)].key, QStringLiteral("field%1").arg(i));
+  }
+
+  // The service's measure of a document is the same walked over its values or over its encoding.
+  void documentMeterReadsValuesAndEncodingsAlike_data() {
+    QTest::addColumn<ValueMap>("document");
+    QTest::addColumn<qsizetype>("size");  // -1: not worked out by hand
+    QTest::addColumn<QString>("problem");
+    // "users/u1/seances/s1" is 16 + 20 for its name, 32 for the document.
+    QTest::newRow("a double and a text") << ValueMap{{"a", 1.5}, {"t", QString::fromUtf8("é")}} << qsizetype(83)
+                                         << QString();
+    QTest::newRow("each kind, nested") << ValueMap{{"n", Value()},
+                                                   {"b", true},
+                                                   {"i", -7},
+                                                   {"ts", Timestamp{1'700'000'000'000'000}},
+                                                   {"l", ValueList{1, "x", ValueMap{{"k", ValueList{2.5}}}}},
+                                                   {"m", ValueMap{{"ünï", QString::fromUtf8("💪 café")}}}}
+                                       << qsizetype(-1) << QString();
+    QTest::newRow("reserved name deep inside") << ValueMap{{"m", ValueMap{{"x", ValueMap{{"__id__", 1}}}}}}
+                                               << qsizetype(-1) << "the field name \"__id__\" is reserved";
+    QTest::newRow("list in a list") << ValueMap{{"l", ValueList{ValueMap{}, ValueList{}}}} << qsizetype(-1)
+                                    << "the field \"l\" holds a list directly inside a list";
+    Value deep = 1;
+    for (int i = 0; i < 21; ++i) deep = ValueMap{{"d", deep}};
+    QTest::newRow("21 levels") << ValueMap{{"top", deep}} << qsizetype(-1)
+                               << "the field \"top\" nests maps and lists deeper than 20 levels";
+    ValueList doubles(131'072, Value(0.5));
+    QTest::newRow("a MiB of doubles") << ValueMap{{"v", doubles}} << qsizetype(16 + 20 + 2 + 131'072 * 8 + 32)
+                                      << "the document takes 1048646 bytes, more than the 1048576 a document may hold";
+  }
+  void documentMeterReadsValuesAndEncodingsAlike() {
+    QFETCH(ValueMap, document);
+    QFETCH(qsizetype, size);
+    QFETCH(QString, problem);
+    const QString path = "users/u1/seances/s1";
+    corvane::CloudDocumentMeter fromValues(path);
+    corvane::walkFields(document, fromValues);
+    corvane::CloudDocumentMeter fromEncoding(path);
+    QVERIFY(corvane::walkCanonicalCbor(encodeCbor(Value(document)), fromEncoding));
+    QCOMPARE(fromEncoding.size(), fromValues.size());
+    QCOMPARE(fromEncoding.problem(), fromValues.problem());
+    QCOMPARE(fromValues.problem(), problem);
+    if (size >= 0) QCOMPARE(fromValues.size(), size);
+    QCOMPARE(corvane::cloudDocumentSize(path, document), fromValues.size());
   }
 
   // Bytes that decode, but not back to themselves, or do not decode at all, in a map of their own.

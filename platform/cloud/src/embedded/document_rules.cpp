@@ -2,7 +2,7 @@
 
 #include "../call.h"
 
-#include <algorithm>
+#include <corvane/document_limits.h>
 
 namespace corvane::cloud {
 
@@ -17,36 +17,15 @@ ValueMap mergeDocument(ValueMap stored, const ValueMap& written) {
   return stored;
 }
 
-namespace {
-
-int depth(const Value& value) {
-  int deepest = 0;
-  if (value.isList())
-    for (const Value& item : value.toList()) deepest = std::max(deepest, depth(item));
-  else if (value.isMap())
-    for (const auto& entry : value.toMap()) deepest = std::max(deepest, depth(entry.second));
-  else
-    return 0;
-  return deepest + 1;
+QByteArray checkedEncoding(const QString& path, const ValueMap& document) {
+  checkWritable(path, document);
+  return encodeCbor(Value(document));
 }
 
-}  // namespace
-
-QByteArray checkedEncoding(const ValueMap& document) {
-  for (const auto& entry : document) {
-    if (entry.first.isEmpty()) throw CallFailure("invalid-argument", "A field name must not be empty.");
-    if (depth(entry.second) > kMaxNestingDepth)
-      throw CallFailure("invalid-argument",
-                        QStringLiteral("The field \"%1\" nests maps and lists deeper than %2 levels.")
-                            .arg(entry.first)
-                            .arg(kMaxNestingDepth));
-  }
-  QByteArray bytes = encodeCbor(Value(document));
-  if (bytes.size() > kMaxDocumentBytes)
-    throw CallFailure("invalid-argument", QStringLiteral("The document takes %1 bytes; at most %2 are allowed.")
-                                              .arg(bytes.size())
-                                              .arg(kMaxDocumentBytes));
-  return bytes;
+void checkEncoded(const QString& path, QByteArrayView encoding) {
+  CloudDocumentMeter meter(path);
+  if (!walkCanonicalCbor(encoding, meter)) throw CallFailure("invalid-argument", "A document is not a map.");
+  if (const QString problem = meter.problem(); !problem.isEmpty()) throw unwritable(path, problem);
 }
 
 std::optional<ValueMap> encodedFields(QByteArrayView bytes) {
@@ -57,11 +36,10 @@ std::optional<ValueMap> encodedFields(QByteArrayView bytes) {
 
 std::optional<ValueMap> encodedFields(const CborEntry& document) {
   const QByteArrayView bytes = document.item;
-  if (bytes.isEmpty() || uchar(bytes.front()) >> 5 != 5 || bytes.size() > kMaxDocumentBytes) return std::nullopt;
+  if (bytes.isEmpty() || uchar(bytes.front()) >> 5 != 5) return std::nullopt;
   ValueMap fields;
   fields.reserve(document.entries.size());
   for (const CborEntry& entry : document.entries) {
-    if (entry.key.isEmpty() || entry.depth > kMaxNestingDepth) return std::nullopt;
     if (entry.depth == 0)
       fields.insert(entry.key, decodeCbor(entry.item));
     else

@@ -244,7 +244,8 @@ void DocumentService::writeDocument(const DocumentPath& path, const ValueMap& da
   std::optional<ValueMap> merged;
   if (indexed) merged = mergeDocument(*indexed, data);
   const ValueMap& document = merged ? *merged : data;
-  const QByteArray bytes = encoding ? encoding->toByteArray() : checkedEncoding(document);
+  if (encoding) checkEncoded(path.full(), *encoding);
+  const QByteArray bytes = encoding ? encoding->toByteArray() : checkedEncoding(path.full(), document);
   if (!indexed) {
     Statement& insert = _db.prepared(
         "INSERT INTO documents (collection, id, data) VALUES (?, ?, ?) ON CONFLICT (collection, id) DO NOTHING");

@@ -321,10 +321,7 @@ Value FirestoreClient::write(const Value& w) const {
   if (kind == "delete") return ValueMap{{"delete", documentName(path.full())}};
   if (kind != "set") throw CallFailure("invalid-argument", QStringLiteral("Unknown write \"%1\".").arg(kind));
   const ValueMap& data = w["data"].toMap();
-  // Told before anything is sent, so that the service never refuses a whole batch for one document.
-  if (const QString problem = cloudDocumentProblem(path.full(), data); !problem.isEmpty())
-    throw CallFailure("invalid-argument",
-                      QStringLiteral("The document %1 cannot be written: %2.").arg(path.full(), problem));
+  checkWritable(path.full(), data);
   ValueMap update{{"update", ValueMap{{"name", documentName(path.full())}, {"fields", toFirestoreFields(data)}}}};
   if (w["merge"].isBool() && w["merge"].toBool()) {
     ValueList paths;

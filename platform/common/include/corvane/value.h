@@ -1,6 +1,7 @@
 // The document value: what crosses the document store, the channels and the workout draft.
 #pragma once
 
+#include <QAnyStringView>
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
@@ -172,5 +173,24 @@ struct CborEntry {
 // keeps the rest as it came; the lists and maps of the first `levels` levels come with their entries.
 // nullopt for any other bytes, which decodeCbor may still read.
 std::optional<std::vector<CborEntry>> canonicalCborEntries(QByteArrayView bytes, int levels = 1);
+
+// What a walk over a value meets, in order: each scalar, each list and map opened and closed, and in a map
+// each key before its value.
+class ValueVisitor {
+ public:
+  virtual void key(QAnyStringView name) = 0;
+  virtual void text(QAnyStringView text) = 0;
+  virtual void scalar(Value::Type type) = 0;  // null, a boolean, an integer, a double or a timestamp
+  virtual void open(Value::Type type) = 0;    // a list or a map
+  virtual void close() = 0;
+
+ protected:
+  ~ValueVisitor() = default;
+};
+void walkValue(const Value& value, ValueVisitor& visitor);
+void walkFields(const ValueMap& map, ValueVisitor& visitor);  // as walkValue walks the map as a value
+// The same walk over bytes in the form canonicalCborEntries reads, without decoding them; false (the walk
+// then stopped part way) for any other bytes.
+bool walkCanonicalCbor(QByteArrayView bytes, ValueVisitor& visitor);
 
 }  // namespace corvane
