@@ -10,8 +10,9 @@ set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${qt_t
 #                 [DISPLAY] [KEYRING] [NO_RUN])
 # Builds the test program tst_<name> and registers the CTest test <name>. The program sees the folder it is
 # declared in, links QtTest and finds the bundle's libraries at run time. Tests run on the offscreen platform
-# unless DISPLAY says they draw on the X server that scripts/test starts (they skip without one). KEYRING
-# runs the test on a D-Bus session of its own with an unlocked keyring of its own (cmake/keyring_session.sh).
+# unless DISPLAY says they draw: each of those on an X server of its own (cmake/x_server.sh), so that no
+# test beside it covers its window or moves its pointer. KEYRING runs the test on a D-Bus session of its
+# own with an unlocked keyring of its own (cmake/keyring_session.sh).
 # NO_RUN builds the program without registering a test, for the test's own helpers.
 # vorbel_relative_to_build(<variable> <path>): <path> (a generator expression such as $<TARGET_FILE:...>
 # may be given) relative to the build folder, for a test to find with corvane::testing::inBuildFolder
@@ -21,6 +22,7 @@ function(vorbel_relative_to_build variable path)
 endfunction()
 
 set(VORBEL_KEYRING_SESSION ${CMAKE_CURRENT_LIST_DIR}/keyring_session.sh)
+set(VORBEL_X_SERVER ${CMAKE_CURRENT_LIST_DIR}/x_server.sh)
 function(vorbel_add_test name)
   cmake_parse_arguments(T "DISPLAY;KEYRING;NO_RUN" "TIMEOUT" "SOURCES;LIBS;INCLUDES;DEFINES;DEPENDS;ARGS;ENVIRONMENT"
                         ${ARGN})
@@ -38,11 +40,14 @@ function(vorbel_add_test name)
   if(T_NO_RUN)
     return()
   endif()
+  set(launchers)
   if(T_KEYRING)
-    add_test(NAME ${name} COMMAND ${VORBEL_KEYRING_SESSION} $<TARGET_FILE:${target}> ${T_ARGS})
-  else()
-    add_test(NAME ${name} COMMAND ${target} ${T_ARGS})
+    list(APPEND launchers ${VORBEL_KEYRING_SESSION})
   endif()
+  if(T_DISPLAY)
+    list(APPEND launchers ${VORBEL_X_SERVER})
+  endif()
+  add_test(NAME ${name} COMMAND ${launchers} $<TARGET_FILE:${target}> ${T_ARGS})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
