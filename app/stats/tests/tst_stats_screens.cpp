@@ -2,6 +2,7 @@
 // of the last month: the cards, the disclaimer (a press beside it does not close it, No closes the
 // screen) and the two curves with their tooltip, in a light and a dark theme. Each picture is saved in the
 // working folder to be looked at.
+#include "at_rest.h"
 #include "root_view.h"
 #include "router.h"
 #include "stats_fixture.h"
@@ -58,8 +59,7 @@ class StatsScreensTest : public QObject {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
   }
   void shoot(const QString& file) {
-    QTest::qWait(500);  // transitions and the dialog's fade
-    QVERIFY(_view->grabWindow().save(file));
+    QVERIFY(waitForStillPicture(_view).image.save(file));  // transitions, the dialog's fade
   }
   // The texts of the shown cards, each as title, value, subtitle.
   QList<QStringList> cardTexts() const {
@@ -142,13 +142,14 @@ class StatsScreensTest : public QObject {
     QCOMPARE(AppRouter::router()->shellNavigator()->depth(), 2);
     shoot("disclaimer_" + suffix + ".png");
     QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(10, 360));
-    QTest::qWait(300);
+    QCoreApplication::processEvents();
+    QVERIFY(popupOpened(view.rootObject()));  // closing would have begun its exit at once
     QVERIFY(shownNamed("confirmButton"));
     if (!dark) {  // No closes the screen; the statistics keep their period and cards
       QTest::mouseClick(&view, Qt::LeftButton, {}, centreOf(shownNamed("cancelButton")));
       QTRY_COMPARE(AppRouter::router()->shellNavigator()->depth(), 1);
       QTRY_COMPARE(cardTexts().size(), 6);
-      QTest::qWait(400);
+      QTRY_VERIFY(!navigatorBusy(view.rootObject()));
       QTest::mouseClick(&view, Qt::LeftButton, {}, centreOf(named("weightStatsButton")));
       QTRY_VERIFY(shownNamed("confirmButton"));
     }
