@@ -1,6 +1,7 @@
 // The add-exercise screen's state: the accent folding of the search, the name list and its suggestions,
 // the filters, the set rows and their fields, the temporary draft (stored, restored, unreadable), saving
 // and leaving.
+#include "drain_events.h"
 #include "workout_test_support.h"
 
 #include <corvane/preferences.h>
@@ -362,7 +363,7 @@ class AddExercisePageTest : public QObject {
     QVERIFY(world.messages.isEmpty());
     state->saveDraft();
     QTRY_COMPARE(world.messages, QStringList{"Draft saved"});
-    QTest::qWait(50);
+    corvane::testing::drainEvents();
     QCOMPARE(world.messages.size(), 1);
   }
 
