@@ -36,7 +36,9 @@ StillPicture waitForStillPicture(QQuickWindow* window, int timeoutMs) {
   since.start();
   result.still = QTest::qWaitFor(
       [&] {
-        if (since.elapsed() < 100) return false;
+        // A loaded machine draws few frames, and a transition advances a frame at a time: a page can
+        // still be sliding in seconds later, and two pictures of its slow slide may be the same.
+        if (navigatorBusy(window->contentItem()) || since.elapsed() < 100) return false;
         QImage next = window->grabWindow();
         since.restart();
         const bool same = next == result.image;

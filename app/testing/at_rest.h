@@ -23,6 +23,7 @@ struct StillPicture {
   bool still = false;  // false when the window still moved at the timeout (a busy indicator never rests)
 };
 
-// Grabs the window until two pictures 100 ms apart are the same, for at most `timeoutMs`: transitions,
-// colour animations and flicks have ended (a text cursor's blink leaves time for that).
+// Waits for the window's navigators to end their transitions, then grabs the window until two pictures
+// 100 ms apart are the same, for at most `timeoutMs` in all: colour animations and flicks have ended too
+// (a text cursor's blink leaves time for that).
 StillPicture waitForStillPicture(QQuickWindow* window, int timeoutMs = 5000);

@@ -101,10 +101,11 @@ class TestAuthScreens : public QObject {
   }
 
   QImage shoot(const QString& file) {
-    // The root's colours reach the theme's and the bottom bar's raised button its item: both animate, and a
-    // loaded machine draws few frames.
+    // The root's colours reach the theme's, the bottom bar's raised button its item and the navigators the
+    // end of their transitions: all animate, and a loaded machine draws few frames.
     const bool settled = QTest::qWaitFor(
         [&] {
+          if (navigatorBusy(_view->rootObject())) return false;
           const AppTheme shown = _fixture->scope().lookup<ThemeProvider>()->shownTheme();
           QObject* bar = findNamed(_view->rootObject(), "bottomBar");
           return _view->rootObject()->property("primaryColor").value<QColor>() == shown.primary &&
@@ -113,7 +114,7 @@ class TestAuthScreens : public QObject {
                                (bar->property("index").toInt() + 0.5) * bar->property("itemWidth").toReal()) < 0.5);
         },
         10000);
-    // Then what is left of a page's or a popup's transition (a busy indicator gives up after 3 s).
+    // Then what is left of a popup's transition (a busy indicator gives up after 3 s).
     const StillPicture picture = waitForStillPicture(_view.get(), 3000);
     if (!settled || !picture.still) qWarning().noquote() << file << "is taken while the screen still moves";
     picture.image.save(file);
