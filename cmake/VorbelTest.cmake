@@ -21,6 +21,16 @@ function(vorbel_relative_to_build variable path)
   set(${variable} "$<PATH:RELATIVE_PATH,${path},${CMAKE_BINARY_DIR}>" PARENT_SCOPE)
 endfunction()
 
+# vorbel_test_timeout(<test> <seconds>): the test's time, for CTest and for each of its test functions:
+# QtTest ends a function after five minutes by default, which a long scenario on a loaded machine passes
+# well inside its test's time. The function's limit comes a little earlier, so that QtTest's stack trace
+# of where it hung reaches the log before CTest ends the test.
+function(vorbel_test_timeout test seconds)
+  math(EXPR function_ms "${seconds} * 950")
+  set_property(TEST ${test} PROPERTY TIMEOUT ${seconds})
+  set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT QTEST_FUNCTION_TIMEOUT=${function_ms})
+endfunction()
+
 set(VORBEL_KEYRING_SESSION ${CMAKE_CURRENT_LIST_DIR}/keyring_session.sh)
 set(VORBEL_X_SERVER ${CMAKE_CURRENT_LIST_DIR}/x_server.sh)
 function(vorbel_add_test name)
@@ -55,5 +65,6 @@ function(vorbel_add_test name)
   if(NOT T_DISPLAY)
     list(PREPEND environment QT_QPA_PLATFORM=offscreen)
   endif()
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${environment}")
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
+  vorbel_test_timeout(${name} ${T_TIMEOUT})
 endfunction()
