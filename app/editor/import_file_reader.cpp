@@ -128,7 +128,12 @@ class ElementReader : public nlohmann::json_sax<Json> {
     } else if (building()) {
       Frame frame = std::move(_frames.back());
       _frames.pop_back();
-      add(frame.isMap ? Value(std::move(frame.map)) : Value(std::move(frame.list)));
+      // One call per kind: GCC's optimiser took the value of the conditional for one that might hold a
+      // string and warned of it being read uninitialised.
+      if (frame.isMap)
+        add(Value(std::move(frame.map)));
+      else
+        add(Value(std::move(frame.list)));
     }
     --_depth;
     return true;

@@ -1,4 +1,4 @@
-// The entry point of a test that draws with the Material style on the X server that scripts/test starts.
+// The entry point of a test that draws with the Material style on the X server its test command starts.
 // Without a display it runs on the offscreen platform, where its drawing checks skip, instead of failing
 // to start.
 #pragma once

@@ -4,7 +4,7 @@ namespace seance_test {
 
 void waitForStart(const SeanceProvider& provider) {
   if (!QTest::qWaitFor([&] { return SeanceProviderTestAccess::initialLoadFinished(provider); }, 10000))
-    qFatal("the engine's start-up load never ended");
+    QTest::qFail("the engine's start-up load never ended", __FILE__, __LINE__);
 }
 
 std::unique_ptr<SeanceProvider> startedProvider(bool withCatalogue) {

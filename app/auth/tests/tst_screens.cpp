@@ -6,6 +6,7 @@
 #include "add_cardio_page.h"
 #include "add_exercise_page.h"
 #include "app_assets.h"
+#include "at_rest.h"
 #include "auth_screen.h"
 #include "auth_test_support.h"
 #include "built_assets.h"
@@ -21,8 +22,6 @@
 #include <corvane/date_time.h>
 #include <corvane/document_store.h>
 
-#include <QCursor>
-#include <QElapsedTimer>
 #include <QFont>
 #include <QGuiApplication>
 #include <QPalette>
@@ -30,7 +29,6 @@
 #include <QQuickStyle>
 #include <QQuickView>
 #include <QScopeGuard>
-#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -63,10 +61,15 @@ class TestAuthScreens : public QObject {
     return picture.pixelColor(point.toPoint());
   }
 
+  // The named item, waited for: a dialog's rows appear once it opens, on a loaded machine late. One that
+  // never appears fails the test; a stand-in item takes the caller's next steps.
   QQuickItem* item(const QString& name) {
-    auto* found = qobject_cast<QQuickItem*>(findNamed(_view->rootObject(), name));
-    if (!found) qFatal("no item named %s", qPrintable(name));
-    return found;
+    QQuickItem* found = nullptr;
+    if (QTest::qWaitFor([&] { return (found = qobject_cast<QQuickItem*>(findNamed(_view->rootObject(), name))); },
+                        10000))
+      return found;
+    QTest::qFail(qPrintable("no item named " + name), __FILE__, __LINE__);
+    return &_missing;
   }
 
   // In a dark theme the top of the window (a title bar or the page) is dark, and every text shown stands
@@ -97,17 +100,12 @@ class TestAuthScreens : public QObject {
     visit(root);
   }
 
-  // The X server's own pointer, shared with the tests running beside this one, rests off this window: a
-  // window mapped or unmapped above it would send the pointer's real place and move the hover (a tool tip,
-  // another drop-down entry) from where this test put it.
-  static void parkThePointer() { QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight()); }
-
   QImage shoot(const QString& file) {
-    QTest::qWait(400);  // transitions and the theme's colour animation
-    // The root's colours reach the theme's and the bottom bar's raised button its item: both animate, and a
-    // loaded machine draws few frames.
+    // The root's colours reach the theme's, the bottom bar's raised button its item and the navigators the
+    // end of their transitions: all animate, and a loaded machine draws few frames.
     const bool settled = QTest::qWaitFor(
         [&] {
+          if (navigatorBusy(_view->rootObject())) return false;
           const AppTheme shown = _fixture->scope().lookup<ThemeProvider>()->shownTheme();
           QObject* bar = findNamed(_view->rootObject(), "bottomBar");
           return _view->rootObject()->property("primaryColor").value<QColor>() == shown.primary &&
@@ -116,21 +114,11 @@ class TestAuthScreens : public QObject {
                                (bar->property("index").toInt() + 0.5) * bar->property("itemWidth").toReal()) < 0.5);
         },
         10000);
-    // Then what is left of a page's or a popup's transition: the picture is taken once two frames 100 ms
-    // apart are the same (a blinking cursor leaves time for that; a busy indicator gives up after 3 s).
-    QImage picture = _view->grabWindow();
-    bool still = false;
-    QElapsedTimer waited;
-    waited.start();
-    while (!still && waited.elapsed() < 3000) {
-      QTest::qWait(100);
-      QImage next = _view->grabWindow();
-      still = next == picture;
-      picture = std::move(next);
-    }
-    if (!settled || !still) qWarning().noquote() << file << "is taken while the screen still moves";
-    picture.save(file);
-    return picture;
+    // Then what is left of a popup's transition (a busy indicator gives up after 3 s).
+    const StillPicture picture = waitForStillPicture(_view.get(), 3000);
+    if (!settled || !picture.still) qWarning().noquote() << file << "is taken while the screen still moves";
+    picture.image.save(file);
+    return picture.image;
   }
 
  private slots:
@@ -146,7 +134,6 @@ class TestAuthScreens : public QObject {
     QVERIFY2(_view->errors().isEmpty(), qPrintable(_view->errors().value(0).toString()));
     _view->show();
     QVERIFY(QTest::qWaitForWindowExposed(_view.get()));
-    parkThePointer();
   }
   void cleanupTestCase() {
     _view.reset();
@@ -226,7 +213,7 @@ class TestAuthScreens : public QObject {
                       item("deleteButton")->mapToScene(QPointF(item("deleteButton")->width() / 2, 10)).toPoint());
     shoot("account_delete_dialog.png");
     QTest::keyClick(_view.get(), Qt::Key_Escape);
-    QTest::qWait(300);
+    QTRY_VERIFY(!popupShown(_view.get()));
     QVERIFY(_fixture->auth().currentUser());  // dismissing the question keeps the account
   }
 
@@ -243,8 +230,8 @@ class TestAuthScreens : public QObject {
     QCOMPARE(_fixture->auth().currentUser()->email, std::optional<QString>("new@example.com"));
 
     openAccountScreen();
-    choose("languageButton", "language_es");
-    choose("unitButton", "unit_lbs");
+    STEP(choose("languageButton", "language_es"));
+    STEP(choose("unitButton", "unit_lbs"));
     shoot("account_spanish.png");
     click("signOutButton");
     QTRY_COMPARE(AppRouter::router()->location(), QStringLiteral("/login"));
@@ -301,7 +288,7 @@ class TestAuthScreens : public QObject {
       QVERIFY(overlay);
       STEP(verifyDark(shoot(QStringLiteral("dark_%1_%2.png").arg(button, suffix)), overlay, button));
       QTest::keyClick(_view.get(), Qt::Key_Escape);
-      QTest::qWait(300);
+      QTRY_VERIFY(!popupShown(_view.get()));
     }
   }
 
@@ -342,7 +329,6 @@ class TestAuthScreens : public QObject {
     AppRouter::router()->go("/account");
     AppRouter::router()->go("/home");
     QTRY_COMPARE(findAllNamed(_view->rootObject(), "seanceCard").size(), 2);
-    QTest::qWait(600);
     STEP(readable(themeName, "home", _view->contentItem()));
     const QImage home = _view->grabWindow();
     for (QObject* card : findAllNamed(_view->rootObject(), "seanceCard")) {
@@ -357,7 +343,6 @@ class TestAuthScreens : public QObject {
     const auto windowBack = qScopeGuard([&] { _view->resize(900, 900); });
     AppRouter::router()->go("/seance");
     QTRY_VERIFY(findNamed(_view->rootObject(), "presetBox"));
-    QTest::qWait(600);
     STEP(readable(themeName, "workout screen", _view->contentItem()));
     STEP(dropDown(themeName, "workout type (presets)", "presetBox"));
     STEP(dialog(themeName, "workout date picker", "selectDateButton"));
@@ -370,13 +355,11 @@ class TestAuthScreens : public QObject {
     QVERIFY(exercise);
     exercise->selectSuggestion("Bench Press");
     for (int i = 0; i < 3; ++i) exercise->addSet();
-    QTest::qWait(600);
     STEP(readable(themeName, "exercise form", _view->contentItem()));
     STEP(dropDown(themeName, "set RPE", "rpeBox"));
     STEP(nothingUnderTheSaveButton(themeName, "exercise form", "saveAndCloseButton", 3));
     exercise->saveAndClose();
     QTRY_VERIFY(!_fixture->scope().lookup<SeanceProvider>()->isAddingExercise());
-    QTest::qWait(600);
     STEP(readable(themeName, "workout screen with an exercise", _view->contentItem()));
     STEP(nothingUnderTheSaveButton(themeName, "workout screen", "saveAndCloseButton", 1));
     // A short message shows above the save button, not over it.
@@ -401,28 +384,25 @@ class TestAuthScreens : public QObject {
     QTRY_VERIFY(findFirst<AddCardioPageState>(_view->rootObject()));
     findFirst<AddCardioPageState>(_view->rootObject())->selectSuggestion("Running");
     QTRY_VERIFY(item("durationSlider")->isVisible());
-    QTest::qWait(600);
     STEP(readable(themeName, "cardio form", _view->contentItem()));
     const double track = screen_check::trackContrast(_view->grabWindow(), item("durationSlider"));
     _tracks[themeName] = track;
     QVERIFY2(track >= 3,
              qPrintable(QStringLiteral("%1: the slider's track at %2").arg(themeName).arg(track, 0, 'f', 2)));
     click("backButton");
-    QTest::qWait(400);
+    QTRY_VERIFY(!findFirst<AddCardioPageState>(_view->rootObject()));
 
     // The one-repetition maximum's formula.
     AppRouter::router()->go("/outils");
     QTRY_VERIFY(findNamed(_view->rootObject(), "calculatorButton"));
     click("calculatorButton");
     QTRY_VERIFY(findNamed(_view->rootObject(), "formulaBox"));
-    QTest::qWait(600);
     STEP(readable(themeName, "tools: 1RM calculator", _view->contentItem()));
     STEP(dropDown(themeName, "1RM formula", "formulaBox"));
 
     // The statistics' period.
     AppRouter::router()->go("/stats");
     QTRY_VERIFY(findNamed(_view->rootObject(), "periodSelector"));
-    QTest::qWait(600);
     STEP(readable(themeName, "statistics", _view->contentItem()));
     STEP(dropDown(themeName, "statistics period", "periodSelector"));
 
@@ -430,7 +410,6 @@ class TestAuthScreens : public QObject {
     AppRouter::router()->go("/edit-seance");
     QTRY_VERIFY(findNamed(_view->rootObject(), "selectDateButton"));
     QTRY_COMPARE(findAllNamed(_view->rootObject(), "seanceCard").size(), 2);
-    QTest::qWait(600);
     STEP(readable(themeName, "saved-workouts editor", _view->contentItem()));
     STEP(dialog(themeName, "editor day picker", "selectDateButton"));
 
@@ -440,11 +419,11 @@ class TestAuthScreens : public QObject {
     for (const char* button : {"languageButton", "unitButton", "deleteButton"})
       STEP(dialog(themeName, QString::fromLatin1(button).replace("Button", " dialog"), button));
     click("themeButton");
-    QTest::qWait(400);
+    QTRY_VERIFY(findNamed(_view->rootObject(), "themeDialog")->property("opened").toBool());
     STEP(readable(themeName, "theme dialog", overlay()));
     if (!ownTheme) STEP(dropDown(themeName, "colour scheme (53)", "colorScheme"));
     QVERIFY(QMetaObject::invokeMethod(findNamed(_view->rootObject(), "themeDialog"), "close"));
-    QTest::qWait(300);
+    QTRY_VERIFY(!popupShown(_view.get()));
   }
   void printTheContrastTable() {
     QStringList lines{QStringLiteral("| drop-down, menu or dialog | light | dark | own theme |"),
@@ -529,6 +508,7 @@ class TestAuthScreens : public QObject {
     QQuickItem* combo = item(box);
     click(box);
     QObject* popup = combo->property("popup").value<QObject*>();
+    QVERIFY(popup);
     QTRY_VERIFY(popup->property("opened").toBool());
     auto* list = popup->property("contentItem").value<QQuickItem*>();
     QVERIFY(list && list->property("count").toInt() >= 3);
@@ -542,25 +522,14 @@ class TestAuthScreens : public QObject {
       QVERIFY(QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, entries[i]),
                                         Q_ARG(int, indexes[i])));
     QVERIFY(entries[1] && entries[2]);
-    // The real pointer goes where the test's does, so that an event from the X server agrees with it.
-    const QPoint point = entries[1]->mapToScene(QPointF(entries[1]->width() / 2, entries[1]->height() / 2)).toPoint();
-    const auto parkAgain = qScopeGuard(&parkThePointer);
-    QCursor::setPos(_view->mapToGlobal(point));
-    QTest::mouseMove(_view.get(), point);
+    QTest::mouseMove(_view.get(),
+                     entries[1]->mapToScene(QPointF(entries[1]->width() / 2, entries[1]->height() / 2)).toPoint());
     QTRY_COMPARE(combo->property("highlightedIndex").toInt(), hovered);
     STEP(readable(themeName, name, list->parentItem()));  // the open list, which covers what is below it
-    QImage picture = _view->grabWindow();
+    const QImage picture = _view->grabWindow();
     const auto fill = [&](QQuickItem* entry) {
       return picture.pixelColor(entry->mapToScene(QPointF(4, entry->height() / 2)).toPoint());
     };
-    // A window of another test shown or hidden above this one meanwhile takes the hover away for a moment.
-    QElapsedTimer waited;
-    waited.start();
-    while (fill(entries[1]) == fill(entries[2]) && waited.elapsed() < 3000) {
-      QTest::mouseMove(_view.get(), point);
-      QTest::qWait(100);
-      picture = _view->grabWindow();
-    }
     QVERIFY2(fill(entries[1]) != fill(entries[2]),
              qPrintable(name + ": the entry under the pointer looks like the others, " + fill(entries[1]).name()));
     if (current >= 0 && entries[0]) {
@@ -613,29 +582,28 @@ class TestAuthScreens : public QObject {
     const QStringList covered = screen_check::coveredTargets(_view.get(), page);
     QVERIFY2(covered.isEmpty(), qPrintable(themeName + ", " + name + ": " + covered.join("; ")));
     flickable->setProperty("contentY", 0);
-    QTest::qWait(300);
   }
 
   // Opens a dialog with the named button, checks it, and closes it with Escape.
   void dialog(const QString& themeName, const QString& name, const QString& button) {
     click(button);
-    QTest::qWait(400);
+    QTRY_VERIFY(popupShown(_view.get()));
     STEP(readable(themeName, name, overlay()));
     QTest::keyClick(_view.get(), Qt::Key_Escape);
-    QTest::qWait(400);
+    QTRY_VERIFY(!popupShown(_view.get()));
   }
 
   void openAccountScreen() {
     AppRouter::router()->go("/account");
     QTRY_VERIFY(findFirst<AccountScreenState>(_view->rootObject()));
-    QTest::qWait(400);
+    QTRY_VERIFY(!navigatorBusy(_view->rootObject()));
   }
-  // Opens a dialog with its app-bar button and taps one of its rows.
+  // Opens a dialog with its app-bar button and taps one of its rows; the dialog closes.
   void choose(const QString& button, const QString& row) {
     click(button);
-    QTest::qWait(400);
+    QTRY_VERIFY(popupShown(_view.get()));
     click(row);
-    QTest::qWait(400);
+    QTRY_VERIFY(!popupShown(_view.get()));
   }
   void click(const QString& name) {
     QQuickItem* target = item(name);
@@ -647,7 +615,7 @@ class TestAuthScreens : public QObject {
   }
   // Types into the open form and submits with the password field's done key.
   void signInThroughTheForm(const QString& email, const QString& password) {
-    QTest::qWait(300);
+    waitForStillPicture(_view.get());  // the form's opening
     click("emailField");
     type(email);
     click("passwordField");
@@ -664,11 +632,12 @@ class TestAuthScreens : public QObject {
     const auto restore = qScopeGuard([&] { theme->setUseNextJsTheme(true); });
     QTRY_VERIFY(!findNamed(_view->rootObject(), "themeDialog")->property("visible").toBool());
     click("themeButton");
-    QTest::qWait(400);
+    QTRY_VERIFY(findNamed(_view->rootObject(), "themeDialog")->property("opened").toBool());
     click("colorScheme");
     QObject* popup = item("colorScheme")->property("popup").value<QObject*>();
+    QVERIFY(popup);
     QTRY_VERIFY(popup->property("opened").toBool());
-    QTest::qWait(300);
+    waitForStillPicture(_view.get());  // the list comes to its current entry
     auto* list = popup->property("contentItem").value<QQuickItem*>();
     QCOMPARE(list->property("count").toInt(), 53);
     const qreal top = list->property("contentY").toReal();
@@ -692,6 +661,7 @@ class TestAuthScreens : public QObject {
 
   std::unique_ptr<AuthFixture> _fixture;
   std::unique_ptr<QQuickView> _view;
+  QQuickItem _missing;                                  // what item() gives for a name it never found
   std::map<QString, std::map<QString, double>> _worst;  // control -> theme -> worst contrast
   std::map<QString, double> _cards, _tracks;            // theme -> a home card's edge, the cardio slider's track
 };

@@ -2,6 +2,7 @@
 // (the shell with its bar), in the app's own dark theme and in a light scheme. Saves each picture as a
 // PNG in the working folder to be looked at.
 #include "app_assets.h"
+#include "at_rest.h"
 #include "built_assets.h"
 #include "dialog_service.h"
 #include "fake_sign_in.h"
@@ -75,14 +76,12 @@ class TestScreens : public QObject {
 
     const AppTheme shown = theme->themeData();
     const QString suffix = ownTheme ? QStringLiteral("dark") : QStringLiteral("light");
-    QTest::qWait(400);  // the theme's colour animation
-    QImage signedOut = view.grabWindow();
+    const QImage signedOut = waitForStillPicture(&view).image;  // the theme's colours animate
     signedOut.save(QStringLiteral("root_signed_out_%1.png").arg(suffix));
     QVERIFY(near(signedOut.pixelColor(5, 5), shown.scaffoldBackground));
 
     _signIn.signIn("ana@example.com");
-    QTest::qWait(400);  // the bar's move
-    QImage shell = view.grabWindow();
+    const QImage shell = waitForStillPicture(&view).image;  // the bar moves in
     shell.save(QStringLiteral("scaffold_signed_in_%1.png").arg(suffix));
     const int itemWidth = shell.width() / 5;
     // The bar in the surface colour, the raised button over the home item in the primary colour.
@@ -91,11 +90,11 @@ class TestScreens : public QObject {
 
     // A short message stands above the bar and its raised button, and leaves the bar usable.
     DialogService::instance().showMessage(QStringLiteral("Workout saved successfully"));
-    QTest::qWait(100);
     auto* message = view.contentItem()->findChild<QQuickItem*>(QStringLiteral("shortMessage"));
-    QVERIFY(message && message->isVisible());
+    QVERIFY(message);
+    QTRY_VERIFY(message->isVisible());
+    const QImage withMessage = waitForStillPicture(&view).image;
     const QRectF messageRect = message->mapRectToScene(QRectF(0, 0, message->width(), message->height()));
-    QImage withMessage = view.grabWindow();
     withMessage.save(QStringLiteral("scaffold_message_%1.png").arg(suffix));
     // The raised button's top: up its middle from just above the icon, as far as its colour goes.
     int raisedTop = shell.height() - 60 - 17;
@@ -105,12 +104,10 @@ class TestScreens : public QObject {
              qPrintable(QStringLiteral("message down to %1, button from %2").arg(messageRect.bottom()).arg(raisedTop)));
     QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(itemWidth * 3 + itemWidth / 2, shell.height() - 30));
     QCOMPARE(AppRouter::router()->location(), "/stats");
-    QTest::qWait(400);
-    view.grabWindow().save(QStringLiteral("scaffold_stats_%1.png").arg(suffix));
+    waitForStillPicture(&view).image.save(QStringLiteral("scaffold_stats_%1.png").arg(suffix));
 
     AppRouter::router()->go("/nowhere");
-    QTest::qWait(100);
-    view.grabWindow().save(QStringLiteral("error_page_%1.png").arg(suffix));
+    waitForStillPicture(&view).image.save(QStringLiteral("error_page_%1.png").arg(suffix));
     // Its button leads back to the signed-in user's home.
     auto* start = view.contentItem()->findChild<QQuickItem*>(QStringLiteral("startButton"));
     QVERIFY(start);
@@ -146,8 +143,7 @@ class TestScreens : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     auto* bar = view.contentItem()->findChild<QQuickItem*>(QStringLiteral("bottomBar"));
     QTRY_VERIFY(bar);
-    QTest::qWait(400);  // the theme's colour animation and the bar's move
-    const QImage shell = view.grabWindow();
+    const QImage shell = waitForStillPicture(&view).image;
     shell.save(
         QStringLiteral("scaffold_bar_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_')));
 
@@ -187,7 +183,7 @@ class TestScreens : public QObject {
     };
     std::optional<bool> answer;
     confirmInto(answer, QStringLiteral("Delete"));
-    QTest::qWait(400);
+    QTRY_VERIFY(popupOpened(view.rootObject()));
     view.grabWindow().save(QStringLiteral("confirmation.png"));
     const QPoint cancel = button("cancelButton"), confirm = button("confirmButton");
     QVERIFY(!cancel.isNull() && cancel.x() < confirm.x());
@@ -196,7 +192,7 @@ class TestScreens : public QObject {
 
     answer.reset();
     confirmInto(answer, QStringLiteral("Delete"));
-    QTest::qWait(400);
+    QTRY_VERIFY(popupOpened(view.rootObject()));
     QTest::mouseClick(&view, Qt::LeftButton, {}, button("cancelButton"));
     QTRY_COMPARE(answer, std::optional(false));
 
@@ -205,28 +201,31 @@ class TestScreens : public QObject {
     std::optional<bool> second;
     confirmInto(answer, QStringLiteral("Delete"));
     confirmInto(second, QStringLiteral("Delete all"));
-    QTest::qWait(400);
+    QTRY_VERIFY(popupOpened(view.rootObject()));
     QTest::keyClick(&view, Qt::Key_Escape);
     QTRY_COMPARE(answer, std::optional(false));
     QVERIFY(!second);
-    QTest::qWait(400);
+    QTRY_VERIFY(popupOpened(view.rootObject()));  // the second, once the first has gone
     QTest::mouseClick(&view, Qt::LeftButton, {}, button("confirmButton"));
     QTRY_COMPARE(second, std::optional(true));
 
     // One that cannot be dismissed stays through Escape and a press outside, and answers by its buttons.
     answer.reset();
     confirmInto(answer, QStringLiteral("Yes"), false);
-    QTest::qWait(400);
+    QTRY_VERIFY(popupOpened(view.rootObject()));
     QTest::keyClick(&view, Qt::Key_Escape);
     QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(10, 10));
-    QTest::qWait(300);
+    QCoreApplication::processEvents();
+    QVERIFY(popupOpened(view.rootObject()));  // closing would have begun its exit at once
     QVERIFY(!answer);
     QTest::mouseClick(&view, Qt::LeftButton, {}, button("cancelButton"));
     QTRY_COMPARE(answer, std::optional(false));
 
     DialogService::instance().showMessage(QStringLiteral("Workout saved successfully"));
-    QTest::qWait(300);
-    view.grabWindow().save(QStringLiteral("message.png"));
+    auto* message = view.contentItem()->findChild<QQuickItem*>(QStringLiteral("shortMessage"));
+    QVERIFY(message);
+    QTRY_VERIFY(message->isVisible());
+    waitForStillPicture(&view).image.save(QStringLiteral("message.png"));
   }
 };
 

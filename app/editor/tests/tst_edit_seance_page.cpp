@@ -27,7 +27,8 @@ class EditSeancePageTest : public QObject {
 
   static std::unique_ptr<EditSeancePageState> loadedPage() {
     auto page = std::make_unique<EditSeancePageState>();
-    if (!QTest::qWaitFor([&] { return !page->loading(); }, 10000)) qFatal("the list never loaded");
+    if (!QTest::qWaitFor([&] { return !page->loading(); }, 10000))
+      QTest::qFail("the list never loaded", __FILE__, __LINE__);
     return page;
   }
   void addSeance(const QString& id, const LocalDateTime& date, const QString& type = "legs") {

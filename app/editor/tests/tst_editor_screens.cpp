@@ -3,6 +3,7 @@
 // and longer than its part of the screen.
 // Saves each picture as a PNG in the working folder to be looked at.
 #include "app_assets.h"
+#include "at_rest.h"
 #include "auth_test_support.h"
 #include "built_assets.h"
 #include "edit_seance_page.h"
@@ -37,8 +38,7 @@ class TestEditorScreens : public QObject {
     return found;
   }
   QImage shoot(const QString& file) {
-    QTest::qWait(500);  // transitions and the theme's colour animation
-    QImage picture = _view->grabWindow();
+    const QImage picture = waitForStillPicture(_view.get()).image;  // transitions, the theme's colours
     picture.save(file);
     return picture;
   }
@@ -60,7 +60,7 @@ class TestEditorScreens : public QObject {
   void setTheme(ThemeProvider::ThemeMode mode) {
     _fixture->scope().lookup<ThemeProvider>()->setUseNextJsTheme(false);
     _fixture->scope().lookup<ThemeProvider>()->setThemeMode(mode);
-    QTest::qWait(300);
+    waitForStillPicture(_view.get());
   }
 
  private slots:
@@ -153,7 +153,7 @@ class TestEditorScreens : public QObject {
     QTest::mouseClick(_view.get(), Qt::LeftButton, {},
                       button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
     QTRY_COMPARE(state->items()->size(), 12);
-    QTest::qWait(100);
+    waitForStillPicture(_view.get());  // the new rows laid out
     qInfo("contentY before the press %.0f, after it %.0f", scrolled, list->property("contentY").toReal());
     QCOMPARE(list->property("contentY").toReal(), scrolled);
     QPointer<QQuickItem> same = delegateAt(list, 9);
@@ -281,7 +281,6 @@ class TestEditorScreens : public QObject {
     for (QQuickItem* child : _view->contentItem()->childItems())
       if (child->inherits("QQuickOverlay")) overlay = child;
     QVERIFY(overlay);
-    QTest::qWait(400);  // the dialog's opening transition
     const QString themeName = QString::fromLatin1(QTest::currentDataTag());
     const QImage picture = shoot(QStringLiteral("file_picker_%1.png").arg(themeName).replace(' ', '_'));
 

@@ -32,7 +32,8 @@ LocalDateTime at(int month, int day, int h, int m = 0) { return *LocalDateTime::
 
 std::unique_ptr<ExportCalendarPageState> loadedPage() {
   auto page = std::make_unique<ExportCalendarPageState>();
-  if (!QTest::qWaitFor([&] { return !page->loading(); }, 10000)) qFatal("the list never loaded");
+  if (!QTest::qWaitFor([&] { return !page->loading(); }, 10000))
+    QTest::qFail("the list never loaded", __FILE__, __LINE__);
   return page;
 }
 

@@ -1,6 +1,7 @@
 // The calendar export as the root draws it, in the light and the dark theme, over the embedded store.
 // Saves each picture as a PNG in the working folder to be looked at.
 #include "app_assets.h"
+#include "at_rest.h"
 #include "auth_test_support.h"
 #include "built_assets.h"
 #include "display_test.h"
@@ -36,17 +37,9 @@ class TestExportCalendarScreen : public QObject {
                       target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
   }
   QImage shoot(const QString& file) {
-    QTest::qWait(500);  // transitions and the theme's colour animation
-    QImage picture = _view->grabWindow();
+    const QImage picture = waitForStillPicture(_view.get()).image;  // transitions, the theme's colours
     picture.save(file);
     return picture;
-  }
-  // Whether a navigator's stack still runs a transition.
-  bool navigatorBusy() {
-    const QObject* stack = findObject(_view->rootObject(), [](QObject* object) {
-      return object->inherits("QQuickStackView") && object->property("busy").toBool();
-    });
-    return stack != nullptr;
   }
 
  private slots:
@@ -73,8 +66,7 @@ class TestExportCalendarScreen : public QObject {
     QTRY_VERIFY(findFirst<ExportCalendarPageState>(_view->rootObject()));
     QTRY_VERIFY(!findFirst<ExportCalendarPageState>(_view->rootObject())->loading());
     // The push transition has ended before anything is clicked.
-    QTRY_VERIFY_WITH_TIMEOUT(!navigatorBusy(), 10000);
-    QTest::qWait(300);
+    QTRY_VERIFY_WITH_TIMEOUT(!navigatorBusy(_view->rootObject()), 10000);
   }
   void cleanupTestCase() {
     _view.reset();
@@ -124,7 +116,7 @@ class TestExportCalendarScreen : public QObject {
 
     click(findChildNamed(row, "seanceCheck"));
     QTRY_COMPARE(state->rows()->at(13).selected, !ticked);
-    QTest::qWait(100);
+    waitForStillPicture(_view.get());  // the row redrawn
     qInfo("contentY before the tick %.0f, after it %.0f", scrolled, list->property("contentY").toReal());
     QCOMPARE(list->property("contentY").toReal(), scrolled);
     QPointer<QQuickItem> same = delegateAt(list, 13);

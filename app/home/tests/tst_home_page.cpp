@@ -1,6 +1,7 @@
 // The home screen's state over the application's own routes: the last three workouts, the new-workout
 // action with its confirmation, and the editor button.
 #include "dialog_service.h"
+#include "drain_events.h"
 #include "home_page.h"
 #include "router.h"
 #include "seance_test_support.h"
@@ -26,7 +27,8 @@ class HomePageTest : public QObject {
 
   static std::unique_ptr<HomePageState> loadedPage() {
     auto page = std::make_unique<HomePageState>();
-    if (!QTest::qWaitFor([&] { return !page->loading(); }, 10000)) qFatal("the list never loaded");
+    if (!QTest::qWaitFor([&] { return !page->loading(); }, 10000))
+      QTest::qFail("the list never loaded", __FILE__, __LINE__);
     return page;
   }
   void addSeance(const QString& uid, const QString& id, const ValueMap& data) {
@@ -208,7 +210,7 @@ class HomePageTest : public QObject {
     QTRY_COMPARE(asked.count(), 1);
     page.reset();  // the screen goes while the dialog is shown
     DialogService::instance().answer(asked[0][0].toInt(), true);
-    QTest::qWait(50);
+    corvane::testing::drainEvents();
     QCOMPARE(*seance->seanceId(), before);
     QCOMPARE(AppRouter::router()->location(), QString("/home"));
   }

@@ -3,6 +3,7 @@
 // damaged file left byte for byte as it was.
 #include "auth_screen.h"
 #include "auth_test_support.h"
+#include "drain_events.h"
 #include "file_bytes.h"
 #include "home_page.h"
 #include "storage_alert.h"
@@ -92,7 +93,7 @@ class TestStorageAlert : public QObject {
     signIn.setPassword("secret1");
     await(signIn._handleFormSubmit());
     QCOMPARE(signIn.errorMessage(), AppLocalizations::databaseDamaged(path));
-    QTest::qWait(50);
+    corvane::testing::drainEvents();
     QCOMPARE(fixture.confirmations.size(), size_t(1));
 
     fixture.cloud.stop();

@@ -1,5 +1,6 @@
 // The interface language: stored choice or the system's, the locale channel, and the order of save and
 // notification.
+#include "drain_events.h"
 #include "language_provider.h"
 #include "locale_host.h"
 #include "preferences_folder.h"
@@ -56,7 +57,7 @@ class TestLanguageProvider : public QObject {
     QVERIFY(changed.wait(5000));
     QCOMPARE(provider.locale(), QStringLiteral("es"));
     QVERIFY(provider.isSystemLanguage());
-    QTest::qWait(20);
+    corvane::testing::drainEvents();
     QCOMPARE(changed.count(), 1);
   }
 
@@ -237,7 +238,9 @@ class TestLanguageProvider : public QObject {
       HolderScope scope;
       scope.lookup<LanguageProvider>();
     }
-    QTest::qWait(50);  // the reply arrives for a holder that no longer exists
+    // The reply arrives for a holder that no longer exists.
+    QTRY_COMPARE(host.calls, 1);
+    corvane::testing::drainEvents();
   }
 
  private:

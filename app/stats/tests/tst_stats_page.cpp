@@ -1,6 +1,7 @@
 // The statistics screen's state: which saved workouts a period takes, what its cards read, and how
 // loading, failures and the way to the weight curves behave.
 #include "dialog_service.h"
+#include "drain_events.h"
 #include "router.h"
 #include "stats_fixture.h"
 #include "stats_page.h"
@@ -34,7 +35,8 @@ Cards cardsOf(const std::vector<StatsRow>& rows, const QString& period, const QS
 }
 
 void waitLoaded(const StatsPageState& page) {
-  if (!QTest::qWaitFor([&] { return !page.loading(); }, 10000)) qFatal("the statistics never loaded");
+  if (!QTest::qWaitFor([&] { return !page.loading(); }, 10000))
+    QTest::qFail("the statistics never loaded", __FILE__, __LINE__);
 }
 
 // The workouts of the boundary fixture, newest last. d8 lies one second beyond 12 months and counts
@@ -324,7 +326,7 @@ class StatsPageTest : public QObject {
     page.selectPeriod("7days");
     page.selectPeriod("30days");
     waitLoaded(page);
-    QTest::qWait(100);  // every answer is in
+    corvane::testing::drainEvents();  // the store answers in order: every answer is in
     QCOMPARE(page.selectedPeriod(), "30days");
     QCOMPARE(page.rows().size(), size_t(2));
     // The current period chosen again loads again.
@@ -361,17 +363,20 @@ class StatsPageTest : public QObject {
   void aClosedScreenDropsItsAnswer() {
     Environment env;
     HolderScope scope;
-    save(env.signIn(), "recent", {{"date", ago(3600)}});
+    const QString uid = env.signIn();
+    save(uid, "recent", {{"date", ago(3600)}});
     auto page = std::make_unique<StatsPageState>();
     page.reset();
-    QTest::qWait(200);
+    // The store answers in order: a write asked after the screen's read ends once that read's answer is in.
+    save(uid, "later", {{"date", ago(7200)}});
+    corvane::testing::drainEvents();
   }
 
   void signedOutTheIndicatorStays() {
     Environment env;
     HolderScope scope;
     StatsPageState page;
-    QTest::qWait(200);
+    corvane::testing::drainEvents();
     QVERIFY(page.loading());
   }
 

@@ -2,6 +2,7 @@
 // of the last month: the cards, the disclaimer (a press beside it does not close it, No closes the
 // screen) and the two curves with their tooltip, in a light and a dark theme. Each picture is saved in the
 // working folder to be looked at.
+#include "at_rest.h"
 #include "language_provider.h"
 #include "root_view.h"
 #include "router.h"
@@ -9,7 +10,6 @@
 #include "theme_provider.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -69,8 +69,7 @@ class StatsScreensTest : public QObject {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
   }
   void shoot(const QString& file) {
-    QTest::qWait(500);  // transitions and the dialog's fade
-    QVERIFY(_view->grabWindow().save(file));
+    QVERIFY(waitForStillPicture(_view).image.save(file));  // transitions, the dialog's fade
   }
   // The texts of the shown cards, each as title, value, subtitle.
   QList<QStringList> cardTexts() const {
@@ -159,13 +158,14 @@ class StatsScreensTest : public QObject {
     QCOMPARE(AppRouter::router()->shellNavigator()->depth(), 2);
     shoot("disclaimer_" + suffix + ".png");
     QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(10, 360));
-    QTest::qWait(300);
+    QCoreApplication::processEvents();
+    QVERIFY(popupOpened(view.rootObject()));  // closing would have begun its exit at once
     QVERIFY(shownNamed("confirmButton"));
     if (!dark) {  // No closes the screen; the statistics keep their period and cards
       QTest::mouseClick(&view, Qt::LeftButton, {}, centreOf(shownNamed("cancelButton")));
       QTRY_COMPARE(AppRouter::router()->shellNavigator()->depth(), 1);
       QTRY_COMPARE(cardTexts().size(), 6);
-      QTest::qWait(400);
+      QTRY_VERIFY(!navigatorBusy(view.rootObject()));
       QTest::mouseClick(&view, Qt::LeftButton, {}, centreOf(named("weightStatsButton")));
       QTRY_VERIFY(shownNamed("confirmButton"));
     }
@@ -216,7 +216,7 @@ class StatsScreensTest : public QObject {
     QTRY_COMPARE(cardTexts().size(), 6);  // loaded: the way to the curves opens only then
     QTest::mouseClick(&view, Qt::LeftButton, {}, centreOf(named("weightStatsButton")));
     QTRY_VERIFY(shownNamed("confirmButton"));
-    QTest::qWait(300);  // the dialog's opening
+    QTRY_VERIFY(popupOpened(view.rootObject()));
     QTest::mouseClick(&view, Qt::LeftButton, {}, centreOf(shownNamed("confirmButton")));
     QTRY_VERIFY(shownNamed("fatChart") && shownNamed("weightChart"));
     const auto plotLeft = [&](const char* chart) {
@@ -229,15 +229,7 @@ class StatsScreensTest : public QObject {
       return shownNamed(chart)->property("series").value<QObject*>()->property("count").toInt();
     };
     QTRY_VERIFY(points("weightChart") > 0 && points("fatChart") > 0);
-    QImage picture = view.grabWindow();
-    QElapsedTimer waited;
-    waited.start();
-    for (bool still = false; !still && waited.elapsed() < 5000;) {
-      QTest::qWait(200);
-      QImage next = view.grabWindow();
-      still = next == picture;
-      picture = std::move(next);
-    }
+    QVERIFY(waitForStillPicture(&view).still);
     QVERIFY2(
         qAbs(plotLeft("weightChart") - plotLeft("fatChart")) < 1,
         qPrintable(

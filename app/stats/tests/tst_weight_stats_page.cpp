@@ -1,6 +1,7 @@
 // The weight statistics screen's state: the values read from the saved workouts, the extremes that set
 // the axes, the disclaimer asked at each opening, and its period of its own.
 #include "dialog_service.h"
+#include "drain_events.h"
 #include "router.h"
 #include "stats_fixture.h"
 #include "unit_provider.h"
@@ -23,7 +24,8 @@ namespace {
 using Points = QList<QPointF>;
 
 void waitLoaded(const WeightStatsPageState& page) {
-  if (!QTest::qWaitFor([&] { return !page.loading(); }, 10000)) qFatal("the curves never loaded");
+  if (!QTest::qWaitFor([&] { return !page.loading(); }, 10000))
+    QTest::qFail("the curves never loaded", __FILE__, __LINE__);
 }
 
 std::unique_ptr<WeightStatsPageState> openedWith(const QString& period) {
@@ -126,7 +128,7 @@ class WeightStatsPageTest : public QObject {
     if (signedIn) save(env.signIn(), "a", {{"date", ago(kDay)}, {"poids", ""}, {"masseGrasse", nullptr}});
     auto page = openedWith("30days");
     waitLoaded(*page);
-    QTest::qWait(100);
+    corvane::testing::drainEvents();
     QCOMPARE(page->chartData().size(), size_t(signedIn ? 1 : 0));
     QVERIFY(!page->hasWeight() && !page->hasFat());
     QVERIFY(_asked.isEmpty());
@@ -175,7 +177,7 @@ class WeightStatsPageTest : public QObject {
     QCOMPARE(page->chartData().size(), size_t(2));
     QCOMPARE(page->weightAxisMax(), 86.0);
     QCOMPARE(page->dateFormat(), "MMM");
-    QTest::qWait(50);
+    corvane::testing::drainEvents();
     QCOMPARE(_asked.size(), 1);
     QCOMPARE(page->selectedPeriod(), "30days");  // the handed-over period stays as it was
   }

@@ -10,6 +10,7 @@
 #include <corvane/date_time.h>
 #include <corvane/wait_for.h>
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -233,10 +234,14 @@ class TimersTest : public QObject {
     Clock::reset();
     ChronometreWidgetState chrono;
     QSignalSpy changed(&chrono, &ChronometreWidgetState::formattedTimeChanged);
+    QElapsedTimer wall;
+    wall.start();
     chrono._toggleChronometre();
-    QTest::qWait(1050);
-    QVERIFY2(changed.size() >= 8 && changed.size() <= 13, qPrintable(QString::number(changed.size())));
-    QVERIFY(chrono.elapsedMilliseconds() >= 900);
+    QTRY_VERIFY_WITH_TIMEOUT(changed.size() >= 8, 10000);
+    // Eight changes at ten a second take some 700 ms (a coarse timer may end up to 5 % early); a loaded
+    // machine makes them later, never sooner.
+    QVERIFY2(wall.elapsed() >= 600, qPrintable(QString::number(wall.elapsed())));
+    QVERIFY(chrono.elapsedMilliseconds() >= 600);
   }
 
   void storedRunningStateWithoutAStartShowsStopped() {

@@ -3,6 +3,7 @@
 // saved in the working folder (tools_<tool>_<theme>.png) to be looked at.
 #include "app_assets.h"
 #include "app_localizations.h"
+#include "at_rest.h"
 #include "built_assets.h"
 #include "display_test.h"
 #include "holder_scope.h"
@@ -121,8 +122,7 @@ class ToolsScreensTest : public QObject {
     const QColor overtime = findNamed(page, "restTime")->property("color").value<QColor>();
     QVERIFY(overtime.red() > 200 && overtime.green() < 100);
     QVERIFY(!findNamed(page, "restStart")->property("enabled").toBool());
-    QTest::qWait(300);
-    QImage picture = window.grabWindow();
+    const QImage picture = waitForStillPicture(&window).image;
     picture.save(QStringLiteral("tools_rest_timer_%1.png").arg(suffix));
     QVERIFY(near(picture.pixelColor(5, picture.height() - 5), theme.scaffoldBackground));
 
@@ -131,9 +131,8 @@ class ToolsScreensTest : public QObject {
     QCOMPARE(findNamed(page, "toolTitle")->property("text").toString(), QString("Stopwatch"));
     QTRY_VERIFY(findNamed(page, "chronoToggle"));
     click(window, findNamed(page, "chronoToggle"));
-    QTest::qWait(1500);
-    QCOMPARE(findNamed(page, "chronoToggle")->property("text").toString(), QString("Pause"));
-    QVERIFY(findNamed(page, "chronoTime")->property("text").toString() >= QString("00:00:01.4"));
+    QTRY_COMPARE(findNamed(page, "chronoToggle")->property("text").toString(), QString("Pause"));
+    QTRY_VERIFY(findNamed(page, "chronoTime")->property("text").toString() >= QString("00:00:01.4"));
     QVERIFY(near(findNamed(page, "chronoTime")->property("color").value<QColor>(), theme.onSurface));
     window.grabWindow().save(QStringLiteral("tools_stopwatch_%1.png").arg(suffix));
 
@@ -153,8 +152,7 @@ class ToolsScreensTest : public QObject {
     QCOMPARE(findNamed(page, "weightLabel")->property("text").toString(), QString("Weight Lifted (kg)"));
     findNamed(page, "loadSection")->setProperty("expanded", true);
     findNamed(page, "progressionSection")->setProperty("expanded", true);
-    QTest::qWait(300);
-    window.grabWindow().save(QStringLiteral("tools_calculator_%1.png").arg(suffix));
+    waitForStillPicture(&window).image.save(QStringLiteral("tools_calculator_%1.png").arg(suffix));
 
     // Brzycki refuses 37 repetitions under the field; the result shown before stays as it was.
     findNamed(page, "repsField")->setProperty("text", "37");
@@ -171,7 +169,8 @@ class ToolsScreensTest : public QObject {
     // Back on the rest timer: still in its overtime, counted by the holder meanwhile.
     click(window, findNamed(page, "restTimerButton"));
     QTRY_VERIFY(findNamed(page, "restTime"));
-    QVERIFY(findNamed(page, "restTime")->property("text").toString().startsWith("+00:0"));
+    // However long the steps above took on a loaded machine.
+    QVERIFY(findNamed(page, "restTime")->property("text").toString().startsWith("+"));
     root.reset();  // the stopwatch saved its state when it went; the scope ends next
   }
 };

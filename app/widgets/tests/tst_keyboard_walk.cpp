@@ -6,6 +6,7 @@
 #include "add_cardio_page.h"
 #include "add_exercise_page.h"
 #include "app_assets.h"
+#include "at_rest.h"
 #include "auth_screen.h"
 #include "auth_test_support.h"
 #include "built_assets.h"
@@ -107,16 +108,8 @@ class TestKeyboardWalk : public QObject {
     for (int i = 0; i < 100 && nameOf(keys()->target()) != name; ++i) tab();
     QCOMPARE(nameOf(keys()->target()), name);
   }
-  // Waits for the page or popup to stop moving: two pictures 100 ms apart are the same.
-  void settle() {
-    QImage picture = _view->grabWindow();
-    for (int i = 0; i < 30; ++i) {
-      QTest::qWait(100);
-      QImage next = _view->grabWindow();
-      if (next == picture) return;
-      picture = std::move(next);
-    }
-  }
+  // Waits for the page or popup to stop moving.
+  void settle() { waitForStillPicture(_view.get()); }
 
   // Every control on show under the root, in the order of the item tree.
   static QList<QQuickItem*> controls(QQuickItem* root) {

@@ -2,6 +2,7 @@
 // the filters, the set rows and their fields, the temporary draft (stored, restored, unreadable), saving
 // and leaving.
 #include "decimal_text.h"
+#include "drain_events.h"
 #include "workout_test_support.h"
 
 #include <corvane/preferences.h>
@@ -412,7 +413,7 @@ class AddExercisePageTest : public QObject {
     QVERIFY(world.messages.isEmpty());
     state->saveDraft();
     QTRY_COMPARE(world.messages, QStringList{"Draft saved"});
-    QTest::qWait(50);
+    corvane::testing::drainEvents();
     QCOMPARE(world.messages.size(), 1);
   }
 

@@ -2,6 +2,7 @@
 // opening in both modes, the resume offer, leaving, the draft saves, the final save and its failures, the
 // phase controls and the texts the sections show.
 #include "dialog_service.h"
+#include "drain_events.h"
 #include "router.h"
 #include "seance_page.h"
 #include "seance_test_support.h"
@@ -76,8 +77,9 @@ class SeancePageTest : public QObject {
     _item = std::make_unique<QQuickItem>();
     AppRouter::router()->shellNavigator()->top()->attach(_item.get());
     state->attach(_item.get());
-    if (!QTest::qWaitFor([&] { return !state->isLoading(); }, 10000)) qFatal("the screen never opened");
-    QTest::qWait(1);  // the step after the first frame
+    if (!QTest::qWaitFor([&] { return !state->isLoading(); }, 10000))
+      QTest::qFail("the screen never opened", __FILE__, __LINE__);
+    corvane::testing::drainEvents();  // the step after the first frame
     return state;
   }
   static corvane::DocumentSnapshot saved(const QString& uid, const QString& id) {
@@ -142,7 +144,7 @@ class SeancePageTest : public QObject {
     seance->notesController()->setText("changed");
     state->inputChanged();
     state->didPop();
-    QTest::qWait(20);
+    corvane::testing::drainEvents();
     QVERIFY(!world.env.localDraft());
   }
 
@@ -165,13 +167,13 @@ class SeancePageTest : public QObject {
     QVERIFY(!dialogs.dismissible[0]);  // answered by its buttons only
     state->didPopNext();
     await(state->_checkAndShowResumeExerciseDialog(seance));
-    QTest::qWait(5);
+    corvane::testing::drainEvents();
     QCOMPARE(dialogs.asked.size(), 1u);
 
     dialogs.answer(0, false);
     QTRY_VERIFY(!seance->isAddingExercise());
     state->didPopNext();
-    QTest::qWait(5);
+    corvane::testing::drainEvents();
     QCOMPARE(dialogs.asked.size(), 1u);
   }
 

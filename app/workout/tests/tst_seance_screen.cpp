@@ -3,6 +3,7 @@
 // enabling, the floating button's states and its label while the body scrolls, and the tonnage page.
 #include "add_cardio_page.h"
 #include "add_exercise_page.h"
+#include "at_rest.h"
 #include "display_test.h"
 #include "root_view.h"
 #include "router.h"
@@ -11,6 +12,7 @@
 #include "theme_provider.h"
 #include "tonnage_stats.h"
 
+#include <QElapsedTimer>
 #include <QQmlEngine>
 #include <QQuickView>
 
@@ -147,31 +149,32 @@ class SeanceScreenTest : public QObject {
     QVERIFY(!item(view, "poidsError")->isVisible());
     QVERIFY(item(view, "masseGrasseError")->isVisible());
 
-    QTest::qWait(700);  // the button's and the theme's animations
     const QString name = QStringLiteral("seance_%1_%2.png").arg(editing ? "edit" : "new", dark ? "dark" : "light");
-    QVERIFY(view.grabWindow().save(name));
+    QVERIFY(waitForStillPicture(&view).image.save(name));  // the button's and the theme's animations
 
     // The label goes at the first movement and comes back 300 ms after the last.
     auto* body = item(view, "body");
     QVERIFY(body->property("contentHeight").toReal() > body->height());
     body->setProperty("contentY", 200);
     QVERIFY(!state->isFabExtended());
-    QTest::qWait(150);
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
+    QVERIFY(QTest::qWaitFor([&] { return sinceFirst.elapsed() >= 150; }));  // a second movement, later
     body->setProperty("contentY", 250);
-    QTest::qWait(200);
-    QVERIFY(!state->isFabExtended());
+    QElapsedTimer sinceLast;
+    sinceLast.start();
     QTRY_VERIFY(state->isFabExtended());
+    // Timed from the second movement, not the first (a coarse timer may end up to 5 % early).
+    QVERIFY2(sinceLast.elapsed() >= 280, qPrintable(QString::number(sinceLast.elapsed())));
     body->setProperty("contentY", body->property("contentHeight").toReal() - body->height());  // the inputs
-    QTest::qWait(400);
-    QVERIFY(view.grabWindow().save(
+    QVERIFY(waitForStillPicture(&view).image.save(
         QStringLiteral("seance_%1_%2_end.png").arg(editing ? "edit" : "new", dark ? "dark" : "light")));
 
     // The pickers: a day picked in the date picker, a time in the time picker of an edited phase.
     auto* datePicker = findNamed(view.contentItem(), "datePicker");
     QVERIFY(QMetaObject::invokeMethod(datePicker, "openAt", Q_ARG(QVariant, QVariant(state->seanceDay()))));
     QTRY_VERIFY(datePicker->property("opened").toBool());
-    QTest::qWait(300);
-    QVERIFY(view.grabWindow().save(QStringLiteral("date_picker_%1.png").arg(dark ? "dark" : "light")));
+    QVERIFY(waitForStillPicture(&view).image.save(QStringLiteral("date_picker_%1.png").arg(dark ? "dark" : "light")));
     verifyCatalogueCase(datePicker);
     if (QTest::currentTestFailed()) return;
     datePicker->setProperty("selectedDate", QDateTime(QDate(2024, 2, 29), QTime(0, 0)));
@@ -182,8 +185,8 @@ class SeanceScreenTest : public QObject {
       QVERIFY(QMetaObject::invokeMethod(item(view, "startBox0"), "clicked"));
       auto* timePicker = findNamed(view.contentItem(), "timePicker");
       QTRY_VERIFY(timePicker->property("opened").toBool());
-      QTest::qWait(800);  // the wheels turn to the phase's time
-      QVERIFY(view.grabWindow().save(QStringLiteral("time_picker_%1.png").arg(dark ? "dark" : "light")));
+      // The wheels turn to the phase's time.
+      QVERIFY(waitForStillPicture(&view).image.save(QStringLiteral("time_picker_%1.png").arg(dark ? "dark" : "light")));
       verifyCatalogueCase(timePicker);
       if (QTest::currentTestFailed()) return;
       // The mouse wheel turns a wheel of the modal picker by one row a notch.
@@ -201,18 +204,18 @@ class SeanceScreenTest : public QObject {
       QTRY_COMPARE(seance->phases()[0].startTime,
                    std::optional(*corvane::LocalDateTime::fromLocal(2024, 2, 29, 17, 45)));
     }
-    QTest::qWait(300);
+    QTRY_VERIFY(!popupShown(&view));
 
     if (!editing && !dark) {
       state->showTonnage();
-      QTest::qWait(600);
-      view.grabWindow().save(QStringLiteral("tonnage_page_light.png"));
+      QTRY_VERIFY(item(view, "tonnageTotal") && !navigatorBusy(view.rootObject()));
+      waitForStillPicture(&view).image.save(QStringLiteral("tonnage_page_light.png"));
       QCOMPARE(item(view, "tonnageTotal")->property("text").toString(), QString("1490.0 kg"));
       QVERIFY(AppRouter::router()->pop());
-      QTest::qWait(400);
+      QTRY_VERIFY(!navigatorBusy(view.rootObject()));
     }
     AppRouter::router()->go("/home");
-    QTest::qWait(100);
+    QTRY_VERIFY(!navigatorBusy(view.rootObject()));
   }
 
   // A card's edit button opens the form on that entry, handed over as the record itself.
@@ -247,7 +250,7 @@ class SeanceScreenTest : public QObject {
     QTRY_COMPARE(exerciseForm->selectedExercise(), std::optional<QString>("Leg Press"));
     QVERIFY(exerciseForm->editing());
     QCOMPARE(exerciseForm->sets(), seance->exercises()[1].sets);
-    QTest::qWait(400);
+    QTRY_VERIFY(!navigatorBusy(view.rootObject()));
     QVERIFY(AppRouter::router()->pop());
     QTRY_VERIFY(!topState("AddExercisePageState"));
 
@@ -256,10 +259,10 @@ class SeanceScreenTest : public QObject {
     auto* cardioForm = qobject_cast<AddCardioPageState*>(topState("AddCardioPageState"));
     QTRY_VERIFY(cardioForm->editing());
     QCOMPARE(cardioForm->notesController()->text(), QString("steady"));
-    QTest::qWait(400);
+    QTRY_VERIFY(!navigatorBusy(view.rootObject()));
     QVERIFY(AppRouter::router()->pop());
     AppRouter::router()->go("/home");
-    QTest::qWait(100);
+    QTRY_VERIFY(!navigatorBusy(view.rootObject()));
   }
 };
 

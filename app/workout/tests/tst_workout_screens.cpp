@@ -1,6 +1,7 @@
 // Both screens as the program shows them: pushed on the shell's navigator under the real root, over the
 // real engine, with a history card, in a light and a dark theme. Saves each picture as a PNG in the working
 // folder to be looked at, and leaves each screen with its back button.
+#include "at_rest.h"
 #include "display_test.h"
 #include "exercise_history.h"
 #include "qml_find.h"
@@ -63,7 +64,7 @@ class WorkoutScreensTest : public QObject {
     QVERIFY(back);
     QTest::mouseClick(&view, Qt::LeftButton, {}, centre(back));
     QTRY_COMPARE(navigator->depth(), depth - 1);
-    QTest::qWait(400);  // the pop's transition
+    QTRY_VERIFY(!navigatorBusy(view.rootObject()));
   }
 
  private slots:
@@ -124,7 +125,7 @@ class WorkoutScreensTest : public QObject {
     QQuickItem* suggestion = nullptr;
     QTRY_VERIFY((suggestion = qobject_cast<QQuickItem*>(findNamed(page, "suggestion"))) && suggestion->isVisible());
     QCOMPARE(suggestion->property("text").toString(), "Bench Press");
-    QTest::qWait(300);  // the list's opening
+    waitForStillPicture(&view);  // the list's opening
     QTest::mouseClick(&view, Qt::LeftButton, {}, centre(suggestion));
     QTRY_COMPARE(exercise->selectedExercise(), "Bench Press");
     QCOMPARE(search->property("text").toString(), "Bench Press");
@@ -134,7 +135,7 @@ class WorkoutScreensTest : public QObject {
     auto* addSet = qobject_cast<QQuickItem*>(findNamed(page, "addSetButton"));
     QTRY_VERIFY(addSet->isVisible());
     for (int count = 1; count <= 2; ++count) {
-      QTest::qWait(100);  // the button moves down below the new row
+      waitForStillPicture(&view);  // the button moves down below the new row
       QTest::mouseClick(&view, Qt::LeftButton, {}, centre(addSet));
       QTRY_COMPARE(exercise->setCount(), count);
     }
@@ -167,8 +168,7 @@ class WorkoutScreensTest : public QObject {
     QTRY_VERIFY(exercise->hasHistory());
     auto* card = qobject_cast<QQuickItem*>(findNamed(page, "historyCard"));
     QVERIFY(card && card->isVisible());
-    QTest::qWait(500);
-    QImage picture = view.grabWindow();
+    const QImage picture = waitForStillPicture(&view).image;
     QVERIFY(picture.save(QStringLiteral("add_exercise_%1.png").arg(suffix)));
     const QColor background = picture.pixelColor(centre(card).x(), card->mapToScene(QPointF(0, 4)).toPoint().y());
     QCOMPARE(background.lightness() < 128, dark);  // the card follows the theme
@@ -185,8 +185,7 @@ class WorkoutScreensTest : public QObject {
     cardio->notesController()->setText("Intervals");
     cardio->viewHistory();
     QTRY_VERIFY(cardio->hasHistory());
-    QTest::qWait(500);
-    QVERIFY(view.grabWindow().save(QStringLiteral("add_cardio_%1.png").arg(suffix)));
+    QVERIFY(waitForStillPicture(&view).image.save(QStringLiteral("add_cardio_%1.png").arg(suffix)));
     leaveWithTheBackButton(view, page);
   }
 };

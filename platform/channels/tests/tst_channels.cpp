@@ -5,6 +5,7 @@
 #include <corvane/wait_for.h>
 
 #include "build_tree.h"
+#include "drain_events.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -212,7 +213,7 @@ class ChannelsTest : public QObject {
     QCOMPARE(seen.errors[0].code(), QStringLiteral("token-expired"));
     QCOMPARE(seen.errors[0].message(), QStringLiteral("The token expired"));
     QCOMPARE(seen.errors[0].details(), Value(42));
-    QTest::qWait(50);
+    corvane::testing::drainEvents();
     QCOMPARE(seen.events.size(), size_t{3});
   }
 
@@ -253,7 +254,7 @@ class ChannelsTest : public QObject {
     // Removing the stream handler leaves the remaining sink inert.
     host.setStreamHandler(std::nullopt);
     sinks[1]->success(30);
-    QTest::qWait(50);
+    corvane::testing::drainEvents();
     QCOMPARE(second.events.size(), size_t{2});
   }
 

@@ -12,6 +12,7 @@
 #include <corvane/deployment_settings.h>
 #include <corvane/document_store.h>
 
+#include <QDateTime>
 #include <QDirIterator>
 #include <QJsonDocument>
 #include <QTcpServer>
@@ -303,9 +304,10 @@ class CloudRestAuthTest : public AccountCases {
 
   void tokenNearItsExpiryIsRefreshed() {
     const User user = _fixture->signUp("ana@example.com");
+    const qint64 issued = QDateTime::currentSecsSinceEpoch();
     const QString first = await(backend().idToken(false));
     QCOMPARE(await(backend().idToken(false)), first);
-    QTest::qWait(1100);  // the emulator's tokens differ by their issue second
+    QTRY_VERIFY(QDateTime::currentSecsSinceEpoch() > issued);  // the emulator's tokens differ by their issue second
     corvane::Clock::setFixed(corvane::Clock::now());
     corvane::Clock::advance(std::chrono::minutes(56));
     const QString refreshed = await(backend().idToken(false));
@@ -317,7 +319,9 @@ class CloudRestAuthTest : public AccountCases {
   // The service refuses an ID token before its time: refreshed once, and the call goes through.
   void refusedTokenIsRefreshedOnceBeforeACallFails() {
     const User user = _fixture->signUp("ana@example.com");
-    QTest::qWait(1100);
+    // The emulator revokes the tokens issued before the second of the revocation: a later one than this.
+    const qint64 issued = QDateTime::currentSecsSinceEpoch();
+    QTRY_VERIFY(QDateTime::currentSecsSinceEpoch() > issued);
     acceptedByFirestore(user);  // the document store takes the token the sign-in service refuses
     _emulator->revokeIdTokens(user.uid);
     await(auth().deleteUser());

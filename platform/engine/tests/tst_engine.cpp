@@ -4,6 +4,7 @@
 #include <corvane/corvane_desktop.h>
 #include <corvane/wait_for.h>
 
+#include "drain_events.h"
 #include "view_controller.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -240,8 +242,10 @@ class EngineTest : public QObject {
     QTRY_COMPARE(calls, 1);
     QVERIFY(on_main_thread);
     QTRY_VERIFY(view->isExposed());
+    QSignalSpy swapped(view, &QQuickWindow::frameSwapped);
     controller.ForceRedraw();
-    QTest::qWait(200);
+    QVERIFY(swapped.wait());  // the frame that would have called it again
+    corvane::testing::drainEvents();
     QCOMPARE(calls, 1);
 
     // A callback set while the view is on screen comes after its next frame.
@@ -266,8 +270,10 @@ class EngineTest : public QObject {
       calls++;
       had_content = view->rootObject() != nullptr;
     });
+    QSignalSpy swapped(view, &QQuickWindow::frameSwapped);
     controller.ForceRedraw();
-    QTest::qWait(150);
+    QVERIFY(swapped.wait());  // a frame without the content
+    corvane::testing::drainEvents();
     QCOMPARE(calls, 0);
     QTRY_COMPARE(calls, 1);
     QVERIFY(had_content);
@@ -377,7 +383,7 @@ class EngineTest : public QObject {
     QCOMPARE(reply.calls, 0);
     QTRY_COMPARE(reply.calls, 1);
     QCOMPARE(reply.data, QByteArray("answer"));
-    QTest::qWait(50);
+    corvane::testing::drainEvents();
     QCOMPARE(reply.calls, 1);
 
     // A message without reply reaches the handler too; a response to it goes nowhere.
@@ -436,7 +442,7 @@ class EngineTest : public QObject {
     Reply after;
     QVERIFY(!send(messenger, "test/drop", "after", &after));
     CorvaneDesktopMessengerSetCallback(messenger, "test/drop", &recordMessage, &received);
-    QTest::qWait(50);
+    corvane::testing::drainEvents();
     QCOMPARE(after.calls, 0);
     QCOMPARE(dropped.calls, 1);
   }

@@ -87,11 +87,12 @@ class ImportEndToEndTest : public QObject {
       STEP(_screens.shoot(vorbel, "file-dialog"));
       QVERIFY2(!vorbel.log().contains(QStringLiteral("Failed to load non-native FileDialog")),
                qPrintable(vorbel.log()));
+      const QImage withoutPathField = vorbel.picture();
       e2e::pressKey(QStringLiteral("ctrl+l"));
-      QTest::qWait(500);
+      QVERIFY2(vorbel.waitUntilChanged(withoutPathField), "no path field after Ctrl+L");
       e2e::pressKey(QStringLiteral("ctrl+a"));
       e2e::type(file);
-      QTest::qWait(300);
+      QVERIFY(vorbel.waitUntilStill());
       STEP(_screens.shoot(vorbel, "path-typed"));
       e2e::pressKey(QStringLiteral("Return"));
       QVERIFY(vorbel.waitUntilStill());

@@ -76,7 +76,8 @@ class ToolsEndToEndTest : public QObject {
     Vorbel vorbel(_home.path());
     STEP(vorbel.start(e2e::signedIn(kEmail)));
     STEP(vorbel.clickAndSettle(at::toolsTab));
-    QThread::msleep(1200);  // the holder reads its state back; the ticker redraws the time left
+    // The holder reads its state back, and the ticker redraws the time left.
+    QVERIFY(vorbel.waitUntilChanged(vorbel.picture()));
     STEP(_screens.shoot(vorbel, "rest-timer-after-restart"));
     STEP(vorbel.clickAndAnswer(at::stopwatchButton));
     QThread::msleep(1500);
