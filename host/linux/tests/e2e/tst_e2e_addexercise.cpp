@@ -53,7 +53,7 @@ constexpr QPoint addSetBelowTwoRowsAtEnd{80, 544};
 // history card.
 constexpr QPoint slider45{465, 269};
 constexpr QPoint cardioHistory{88, 175};
-constexpr QPoint cardioSave{640, 622};
+constexpr QPoint cardioSave{640, 600};
 }  // namespace at
 
 QPoint row(QPoint point, int index) { return point + QPoint(0, index * at::kRow); }
