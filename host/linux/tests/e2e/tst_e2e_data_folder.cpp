@@ -39,7 +39,9 @@ class DataFolderEndToEndTest : public QObject {
       seanceId = e2e::preferences(home.path()).value("current_seance_id").toString();
       QVERIFY(!seanceId.isEmpty());
 
-      QVERIFY(QDir(dataFolder).removeRecursively());
+      // As `rm -rf` does it while the program still writes there: a file it adds meanwhile keeps the folder
+      // for one more round.
+      QTRY_VERIFY_WITH_TIMEOUT(QDir(dataFolder).removeRecursively(), 10000);
       STEP(vorbel.expectLine(QStringLiteral("Written back to the data folder %1: your account and your workouts, "
                                             "your settings and your workout in progress; not written back: nothing")
                                  .arg(dataFolder),
