@@ -206,7 +206,7 @@ void SeanceProvider::_applyCatalogue(const QString& exercisesFile, const QString
   _predefinedCardioExercises = cardio;
   _rebuildMuscleGroupStates(where);
   _traceCatalogueEnd();
-  emit changed();
+  _notify({Change::Catalogue, Change::MuscleGroups});
 }
 
 OrderedMap<bool> SeanceProvider::_allGroupsOff() const {
@@ -304,8 +304,17 @@ OrderedMap<QString> SeanceProvider::getAvailablePresets(const QString& language)
 
 // ---- editing ----
 
-QCoro::Task<> SeanceProvider::_saveAfterChange() {
-  emit changed();
+void SeanceProvider::_notify(Changes changes) {
+  if (changes & Change::Exercises) emit exercisesChanged();
+  if (changes & Change::CardioExercises) emit cardioExercisesChanged();
+  if (changes & Change::Phases) emit phasesChanged();
+  if (changes & Change::MuscleGroups) emit muscleGroupsChanged();
+  if (changes & Change::Catalogue) emit catalogueChanged();
+  if (changes & Change::SeanceDate) emit seanceDateChanged();
+}
+
+QCoro::Task<> SeanceProvider::_saveAfterChange(Changes changes) {
+  _notify(changes);
   co_await saveDraftToAllStorages();
 }
 
@@ -315,53 +324,47 @@ void SeanceProvider::_startSave() {
 
 QCoro::Task<> SeanceProvider::addExercise(Exercise exercise) {
   _exercises.push_back(std::move(exercise));
-  co_await _saveAfterChange();
+  co_await _saveAfterChange(Change::Exercises);
 }
 
 QCoro::Task<> SeanceProvider::updateExercise(int index, Exercise exercise) {
   _exercises.at(index) = std::move(exercise);
-  co_await _saveAfterChange();
+  co_await _saveAfterChange(Change::Exercises);
 }
 
 QCoro::Task<> SeanceProvider::removeExercise(int index) {
   if (index < 0 || static_cast<size_t>(index) >= _exercises.size())
     throw std::out_of_range("removeExercise: no exercise at index " + std::to_string(index));
   _exercises.erase(_exercises.begin() + index);
-  co_await _saveAfterChange();
+  co_await _saveAfterChange(Change::Exercises);
 }
 
 QCoro::Task<> SeanceProvider::addCardioExercise(CardioExercise cardio) {
   _cardioExercises.push_back(std::move(cardio));
-  co_await _saveAfterChange();
+  co_await _saveAfterChange(Change::CardioExercises);
 }
 
 QCoro::Task<> SeanceProvider::updateCardioExercise(int index, CardioExercise cardio) {
   if (index < 0 || static_cast<size_t>(index) >= _cardioExercises.size()) co_return;
   _cardioExercises[index] = std::move(cardio);
-  co_await _saveAfterChange();
+  co_await _saveAfterChange(Change::CardioExercises);
 }
 
 QCoro::Task<> SeanceProvider::removeCardioExercise(int index) {
   if (index < 0 || static_cast<size_t>(index) >= _cardioExercises.size()) co_return;
   _cardioExercises.erase(_cardioExercises.begin() + index);
-  co_await _saveAfterChange();
+  co_await _saveAfterChange(Change::CardioExercises);
 }
 
-void SeanceProvider::startAddingExercise() {
-  _isAddingExercise = true;
-  emit changed();
-}
+void SeanceProvider::startAddingExercise() { _isAddingExercise = true; }
 
-void SeanceProvider::finishAddingExercise() {
-  _isAddingExercise = false;
-  emit changed();
-}
+void SeanceProvider::finishAddingExercise() { _isAddingExercise = false; }
 
 void SeanceProvider::resetAddingExerciseStatus() { _isAddingExercise = false; }
 
 QCoro::Task<> SeanceProvider::updateSeanceDate(LocalDateTime date) {
   _seanceDate = date;
-  co_await _saveAfterChange();
+  co_await _saveAfterChange(Change::SeanceDate);
 }
 
 // ---- phases ----
@@ -390,7 +393,7 @@ QCoro::Task<> SeanceProvider::startPhase(int index) {
   phase.startTime = now;
   phase.endTime.reset();
   _calculateTotalDuration();
-  co_await _saveAfterChange();
+  co_await _saveAfterChange(Change::Phases);
 }
 
 QCoro::Task<> SeanceProvider::stopPhase(int index) {
@@ -399,7 +402,7 @@ QCoro::Task<> SeanceProvider::stopPhase(int index) {
   phase.endTime = Clock::now();
   _calculateTotalDuration();
   if (index == 0 && _currentStep == 0) _currentStep = 1;
-  co_await _saveAfterChange();
+  co_await _saveAfterChange(Change::Phases);
 }
 
 QCoro::Task<> SeanceProvider::resetPhase(int index) {
@@ -407,7 +410,7 @@ QCoro::Task<> SeanceProvider::resetPhase(int index) {
   phase.startTime.reset();
   phase.endTime.reset();
   _calculateTotalDuration();
-  co_await _saveAfterChange();
+  co_await _saveAfterChange(Change::Phases);
 }
 
 QCoro::Task<> SeanceProvider::updatePhaseStartTime(int index, LocalDateTime time) {
@@ -416,7 +419,7 @@ QCoro::Task<> SeanceProvider::updatePhaseStartTime(int index, LocalDateTime time
   phase.startTime = time;
   if (phase.endTime && *phase.endTime < time) phase.endTime.reset();
   _calculateTotalDuration();
-  co_await _saveAfterChange();
+  co_await _saveAfterChange(Change::Phases);
 }
 
 QCoro::Task<> SeanceProvider::updatePhaseEndTime(int index, LocalDateTime time) {
@@ -425,7 +428,7 @@ QCoro::Task<> SeanceProvider::updatePhaseEndTime(int index, LocalDateTime time) 
   if (phase.startTime && time < *phase.startTime) co_return;
   phase.endTime = time;
   _calculateTotalDuration();
-  co_await _saveAfterChange();
+  co_await _saveAfterChange(Change::Phases);
 }
 
 void SeanceProvider::_calculateTotalDuration() {
@@ -446,7 +449,7 @@ void SeanceProvider::toggleMuscleGroup(const QString& key) {
     _isPresetLoadedFromSource = false;
   }
   _muscleGroupStatesLoadedFromDraft = true;
-  emit changed();
+  _notify(Change::MuscleGroups);
   _startSave();
 }
 
@@ -464,7 +467,7 @@ void SeanceProvider::updateSelectedPreset(const std::optional<QString>& preset) 
     }
     if (preset) _switchOnPresetGroups(*preset);
   }
-  emit changed();
+  _notify(Change::MuscleGroups);
   _startSave();
 }
 

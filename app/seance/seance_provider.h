@@ -1,8 +1,8 @@
 // The workout engine: the one state holder that owns the workout in progress, its catalogue, its phases
 // and its draft, kept in local preferences and in the cloud store after nearly every change.
 //
-// Every operation notifies first (changed(); the ticker timesChanged()) and saves after: to local preferences, then to
-// the cloud. Errors of the local preferences store reach the caller of the operation; cloud errors are traced and
+// Every operation notifies first, by what it changed (see the signals), and saves after: to local preferences, then
+// to the cloud. Errors of the local preferences store reach the caller of the operation; cloud errors are traced and
 // swallowed. Everything runs on the interface's event loop; an operation still waiting for a store when
 // the engine goes away stops at its next step.
 //
@@ -120,6 +120,20 @@ class SeanceProvider : public QObject {
  public:
   ~SeanceProvider() override;  // dispose: both timers stop, the editable texts go
 
+  // What an operation changed: each kind has its signal, so that a screen hears only what it shows.
+  enum class Change {
+    Exercises = 1 << 0,
+    CardioExercises = 1 << 1,
+    Phases = 1 << 2,
+    MuscleGroups = 1 << 3,
+    Catalogue = 1 << 4,
+    SeanceDate = 1 << 5,
+  };
+  Q_DECLARE_FLAGS(Changes, Change)
+  // A workout that replaced the one held: everything in it but the catalogue.
+  static constexpr Changes kWholeWorkout{Change::Exercises, Change::CardioExercises, Change::Phases,
+                                         Change::MuscleGroups, Change::SeanceDate};
+
   // ---- state (screens read it; they change it only through the operations below) ----
   bool isAddingExercise() const { return _isAddingExercise; }
   const std::optional<QString>& seanceId() const { return _seanceId; }
@@ -152,7 +166,7 @@ class SeanceProvider : public QObject {
 
   // ---- catalogue ----
   // Loads both catalogues of the language ("fr", "es", anything else English; English again after an
-  // error) and rebuilds the muscle-group states. Never fails; notifies at the end.
+  // error) and rebuilds the muscle-group states. Never fails; notifies the catalogue and the groups at the end.
   QCoro::Task<> loadExercises(QString language = AppLocalizations::language());
 
   // ---- vocabulary (language: "fr", "es", anything else English) ----
@@ -177,9 +191,10 @@ class SeanceProvider : public QObject {
   // An index outside the list does nothing at all.
   QCoro::Task<> updateCardioExercise(int index, CardioExercise cardio);
   QCoro::Task<> removeCardioExercise(int index);
+  // The exercise form's open flag: no screen shows it, so none is notified.
   void startAddingExercise();
   void finishAddingExercise();
-  void resetAddingExerciseStatus();  // without notifying
+  void resetAddingExerciseStatus();
   QCoro::Task<> updateSeanceDate(corvane::LocalDateTime date);
 
   // ---- phases (0 warm-up, 1 training, 2 cardio; std::out_of_range for another index) ----
@@ -203,7 +218,8 @@ class SeanceProvider : public QObject {
 
   // ---- draft and in-progress marker ----
   QCoro::Task<> saveDraftToAllStorages();
-  // Whether a stored draft was restored; the cloud one wins over the local one. Waits for the load first.
+  // Whether a stored draft was restored (the whole workout is notified then); the cloud one wins over the local
+  // one. Waits for the load first.
   QCoro::Task<bool> loadDraftFromAnySource();
   QCoro::Task<> clearDraftFromAllStorages();
   // Removes the local draft only (the saved workout has replaced it).
@@ -220,7 +236,12 @@ class SeanceProvider : public QObject {
   corvane::ValueMap draftMap(bool cloudForm) const;
 
  signals:
-  void changed();  // every listener is told of a change, but for the ticker's
+  void exercisesChanged();        // the strength exercises and their sets
+  void cardioExercisesChanged();  // the cardio entries
+  void phasesChanged();           // a phase started, ended, reset or retimed; the total duration with it
+  void muscleGroupsChanged();     // the groups' states and the preset
+  void catalogueChanged();        // the exercises offered per group and the cardio names, in the language loaded
+  void seanceDateChanged();
   // The running phases' times and the total duration, once a second while a phase has a start: only what
   // shows a time listens.
   void timesChanged();
@@ -255,8 +276,9 @@ class SeanceProvider : public QObject {
   void _traceCatalogueStart() const;
   void _traceCatalogueEnd() const;
 
-  QCoro::Task<> _saveAfterChange();  // notify, then wait for the save
-  void _startSave();                 // starts the save without waiting; its errors are logged
+  void _notify(Changes changes);
+  QCoro::Task<> _saveAfterChange(Changes changes);  // notify, then wait for the save
+  void _startSave();                                // starts the save without waiting; its errors are logged
   void _startTimer();
   void _startAutoSave();
   void _tick();
@@ -304,3 +326,5 @@ class SeanceProvider : public QObject {
   WaitingCoroutines _waitingForLoad;
   std::shared_ptr<DraftWriteQueue> _cloudDrafts;
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(SeanceProvider::Changes)

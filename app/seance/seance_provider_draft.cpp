@@ -103,14 +103,14 @@ QCoro::Task<> SeanceProvider::_followAccount() {
   _loaded = false;
   _ownerUid = uid;
   _clearWorkoutInMemory();
-  emit changed();
+  _notify(kWholeWorkout);
   try {
     co_await _initSeanceState();
   } catch (const std::exception& e) {
     qCCritical(lcSeance).noquote() << "[SeanceProvider] Loading the workout of the account failed:" << e.what();
   }
   if (!self) co_return;
-  emit changed();
+  _notify(kWholeWorkout);
   _finishLoad();
 }
 
@@ -132,7 +132,7 @@ QCoro::Task<> SeanceProvider::forgetAccount(QString uid) {
   _ownerUid.reset();
   _clearWorkoutInMemory();
   _seanceId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-  emit changed();
+  _notify(kWholeWorkout);
 }
 
 void SeanceProvider::_clearWorkoutInMemory() {
@@ -289,6 +289,7 @@ QCoro::Task<bool> SeanceProvider::loadDraftFromAnySource() {
   co_await whenLoaded();
   if (!self) co_return false;
   const bool restored = co_await _loadDraftFromAnySource();
+  if (restored && self) _notify(kWholeWorkout);
   co_return restored;
 }
 
@@ -550,7 +551,7 @@ void SeanceProvider::_checkAndUpdateSeanceDateIfExpired() {
   const QDate today = now.toQDateTime().date();
   _seanceDate = *LocalDateTime::fromLocal(today.year(), today.month(), today.day());
   trace("[SeanceProvider] Date trop ancienne (" + old.toStandardString() + "), mise à jour à aujourd’hui.");
-  emit changed();
+  _notify(Change::SeanceDate);
   _startSave();
 }
 
@@ -607,7 +608,7 @@ QCoro::Task<> SeanceProvider::resetSeance(QString language) {
         ", _muscleGroupStatesLoadedFromDraft: " + flag(_muscleGroupStatesLoadedFromDraft));
   co_await setSeanceInProgress(true);
   if (!self) co_return;
-  emit changed();
+  _notify(kWholeWorkout);
   co_await saveDraftToAllStorages();
 }
 
@@ -627,7 +628,7 @@ QCoro::Task<bool> SeanceProvider::loadSeanceFromFirestore(QString documentId) {
       _seanceId = snapshot.id;
       co_await setSeanceInProgress(true);
       if (!self) co_return false;
-      emit changed();
+      _notify(kWholeWorkout);
     }
     co_return read;
   } catch (const std::exception& e) {

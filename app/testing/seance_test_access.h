@@ -4,6 +4,8 @@
 #include <corvane/wait_for.h>
 #include "seance_provider.h"
 
+#include <QObject>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 
@@ -38,5 +40,18 @@ void waitForStart(const SeanceProvider& provider);
 
 // A new engine after its start-up load, with the English catalogue unless told otherwise.
 std::unique_ptr<SeanceProvider> startedProvider(bool withCatalogue = true);
+
+// Which of an engine's change signals fired since it was made or cleared (the ticker's included), each
+// named once, sorted.
+class EngineSignals {
+ public:
+  explicit EngineSignals(SeanceProvider& provider);
+  QStringList fired() const;
+  void clear() { _fired.clear(); }
+
+ private:
+  QObject _context;
+  QStringList _fired;
+};
 
 }  // namespace seance_test

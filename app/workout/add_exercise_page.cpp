@@ -58,8 +58,8 @@ QString countEntry(qsizetype names) {
 AddExercisePageState::AddExercisePageState(QObject* parent)
     : ExerciseFormState(parent), _groupRows(new GroupRowModel(this)), _setRows(new SetRowModel(this)) {
   if (HolderScope::exists()) {
-    // The engine notifies a change of language (the boxes' names) with its others.
-    connect(engine(), &SeanceProvider::changed, this, &AddExercisePageState::refreshGroupRows);
+    // A catalogue loaded in another language renames the boxes.
+    connect(engine(), &SeanceProvider::catalogueChanged, this, &AddExercisePageState::refreshGroupRows);
     connect(HolderScope::instance().lookup<UnitProvider>(), &UnitProvider::unitChanged, this, [this] {
       emit unitLabelChanged();
       refreshHistoryCard();

@@ -43,11 +43,36 @@ SeancePageState::SeancePageState(QObject* parent)
       _exerciseCards(new ExerciseCardModel(this)),
       _cardioCards(new CardioCardModel(this)) {
   SeanceProvider* seance = engine();
-  connect(seance, &SeanceProvider::changed, this, &SeancePageState::refresh);
+  // Each section hears only what it shows; the floating button is decided again at each change of the
+  // workout's content.
+  connect(seance, &SeanceProvider::exercisesChanged, this, [this] {
+    refreshExerciseCards();
+    refreshHasDataToSave();
+  });
+  connect(seance, &SeanceProvider::cardioExercisesChanged, this, [this] {
+    refreshCardioCards();
+    refreshHasDataToSave();
+  });
+  connect(seance, &SeanceProvider::phasesChanged, this, [this] {
+    refreshTimes();
+    refreshHasDataToSave();
+  });
+  connect(seance, &SeanceProvider::muscleGroupsChanged, this, [this] {
+    refreshPresets();
+    refreshMuscleGroups();
+    refreshHasDataToSave();
+  });
+  connect(seance, &SeanceProvider::catalogueChanged, this, [this] {
+    refreshPresets();
+    refreshMuscleGroups();
+  });
+  connect(seance, &SeanceProvider::seanceDateChanged, this, &SeancePageState::refreshDate);
+  connect(seance, &SeanceProvider::timesChanged, this, &SeancePageState::refreshTimes);
   // Typing moves the texts without an engine notification.
   connect(seance->poidsController(), &EditableText::textChanged, this, &SeancePageState::refreshTypedNumbers);
   connect(seance->masseGrasseController(), &EditableText::textChanged, this, &SeancePageState::refreshTypedNumbers);
-  connect(seance, &SeanceProvider::timesChanged, this, &SeancePageState::refreshTimes);
+  connect(HolderScope::instance().lookup<UnitProvider>(), &UnitProvider::unitChanged, this,
+          &SeancePageState::refreshUnit);
   refresh();
   refreshTypedNumbers();
 }
@@ -427,17 +452,26 @@ void SeancePageState::showTonnage() { push(kTonnagePage, {}); }
 // ---- what the sections show ----
 
 void SeancePageState::refresh() {
-  const SeanceProvider* seance = engine();
   refreshHasDataToSave();
-  if (assignChanged(_dateText, _formatDate(seance->seanceDate()))) emit dateTextChanged();
-  if (assignChanged(_seanceDay, seance->seanceDate().toQDateTime().date().startOfDay())) emit seanceDayChanged();
-  if (assignChanged(_unitLabel, HolderScope::instance().lookup<UnitProvider>()->getLocalizedUnit()))
-    emit unitLabelChanged();
+  refreshDate();
+  refreshUnit();
   refreshPresets();
   refreshMuscleGroups();
   refreshExerciseCards();
   refreshCardioCards();
   refreshTimes();
+}
+
+void SeancePageState::refreshDate() {
+  const LocalDateTime date = engine()->seanceDate();
+  if (assignChanged(_dateText, _formatDate(date))) emit dateTextChanged();
+  if (assignChanged(_seanceDay, date.toQDateTime().date().startOfDay())) emit seanceDayChanged();
+}
+
+void SeancePageState::refreshUnit() {
+  if (assignChanged(_unitLabel, HolderScope::instance().lookup<UnitProvider>()->getLocalizedUnit()))
+    emit unitLabelChanged();
+  refreshExerciseCards();  // their tonnages name the unit
 }
 
 void SeancePageState::refreshTimes() {

@@ -1,7 +1,7 @@
 // The workout screen's state: opening (a fresh workout, the one in progress, or a saved one to edit), the
 // offer to resume an exercise form left open, leaving, the draft saves, the floating save button and the
 // final save that writes the saved workout document, ends the workout and starts the next one. It also
-// holds what the body's sections show, read from the engine at each of its notifications.
+// holds what the body's sections show, each read again from the engine when it notifies that kind of change.
 #pragma once
 
 #include "navigator.h"
@@ -153,6 +153,8 @@ class SeancePageState : public QObject, public RouteAware {
   // Reads what the sections show from the engine again; each text, list or row signals only when it differs.
   void refresh();
   void refreshHasDataToSave();
+  void refreshDate();
+  void refreshUnit();
   void refreshPresets();
   void refreshMuscleGroups();
   void refreshExerciseCards();

@@ -15,7 +15,7 @@ TonnageLineModel::TonnageLineModel(QObject* parent)
 
 TonnageStats::TonnageStats(QObject* parent) : QObject(parent), _lines(new TonnageLineModel(this)) {
   HolderScope& scope = HolderScope::instance();
-  connect(scope.lookup<SeanceProvider>(), &SeanceProvider::changed, this, &TonnageStats::refresh);
+  connect(scope.lookup<SeanceProvider>(), &SeanceProvider::exercisesChanged, this, &TonnageStats::refresh);
   connect(scope.lookup<UnitProvider>(), &UnitProvider::unitChanged, this, &TonnageStats::refresh);
   refresh();
 }

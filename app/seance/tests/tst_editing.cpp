@@ -69,11 +69,11 @@ class SeanceEditingTest : public QObject {
     QCOMPARE(provider->totalDuration(), Micros(90s));
     const QString draft = *env.localDraft();
 
-    QSignalSpy notified(provider.get(), &SeanceProvider::changed);
+    EngineSignals notified(*provider);
     Clock::advance(1min);
     await(provider->stopPhase(0));
     await(provider->stopPhase(2));
-    QCOMPARE(notified.count(), 0);
+    QCOMPARE(notified.fired(), QStringList());
     QCOMPARE(*env.localDraft(), draft);  // nothing saved either
     QCOMPARE(*provider->phases()[0].duration(), Micros(90s));
   }
@@ -94,10 +94,10 @@ class SeanceEditingTest : public QObject {
     Clock::advance(2min);
     // The tick tells only what shows a time.
     QSignalSpy timed(provider.get(), &SeanceProvider::timesChanged);
-    QSignalSpy notified(provider.get(), &SeanceProvider::changed);
+    EngineSignals notified(*provider);
     tick(*provider);
     QCOMPARE(timed.count(), 1);
-    QCOMPARE(notified.count(), 0);
+    QCOMPARE(notified.fired(), QStringList{"times"});
     QCOMPARE(provider->totalDuration(), Micros(32min));
   }
 
@@ -160,7 +160,7 @@ class SeanceEditingTest : public QObject {
     const QString saved = *env.localDraft();
     Clock::advance(1min);
 
-    QSignalSpy notified(provider.get(), &SeanceProvider::changed);
+    EngineSignals notified(*provider);
     const auto run = [&]() -> QCoro::Task<> {
       if (operation == "updatePhaseStartTime") return provider->updatePhaseStartTime(index, at(5, 9, 20));
       if (operation == "updatePhaseEndTime") return provider->updatePhaseEndTime(index, at(5, 10, 30));
@@ -171,7 +171,7 @@ class SeanceEditingTest : public QObject {
       QVERIFY_THROWS_EXCEPTION(std::out_of_range, await(run()));
     else
       await(run());
-    QCOMPARE(notified.count(), 0);
+    QCOMPARE(notified.fired(), QStringList());
     QCOMPARE(state(), before);
     QCOMPARE(*env.localDraft(), saved);
   }
@@ -182,14 +182,14 @@ class SeanceEditingTest : public QObject {
     await(provider->addExercise({"1", "Squat", {}}));
     await(provider->addCardioExercise({"1", "Running", 20, {}}));
     await(provider->addCardioExercise({"2", "Rowing", 10, {}}));
-    QSignalSpy notified(provider.get(), &SeanceProvider::changed);
+    EngineSignals notified(*provider);
     await(provider->removeCardioExercise(5));
     await(provider->updateCardioExercise(-1, {"x", "x", 1, {}}));
-    QCOMPARE(notified.count(), 0);
+    QCOMPARE(notified.fired(), QStringList());
     QCOMPARE(provider->cardioExercises().size(), size_t(2));
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, await(provider->removeExercise(5)));
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, await(provider->updateExercise(1, {"2", "Press", {}})));
-    QCOMPARE(notified.count(), 0);
+    QCOMPARE(notified.fired(), QStringList());
     QCOMPARE(provider->exercises().size(), size_t(1));
 
     await(provider->startPhase(0));
@@ -274,12 +274,76 @@ class SeanceEditingTest : public QObject {
     QVERIFY(provider->getMuscleGroupsForPreset("fullBody").isEmpty());
   }
 
+  // Each operation tells what it changed and nothing else, so that a screen redraws only what it shows.
+  void eachOperationSignalsWhatItChanged_data() {
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QStringList>("fired");
+    const QStringList workout{"cardio", "date", "exercises", "muscleGroups", "phases"};  // sorted, as fired() is
+    QTest::newRow("add an exercise") << "addExercise" << QStringList{"exercises"};
+    QTest::newRow("change an exercise") << "updateExercise" << QStringList{"exercises"};
+    QTest::newRow("remove an exercise") << "removeExercise" << QStringList{"exercises"};
+    QTest::newRow("add cardio") << "addCardioExercise" << QStringList{"cardio"};
+    QTest::newRow("change cardio") << "updateCardioExercise" << QStringList{"cardio"};
+    QTest::newRow("remove cardio") << "removeCardioExercise" << QStringList{"cardio"};
+    QTest::newRow("start a phase") << "startPhase" << QStringList{"phases"};
+    QTest::newRow("end a phase") << "stopPhase" << QStringList{"phases"};
+    QTest::newRow("reset a phase") << "resetPhase" << QStringList{"phases"};
+    QTest::newRow("retime a phase") << "updatePhaseStartTime" << QStringList{"phases"};
+    QTest::newRow("the date") << "updateSeanceDate" << QStringList{"date"};
+    QTest::newRow("a muscle group") << "toggleMuscleGroup" << QStringList{"muscleGroups"};
+    QTest::newRow("a preset") << "updateSelectedPreset" << QStringList{"muscleGroups"};
+    QTest::newRow("another catalogue") << "loadExercises" << QStringList{"catalogue", "muscleGroups"};
+    QTest::newRow("the exercise form opens") << "startAddingExercise" << QStringList();
+    QTest::newRow("typing notes") << "notes" << QStringList();
+    QTest::newRow("a fresh workout") << "resetSeance" << QStringList{"cardio",    "catalogue",    "date",
+                                                                     "exercises", "muscleGroups", "phases"};
+    QTest::newRow("the draft restored") << "loadDraftFromAnySource" << workout;
+  }
+  void eachOperationSignalsWhatItChanged() {
+    QFETCH(QString, operation);
+    QFETCH(QStringList, fired);
+    Environment env;
+    auto provider = startedProvider();
+    await(provider->addExercise({"1", "Squat", {}}));
+    await(provider->addCardioExercise({"1", "Running", 20, {}}));
+    await(provider->startPhase(1));
+    Clock::advance(1min);
+
+    EngineSignals notified(*provider);
+    const auto run = [&]() -> QCoro::Task<> {
+      SeanceProvider& p = *provider;
+      if (operation == "addExercise") return p.addExercise({"2", "Press", {}});
+      if (operation == "updateExercise") return p.updateExercise(0, {"1", "Front squat", {}});
+      if (operation == "removeExercise") return p.removeExercise(0);
+      if (operation == "addCardioExercise") return p.addCardioExercise({"2", "Rowing", 10, {}});
+      if (operation == "updateCardioExercise") return p.updateCardioExercise(0, {"1", "Running", 25, {}});
+      if (operation == "removeCardioExercise") return p.removeCardioExercise(0);
+      if (operation == "startPhase") return p.startPhase(2);
+      if (operation == "stopPhase") return p.stopPhase(1);
+      if (operation == "resetPhase") return p.resetPhase(1);
+      if (operation == "updatePhaseStartTime") return p.updatePhaseStartTime(0, at(5, 9, 0));
+      if (operation == "updateSeanceDate") return p.updateSeanceDate(at(4, 0));
+      if (operation == "loadExercises") return p.loadExercises("fr");
+      if (operation == "resetSeance") return p.resetSeance("en");
+      if (operation == "toggleMuscleGroup") p.toggleMuscleGroup("chest");
+      if (operation == "updateSelectedPreset") p.updateSelectedPreset(QString("legs"));
+      if (operation == "startAddingExercise") p.startAddingExercise();
+      if (operation == "notes") p.notesController()->setText("Heavy day");
+      return []() -> QCoro::Task<> { co_return; }();
+    };
+    if (operation == "loadDraftFromAnySource")
+      QVERIFY(await(provider->loadDraftFromAnySource()));
+    else
+      await(run());
+    QCOMPARE(notified.fired(), fired);
+  }
+
   void catalogueOfTheLanguage() {
     Environment env;
     auto provider = startedProvider(false);
-    QSignalSpy notified(provider.get(), &SeanceProvider::changed);
+    EngineSignals notified(*provider);
     await(provider->loadExercises("fr"));
-    QCOMPARE(notified.count(), 1);
+    QCOMPARE(notified.fired(), (QStringList{"catalogue", "muscleGroups"}));
     QCOMPARE(provider->predefinedExercises().keys(), muscle_groups::groupKeys());
     QCOMPARE(provider->getMuscleGroupsForPreset("fullBody"), muscle_groups::groupKeys());
     QVERIFY(provider->predefinedExercises().find("chest")->contains("Développé couché"));
@@ -301,12 +365,12 @@ class SeanceEditingTest : public QObject {
 
     // Neither language readable: empty catalogues, no notification, the call still completes.
     QFile::remove(assets.filePath("assets/lang/exo_en.json"));
-    QSignalSpy notified(provider.get(), &SeanceProvider::changed);
+    EngineSignals notified(*provider);
     await(provider->loadExercises("fr"));
     QVERIFY(provider->predefinedExercises().empty());
     QVERIFY(provider->predefinedCardioExercises().isEmpty());
     QVERIFY(provider->muscleGroupStates().empty());
-    QCOMPARE(notified.count(), 0);
+    QCOMPARE(notified.fired(), QStringList());
     QVERIFY(TraceLog::hasStartingWith("Error loading default exercises: "));
   }
 

@@ -562,6 +562,13 @@ class SeancePageTest : public QObject {
     QCOMPARE(stats.totalText(), page);
     QCOMPARE(stats.lines()->at(0).setsText, QString("2 sets"));
 
+    // A unit chosen in the settings while the workout is open renames its tonnages at once.
+    const QString other = unit == "kg" ? "lbs" : "kg";
+    world.scope.lookup<UnitProvider>()->setUnit(other);
+    QCOMPARE(state->unitLabel(), other);
+    QCOMPARE(state->exerciseCards()->at(0).tonnageText, "Tonnage: 400.0 " + other);
+    QCOMPARE(stats.totalText(), "400.0 " + other);
+
     // Deleting the last entries empties the sections.
     Dialogs dialogs;
     dialogs.answerAll(true);
