@@ -5,6 +5,7 @@
 
 class QQuickView;
 
-// Loads the root into `view` at `size`, the root following the view's size. The caller checks
-// view.errors() and shows the view.
-void loadRoot(QQuickView& view, QSize size);
+// Loads the root into `view` at `size`, the root following the view's size, shows it and waits until the
+// window is exposed. False, with the first error logged, when the root did not load or never showed:
+// QVERIFY(showRoot(view, size)).
+[[nodiscard]] bool showRoot(QQuickView& view, QSize size);

@@ -130,10 +130,7 @@ class TestAuthScreens : public QObject {
     AppRouter::init();
 
     _view = std::make_unique<QQuickView>();
-    loadRoot(*_view, {900, 900});
-    QVERIFY2(_view->errors().isEmpty(), qPrintable(_view->errors().value(0).toString()));
-    _view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(_view.get()));
+    QVERIFY(showRoot(*_view, {900, 900}));
   }
   void cleanupTestCase() {
     _view.reset();

@@ -68,10 +68,7 @@ class TestScreens : public QObject {
     theme->setThemeMode(ThemeProvider::Light);
     theme->setColorScheme(4);
 
-    loadRoot(view, {900, 640});
-    QVERIFY2(view.errors().isEmpty(), qPrintable(view.errors().value(0).toString()));
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(showRoot(view, {900, 640}));
     QCOMPARE(view.title(), "VorBel");
 
     const AppTheme shown = theme->themeData();
@@ -137,10 +134,7 @@ class TestScreens : public QObject {
     theme->setUseNextJsTheme(ownTheme);
     theme->setThemeMode(ThemeProvider::ThemeMode(mode));
     theme->setColorScheme(4);
-    loadRoot(view, {900, 640});
-    QVERIFY2(view.errors().isEmpty(), qPrintable(view.errors().value(0).toString()));
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(showRoot(view, {900, 640}));
     auto* bar = view.contentItem()->findChild<QQuickItem*>(QStringLiteral("bottomBar"));
     QTRY_VERIFY(bar);
     const QImage shell = waitForStillPicture(&view).image;
@@ -173,9 +167,7 @@ class TestScreens : public QObject {
   void confirmationsAndMessages() {
     QQuickView view;
     (new HolderScope())->setParent(&view);
-    loadRoot(view, {900, 640});
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(showRoot(view, {900, 640}));
 
     auto button = [&](const char* name) {
       auto* item = view.contentItem()->findChild<QQuickItem*>(QLatin1String(name));

@@ -82,10 +82,7 @@ class TestEditorScreens : public QObject {
                       {"type", types[i % 5]}}));
 
     _view = std::make_unique<QQuickView>();
-    loadRoot(*_view, {800, 900});
-    QVERIFY2(_view->errors().isEmpty(), qPrintable(_view->errors().value(0).toString()));
-    _view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(_view.get()));
+    QVERIFY(showRoot(*_view, {800, 900}));
     QTRY_VERIFY(AppRouter::router()->location() == QStringLiteral("/home"));
     for (const char* page : {"EditSeancePage", "ImportSeancePage"}) {
       QQmlComponent component(_view->engine(), QUrl(QStringLiteral("qrc:/qt/qml/Vorbel/editor/%1.qml").arg(page)));

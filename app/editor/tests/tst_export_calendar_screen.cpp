@@ -57,10 +57,7 @@ class TestExportCalendarScreen : public QObject {
     AppRouter::init();
 
     _view = std::make_unique<QQuickView>();
-    loadRoot(*_view, {700, 900});
-    QVERIFY2(_view->errors().isEmpty(), qPrintable(_view->errors().value(0).toString()));
-    _view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(_view.get()));
+    QVERIFY(showRoot(*_view, {700, 900}));
     QTRY_COMPARE(AppRouter::router()->location(), QStringLiteral("/home"));
     AppRouter::router()->push("/export_calendar");
     QTRY_VERIFY(findFirst<ExportCalendarPageState>(_view->rootObject()));

@@ -108,10 +108,7 @@ class StatsScreensTest : public QObject {
     settings(scope);
     AppRouter::init();
     saveMonth(env.signIn());
-    loadRoot(view, {900, 720});
-    QVERIFY2(view.errors().isEmpty(), qPrintable(view.errors().value(0).toString()));
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(showRoot(view, {900, 720}));
     QTRY_COMPARE(AppRouter::router()->location(), "/home");
   }
 

@@ -247,10 +247,7 @@ class TestKeyboardWalk : public QObject {
     DialogService::instance().setAnswerer({});  // the root shows the dialogs
     AppRouter::init();
     _view = std::make_unique<QQuickView>();
-    loadRoot(*_view, {900, 900});
-    QVERIFY2(_view->errors().isEmpty(), qPrintable(_view->errors().value(0).toString()));
-    _view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(_view.get()));
+    QVERIFY(showRoot(*_view, {900, 900}));
     _view->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(_view.get()));
     // The X server's pointer rests off the window, where no hover moves what the walk reads.

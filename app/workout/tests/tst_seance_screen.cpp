@@ -40,14 +40,6 @@ class SeanceScreenTest : public QObject {
     return page ? page->property("state").value<SeancePageState*>() : nullptr;
   }
 
-  // The real root in the view, on screen.
-  static void showRoot(QQuickView& view) {
-    loadRoot(view, {720, 1100});
-    QVERIFY2(view.errors().isEmpty(), qPrintable(view.errors().value(0).toString()));
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
-  }
-
   // A picker's buttons show their texts as the catalogue writes them, never in the style's capitals.
   static void verifyCatalogueCase(QObject* picker) {
     auto* footer = picker->property("footer").value<QObject*>();
@@ -99,7 +91,7 @@ class SeanceScreenTest : public QObject {
       await(seance->updatePhaseEndTime(0, at(1, 18, 12)));
     }
 
-    showRoot(view);
+    QVERIFY(showRoot(view, {720, 1100}));
     if (QTest::currentTestFailed()) return;
     AppRouter::router()->go("/home");
     AppRouter::router()->go("/seance", QVariantMap{{"isEditing", editing}});
@@ -228,7 +220,7 @@ class SeanceScreenTest : public QObject {
     AppRouter::setSignedInUser(corvane::AuthClient::instance().currentUser());
     SeanceProvider* seance = scope->lookup<SeanceProvider>();
     waitForStart(*seance);
-    showRoot(view);
+    QVERIFY(showRoot(view, {720, 1100}));
     if (QTest::currentTestFailed()) return;
     QTRY_COMPARE(AppRouter::router()->location(), QString("/home"));
     AppRouter::router()->go("/seance");

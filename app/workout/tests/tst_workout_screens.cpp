@@ -50,10 +50,7 @@ class WorkoutScreensTest : public QObject {
     theme->setUseNextJsTheme(false);
     theme->setColorScheme(4);
     theme->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
-    loadRoot(view, {900, 1000});
-    QVERIFY2(view.errors().isEmpty(), qPrintable(view.errors().value(0).toString()));
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(showRoot(view, {900, 1000}));
     QTRY_COMPARE(AppRouter::router()->location(), "/home");
   }
 
