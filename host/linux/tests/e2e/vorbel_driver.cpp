@@ -61,8 +61,8 @@ void Vorbel::fail(const QString& what) {
   QTest::qFail(qPrintable(what + QStringLiteral("; the log:\n") + log()), __FILE__, __LINE__);
 }
 
-// Where the program stands, for a start that shows no window: how it ended, or its process's state as the
-// kernel has it and what each of its threads is doing, through gdb.
+// Where the program stands, for a start that shows no window or a close that does not end it: how it ended,
+// or its process's state as the kernel has it and what each of its threads is doing, through gdb.
 QString Vorbel::processReport() {
   if (_process.state() == QProcess::NotRunning) {
     return _process.exitStatus() == QProcess::CrashExit
@@ -112,8 +112,15 @@ void Vorbel::clickAndAnswer(QPoint point) {
 }
 
 void Vorbel::closeWithZero() {
-  const int code = close();
-  if (code != 0) fail(QStringLiteral("closed with %1").arg(code));
+  if (!x_display::requestClose(_window)) return fail(QStringLiteral("the close request could not be sent"));
+  const int code = waitForExit();
+  if (code == 0) return;
+  // A program still running after the close request tells where it stands, as a start without window does.
+  if (_process.state() != QProcess::NotRunning)
+    return fail(QStringLiteral("still running %1 s after the close request; %2")
+                    .arg(kStartTimeout / 1000)
+                    .arg(processReport()));
+  fail(QStringLiteral("closed with %1").arg(code));
 }
 
 void Vorbel::signIn(const QString& email, bool newAccount) {

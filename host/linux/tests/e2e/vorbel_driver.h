@@ -128,7 +128,7 @@ class Vorbel {
   QString log();
 
  private:
-  QString processReport();  // where a start that shows no window stands
+  QString processReport();  // where a program that shows no window, or does not end, stands
   int exitCode();
   void fail(const QString& what);
 
