@@ -1,6 +1,7 @@
 #include "root_view.h"
 
 #include "qml_engine_setup.h"
+#include "theme_provider.h"
 
 #include <QDebug>
 #include <QQuickView>
@@ -19,4 +20,12 @@ bool showRoot(QQuickView& view, QSize size) {
   if (QTest::qWaitForWindowExposed(&view)) return true;
   qWarning() << "The root's window was never exposed";
   return false;
+}
+
+void addThemeRows() {
+  QTest::addColumn<bool>("ownTheme");
+  QTest::addColumn<int>("mode");
+  QTest::newRow("light") << false << int(ThemeProvider::Light);
+  QTest::newRow("dark") << false << int(ThemeProvider::Dark);
+  QTest::newRow("own theme") << true << int(ThemeProvider::Light);
 }

@@ -293,13 +293,7 @@ class TestAuthScreens : public QObject {
   // in the app's own (dark, custom) theme: each text reads against the pixels behind it (4.5:1, 3:1 for
   // large text and icons), each button and field takes its own presses, and in a drop-down the entry under
   // the pointer and the current one stand out. The worst contrast of each is printed as a table.
-  void everyControlInEveryTheme_data() {
-    QTest::addColumn<bool>("ownTheme");
-    QTest::addColumn<int>("mode");
-    QTest::newRow("light") << false << int(ThemeProvider::Light);
-    QTest::newRow("dark") << false << int(ThemeProvider::Dark);
-    QTest::newRow("own theme") << true << int(ThemeProvider::Light);
-  }
+  void everyControlInEveryTheme_data() { addThemeRows(); }
   void everyControlInEveryTheme() {
     QFETCH(bool, ownTheme);
     QFETCH(int, mode);

@@ -116,13 +116,7 @@ class TestScreens : public QObject {
 
   // In each theme the bottom bar stands apart from the page at its top edge (3:1, the edge line where the
   // bar has the page's colour), and the page ends above the raised button, which covers nothing of it.
-  void barStandsApartFromThePage_data() {
-    QTest::addColumn<bool>("ownTheme");
-    QTest::addColumn<int>("mode");
-    QTest::newRow("light") << false << int(ThemeProvider::Light);
-    QTest::newRow("dark") << false << int(ThemeProvider::Dark);
-    QTest::newRow("own theme") << true << int(ThemeProvider::Light);
-  }
+  void barStandsApartFromThePage_data() { addThemeRows(); }
   void barStandsApartFromThePage() {
     QFETCH(bool, ownTheme);
     QFETCH(int, mode);

@@ -245,13 +245,7 @@ class TestEditorScreens : public QObject {
 
   // The file picker (Qt's non-native dialog here) in the light, the dark and the application's own theme:
   // every text in it, the current row's included, reads on what is behind it, and its face is the theme's.
-  void theFilePickerTakesTheTheme_data() {
-    QTest::addColumn<bool>("ownTheme");
-    QTest::addColumn<int>("mode");
-    QTest::newRow("light") << false << int(ThemeProvider::Light);
-    QTest::newRow("dark") << false << int(ThemeProvider::Dark);
-    QTest::newRow("own theme") << true << int(ThemeProvider::Light);
-  }
+  void theFilePickerTakesTheTheme_data() { addThemeRows(); }
   void theFilePickerTakesTheTheme() {
     QFETCH(bool, ownTheme);
     QFETCH(int, mode);

@@ -362,13 +362,7 @@ class TestKeyboardWalk : public QObject {
 
   // In a light, a dark and the app's own theme the mark stands out on a button, a drop-down, an expander and
   // a field of the workout screen and on the bottom bar; each is saved as a picture.
-  void markInEveryTheme_data() {
-    QTest::addColumn<bool>("ownTheme");
-    QTest::addColumn<int>("mode");
-    QTest::newRow("light") << false << int(ThemeProvider::Light);
-    QTest::newRow("dark") << false << int(ThemeProvider::Dark);
-    QTest::newRow("own theme") << true << int(ThemeProvider::Light);
-  }
+  void markInEveryTheme_data() { addThemeRows(); }
   void markInEveryTheme() {
     QFETCH(bool, ownTheme);
     QFETCH(int, mode);
